@@ -1,0 +1,28 @@
+# Every library comes from a Debian package (scripts/setup-deps installs them).
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(OpenSSL REQUIRED)
+find_package(nlohmann_json 3.10 REQUIRED)
+find_package(CURL REQUIRED)
+find_package(ICU REQUIRED COMPONENTS uc i18n)
+find_package(fmt REQUIRED)
+find_package(GTest REQUIRED)
+pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+
+if(TN_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+endif()
+
+# cpp-httplib is header only; the devserver uses it.
+find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
+
+# Recast/Detour ship no CMake package on Debian.
+find_path(RECAST_INCLUDE_DIR recastnavigation/Recast.h REQUIRED)
+find_library(RECAST_LIBRARY Recast REQUIRED)
+find_library(DETOUR_LIBRARY Detour REQUIRED)
+add_library(tn_recast INTERFACE)
+target_include_directories(tn_recast INTERFACE ${RECAST_INCLUDE_DIR}/recastnavigation)
+target_link_libraries(tn_recast INTERFACE ${RECAST_LIBRARY} ${DETOUR_LIBRARY})
+
+# stb is header only.
+find_path(STB_INCLUDE_DIR stb/stb_image.h REQUIRED)

@@ -1,0 +1,73 @@
+#pragma once
+// Component: behaviour attached to a SceneObject. The engine calls the hooks
+// in the order SceneObject.h writes down. Long steps are tasks; a task
+// spawned with Spawn() belongs to the component and is cancelled when the
+// component is destroyed (its scopes close, its waits let go).
+
+#include "engine/core/Object.h"
+#include "engine/tasks/Task.h"
+#include "engine/tasks/TaskScope.h"
+
+namespace engine {
+
+class SceneObject;
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    /* OWNER */
+    SceneObject* Owner() const { return owner_; }
+    // Defined in SceneObject.h.
+    template <typename T>
+    T* GetComponent() const;
+
+    /* ENABLED STATE */
+    bool IsEnabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Enabled, and its object active in the hierarchy.
+    bool IsActiveAndEnabled() const;
+
+    /* TASKS */
+    void Spawn(Task<void> task) { tasks_.Spawn(std::move(task)); }
+    TaskScope& Tasks() { return tasks_; }
+
+    // Components with a higher order update after those with a lower one.
+    virtual int UpdateOrder() const { return 0; }
+
+protected:
+    /* HOOKS */
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+
+private:
+    friend class SceneObject;
+    friend class Engine;
+
+    void CallAwake();
+    void CallOnEnable();
+    void CallStart();
+    void CallUpdate();
+    void CallLateUpdate();
+    void CallOnDisable();
+    void CallOnDestroy();
+    void CallOnApplicationPause(bool paused);
+
+    SceneObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool onEnableCalled_ = false;  // OnEnable ran and OnDisable did not yet
+    TaskScope tasks_;
+};
+
+}  // namespace engine
+

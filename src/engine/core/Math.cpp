@@ -1,0 +1,49 @@
+#include "engine/core/Math.h"
+
+namespace engine {
+namespace {
+constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
+}
+
+Quat Quat::AngleAxis(float degrees, Vec3 axis)
+{
+    Vec3 n = axis.Normalized();
+    float half = degrees * kDegToRad * 0.5f;
+    float s = std::sin(half);
+    return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+}
+
+Quat Quat::Euler(Vec3 d)
+{
+    return AngleAxis(d.y, {0, 1, 0}) * AngleAxis(d.x, {1, 0, 0}) * AngleAxis(d.z, {0, 0, 1});
+}
+
+Quat Quat::operator*(const Quat& o) const
+{
+    return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
+            w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
+}
+
+Vec3 Quat::operator*(Vec3 v) const
+{
+    Vec3 u{x, y, z};
+    Vec3 t = Vec3::Cross(u, v) * 2.0f;
+    return v + t * w + Vec3::Cross(u, t);
+}
+
+Vec3 Quat::EulerAngles() const
+{
+    // Inverse of Euler(): y (yaw), x (pitch), z (roll), in degrees 0..360.
+    float sinx = 2 * (w * x - y * z);
+    sinx = std::clamp(sinx, -1.0f, 1.0f);
+    float ex = std::asin(sinx);
+    float ey = std::atan2(2 * (w * y + x * z), 1 - 2 * (x * x + y * y));
+    float ez = std::atan2(2 * (w * z + x * y), 1 - 2 * (x * x + z * z));
+    auto wrap = [](float r) {
+        float d = r / kDegToRad;
+        return d < 0 ? d + 360.0f : d;
+    };
+    return {wrap(ex), wrap(ey), wrap(ez)};
+}
+
+}  // namespace engine

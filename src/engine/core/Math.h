@@ -1,0 +1,80 @@
+#pragma once
+// Small value types of the engine: vectors, a quaternion, rectangles, colours.
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+struct Vec2 {
+    float x = 0, y = 0;
+    constexpr Vec2() = default;
+    constexpr Vec2(float x_, float y_) : x(x_), y(y_) {}
+    constexpr Vec2 operator+(Vec2 o) const { return {x + o.x, y + o.y}; }
+    constexpr Vec2 operator-(Vec2 o) const { return {x - o.x, y - o.y}; }
+    constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
+    constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
+    constexpr bool operator==(const Vec2&) const = default;
+    float Length() const { return std::sqrt(x * x + y * y); }
+};
+
+struct Vec3 {
+    float x = 0, y = 0, z = 0;
+    constexpr Vec3() = default;
+    constexpr Vec3(float x_, float y_, float z_ = 0) : x(x_), y(y_), z(z_) {}
+    constexpr Vec3 operator+(Vec3 o) const { return {x + o.x, y + o.y, z + o.z}; }
+    constexpr Vec3 operator-(Vec3 o) const { return {x - o.x, y - o.y, z - o.z}; }
+    constexpr Vec3 operator-() const { return {-x, -y, -z}; }
+    constexpr Vec3 operator*(float s) const { return {x * s, y * s, z * s}; }
+    constexpr Vec3 operator/(float s) const { return {x / s, y / s, z / s}; }
+    constexpr bool operator==(const Vec3&) const = default;
+    constexpr Vec3 Scale(Vec3 o) const { return {x * o.x, y * o.y, z * o.z}; }
+    float Length() const { return std::sqrt(x * x + y * y + z * z); }
+    static constexpr float Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+    static constexpr Vec3 Cross(Vec3 a, Vec3 b)
+    {
+        return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+    }
+    static float Distance(Vec3 a, Vec3 b) { return (a - b).Length(); }
+    static Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
+    Vec3 Normalized() const
+    {
+        float l = Length();
+        return l > 1e-12f ? *this / l : Vec3{};
+    }
+};
+
+struct Quat {
+    float x = 0, y = 0, z = 0, w = 1;
+    static constexpr Quat Identity() { return {}; }
+    // Rotation by Euler angles in degrees, applied z, then x, then y.
+    static Quat Euler(Vec3 degrees);
+    static Quat AngleAxis(float degrees, Vec3 axis);
+    Quat operator*(const Quat& o) const;
+    Vec3 operator*(Vec3 v) const;
+    Quat Inverse() const { return {-x, -y, -z, w}; }
+    Vec3 EulerAngles() const;
+};
+
+struct Color {
+    float r = 1, g = 1, b = 1, a = 1;
+    constexpr bool operator==(const Color&) const = default;
+    static constexpr Color White() { return {1, 1, 1, 1}; }
+    static constexpr Color Black() { return {0, 0, 0, 1}; }
+    static constexpr Color Clear() { return {0, 0, 0, 0}; }
+};
+
+struct Rect {
+    float x = 0, y = 0, width = 0, height = 0;  // x, y: the lower-left corner
+    constexpr bool operator==(const Rect&) const = default;
+    constexpr float XMax() const { return x + width; }
+    constexpr float YMax() const { return y + height; }
+    constexpr Vec2 Center() const { return {x + width / 2, y + height / 2}; }
+    constexpr bool Contains(Vec2 p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
+};
+
+inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+inline float InverseLerp(float a, float b, float v) { return a == b ? 0.0f : Clamp01((v - a) / (b - a)); }
+
+}  // namespace engine

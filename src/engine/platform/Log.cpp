@@ -1,0 +1,125 @@
+#include "engine/platform/Log.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+namespace engine {
+namespace {
+
+struct LogState {
+    std::mutex mutex;
+    std::map<int, Log::Sink> sinks;
+    int nextId = 1;
+    int consoleMuted = 0;
+    LogLevel consoleLevel = LogLevel::Info;
+};
+
+LogState& State()
+{
+    static LogState state;
+    return state;
+}
+
+}  // namespace
+
+std::string_view ToString(LogLevel level)
+{
+    switch (level) {
+    case LogLevel::Info: return "info";
+    case LogLevel::Warning: return "warning";
+    case LogLevel::Error: return "error";
+    }
+    return "?";
+}
+
+void Log::Write(LogLevel level, std::string_view message)
+{
+    auto& state = State();
+    std::vector<Sink> sinks;
+    bool console = false;
+    {
+        std::lock_guard lock(state.mutex);
+        sinks.reserve(state.sinks.size());
+        for (auto& [id, sink] : state.sinks) sinks.push_back(sink);
+        console = state.consoleMuted == 0 && level >= state.consoleLevel;
+    }
+    if (console) {
+        std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(ToString(level).size()),
+                     ToString(level).data(), static_cast<int>(message.size()), message.data());
+    }
+    for (auto& sink : sinks) sink(level, message);
+}
+
+int Log::AddSink(Sink sink)
+{
+    auto& state = State();
+    std::lock_guard lock(state.mutex);
+    int id = state.nextId++;
+    state.sinks.emplace(id, std::move(sink));
+    return id;
+}
+
+void Log::RemoveSink(int id)
+{
+    auto& state = State();
+    std::lock_guard lock(state.mutex);
+    state.sinks.erase(id);
+}
+
+void Log::SetConsoleEnabled(bool enabled)
+{
+    auto& state = State();
+    std::lock_guard lock(state.mutex);
+    state.consoleMuted = enabled ? 0 : 1;
+}
+
+void Log::SetConsoleLevel(LogLevel level)
+{
+    auto& state = State();
+    std::lock_guard lock(state.mutex);
+    state.consoleLevel = level;
+}
+
+LogCapture::LogCapture(bool silenceConsole) : silenced_(silenceConsole)
+{
+    sinkId_ = Log::AddSink([this](LogLevel level, std::string_view message) {
+        entries_.push_back({level, std::string(message)});
+    });
+    if (silenced_) {
+        auto& state = State();
+        std::lock_guard lock(state.mutex);
+        ++state.consoleMuted;
+    }
+}
+
+LogCapture::~LogCapture()
+{
+    Log::RemoveSink(sinkId_);
+    if (silenced_) {
+        auto& state = State();
+        std::lock_guard lock(state.mutex);
+        state.consoleMuted = std::max(0, state.consoleMuted - 1);
+    }
+}
+
+bool LogCapture::Contains(std::string_view text) const
+{
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [&](const Entry& e) { return e.message.find(text) != std::string::npos; });
+}
+
+bool LogCapture::Contains(LogLevel level, std::string_view text) const
+{
+    return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) {
+        return e.level == level && e.message.find(text) != std::string::npos;
+    });
+}
+
+int LogCapture::Count(LogLevel level) const
+{
+    return static_cast<int>(std::count_if(entries_.begin(), entries_.end(),
+                                          [&](const Entry& e) { return e.level == level; }));
+}
+
+}  // namespace engine

@@ -1,0 +1,122 @@
+#pragma once
+// The waits of the frame loop: the places where a task suspends until a
+// later frame. The frame loop calls RunUpdate once per frame (after the
+// components' Update) and RunEndOfFrame after LateUpdate; a wait registered
+// while the walk runs is first checked at the next walk.
+//
+//   co_await engine::NextFrame();
+//   co_await engine::DelayFrame(3);
+//   co_await engine::Delay(200);                            // scaled game time
+//   co_await engine::Delay(200, engine::DelayType::Realtime);
+//   co_await engine::WaitUntil([&] { return ready; }, token);
+//   co_await engine::EndOfFrame();
+//
+// Each wait takes a cancellation token as its last parameter; a cancelled
+// wait throws OperationCanceled at its next check. Destroying the waiting
+// coroutine removes its wait.
+
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/tasks/Cancellation.h"
+
+namespace engine {
+
+class Time;
+
+enum class DelayType {
+    Scaled,    // game time: stops while the time scale is 0
+    Unscaled,  // frame time whatever the scale
+    Realtime,  // the loop's real-time clock
+};
+
+class Scheduler {
+public:
+    enum class Phase { Update, EndOfFrame };
+
+    struct Wait {
+        enum class Kind { Frame, Time, Predicate };
+        std::coroutine_handle<> handle;  // empty once the waiter let go
+        Kind kind = Kind::Frame;
+        Phase phase = Phase::Update;
+        int64_t targetFrame = 0;
+        DelayType delayType = DelayType::Scaled;
+        double targetTime = 0;
+        std::function<bool()> predicate;  // ready when it returns true
+        CancellationToken token;
+        bool canceled = false;
+    };
+
+    explicit Scheduler(const Time& time) : time_(time) {}
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+    ~Scheduler();
+
+    /* THE CURRENT LOOP */
+    // The scheduler of the running frame loop. Awaiting a wait with none
+    // installed is a misuse and throws std::logic_error.
+    static Scheduler* Current();
+    static void SetCurrent(Scheduler* scheduler);
+
+    const Time& GetTime() const { return time_; }
+    double Now(DelayType type) const;
+
+    /* FRAME LOOP ONLY */
+    void Add(std::shared_ptr<Wait> wait);
+    void RunUpdate() { Run(Phase::Update); }
+    void RunEndOfFrame() { Run(Phase::EndOfFrame); }
+    // Waits not yet resumed (diagnostics and benchmarks).
+    size_t PendingCount() const;
+
+private:
+    bool IsReady(const Wait& wait) const;
+    void Run(Phase phase);
+
+    const Time& time_;
+    std::vector<std::shared_ptr<Wait>> waits_;
+    std::vector<std::shared_ptr<Wait>> walking_;
+};
+
+namespace detail {
+
+// The awaiter every frame-loop wait uses.
+class WaitAwaiter {
+public:
+    explicit WaitAwaiter(std::shared_ptr<Scheduler::Wait> wait, bool readyNow)
+        : wait_(std::move(wait)), readyNow_(readyNow) {}
+    WaitAwaiter(WaitAwaiter&&) noexcept = default;
+    ~WaitAwaiter()
+    {
+        if (wait_) wait_->handle = {};
+    }
+    bool await_ready() const;
+    void await_suspend(std::coroutine_handle<> handle);
+    void await_resume();
+
+private:
+    std::shared_ptr<Scheduler::Wait> wait_;
+    bool readyNow_;
+};
+
+}  // namespace detail
+
+/* WAITS */
+// Resumes at the next frame's update.
+detail::WaitAwaiter NextFrame(CancellationToken token = {});
+// Resumes after `frames` frames; 0 or less resumes at once.
+detail::WaitAwaiter DelayFrame(int frames, CancellationToken token = {});
+// Resumes at the end of the current frame (after LateUpdate).
+detail::WaitAwaiter EndOfFrame(CancellationToken token = {});
+// Resumes once `milliseconds` of the given time have passed; 0 or less at once.
+detail::WaitAwaiter Delay(double milliseconds, DelayType type = DelayType::Scaled,
+                          CancellationToken token = {});
+detail::WaitAwaiter Delay(double milliseconds, CancellationToken token);
+// Resumes once `predicate` holds (tested now, then once per frame).
+detail::WaitAwaiter WaitUntil(std::function<bool()> predicate, CancellationToken token = {});
+// Resumes once `predicate` no longer holds.
+detail::WaitAwaiter WaitWhile(std::function<bool()> predicate, CancellationToken token = {});
+
+}  // namespace engine
