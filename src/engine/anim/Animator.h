@@ -1,0 +1,192 @@
+#pragma once
+// Animator: a state machine driven by a controller description.
+//
+// A controller has parameters (trigger, bool, float, int) and layers; a layer
+// has states (name, length in seconds, loop, speed) and transitions (from a
+// state or from any state, conditions on parameters, optional exit time).
+// Each frame the animator advances the current state's time and takes at most
+// one transition per layer; a trigger is used up by the transition it fires.
+// Transitions are instant (no blending).
+//
+//   auto ctrl = std::make_shared<engine::AnimatorController>();
+//   ctrl->AddTrigger("Enter");
+//   auto& base = ctrl->AddLayer("Base Layer");
+//   base.AddState("Idle", 1.0, true);
+//   base.AddState("Open", 0.25);
+//   base.AddTransition("Idle", "Open").When("Enter");
+//   animator->SetController(ctrl);
+//
+// State queries name states by their full path "Base Layer.Open" or by their
+// short name "Open"; hashes come from Animator::StringToHash.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/tasks/Task.h"
+
+namespace engine {
+
+enum class AnimatorParameterType {
+    Float,
+    Int,
+    Bool,
+    Trigger,
+};
+
+struct AnimatorCondition {
+    enum class Mode {
+        If,        // bool or trigger set
+        IfNot,     // bool clear
+        Greater,   // number above threshold
+        Less,      // number below threshold
+        Equals,    // int equal to threshold
+        NotEqual,  // int not equal to threshold
+    };
+    Mode mode = Mode::If;
+    std::string parameter;
+    double threshold = 0;
+};
+
+struct AnimatorState {
+    std::string name;
+    double length = 1.0;  // seconds at speed 1
+    bool loop = false;
+    double speed = 1.0;
+};
+
+struct AnimatorTransition {
+    std::string from;  // empty: from any state
+    std::string to;
+    std::vector<AnimatorCondition> conditions;
+    bool hasExitTime = false;
+    double exitTime = 1.0;  // normalized time of the source state
+
+    AnimatorTransition& When(std::string parameter, AnimatorCondition::Mode mode = AnimatorCondition::Mode::If,
+                             double threshold = 0)
+    {
+        conditions.push_back({mode, std::move(parameter), threshold});
+        return *this;
+    }
+    AnimatorTransition& AtExitTime(double normalized = 1.0)
+    {
+        hasExitTime = true;
+        exitTime = normalized;
+        return *this;
+    }
+};
+
+struct AnimatorLayer {
+    std::string name;
+    std::vector<AnimatorState> states;  // the first is the default state
+    std::vector<AnimatorTransition> transitions;
+
+    AnimatorState& AddState(std::string stateName, double length = 1.0, bool loop = false, double speed = 1.0);
+    AnimatorTransition& AddTransition(std::string from, std::string to);
+    const AnimatorState* FindState(std::string_view stateName) const;
+};
+
+struct AnimatorController {
+    std::vector<std::pair<std::string, AnimatorParameterType>> parameters;
+    std::vector<AnimatorLayer> layers;
+
+    AnimatorLayer& AddLayer(std::string layerName);
+    void AddParameter(std::string parameterName, AnimatorParameterType type);
+    void AddTrigger(std::string parameterName) { AddParameter(std::move(parameterName), AnimatorParameterType::Trigger); }
+    void AddBool(std::string parameterName) { AddParameter(std::move(parameterName), AnimatorParameterType::Bool); }
+    void AddFloat(std::string parameterName) { AddParameter(std::move(parameterName), AnimatorParameterType::Float); }
+    void AddInt(std::string parameterName) { AddParameter(std::move(parameterName), AnimatorParameterType::Int); }
+};
+
+struct AnimatorStateInfo {
+    int fullPathHash = 0;
+    int shortNameHash = 0;
+    double normalizedTime = 0;  // grows past 1 for looping states
+    double length = 0;
+    std::string fullPath;  // "Base Layer.Open"
+    std::string name;      // "Open"
+    bool IsName(std::string_view nameOrPath) const { return nameOrPath == name || nameOrPath == fullPath; }
+};
+
+enum class AnimatorUpdateMode {
+    Normal,        // scaled game time
+    UnscaledTime,  // frame time whatever the time scale
+};
+
+class Animator : public Component {
+public:
+    static int StringToHash(std::string_view text);
+
+    /* CONTROLLER */
+    void SetController(std::shared_ptr<const AnimatorController> controller);
+    const AnimatorController* Controller() const { return controller_.get(); }
+    AnimatorUpdateMode UpdateMode() const { return updateMode_; }
+    void SetUpdateMode(AnimatorUpdateMode mode) { updateMode_ = mode; }
+    double Speed() const { return speed_; }
+    void SetSpeed(double speed) { speed_ = speed; }
+
+    /* PARAMETERS (unknown names are ignored, as the engine's animator does) */
+    void SetTrigger(std::string_view name);
+    void SetTrigger(int hash);
+    void ResetTrigger(std::string_view name);
+    void SetBool(std::string_view name, bool value);
+    void SetBool(int hash, bool value);
+    bool GetBool(std::string_view name) const;
+    void SetFloat(std::string_view name, double value);
+    double GetFloat(std::string_view name) const;
+    void SetInteger(std::string_view name, int value);
+    int GetInteger(std::string_view name) const;
+    bool IsTriggerSet(std::string_view name) const;
+
+    /* STATES */
+    // Jumps to a state (short name or full path) at a normalized time.
+    // False when the layer has no such state.
+    bool Play(std::string_view state, int layer = 0, double normalizedTime = 0);
+    AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer = 0) const;
+    int LayerCount() const { return static_cast<int>(layers_.size()); }
+
+    // Advances by `delta` seconds (the frame does this with its own delta).
+    void Advance(double delta);
+
+    int UpdateOrder() const override { return 1000; }  // after the scripts that set parameters
+
+protected:
+    void Update() override;
+
+private:
+    struct Parameter {
+        std::string name;
+        int hash;
+        AnimatorParameterType type;
+        double value = 0;
+    };
+    struct LayerState {
+        int state = 0;
+        double time = 0;  // seconds in the current state
+    };
+    Parameter* FindParameter(std::string_view name);
+    Parameter* FindParameter(int hash);
+    const Parameter* FindParameter(std::string_view name) const;
+    bool ConditionsHold(const AnimatorTransition& t) const;
+
+    std::shared_ptr<const AnimatorController> controller_;
+    std::vector<Parameter> parameters_;
+    std::vector<LayerState> layers_;
+    AnimatorUpdateMode updateMode_ = AnimatorUpdateMode::Normal;
+    double speed_ = 1.0;
+};
+
+// Waits until the layer's current state has the full-path hash (or, with
+// WaitForStateExit, no longer has it). Returns false, and logs a warning
+// naming `what`, when `timeoutSeconds` of unscaled time pass first or the
+// animator is destroyed.
+Task<bool> WaitForState(Ref<Animator> animator, int fullPathHash, double timeoutSeconds, std::string what,
+                        int layer = 0);
+Task<bool> WaitForStateExit(Ref<Animator> animator, int fullPathHash, double timeoutSeconds, std::string what,
+                            int layer = 0);
+
+}  // namespace engine
