@@ -54,6 +54,34 @@ sf_count_t Tell(void* user) { return static_cast<MemoryFile*>(user)->position; }
 
 AudioClipLoad Failure(std::string error) { return AudioClipLoad{nullptr, std::move(error)}; }
 
+uint32_t ReadLe32(std::span<const std::byte> bytes, size_t at)
+{
+    uint32_t v = 0;
+    for (size_t i = 0; i < 4; ++i) v |= static_cast<uint32_t>(bytes[at + i]) << (8 * i);
+    return v;
+}
+
+// libsndfile reads a cut WAV file as a shorter sound without complaint, so
+// the data chunk's declared size is checked against the bytes present.
+// Streaming writers that leave the size unknown (0 or all ones) pass.
+bool IsCutWav(std::span<const std::byte> bytes)
+{
+    auto tag = [&](size_t at, const char* id) {
+        return at + 4 <= bytes.size() && std::memcmp(bytes.data() + at, id, 4) == 0;
+    };
+    if (!tag(0, "RIFF") || !tag(8, "WAVE")) return false;
+    size_t at = 12;
+    while (at + 8 <= bytes.size()) {
+        uint32_t size = ReadLe32(bytes, at + 4);
+        if (tag(at, "data")) {
+            if (size == 0 || size == 0xFFFFFFFFu) return false;
+            return size > bytes.size() - (at + 8);
+        }
+        at += 8 + static_cast<size_t>(size) + (size & 1u);
+    }
+    return true;  // no data chunk within the bytes
+}
+
 }  // namespace
 
 AudioClip::AudioClip(std::string name, int frequency, int channels, std::vector<float> data)
@@ -83,6 +111,8 @@ AudioClipPtr AudioClip::CreateSilent(std::string name, int frequency, int channe
 AudioClipLoad AudioClip::Decode(std::span<const std::byte> bytes, std::string name)
 {
     if (bytes.empty()) return Failure(fmt::format("sound '{0}': the data is empty", name));
+
+    if (IsCutWav(bytes)) return Failure(fmt::format("sound '{0}': damaged or truncated data (WAV cut short)", name));
 
     MemoryFile file{bytes};
     SF_VIRTUAL_IO io{GetLength, Seek, Read, Write, Tell};

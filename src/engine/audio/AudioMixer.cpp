@@ -212,7 +212,10 @@ void AudioMixer::AdvanceLocked(double seconds)
 {
     if (!transitioning_) return;
     transitionElapsed_ += seconds;
-    double t = transitionLength_ > 0 ? std::min(1.0, transitionElapsed_ / transitionLength_) : 1.0;
+    // Buffer lengths summed in floating point: within a nanosecond is there.
+    double t = transitionLength_ > 0 && transitionElapsed_ + 1e-9 < transitionLength_
+                   ? transitionElapsed_ / transitionLength_
+                   : 1.0;
     for (auto& g : groups_) g->attenuationDb_ = static_cast<float>(g->fromDb_ + (g->toDb_ - g->fromDb_) * t);
     if (t >= 1.0) transitioning_ = false;
 }

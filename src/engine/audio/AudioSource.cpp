@@ -215,7 +215,9 @@ void AudioSource::SetTime(double seconds)
 
 int64_t AudioSource::TimeSamples() const
 {
-    return Locked([](detail::SourceState& s) { return static_cast<int64_t>(s.position); });
+    // Positions are summed in floating point per buffer; a hair below a
+    // whole sample counts as that sample.
+    return Locked([](detail::SourceState& s) { return static_cast<int64_t>(s.position + 1e-6); });
 }
 
 void AudioSource::SetTimeSamples(int64_t samples)
