@@ -288,24 +288,29 @@ TEST(AudioManagerVolume, DecibelConversionBounds)
 
 TEST_F(AudioManagerTest, EachVolumeSetterSetsItsExposedParameter)
 {
-    using Setter = void (AudioManager::*)(float);
+    using Setter = std::function<void(AudioManager&, float)>;
     const std::pair<Setter, std::string> setters[] = {
-        {&AudioManager::SetBgmGroupVolume, "BgmGroupVolume"},   {&AudioManager::SetSeGroupVolume, "SeGroupVolume"},
-        {&AudioManager::SetVoiceGroupVolume, "VoiceGroupVolume"}, {&AudioManager::SetGameBgmVolume, "GameBgmVolume"},
-        {&AudioManager::SetMenuBgmVolume, "MenuBgmVolume"},     {&AudioManager::SetGameMeVolume, "GameMeVolume"},
-        {&AudioManager::SetMenuMeVolume, "MenuMeVolume"},       {&AudioManager::SetGameSeVolume, "GameSeVolume"},
-        {&AudioManager::SetMenuSeVolume, "MenuSeVolume"},       {&AudioManager::SetGameVoiceVolume, "GameVoiceVolume"},
-        {&AudioManager::SetMenuVoiceVolume, "MenuVoiceVolume"},
+        {[](AudioManager& m, float v) { m.SetBgmGroupVolume(v); }, "BgmGroupVolume"},
+        {[](AudioManager& m, float v) { m.SetSeGroupVolume(v); }, "SeGroupVolume"},
+        {[](AudioManager& m, float v) { m.SetVoiceGroupVolume(v); }, "VoiceGroupVolume"},
+        {[](AudioManager& m, float v) { m.SetGameBgmVolume(v); }, "GameBgmVolume"},
+        {[](AudioManager& m, float v) { m.SetMenuBgmVolume(v); }, "MenuBgmVolume"},
+        {[](AudioManager& m, float v) { m.SetGameMeVolume(v); }, "GameMeVolume"},
+        {[](AudioManager& m, float v) { m.SetMenuMeVolume(v); }, "MenuMeVolume"},
+        {[](AudioManager& m, float v) { m.SetGameSeVolume(v); }, "GameSeVolume"},
+        {[](AudioManager& m, float v) { m.SetMenuSeVolume(v); }, "MenuSeVolume"},
+        {[](AudioManager& m, float v) { m.SetGameVoiceVolume(v); }, "GameVoiceVolume"},
+        {[](AudioManager& m, float v) { m.SetMenuVoiceVolume(v); }, "MenuVoiceVolume"},
     };
-    for (auto& [setter, parameter] : setters) {
+    for (auto& [set, parameter] : setters) {
         SCOPED_TRACE(parameter);
-        (manager->*setter)(0.5f);
-        for (auto& [other, otherName] : setters) {
+        set(*manager, 0.5f);
+        for (auto& entry : setters) {
             float db = 1;
-            ASSERT_TRUE(mixer->GetFloat(otherName, db));
-            EXPECT_NEAR(db, otherName == parameter ? -6.0206f : 0.0f, 1e-3) << otherName;
+            ASSERT_TRUE(mixer->GetFloat(entry.second, db));
+            EXPECT_NEAR(db, entry.second == parameter ? -6.0206f : 0.0f, 1e-3) << entry.second;
         }
-        (manager->*setter)(1.0f);
+        set(*manager, 1.0f);
     }
     manager->SetSeGroupVolume(0);
     auto se = manager->GetAudioSource("SE_Menu")->OutputAudioMixerGroup();

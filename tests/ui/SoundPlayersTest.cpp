@@ -3,7 +3,10 @@
 #include <set>
 #include <string>
 
+#include "sounds/PlaceholderAudio.h"
+#include "support/TempDir.h"
 #include "ui/AudioFixture.h"
+#include "ui/audio/CommonSoundFiles.h"
 #include "ui/audio/SoundAssets.h"
 #include "ui/audio/SoundInfo.h"
 #include "ui/audio/SoundPlayers.h"
@@ -136,4 +139,29 @@ TEST_F(SoundPlayersTest, PlayRandomClipDefaultsToTheMenuEffectsPool)
     player->Play();
     Frames(1);
     EXPECT_EQ(PlayedPools(), std::vector<std::string>{"SE_Menu"});
+}
+
+TEST(CommonSoundFiles, FillTheSoundSetsFromThePlaceholderFilesAndSurviveMissingOnes)
+{
+    tn_test::TempDir dir;
+    ASSERT_EQ(tn_tools::WritePlaceholderSet(dir.Path()), "");
+    auto buttons = LoadCommonButtonSounds(dir.Path());
+    auto windows = LoadCommonWindowSounds(dir.Path());
+    auto bgms = LoadHomeBgms(dir.Path());
+    for (auto* sound : {&buttons->yesButtonSe, &buttons->noButtonSe, &buttons->pushButtonSe, &buttons->tabButtonSe,
+                        &windows->openWindowSe, &windows->closeWindowSe, &windows->errorWindowSe}) {
+        ASSERT_NE(sound->clip, nullptr);
+        EXPECT_EQ(sound->TypeName(), "SE_Menu");
+    }
+    EXPECT_EQ(buttons->pushButtonSe.clip->Name(), "se_push");
+    ASSERT_EQ(bgms->bgmClips.size(), 3u);
+    EXPECT_EQ(bgms->GetBgmClip(2)->Name(), "bgm_home_night");
+    EXPECT_EQ(bgms->GetBgmClip(2)->Channels(), 2);
+
+    engine::LogCapture log;
+    std::filesystem::remove(dir / "se_no.wav");
+    auto partial = LoadCommonButtonSounds(dir.Path());
+    EXPECT_EQ(partial->noButtonSe.clip, nullptr);
+    EXPECT_NE(partial->yesButtonSe.clip, nullptr);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "se_no.wav"));
 }

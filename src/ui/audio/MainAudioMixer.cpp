@@ -1,5 +1,8 @@
 #include "ui/audio/MainAudioMixer.h"
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/platform/Log.h"
+
 engine::audio::AudioMixerDescription MainAudioMixerDescription()
 {
     engine::audio::AudioMixerDescription d;
@@ -28,4 +31,14 @@ engine::audio::AudioMixerDescription MainAudioMixerDescription()
     };
     d.startSnapshot = "Default";
     return d;
+}
+
+std::shared_ptr<engine::audio::AudioMixer> CreateMainAudioMixer()
+{
+    auto* audio = engine::audio::AudioSystem::Current();
+    if (!audio) {
+        engine::Log::Warning("MainAudioMixer: no audio system; the audio manager plays without a mixer");
+        return nullptr;
+    }
+    return audio->CreateMixer(MainAudioMixerDescription());
 }

@@ -11,6 +11,11 @@
 // Snapshots: "Default" (the normal mix) and "MenuFadeOut" (the menu music
 // group, and so also the song preview that shares it, at -80 dB: silent).
 
+#include <memory>
+
 #include "engine/audio/AudioMixer.h"
 
 engine::audio::AudioMixerDescription MainAudioMixerDescription();
+// The mixer made live on the current audio system; nullptr (logged) when
+// there is none.
+std::shared_ptr<engine::audio::AudioMixer> CreateMainAudioMixer();
