@@ -150,10 +150,10 @@ TEST_F(CommonTest, ResetDeviceOnPauseReenablesTheMapsOfEnabledActions)
 TEST_F(CommonTest, ASecondHubDestroysItselfAndLeavesTheFirst)
 {
     Common* first = &Hub();
-    auto* second = NewObject("AnotherHub")->AddComponent<Common>();
+    engine::Ref<Common> second(NewObject("AnotherHub")->AddComponent<Common>());
     Frames(1);
     EXPECT_EQ(Common::Instance(), first);
-    EXPECT_FALSE(engine::Ref<Common>(second));
+    EXPECT_FALSE(second);
 }
 
 TEST_F(CommonTest, InitializeDataReplacesThePlayerDataAndDropsTheClient)
