@@ -1,0 +1,22 @@
+#pragma once
+// The command line of tn-client.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct ClientOptions {
+    bool headless = false;
+    std::optional<std::string> dataDir;
+    std::optional<std::string> serverURL;
+    std::optional<std::string> contentDir;
+    std::optional<long long> maxFrames;
+    std::optional<std::string> exitOnScene;
+    bool traceScenes = false;
+    bool help = false;
+};
+
+// Parses the arguments (without the program name). On a mistake returns
+// nullopt and sets `error`.
+std::optional<ClientOptions> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
+const char* UsageText();

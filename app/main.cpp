@@ -1,0 +1,72 @@
+// tn-client: picks the backends, registers the scenes and runs the frame loop.
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "CommandLine.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/SceneManager.h"
+#include "frame/Common.h"
+#include "frame/FrameScenes.h"
+#include "frame/SceneGroupLoader.h"
+
+int main(int argc, char** argv)
+{
+    std::string error;
+    auto options = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!options) {
+        std::fprintf(stderr, "tn-client: %s\n%s", error.c_str(), UsageText());
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(UsageText(), stdout);
+        return 0;
+    }
+
+    // Headless runs on a virtual clock, as fast as the machine allows; with a
+    // window the loop follows the machine's clock.
+    std::unique_ptr<engine::Clock> clock;
+    if (!options->headless) clock = std::make_unique<engine::SystemClock>();
+    engine::Engine engine(std::move(clock));
+
+    Frame::FrameSceneOptions sceneOptions;
+    sceneOptions.serverBaseURL = options->serverURL;
+    Frame::RegisterFrameScenes(engine.GetSceneManager(), sceneOptions);
+    if (!Frame::Boot(engine)) {
+        std::fprintf(stderr, "tn-client: the application did not start\n");
+        return 1;
+    }
+
+    bool exitNow = false;
+    auto* loader = Common::Instance()->SceneGroupLoader();
+    loader->Completed.Add([&](const std::string&, const std::string& group) {
+        if (options->traceScenes) {
+            std::printf("scene: %s\n", group.c_str());
+            std::fflush(stdout);
+        }
+        if (options->exitOnScene && *options->exitOnScene == group) exitNow = true;
+    });
+
+    const double delta = engine::Engine::kDefaultDelta;
+    long long frame = 0;
+    while (!exitNow) {
+        if (options->maxFrames && frame >= *options->maxFrames) break;
+        if (!options->headless) {
+            double target = frame * delta;
+            double now = engine.GetClock().Now();
+            if (now < target) std::this_thread::sleep_for(std::chrono::duration<double>(target - now));
+        }
+        engine.Step(delta);
+        ++frame;
+    }
+    if (exitNow) {
+        // Let the frame that completed the change finish its work.
+        engine.Step(delta);
+        return 0;
+    }
+    return options->exitOnScene ? 1 : 0;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// Camera: depth, render type and the overlay stack of a base camera, plus the
+// projection values the screens adjust. The main camera is the first enabled
+// camera whose object carries the tag "MainCamera".
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+
+enum class CameraRenderType {
+    Base,     // renders first and owns a stack
+    Overlay,  // renders over a base camera, from its stack
+};
+
+class Camera : public Component {
+public:
+    float depth = 0;
+    float fieldOfView = 60;  // vertical, degrees
+    bool orthographic = false;
+    float orthographicSize = 5;
+
+    CameraRenderType RenderType() const { return renderType_; }
+    void SetRenderType(CameraRenderType type) { renderType_ = type; }
+
+    // The overlay cameras drawn over this base camera, in drawing order.
+    std::vector<Ref<Camera>>& CameraStack() { return stack_; }
+    bool StackContains(const Camera* camera) const;
+
+    static Camera* Main();
+    static std::vector<Camera*> AllCameras();
+
+private:
+    CameraRenderType renderType_ = CameraRenderType::Base;
+    std::vector<Ref<Camera>> stack_;
+};
+
+}  // namespace engine

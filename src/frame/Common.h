@@ -1,0 +1,181 @@
+#pragma once
+// Common: the persistent hub. A component of the persistent scene "Common",
+// it exists once for the whole run and holds the objects that outlive every
+// screen; it counts the open touch-block and connecting scopes, changes
+// screens by scene group, keeps the scene argument for the next screen and
+// gives the server-corrected clock.
+//
+//   Common::LoadScene("Title", true, true);         // fire and forget
+//   co_await Common::WaitForSceneReady(true, true); // in a screen's start routine
+//   { Common::TouchBlockRegion block; co_await Step(); }
+
+#include <memory>
+#include <string>
+#include <typeinfo>
+
+#include "engine/core/Component.h"
+#include "engine/core/SceneObject.h"
+#include "engine/input/InputSystem.h"
+#include "engine/tasks/Task.h"
+#include "engine/text/DateTime.h"
+#include "frame/ISceneArgument.h"
+#include "frame/SceneGroup.h"
+
+namespace Utilities {
+class SceneGroupLoader;
+}
+namespace TN::Data {
+class UserData;
+}
+namespace engine {
+class Camera;
+}
+class Network;
+class MenuRoot;
+class TopScreenLayer;
+class AudioManager;
+
+class Common : public engine::Component {
+public:
+    static constexpr int MaxCoin = 9999999;
+    static constexpr int MaxNTicket = 99999;
+
+    Common();
+    ~Common() override;
+
+    /* THE HUB */
+    static Common* Instance() { return instance_; }
+    static void SetInstance(Common* hub) { instance_ = hub; }
+    // Start-up hook of the earliest stage: forgets the hub.
+    static void Init() { instance_ = nullptr; }
+    // A new empty player data record and no server client.
+    static void InitializeData();
+
+    /* REFERENCES SET BY THE PERSISTENT SCENE */
+    engine::Ref<Utilities::SceneGroupLoader> sceneGroupLoader;
+    engine::Ref<engine::Camera> uiCamera;
+    engine::Ref<engine::Component> uiInputModule;
+    engine::Ref<::MenuRoot> menuLayerRoot;
+    engine::Ref<::TopScreenLayer> topScreenLayer;
+    engine::Ref<engine::Component> audioManager;
+    engine::Ref<engine::SceneObject> tutorialWindow;
+
+    Utilities::SceneGroupLoader* SceneGroupLoader() const;
+    engine::Camera* UICamera() const;
+    ::MenuRoot* MenuLayerRoot() const;
+    ::TopScreenLayer* TopScreenLayer() const;
+    engine::SceneObject* TutorialWindow() const { return tutorialWindow.Get(); }
+
+    /* RUN STATE */
+    // The argument for the next screen; none when empty.
+    ISceneArgument* SceneArgument() const { return sceneArgument_.get(); }
+    void SetSceneArgument(std::unique_ptr<ISceneArgument> argument) { sceneArgument_ = std::move(argument); }
+    void SetSceneArgument(const ISceneArgument& argument) { sceneArgument_ = argument.Clone(); }
+    // The argument when it is exactly of type T, else nullptr.
+    template <typename T>
+    T* SceneArgumentAs() const
+    {
+        auto* arg = sceneArgument_.get();
+        return arg && typeid(*arg) == typeid(T) ? static_cast<T*>(arg) : nullptr;
+    }
+
+    ::Network* Network() const { return network_.get(); }
+    void SetNetwork(std::unique_ptr<::Network> network);
+    TN::Data::UserData* UserData() const { return userData_.get(); }
+    void SetUserData(std::unique_ptr<TN::Data::UserData> data);
+    bool IsNeedCheckMainStoryAndLive() const { return isNeedCheckMainStoryAndLive_; }
+    void SetIsNeedCheckMainStoryAndLive(bool value) { isNeedCheckMainStoryAndLive_ = value; }
+
+    /* TOUCH BLOCK AND CONNECTING SCOPES */
+    bool LoadingSceneGroup() const { return loadingSceneGroup_; }
+    void SetLoadingSceneGroup(bool value);
+    bool TouchBlockRegionEnable() const { return touchBlockRegionEnable_; }
+    void SetTouchBlockRegionEnable(bool value);
+    // Scopes only: a running scene load does not count.
+    bool IsEnableTouchBlock() const { return touchBlockCount_ > 0; }
+    bool IsConnecting() const { return connectingCount_ > 0; }
+    int TouchBlockCount() const { return touchBlockCount_; }
+    int ConnectingCount() const { return connectingCount_; }
+    void UpdateTouchBlock();
+
+    // While a scope lives, the full-screen touch block is shown. Scopes are
+    // move-only and close once: a second Dispose does nothing, so it never
+    // takes away another scope's count. Without a hub they do nothing.
+    class TouchBlockRegion {
+    public:
+        TouchBlockRegion();
+        ~TouchBlockRegion() { Dispose(); }
+        TouchBlockRegion(TouchBlockRegion&& other) noexcept : open_(std::exchange(other.open_, false)) {}
+        TouchBlockRegion& operator=(TouchBlockRegion&&) = delete;
+        TouchBlockRegion(const TouchBlockRegion&) = delete;
+        void Dispose();
+
+    private:
+        bool open_ = false;
+    };
+
+    // While a scope lives, the connecting icon shows.
+    class ConnectingRegion {
+    public:
+        ConnectingRegion();
+        ~ConnectingRegion() { Dispose(); }
+        ConnectingRegion(ConnectingRegion&& other) noexcept : open_(std::exchange(other.open_, false)) {}
+        ConnectingRegion& operator=(ConnectingRegion&&) = delete;
+        ConnectingRegion(const ConnectingRegion&) = delete;
+        void Dispose();
+
+    private:
+        bool open_ = false;
+    };
+
+    /* SCENE CHANGES */
+    // Fire and forget: fades out (when asked), then hands the group to the
+    // loader. A load of the current group, of an unknown or empty name or
+    // while another runs is refused silently.
+    static void LoadScene(const std::string& sceneName, bool fadeOut = true, bool showLoading = true);
+    static void LoadScene(const Utilities::SceneGroup& sceneGroup, bool fadeOut = true, bool showLoading = true);
+    // Every screen's start routine awaits this before it fades in.
+    static engine::Task<void> WaitForSceneReady(bool enableMenuLayer, bool sortCameraStack);
+    // Clears the scene argument and loads "Logo".
+    static void ReturnToTitle();
+
+    /* INPUT */
+    static void ResetDevice();
+    static void RemoveDevice(engine::input::InputDevice* device, std::vector<engine::input::InputAction*>& actions);
+    static void AddDevice(engine::input::InputDevice* device, std::vector<engine::input::InputAction*>& actions);
+
+    /* CLOCK */
+    // The server-corrected time: the last response's date header plus the real
+    // time passed since. The device clock is not used.
+    static engine::DateTime GetDateTime();
+    // 0 morning (6-12), 1 afternoon (12-18), 2 night.
+    static int GetTimeKindIndex();
+    static int TimeKindIndexOfHour(int hour);
+
+    /* LOADER EVENTS */
+    void SceneGroupLoader_OnLoadMethod();
+    void SceneGroupLoader_Completed(const std::string& previousGroup, const std::string& newGroup);
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
+
+private:
+    static engine::Task<void> LoadSceneRoutine(std::string name, std::unique_ptr<Utilities::SceneGroup> group,
+                                               bool fadeOut, bool showLoading);
+    static Common* instance_;
+
+    std::unique_ptr<ISceneArgument> sceneArgument_;
+    std::unique_ptr<::Network> network_;
+    std::unique_ptr<TN::Data::UserData> userData_;
+    bool isNeedCheckMainStoryAndLive_ = false;
+    int touchBlockCount_ = 0;
+    int connectingCount_ = 0;
+    bool loadingSceneGroup_ = false;
+    bool touchBlockRegionEnable_ = false;
+    bool isHub_ = false;
+    int onLoadMethodId_ = 0;
+    int completedId_ = 0;
+};

@@ -1,0 +1,132 @@
+#include "frame/FrameScenes.h"
+
+#include <memory>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/SceneManager.h"
+#include "frame/Common.h"
+#include "frame/LogoPlaceholder.h"
+#include "frame/SceneGroupLoader.h"
+#include "frame/Startup.h"
+#include "server/Server.h"
+#include "ui/MenuRoot.h"
+#include "ui/TopScreenLayer.h"
+
+namespace Frame {
+namespace {
+
+// The full-screen image that swallows touches while enabled.
+class TouchBlockImage : public engine::Component {};
+
+std::shared_ptr<const engine::AnimatorController> FadeController()
+{
+    auto c = std::make_shared<engine::AnimatorController>();
+    c->AddTrigger("FadeIn");
+    c->AddTrigger("FadeOut");
+    auto& base = c->AddLayer("Base Layer");
+    base.AddState("Clear", 1.0, true);
+    base.AddState("FadeOut", 0.25);
+    base.AddState("Covered", 1.0, true);
+    base.AddState("FadeIn", 0.25);
+    base.AddTransition("", "FadeOut").When("FadeOut");
+    base.AddTransition("FadeOut", "Covered").AtExitTime();
+    base.AddTransition("", "FadeIn").When("FadeIn");
+    base.AddTransition("FadeIn", "Clear").AtExitTime();
+    return c;
+}
+
+std::shared_ptr<const engine::AnimatorController> ConnectingController()
+{
+    auto c = std::make_shared<engine::AnimatorController>();
+    c->AddBool("Flag");
+    auto& base = c->AddLayer("Base Layer");
+    base.AddState("Hidden", 1.0, true);
+    base.AddState("Spinning", 1.0, true);
+    base.AddTransition("Hidden", "Spinning").When("Flag");
+    base.AddTransition("Spinning", "Hidden").When("Flag", engine::AnimatorCondition::Mode::IfNot);
+    return c;
+}
+
+void BuildCommonScene(engine::Scene& scene)
+{
+    auto* cameraObject = scene.CreateObject("UICamera");
+    cameraObject->SetTag("MainCamera");
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    camera->depth = 0;
+    camera->orthographic = true;
+
+    auto* loaderObject = scene.CreateObject("SceneGroupLoader");
+    auto* loader = loaderObject->AddComponent<Utilities::SceneGroupLoader>();
+    loader->config = DefaultSceneGroupConfig();
+
+    auto* menuObject = scene.CreateObject("MenuRoot");
+    auto* menu = menuObject->AddComponent<MenuRoot>();
+
+    auto* top = scene.CreateObject("TopScreenLayer");
+    auto* layer = top->AddComponent<TopScreenLayer>();
+    auto* blockObject = top->CreateChild("TouchBlock");
+    auto* block = blockObject->AddComponent<TouchBlockImage>();
+    block->SetEnabled(false);
+    auto* fadeObject = top->CreateChild("Fade");
+    auto* fadeAnimator = fadeObject->AddComponent<engine::Animator>();
+    fadeAnimator->SetController(FadeController());
+    fadeAnimator->SetUpdateMode(engine::AnimatorUpdateMode::UnscaledTime);
+    auto* fade = fadeObject->AddComponent<FadeInAndOut>();
+    fade->fadeAnimator = engine::Ref<engine::Animator>(fadeAnimator);
+    auto* loading = fadeObject->CreateChild("Loading");
+    loading->SetActive(false);
+    fade->loading = engine::Ref<engine::SceneObject>(loading);
+    auto* iconObject = top->CreateChild("ConnectingIcon");
+    auto* iconAnimator = iconObject->AddComponent<engine::Animator>();
+    iconAnimator->SetController(ConnectingController());
+    auto* icon = iconObject->AddComponent<ConnectingIcon>();
+    icon->connectingAnimator = engine::Ref<engine::Animator>(iconAnimator);
+    auto* effects = top->CreateChild("TouchEffectCanvas");
+    layer->touchBlockImage = engine::Ref<engine::Component>(block);
+    layer->fadeInAndOut = engine::Ref<FadeInAndOut>(fade);
+    layer->connectingIcon = engine::Ref<ConnectingIcon>(icon);
+    layer->touchEffectCanvas = engine::Ref<engine::SceneObject>(effects);
+
+    auto* hubObject = scene.CreateObject("Common");
+    auto* hub = hubObject->AddComponent<Common>();
+    hub->sceneGroupLoader = engine::Ref<Utilities::SceneGroupLoader>(loader);
+    hub->uiCamera = engine::Ref<engine::Camera>(camera);
+    hub->menuLayerRoot = engine::Ref<MenuRoot>(menu);
+    hub->topScreenLayer = engine::Ref<TopScreenLayer>(layer);
+}
+
+}  // namespace
+
+Utilities::SceneGroupConfig DefaultSceneGroupConfig()
+{
+    using Utilities::SceneGroup;
+    using Utilities::SceneRef;
+    std::vector<SceneGroup> groups = {
+        {"Logo", {SceneRef{kLogoScenePath, "", false}}},
+    };
+    return Utilities::SceneGroupConfig(std::move(groups), {SceneRef{kCommonScenePath, "", false}});
+}
+
+void RegisterFrameScenes(engine::SceneManager& scenes, const FrameSceneOptions& options)
+{
+    scenes.Register(kCommonScenePath, BuildCommonScene);
+    scenes.Register(kStartupScenePath, [options](engine::Scene& scene) {
+        auto* startup = scene.CreateObject("Startup")->AddComponent<Startup>();
+        if (options.serverBaseURL) startup->serverURL = TN::Network::ServerInfo{*options.serverBaseURL};
+    });
+    scenes.Register(kLogoScenePath, [](engine::Scene& scene) { scene.CreateObject("Logo")->AddComponent<LogoPlaceholder>(); });
+}
+
+bool Boot(engine::Engine& engine)
+{
+    Common::Init();
+    TN::Network::Server::Init();
+    Startup::RuntimeInitialize();
+    if (!Common::Instance()) return false;
+    return engine.GetSceneManager().LoadScene(kStartupScenePath) != nullptr;
+}
+
+}  // namespace Frame

@@ -1,0 +1,35 @@
+#pragma once
+// The scenes of the application frame: the persistent scene "Common" with the
+// hub and everything it owns, the first scene of the build ("Startup") and the
+// scene-group configuration. The app registers them; tests do the same.
+
+#include <optional>
+#include <string>
+
+#include "frame/SceneGroup.h"
+
+namespace engine {
+class SceneManager;
+class Engine;
+}  // namespace engine
+
+namespace Frame {
+
+inline constexpr const char* kCommonScenePath = "Assets/Scenes/Common/Common.unity";
+inline constexpr const char* kStartupScenePath = "Assets/Scenes/Startup/Startup.unity";
+inline constexpr const char* kLogoScenePath = "Assets/Scenes/Logo/Logo.unity";
+
+struct FrameSceneOptions {
+    std::optional<std::string> serverBaseURL;  // the build's server address
+};
+
+// The groups of the build and its persistent scene "Common".
+Utilities::SceneGroupConfig DefaultSceneGroupConfig();
+
+void RegisterFrameScenes(engine::SceneManager& scenes, const FrameSceneOptions& options);
+
+// The whole start: the static resets, the start-up hook (which loads "Common")
+// and the first scene. Returns false when the hub did not come up.
+bool Boot(engine::Engine& engine);
+
+}  // namespace Frame

@@ -1,0 +1,34 @@
+#include <gtest/gtest.h>
+
+#include "engine/platform/Analytics.h"
+#include "server/Server.h"
+#include "support/game/GameFixture.h"
+#include "ui/TopScreenLayer.h"
+
+using tn_test::GameTest;
+
+TEST_F(GameTest, BootLoadsLogoUnderTheTouchBlockAndUncoversIt)
+{
+    Boot();
+    EXPECT_FALSE(engine::Analytics::enabled);
+    EXPECT_TRUE(engine::Analytics::limitUserTracking);
+    EXPECT_EQ(TN::Network::Server::BaseURL(), TN::Network::Server::defaultBaseURL);  // no address set
+    bool blockedDuringLoad = false;
+    Loader().Loaded.Add([&](const std::string&, const std::string&) { blockedDuringLoad = Hub().TopScreenLayer()->TouchBlock(); });
+    ASSERT_TRUE(RunUntil([&] { return Loader().CurrentGroupName() == "Logo"; }));
+    EXPECT_TRUE(blockedDuringLoad);
+    EXPECT_FALSE(Hub().TopScreenLayer()->TouchBlock());
+    // The first scene of the build is not persistent and went away.
+    EXPECT_EQ(LoadedSceneNames(), (std::vector<std::string>{"Common", "Logo"}));
+    ASSERT_TRUE(RunUntil([&] { return !Hub().TopScreenLayer()->FadeInAndOut()->IsFading(); }));
+    EXPECT_TRUE(Eng().GetInput().IsEnhancedTouchEnabled());
+}
+
+TEST_F(GameTest, BootWithAServerAddressStoresItWithATrailingSlash)
+{
+    Frame::RegisterFrameScenes(Eng().GetSceneManager(), {std::string("https://game.example.test/v1")});
+    ASSERT_TRUE(Frame::Boot(Eng()));
+    Frames(1);
+    EXPECT_EQ(TN::Network::Server::BaseURL(), "https://game.example.test/v1/");
+    EXPECT_FALSE(TN::Network::Server::SetActualBaseUrl());
+}
