@@ -3,6 +3,8 @@
 #include <set>
 #include <string>
 
+#include "engine/text/DateTime.h"
+#include "server/Server.h"
 #include "sounds/PlaceholderAudio.h"
 #include "support/TempDir.h"
 #include "ui/AudioFixture.h"
@@ -88,6 +90,14 @@ TEST(HomeBgms, GivesTheClipOfTheTimeOfDayAndNothingPastTheList)
     EXPECT_EQ(HomeBgms{{morning}}.GetBgmClip(2), nullptr);
     EXPECT_EQ(bgms.GetBgmClip(-1), nullptr);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 3);
+
+    // The time of day comes from the server-corrected clock.
+    engine::Engine engine;
+    for (auto [hour, clip] : {std::pair{7, morning}, std::pair{12, afternoon}, std::pair{5, night}}) {
+        TN::Network::Server::SetLastResponse(*engine::DateTime::FromParts(2026, 1, 1, hour), 0);
+        EXPECT_EQ(bgms.GetCurrentTimeBgmClip(), clip) << hour;
+    }
+    TN::Network::Server::SetLastResponse(engine::DateTime::MinValue(), 0);
 }
 
 TEST_F(SoundPlayersTest, PlayPushSoundPlaysTheHubsPushSound)

@@ -1,6 +1,7 @@
 #include "ui/audio/SoundAssets.h"
 
 #include "engine/platform/Log.h"
+#include "frame/Common.h"
 
 engine::audio::AudioClipPtr RandomAudioClips::GetRandomClip() const { return GetRandomClip(Generator()); }
 
@@ -28,3 +29,5 @@ engine::audio::AudioClipPtr HomeBgms::GetBgmClip(int timeKindIndex) const
     }
     return bgmClips[static_cast<size_t>(timeKindIndex)];
 }
+
+engine::audio::AudioClipPtr HomeBgms::GetCurrentTimeBgmClip() const { return GetBgmClip(Common::GetTimeKindIndex()); }

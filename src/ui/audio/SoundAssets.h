@@ -43,6 +43,9 @@ struct RandomAudioClips {
 struct HomeBgms {
     std::vector<engine::audio::AudioClipPtr> bgmClips;  // morning, afternoon, night
 
+    // The clip for the time of day of the server-corrected clock
+    // (Common::GetTimeKindIndex).
+    engine::audio::AudioClipPtr GetCurrentTimeBgmClip() const;
     // The clip of a time-of-day index (0 morning, 1 afternoon, 2 night);
     // nullptr (logged) when the list has no clip there.
     engine::audio::AudioClipPtr GetBgmClip(int timeKindIndex) const;
