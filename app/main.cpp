@@ -1,12 +1,15 @@
 // tn-client: picks the backends, registers the scenes and runs the frame loop.
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "CommandLine.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SdlAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/SceneManager.h"
@@ -32,9 +35,14 @@ int main(int argc, char** argv)
     std::unique_ptr<engine::Clock> clock;
     if (!options->headless) clock = std::make_unique<engine::SystemClock>();
     engine::Engine engine(std::move(clock));
+    // Headless: a silent output that follows the frames; else the sound card
+    // (the silent one when no card can be opened).
+    engine::audio::AudioSystem audio(options->headless ? nullptr : engine::audio::MakeSdlAudioBackend());
 
     Frame::FrameSceneOptions sceneOptions;
     sceneOptions.serverBaseURL = options->serverURL;
+    sceneOptions.contentDir = options->contentDir ? std::filesystem::path(*options->contentDir)
+                                                  : std::filesystem::path(TN_DEFAULT_CONTENT_DIR);
     Frame::RegisterFrameScenes(engine.GetSceneManager(), sceneOptions);
     if (!Frame::Boot(engine)) {
         std::fprintf(stderr, "tn-client: the application did not start\n");

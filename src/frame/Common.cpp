@@ -13,6 +13,9 @@
 #include "server/Server.h"
 #include "ui/MenuRoot.h"
 #include "ui/TopScreenLayer.h"
+#include "ui/audio/AudioManager.h"
+#include "ui/audio/SoundAssets.h"
+#include "ui/audio/SoundPlayers.h"
 
 Common* Common::instance_ = nullptr;
 
@@ -52,6 +55,8 @@ void Common::Awake()
     } else {
         engine::Log::Error("Common: the scene-group loader is not set");
     }
+    SoundPlayerHub::audioManager = audioManager;
+    SoundPlayerHub::buttonSounds = buttonSounds;
     InitializeData();
 }
 
@@ -68,6 +73,7 @@ void Common::OnDestroy()
         loader->OnLoadMethod.Remove(onLoadMethodId_);
         loader->Completed.Remove(completedId_);
     }
+    SoundPlayerHub::Clear();
     if (instance_ == this) instance_ = nullptr;
 }
 

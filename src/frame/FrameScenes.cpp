@@ -14,6 +14,10 @@
 #include "server/Server.h"
 #include "ui/MenuRoot.h"
 #include "ui/TopScreenLayer.h"
+#include "ui/audio/AudioManager.h"
+#include "ui/audio/CommonSoundFiles.h"
+#include "ui/audio/MainAudioMixer.h"
+#include "ui/audio/SoundAssets.h"
 
 namespace Frame {
 namespace {
@@ -50,7 +54,7 @@ std::shared_ptr<const engine::AnimatorController> ConnectingController()
     return c;
 }
 
-void BuildCommonScene(engine::Scene& scene)
+void BuildCommonScene(engine::Scene& scene, const FrameSceneOptions& options)
 {
     auto* cameraObject = scene.CreateObject("UICamera");
     cameraObject->SetTag("MainCamera");
@@ -90,12 +94,19 @@ void BuildCommonScene(engine::Scene& scene)
     layer->connectingIcon = engine::Ref<ConnectingIcon>(icon);
     layer->touchEffectCanvas = engine::Ref<engine::SceneObject>(effects);
 
+    auto* audioManager = scene.CreateObject("AudioManager")->AddComponent<AudioManager>(CreateMainAudioMixer());
+
     auto* hubObject = scene.CreateObject("Common");
     auto* hub = hubObject->AddComponent<Common>();
     hub->sceneGroupLoader = engine::Ref<Utilities::SceneGroupLoader>(loader);
     hub->uiCamera = engine::Ref<engine::Camera>(camera);
     hub->menuLayerRoot = engine::Ref<MenuRoot>(menu);
     hub->topScreenLayer = engine::Ref<TopScreenLayer>(layer);
+    hub->audioManager = engine::Ref<AudioManager>(audioManager);
+    if (!options.contentDir.empty()) {
+        hub->buttonSounds = LoadCommonButtonSounds(options.contentDir / "sounds");
+        hub->windowSounds = LoadCommonWindowSounds(options.contentDir / "sounds");
+    }
 }
 
 }  // namespace
@@ -112,7 +123,7 @@ Utilities::SceneGroupConfig DefaultSceneGroupConfig()
 
 void RegisterFrameScenes(engine::SceneManager& scenes, const FrameSceneOptions& options)
 {
-    scenes.Register(kCommonScenePath, BuildCommonScene);
+    scenes.Register(kCommonScenePath, [options](engine::Scene& scene) { BuildCommonScene(scene, options); });
     scenes.Register(kStartupScenePath, [options](engine::Scene& scene) {
         auto* startup = scene.CreateObject("Startup")->AddComponent<Startup>();
         if (options.serverBaseURL) startup->serverURL = TN::Network::ServerInfo{*options.serverBaseURL};

@@ -3,6 +3,7 @@
 // hub and everything it owns, the first scene of the build ("Startup") and the
 // scene-group configuration. The app registers them; tests do the same.
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,7 @@ inline constexpr const char* kLogoScenePath = "Assets/Scenes/Logo/Logo.unity";
 
 struct FrameSceneOptions {
     std::optional<std::string> serverBaseURL;  // the build's server address
+    std::filesystem::path contentDir;          // what ships with the app; empty: no sound files
 };
 
 // The groups of the build and its persistent scene "Common".

@@ -2,6 +2,8 @@
 
 #include "engine/platform/Analytics.h"
 #include "server/Server.h"
+#include "ui/audio/AudioManager.h"
+#include "ui/audio/SoundAssets.h"
 #include "support/game/GameFixture.h"
 #include "ui/TopScreenLayer.h"
 
@@ -24,9 +26,28 @@ TEST_F(GameTest, BootLoadsLogoUnderTheTouchBlockAndUncoversIt)
     EXPECT_TRUE(Eng().GetInput().IsEnhancedTouchEnabled());
 }
 
+TEST_F(GameTest, StartupResetsTheAudioOutputToA256SampleBufferAndKeepsTheRest)
+{
+    auto before = audio_.GetConfiguration();
+    before.dspBufferSize = 1024;
+    ASSERT_TRUE(audio_.Reset(before));
+    Boot();
+    Frames(1);
+    auto after = audio_.GetConfiguration();
+    EXPECT_EQ(after.dspBufferSize, 256);
+    EXPECT_EQ(after.sampleRate, before.sampleRate);
+    EXPECT_EQ(after.speakerMode, before.speakerMode);
+    EXPECT_EQ(after.numRealVoices, before.numRealVoices);
+    EXPECT_EQ(after.numVirtualVoices, before.numVirtualVoices);
+    ASSERT_NE(Hub().AudioManager(), nullptr);
+    ASSERT_NE(Hub().ButtonSounds(), nullptr);
+}
+
 TEST_F(GameTest, BootWithAServerAddressStoresItWithATrailingSlash)
 {
-    Frame::RegisterFrameScenes(Eng().GetSceneManager(), {std::string("https://game.example.test/v1")});
+    Frame::FrameSceneOptions options;
+    options.serverBaseURL = "https://game.example.test/v1";
+    Frame::RegisterFrameScenes(Eng().GetSceneManager(), options);
     ASSERT_TRUE(Frame::Boot(Eng()));
     Frames(1);
     EXPECT_EQ(TN::Network::Server::BaseURL(), "https://game.example.test/v1/");

@@ -21,7 +21,9 @@ GameTest::~GameTest()
 void GameTest::Boot(bool runStartup)
 {
     auto& scenes = Eng().GetSceneManager();
-    Frame::RegisterFrameScenes(scenes, {});
+    Frame::FrameSceneOptions options;
+    options.contentDir = TN_BINARY_DIR "/content";
+    Frame::RegisterFrameScenes(scenes, options);
     if (runStartup) {
         ASSERT_TRUE(Frame::Boot(Eng()));
     } else {

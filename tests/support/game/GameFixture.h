@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSystem.h"
 #include "frame/Common.h"
 #include "frame/FrameScenes.h"
 #include "frame/SceneGroupLoader.h"
@@ -31,6 +32,9 @@ protected:
     // Steps until no group load runs and the fade is clear (or covered when
     // the new screen does not fade in).
     bool SettleLoads(int maxFrames = 600);
+
+    // Silent sound output that follows the engine's frames.
+    engine::audio::AudioSystem audio_;
 };
 
 }  // namespace tn_test
