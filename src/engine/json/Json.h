@@ -48,9 +48,9 @@
 // - Private fields: put TN_JSON_FRIEND(Type) inside the class.
 // - A class template: TN_JSON_TEMPLATE((typename P), Envelope<P>, code, param)
 //   (or TN_JSON_TEMPLATE_DERIVED((typename P), Response<P>, Base, param)) in
-//   the header, after the template. Its bodies are templates too, so this
-//   header stays light; they are instantiated where JsonDefine.h is included
-//   (a use without it fails at link time with an undefined ReadField).
+//   the header, after the template. Its bodies are templates too, so the
+//   header stays light, but a .cpp that reads or writes such a record
+//   includes JsonDefine.h (without it: "incomplete type ... basic_json").
 // - A key that is not a valid C++ name, or any other hand-made binding: write
 //   TnJsonRead / TnJsonWrite yourself with engine::json::ReadField /
 //   WriteField (see JsonDefine.h).
