@@ -27,6 +27,7 @@
 //   std::string text = engine::json::ToJsonText(profile);   // {"name":"…","level":1,…}
 //   Profile p = engine::json::FromJsonText<Profile>(text);    // throws engine::json::JsonError
 //   std::optional<Profile> q = engine::json::TryFromJsonText<Profile>(text, &error);
+//   engine::json::ReadJsonText(text, profile);                // over the values it has
 //
 // Rules, both ways:
 // - Keys are the field names, written in the order the macro lists them,
@@ -45,9 +46,14 @@
 // - A derived record lists its base first: TN_JSON_DEFINE_DERIVED(Type, Base,
 //   fields...) writes the base's fields, then its own.
 // - Private fields: put TN_JSON_FRIEND(Type) inside the class.
-// - A key that is not a valid C++ name, or a hand-made binding (a class
-//   template, say): write TnJsonRead / TnJsonWrite yourself with
-//   engine::json::ReadField / WriteField (JsonDefine.h).
+// - A class template: TN_JSON_TEMPLATE((typename P), Envelope<P>, code, param)
+//   (or TN_JSON_TEMPLATE_DERIVED((typename P), Response<P>, Base, param)) in
+//   the header, after the template. Its bodies are templates too, so the
+//   header stays light, but a .cpp that reads or writes such a record
+//   includes JsonDefine.h (without it: "incomplete type ... basic_json").
+// - A key that is not a valid C++ name, or any other hand-made binding: write
+//   TnJsonRead / TnJsonWrite yourself with engine::json::ReadField /
+//   WriteField (see JsonDefine.h).
 // - TN_JSON_DECLARE and TN_JSON_DEFINE stand in the record's own namespace
 //   (after the class for a nested record: TN_JSON_DECLARE(Outer::Inner)).
 //
@@ -55,6 +61,8 @@
 // conversions for engine::json::Json (j.get<Profile>(), Json j = profile).
 
 #include <nlohmann/json_fwd.hpp>
+
+#include "engine/json/JsonForEach.h"
 
 #include <optional>
 #include <stdexcept>
@@ -86,7 +94,16 @@ private:
     std::string reason_;
 };
 
+// Reads object[key] into field when the key is there and not null; appends
+// key with the field's value. Defined in JsonDefine.h.
+template <typename T>
+void ReadField(const Json& object, const char* key, T& field);
+template <typename T>
+void WriteField(Json& object, const char* key, const T& field);
+
 namespace detail {
+// Throws JsonError unless j is an object.
+void ExpectObject(const Json& j);
 using ReadFn = void (*)(const Json&, void*);
 using WriteFn = void (*)(Json&, const void*);
 // Parse text and hand the value to read; every failure is a JsonError.
@@ -114,6 +131,15 @@ T FromJsonText(std::string_view text)
     return out;
 }
 
+// Reads text into an existing record: keys that are missing keep the record's
+// current values (so a caller can start from its own defaults). Throws
+// JsonError; on an error the record may be partly changed.
+template <typename T>
+void ReadJsonText(std::string_view text, T& record)
+{
+    detail::ParseInto(text, &record, [](const Json& j, void* p) { TnJsonRead(j, *static_cast<T*>(p)); });
+}
+
 // As FromJsonText, but an error gives no record and, when asked, its message.
 template <typename T>
 std::optional<T> TryFromJsonText(std::string_view text, std::string* error = nullptr)
@@ -129,16 +155,54 @@ std::optional<T> TryFromJsonText(std::string_view text, std::string* error = nul
 }  // namespace engine::json
 
 // Declares the binding of a record; stands in the record's namespace.
-#define TN_JSON_DECLARE(Type)                                         \
-    void TnJsonRead(const ::engine::json::Json& tnJson, Type& tnValue);  \
-    void TnJsonWrite(::engine::json::Json& tnJson, const Type& tnValue); \
-    void to_json(::engine::json::Json& tnJson, const Type& tnValue);     \
-    void from_json(const ::engine::json::Json& tnJson, Type& tnValue)
+// (maybe_unused: a record of an unnamed namespace may be read or written only.)
+#define TN_JSON_DECLARE(Type)                                                          \
+    [[maybe_unused]] void TnJsonRead(const ::engine::json::Json& tnJson, Type& tnValue);  \
+    [[maybe_unused]] void TnJsonWrite(::engine::json::Json& tnJson, const Type& tnValue); \
+    [[maybe_unused]] void to_json(::engine::json::Json& tnJson, const Type& tnValue);     \
+    [[maybe_unused]] void from_json(const ::engine::json::Json& tnJson, Type& tnValue)
 
 // Inside a class whose listed fields are private.
 #define TN_JSON_FRIEND(Type)                                                 \
     friend void TnJsonRead(const ::engine::json::Json& tnJson, Type& tnValue); \
     friend void TnJsonWrite(::engine::json::Json& tnJson, const Type& tnValue)
+
+#define TN_JSON_DETAIL_WRITE_FIELD(field) ::engine::json::WriteField(tnJson, #field, tnValue.field);
+#define TN_JSON_DETAIL_READ_FIELD(field) ::engine::json::ReadField(tnJson, #field, tnValue.field);
+#define TN_JSON_DETAIL_UNPAREN(...) __VA_ARGS__
+
+// The binding of a class template, in its header: Params is the template's
+// parameter list in parentheses, Type the template with its parameters.
+#define TN_JSON_TEMPLATE(Params, Type, ...)                                                \
+    template <typename TnJ, TN_JSON_DETAIL_UNPAREN Params>                                 \
+    void TnJsonWrite(TnJ& tnJson, const Type& tnValue)                                     \
+    {                                                                                      \
+        (void)tnValue;                                                                     \
+        tnJson = TnJ::object();                                                            \
+        __VA_OPT__(TN_JSON_FOR_EACH(TN_JSON_DETAIL_WRITE_FIELD, __VA_ARGS__))              \
+    }                                                                                      \
+    template <typename TnJ, TN_JSON_DETAIL_UNPAREN Params>                                 \
+    void TnJsonRead(const TnJ& tnJson, Type& tnValue)                                      \
+    {                                                                                      \
+        (void)tnValue;                                                                     \
+        ::engine::json::detail::ExpectObject(tnJson);                                      \
+        __VA_OPT__(TN_JSON_FOR_EACH(TN_JSON_DETAIL_READ_FIELD, __VA_ARGS__))               \
+    }
+
+// As TN_JSON_TEMPLATE, with the keys of Base (which has its own binding) first.
+#define TN_JSON_TEMPLATE_DERIVED(Params, Type, Base, ...)                                  \
+    template <typename TnJ, TN_JSON_DETAIL_UNPAREN Params>                                 \
+    void TnJsonWrite(TnJ& tnJson, const Type& tnValue)                                     \
+    {                                                                                      \
+        TnJsonWrite(tnJson, static_cast<const Base&>(tnValue));                            \
+        __VA_OPT__(TN_JSON_FOR_EACH(TN_JSON_DETAIL_WRITE_FIELD, __VA_ARGS__))              \
+    }                                                                                      \
+    template <typename TnJ, TN_JSON_DETAIL_UNPAREN Params>                                 \
+    void TnJsonRead(const TnJ& tnJson, Type& tnValue)                                      \
+    {                                                                                      \
+        TnJsonRead(tnJson, static_cast<Base&>(tnValue));                                   \
+        __VA_OPT__(TN_JSON_FOR_EACH(TN_JSON_DETAIL_READ_FIELD, __VA_ARGS__))               \
+    }
 
 namespace engine {
 TN_JSON_DECLARE(Vec2);
