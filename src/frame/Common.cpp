@@ -8,6 +8,7 @@
 #include "engine/tasks/Scheduler.h"
 #include "frame/SceneGroupLoader.h"
 #include "frame/UniversalStackToMainCamera.h"
+#include "savedata/Encryptor.h"
 #include "savedata/UserData.h"
 #include "server/Network.h"
 #include "server/Server.h"
@@ -46,8 +47,8 @@ void Common::Awake()
     }
     instance_ = this;
     isHub_ = true;
-    // The server-string cipher is installed into the transport by the
-    // save-data layer's start-up (it needs the key material).
+    TN::Network::Server::EncFunction = [](const std::string& text) { return Encryptor::EncryptServerString(text); };
+    TN::Network::Server::DecFunction = [](const std::string& text) { return Encryptor::DecryptServerString(text); };
     if (auto* loader = sceneGroupLoader.Get()) {
         onLoadMethodId_ = loader->OnLoadMethod.Add([this] { SceneGroupLoader_OnLoadMethod(); });
         completedId_ = loader->Completed.Add(

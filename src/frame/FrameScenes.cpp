@@ -11,6 +11,7 @@
 #include "frame/LogoPlaceholder.h"
 #include "frame/SceneGroupLoader.h"
 #include "frame/Startup.h"
+#include "savedata/LookupTable.h"
 #include "server/Server.h"
 #include "ui/MenuRoot.h"
 #include "ui/TopScreenLayer.h"
@@ -129,6 +130,17 @@ void RegisterFrameScenes(engine::SceneManager& scenes, const FrameSceneOptions& 
         if (options.serverBaseURL) startup->serverURL = TN::Network::ServerInfo{*options.serverBaseURL};
     });
     scenes.Register(kLogoScenePath, [](engine::Scene& scene) { scene.CreateObject("Logo")->AddComponent<LogoPlaceholder>(); });
+}
+
+bool LoadKeyMaterial(const std::filesystem::path& folder)
+{
+    try {
+        LookupTable::Install(LookupTable::LoadFromFolder(folder));
+        return true;
+    } catch (const std::exception& e) {
+        engine::Log::Error("鍵素材を読み込めません: {}", e.what());
+        return false;
+    }
 }
 
 bool Boot(engine::Engine& engine)

@@ -30,6 +30,10 @@ Utilities::SceneGroupConfig DefaultSceneGroupConfig();
 
 void RegisterFrameScenes(engine::SceneManager& scenes, const FrameSceneOptions& options);
 
+// Reads the cipher's key material from the folder and installs it. False
+// (logged) when the folder is missing, short or damaged: a start-up error.
+bool LoadKeyMaterial(const std::filesystem::path& folder);
+
 // The whole start: the static resets, the start-up hook (which loads "Common")
 // and the first scene. Returns false when the hub did not come up.
 bool Boot(engine::Engine& engine);

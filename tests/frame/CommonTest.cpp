@@ -164,3 +164,13 @@ TEST_F(CommonTest, InitializeDataReplacesThePlayerDataAndDropsTheClient)
     EXPECT_NE(Hub().UserData(), nullptr);
     EXPECT_EQ(Hub().Network(), nullptr);
 }
+
+TEST_F(CommonTest, HubInstallsTheServerStringCipherIntoTheTransport)
+{
+    ASSERT_TRUE(TN::Network::Server::EncFunction);
+    ASSERT_TRUE(TN::Network::Server::DecFunction);
+    std::string body = R"({"loginId":"ABC","text":"こんにちは"})";
+    auto cipher = TN::Network::Server::EncFunction(body);
+    EXPECT_NE(cipher, body);
+    EXPECT_EQ(TN::Network::Server::DecFunction(cipher), body);
+}

@@ -24,6 +24,7 @@ void GameTest::Boot(bool runStartup)
     Frame::FrameSceneOptions options;
     options.contentDir = TN_BINARY_DIR "/content";
     Frame::RegisterFrameScenes(scenes, options);
+    ASSERT_TRUE(Frame::LoadKeyMaterial(TN_BINARY_DIR "/content/keys"));
     if (runStartup) {
         ASSERT_TRUE(Frame::Boot(Eng()));
     } else {
