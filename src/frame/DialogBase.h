@@ -67,10 +67,12 @@ protected:
     engine::Task<T> WaitUntilResult()
     {
         engine::Ref<CommonDialogBase> self(this);
-        co_await engine::WaitUntil([self] {
+        // A named awaiter: GCC 12 mishandles lambdas made inside a co_await expression.
+        auto decided = engine::WaitUntil([self] {
             auto* d = self.Get();
             return !d || d->IsDestroying() || d->Result() != T::None;
         });
+        co_await decided;
         auto* d = self.Get();
         if (!d || d->IsDestroying()) throw engine::OperationCanceled();
         co_return d->Result();

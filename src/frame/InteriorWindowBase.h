@@ -212,7 +212,8 @@ private:
         cts.emplace();
         auto token = cts->Token();
         try {
-            co_await engine::WaitUntil([this] { return clickedIndex != -1; }, token);
+            auto pressed = engine::WaitUntil([this] { return clickedIndex != -1; }, token);  // named: see DialogBase.h
+            co_await pressed;
         } catch (const engine::OperationCanceled&) {
             // cancelled: ends quietly
         }

@@ -51,7 +51,10 @@ Task<void> Button::WaitForClick(CancellationToken token)
             if (auto* b = button.Get()) b->onClick_.Remove(id);
         }
     } unhook{self, id};
-    co_await WaitUntil([state, self] { return state->clicked || !self; }, token);
+    // The awaiter is a named local: a lambda made inside a co_await expression is
+    // destroyed twice by GCC 12 when the coroutine suspends there.
+    auto clicked = WaitUntil([state, self] { return state->clicked || !self; }, token);
+    co_await clicked;
     if (!state->clicked) throw OperationCanceled();
 }
 
