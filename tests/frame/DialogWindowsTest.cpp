@@ -247,3 +247,31 @@ TEST_F(DialogWindowsTest, InteriorWindowsTakenAwayByCloseAllGoBackWhenTheirOpene
     EXPECT_FALSE(LayerShown(Layer()));
     EXPECT_FALSE(Blocked());
 }
+
+TEST_F(DialogWindowsTest, DialogServicesWorkAloneUntilTheHubConnectsThem)
+{
+    DialogServices::Reset();
+    EXPECT_EQ(DialogServices::MenuLayerRoot(), nullptr);
+    EXPECT_FALSE(DialogServices::IsEnableTouchBlock());
+    {
+        auto outer = DialogServices::OpenTouchBlock();
+        auto inner = DialogServices::OpenTouchBlock();
+        auto moved = std::move(inner);
+        inner.Dispose();  // moved from: closes nothing
+        EXPECT_TRUE(DialogServices::IsEnableTouchBlock());
+        moved.Dispose();
+        moved.Dispose();
+        EXPECT_TRUE(DialogServices::IsEnableTouchBlock());
+    }
+    EXPECT_FALSE(DialogServices::IsEnableTouchBlock());
+
+    // Installing some hooks keeps the others.
+    int plays = 0;
+    DialogServices::Hooks hooks;
+    hooks.playWindowSound = [&](DialogServices::WindowSound) { ++plays; };
+    DialogServices::Install(std::move(hooks));
+    auto block = DialogServices::OpenTouchBlock();
+    EXPECT_TRUE(DialogServices::IsEnableTouchBlock());
+    DialogServices::PlayWindowSound(DialogServices::WindowSound::Open);
+    EXPECT_EQ(plays, 1);
+}
