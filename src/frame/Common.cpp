@@ -6,6 +6,7 @@
 #include "engine/platform/Log.h"
 #include "engine/scene/Camera.h"
 #include "engine/tasks/Scheduler.h"
+#include "frame/DialogServices.h"
 #include "frame/SceneGroupLoader.h"
 #include "frame/UniversalStackToMainCamera.h"
 #include "savedata/Encryptor.h"
@@ -47,6 +48,7 @@ void Common::Awake()
     }
     instance_ = this;
     isHub_ = true;
+    ConnectDialogServices();
     TN::Network::Server::EncFunction = [](const std::string& text) { return Encryptor::EncryptServerString(text); };
     TN::Network::Server::DecFunction = [](const std::string& text) { return Encryptor::DecryptServerString(text); };
     if (auto* loader = sceneGroupLoader.Get()) {
@@ -75,6 +77,7 @@ void Common::OnDestroy()
         loader->Completed.Remove(completedId_);
     }
     SoundPlayerHub::Clear();
+    DialogServices::Reset();
     if (instance_ == this) instance_ = nullptr;
 }
 

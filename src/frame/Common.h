@@ -159,6 +159,9 @@ public:
     static int GetTimeKindIndex();
     static int TimeKindIndexOfHour(int hour);
 
+    // Points the dialog machinery at the hub's scopes, sounds and menu root.
+    static void ConnectDialogServices();
+
     /* LOADER EVENTS */
     void SceneGroupLoader_OnLoadMethod();
     void SceneGroupLoader_Completed(const std::string& previousGroup, const std::string& newGroup);

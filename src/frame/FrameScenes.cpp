@@ -7,7 +7,14 @@
 #include "engine/platform/Log.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/assets/ObjectTemplates.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiFactory.h"
 #include "frame/Common.h"
+#include "frame/SystemWindow.h"
 #include "frame/LogoPlaceholder.h"
 #include "frame/SceneGroupLoader.h"
 #include "frame/Startup.h"
@@ -23,8 +30,7 @@
 namespace Frame {
 namespace {
 
-// The full-screen image that swallows touches while enabled.
-class TouchBlockImage : public engine::Component {};
+constexpr int kTopScreenLayerSortingOrder = 1000;  // above the error stack (200)
 
 std::shared_ptr<const engine::AnimatorController> FadeController()
 {
@@ -67,15 +73,21 @@ void BuildCommonScene(engine::Scene& scene, const FrameSceneOptions& options)
     auto* loader = loaderObject->AddComponent<Utilities::SceneGroupLoader>();
     loader->config = DefaultSceneGroupConfig();
 
-    auto* menuObject = scene.CreateObject("MenuRoot");
-    auto* menu = menuObject->AddComponent<MenuRoot>();
+    scene.CreateObject("EventSystem")->AddComponent<engine::ui::EventSystem>();
+    SystemWindow::RegisterTemplates(engine::assets::ObjectTemplates::Shared());
+    auto* menu = MenuRoot::Create(scene, SystemWindow::kTemplateKey);
 
-    auto* top = scene.CreateObject("TopScreenLayer");
+    // The top layer draws above the menu frame and both dialog stacks.
+    auto* topCanvas = engine::ui::CreateRootCanvas(scene, "TopScreenLayer", kTopScreenLayerSortingOrder);
+    auto* top = topCanvas->Owner();
     auto* layer = top->AddComponent<TopScreenLayer>();
-    auto* blockObject = top->CreateChild("TouchBlock");
-    auto* block = blockObject->AddComponent<TouchBlockImage>();
+    auto* block = engine::ui::CreateStretchedUiObject(*top, "TouchBlock")->Owner()->AddComponent<engine::ui::Image>();
+    block->SetColor(engine::Color::Clear());
     block->SetEnabled(false);
-    auto* fadeObject = top->CreateChild("Fade");
+    auto* fadeImage = engine::ui::CreateStretchedUiObject(*top, "Fade")->Owner()->AddComponent<engine::ui::Image>();
+    fadeImage->SetColor(engine::Color::Clear());
+    fadeImage->SetRaycastTarget(false);
+    auto* fadeObject = fadeImage->Owner();
     auto* fadeAnimator = fadeObject->AddComponent<engine::Animator>();
     fadeAnimator->SetController(FadeController());
     fadeAnimator->SetUpdateMode(engine::AnimatorUpdateMode::UnscaledTime);
@@ -84,12 +96,12 @@ void BuildCommonScene(engine::Scene& scene, const FrameSceneOptions& options)
     auto* loading = fadeObject->CreateChild("Loading");
     loading->SetActive(false);
     fade->loading = engine::Ref<engine::SceneObject>(loading);
-    auto* iconObject = top->CreateChild("ConnectingIcon");
+    auto* iconObject = engine::ui::CreateUiObject(*top, "ConnectingIcon")->Owner();
     auto* iconAnimator = iconObject->AddComponent<engine::Animator>();
     iconAnimator->SetController(ConnectingController());
     auto* icon = iconObject->AddComponent<ConnectingIcon>();
     icon->connectingAnimator = engine::Ref<engine::Animator>(iconAnimator);
-    auto* effects = top->CreateChild("TouchEffectCanvas");
+    auto* effects = engine::ui::CreateStretchedUiObject(*top, "TouchEffectCanvas")->Owner();
     layer->touchBlockImage = engine::Ref<engine::Component>(block);
     layer->fadeInAndOut = engine::Ref<FadeInAndOut>(fade);
     layer->connectingIcon = engine::Ref<ConnectingIcon>(icon);
