@@ -12,10 +12,11 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/UiFactory.h"
 #include "frame/Common.h"
 #include "frame/SystemWindow.h"
-#include "frame/LogoPlaceholder.h"
+#include "frame/Logo.h"
 #include "frame/SceneGroupLoader.h"
 #include "frame/Startup.h"
 #include "savedata/LookupTable.h"
@@ -122,6 +123,17 @@ void BuildCommonScene(engine::Scene& scene, const FrameSceneOptions& options)
     }
 }
 
+void BuildLogoScene(engine::Scene& scene)
+{
+    auto* canvas = engine::ui::CreateRootCanvas(scene, "LogoCanvas", 0);
+    engine::ui::CreateStretchedUiObject(*canvas->Owner(), "LogoPicture")->Owner()->AddComponent<engine::ui::Image>();
+    auto* button = engine::ui::CreateButton(*canvas->Owner(), "TransitionButton");
+    button->GetComponent<engine::ui::RectTransform>()->Stretch();
+    button->Owner()->SetActive(false);
+    auto* logo = scene.CreateObject("Logo")->AddComponent<Logo>();
+    logo->transitionButton = engine::Ref<engine::ui::Button>(button);
+}
+
 }  // namespace
 
 Utilities::SceneGroupConfig DefaultSceneGroupConfig()
@@ -141,7 +153,7 @@ void RegisterFrameScenes(engine::SceneManager& scenes, const FrameSceneOptions& 
         auto* startup = scene.CreateObject("Startup")->AddComponent<Startup>();
         if (options.serverBaseURL) startup->serverURL = TN::Network::ServerInfo{*options.serverBaseURL};
     });
-    scenes.Register(kLogoScenePath, [](engine::Scene& scene) { scene.CreateObject("Logo")->AddComponent<LogoPlaceholder>(); });
+    scenes.Register(kLogoScenePath, BuildLogoScene);
 }
 
 bool LoadKeyMaterial(const std::filesystem::path& folder)

@@ -19,10 +19,13 @@ TEST_F(GameTest, BootLoadsLogoUnderTheTouchBlockAndUncoversIt)
     Loader().Loaded.Add([&](const std::string&, const std::string&) { blockedDuringLoad = Hub().TopScreenLayer()->TouchBlock(); });
     ASSERT_TRUE(RunUntil([&] { return Loader().CurrentGroupName() == "Logo"; }));
     EXPECT_TRUE(blockedDuringLoad);
-    EXPECT_FALSE(Hub().TopScreenLayer()->TouchBlock());
+    EXPECT_FALSE(Hub().LoadingSceneGroup());
     // The first scene of the build is not persistent and went away.
     EXPECT_EQ(LoadedSceneNames(), (std::vector<std::string>{"Common", "Logo"}));
+    // The logo screen holds its own block until it has faded in.
     ASSERT_TRUE(RunUntil([&] { return !Hub().TopScreenLayer()->FadeInAndOut()->IsFading(); }));
+    Frames(1);
+    EXPECT_FALSE(Hub().TopScreenLayer()->TouchBlock());
     EXPECT_TRUE(Eng().GetInput().IsEnhancedTouchEnabled());
 }
 

@@ -1,5 +1,6 @@
 #include "support/game/GameFixture.h"
 
+#include "engine/platform/Application.h"
 #include "engine/scene/SceneManager.h"
 #include "server/Server.h"
 
@@ -10,12 +11,16 @@ GameTest::GameTest()
     Common::Init();
     TN::Network::Server::Init();
     TN::Network::Server::SetLastResponse(engine::DateTime::MinValue(), 0);
+    engine::Application::Reset();
+    engine::Application::SetDataPath(dataDir_.Path());
+    engine::Application::SetContentPath(TN_BINARY_DIR "/content");
 }
 
 GameTest::~GameTest()
 {
     engine_.reset();
     Common::Init();
+    engine::Application::Reset();
 }
 
 void GameTest::Boot(bool runStartup)

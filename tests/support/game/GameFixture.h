@@ -11,6 +11,7 @@
 #include "frame/FrameScenes.h"
 #include "frame/SceneGroupLoader.h"
 #include "support/EngineFixture.h"
+#include "support/TempDir.h"
 
 namespace tn_test {
 
@@ -33,6 +34,8 @@ protected:
     // the new screen does not fade in).
     bool SettleLoads(int maxFrames = 600);
 
+    // The test's own data folder (save files, caches).
+    TempDir dataDir_;
     // Silent sound output that follows the engine's frames.
     engine::audio::AudioSystem audio_;
 };
