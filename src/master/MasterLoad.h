@@ -18,6 +18,22 @@
 #include "master/Master.h"
 #include "master/MasterSupport.h"
 
+namespace MasterSupport {
+
+// The records of a table text: the text is the JSON array itself; a text that
+// is no array of these records (an empty text, "null", an object) is a JsonError.
+template <typename TData>
+std::vector<TData> ParseRecords(std::string_view text)
+{
+    std::vector<TData> records;
+    engine::json::detail::ParseInto(text, &records, [](const engine::json::Json& j, void* out) {
+        engine::json::Read(j, *static_cast<std::vector<TData>*>(out));
+    });
+    return records;
+}
+
+}  // namespace MasterSupport
+
 template <typename TTable, typename TRow>
 engine::Task<void> Master<TTable, TRow>::LoadFromServerCache()
 {
@@ -46,11 +62,7 @@ engine::Task<typename Master<TTable, TRow>::template ItemContainer<TData>> Maste
 {
     std::string text = MasterSupport::DecipherOrKeep(co_await LoadText(std::move(path)));
     ItemContainer<TData> container;
-    // The file is the JSON array itself; a text that is no array of these
-    // records (an empty text, "null", an object) is a JsonError.
-    engine::json::detail::ParseInto(text, &container.Items, [](const engine::json::Json& j, void* out) {
-        engine::json::Read(j, *static_cast<std::vector<TData>*>(out));
-    });
+    container.Items = MasterSupport::ParseRecords<TData>(text);
     co_return container;
 }
 

@@ -18,6 +18,10 @@
 #include "savedata/Encryptor.h"
 #include "savedata/PathInfo.h"
 
+#include <nlohmann/json.hpp>
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
 namespace MasterSupport {
 
 std::string LookupMessage(const char* fileName, const std::string& what, std::size_t matches, bool loaded)
@@ -162,6 +166,164 @@ std::string DecipherOrKeep(const std::string& text)
         // parsed and a damaged one then fails there.
         return text;
     }
+}
+
+namespace {
+
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Letters, decimal digits, connector punctuation and non-spacing marks.
+bool IsWordCharacter(UChar32 c)
+{
+    switch (u_charType(c)) {
+    case U_UPPERCASE_LETTER:
+    case U_LOWERCASE_LETTER:
+    case U_TITLECASE_LETTER:
+    case U_MODIFIER_LETTER:
+    case U_OTHER_LETTER:
+    case U_DECIMAL_DIGIT_NUMBER:
+    case U_CONNECTOR_PUNCTUATION:
+    case U_NON_SPACING_MARK: return true;
+    default: return false;
+    }
+}
+
+// The character of a one-letter escape (\n and the like), or 0.
+char32_t SimpleEscape(char e)
+{
+    switch (e) {
+    case 'a': return 0x07;
+    case 'b': return 0x08;
+    case 't': return 0x09;
+    case 'r': return 0x0D;
+    case 'v': return 0x0B;
+    case 'f': return 0x0C;
+    case 'n': return 0x0A;
+    case 'e': return 0x1B;
+    default: return 0;
+    }
+}
+
+// Reads n hex digits at text[i]; -1 when there are fewer.
+long HexDigits(std::string_view text, std::size_t i, int n)
+{
+    if (i + static_cast<std::size_t>(n) > text.size()) return -1;
+    long value = 0;
+    for (int k = 0; k < n; ++k) {
+        int digit = HexValue(text[i + static_cast<std::size_t>(k)]);
+        if (digit < 0) return -1;
+        value = value * 16 + digit;
+    }
+    return value;
+}
+
+}  // namespace
+
+std::optional<std::string> Unescape(std::string_view text)
+{
+    if (text.find('\\') == std::string_view::npos) return std::string(text);
+    std::string out;
+    out.reserve(text.size());
+    char32_t pendingHigh = 0;  // a \u high surrogate waiting for its low half
+    auto flushHigh = [&] {
+        if (pendingHigh) AppendUtf8(out, 0xFFFD);
+        pendingHigh = 0;
+    };
+    auto put = [&](char32_t c) {
+        flushHigh();
+        AppendUtf8(out, c);
+    };
+    std::size_t i = 0;
+    while (i < text.size()) {
+        char c = text[i];
+        if (c != '\\') {
+            flushHigh();
+            out += c;
+            ++i;
+            continue;
+        }
+        ++i;
+        if (i == text.size()) break;  // a backslash at the end is dropped
+        char e = text[i];
+        if (char32_t control = SimpleEscape(e)) {
+            put(control);
+            ++i;
+            continue;
+        }
+        switch (e) {
+        case 'x': {
+            long v = HexDigits(text, i + 1, 2);
+            if (v < 0) return std::nullopt;
+            put(static_cast<char32_t>(v));
+            i += 3;
+            continue;
+        }
+        case 'u': {
+            long v = HexDigits(text, i + 1, 4);
+            if (v < 0) return std::nullopt;
+            i += 5;
+            char32_t unit = static_cast<char32_t>(v);
+            if (unit >= 0xDC00 && unit <= 0xDFFF && pendingHigh) {
+                char32_t high = pendingHigh;
+                pendingHigh = 0;
+                AppendUtf8(out, 0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00));
+            } else if (unit >= 0xD800 && unit <= 0xDBFF) {
+                flushHigh();
+                pendingHigh = unit;
+            } else {
+                put(unit);  // a lone low surrogate becomes U+FFFD
+            }
+            continue;
+        }
+        case 'c': {
+            if (i + 1 >= text.size()) return std::nullopt;
+            char x = text[i + 1];
+            if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+            if (x < 0x40 || x > 0x5F) return std::nullopt;
+            put(static_cast<char32_t>(x - 0x40));
+            i += 2;
+            continue;
+        }
+        default: break;
+        }
+        if (e >= '0' && e <= '7') {
+            int value = 0;
+            int digits = 0;
+            while (digits < 3 && i < text.size() && text[i] >= '0' && text[i] <= '7') {
+                value = value * 8 + (text[i] - '0');
+                ++i;
+                ++digits;
+            }
+            put(static_cast<char32_t>(value % 256));
+            continue;
+        }
+        // Any other character: itself when it is no word character.
+        UChar32 cp = 0;
+        std::int32_t at = static_cast<std::int32_t>(i);
+        U8_NEXT(reinterpret_cast<const std::uint8_t*>(text.data()), at, static_cast<std::int32_t>(text.size()), cp);
+        if (cp < 0) return std::nullopt;  // not UTF-8
+        if (IsWordCharacter(cp)) return std::nullopt;
+        flushHigh();
+        out.append(text.substr(i, static_cast<std::size_t>(at) - i));
+        i = static_cast<std::size_t>(at);
+    }
+    flushHigh();
+    return out;
+}
+
+bool ReadsAsRecordArray(std::string_view text)
+{
+    auto j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_array()) return false;
+    for (const auto& element : j)
+        if (!element.is_object()) return false;
+    return true;
 }
 
 std::optional<engine::DateTime> ParseDate(std::string_view text) { return engine::DateTime::Parse(text); }

@@ -36,6 +36,18 @@ std::string StreamingAssetPath();
 // when it deciphers, else the text as read (a plain JSON file).
 std::string DecipherOrKeep(const std::string& text);
 
+/* DOWNLOADED TEXTS */
+
+// The escape rules a table text may come with from the server: every
+// backslash starts an escape (\n, \t, \x41, \u3042 and the like; a
+// backslash before a non-word character stands for that character; a
+// backslash at the very end is dropped). Nullopt when the text holds an escape
+// that is not one (\q, \x4, \c1, …). A text without a backslash is itself.
+std::optional<std::string> Unescape(std::string_view text);
+
+// Whether a text reads as a JSON array of records (objects).
+bool ReadsAsRecordArray(std::string_view text);
+
 /* CONVERSION */
 
 // A date of a table: engine::DateTime::Parse, the one fixed list of forms the

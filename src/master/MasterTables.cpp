@@ -1,6 +1,7 @@
 #include "master/MasterTables.h"
 
 #include "engine/tasks/WhenAll.h"
+#include "master/MasterLoad.h"
 #include "master/CharacterStatusLevelsMaster.h"
 #include "master/CitiesMaster.h"
 #include "master/EventStoriesMaster.h"
@@ -43,6 +44,21 @@ struct TableList {
         co_await engine::WhenAll(std::move(loads));
     }
     static void ResetAll() { (Tables::ResetInstance(), ...); }
+    // True when one of the tables is named mstName; `reads` tells whether text reads as it.
+    static bool Find(const std::string& mstName, std::string_view text, bool& reads)
+    {
+        return ((mstName == Tables::fileName && (reads = Parses<typename Tables::Row::Data>(text), true)) || ...);
+    }
+    template <typename TData>
+    static bool Parses(std::string_view text)
+    {
+        try {
+            MasterSupport::ParseRecords<TData>(text);
+            return true;
+        } catch (const engine::json::JsonError&) {
+            return false;
+        }
+    }
 };
 
 using AllTables =
@@ -63,5 +79,12 @@ const std::vector<std::string>& MasterTables::FileNames()
 }
 
 engine::Task<void> MasterTables::LoadAllFromServerCache() { co_await AllTables::LoadAll(); }
+
+bool MasterTables::ReadsAsTable(const std::string& mstName, std::string_view text)
+{
+    bool reads = false;
+    if (AllTables::Find(mstName, text, reads)) return reads;
+    return MasterSupport::ReadsAsRecordArray(text);
+}
 
 void MasterTables::ResetAll() { AllTables::ResetAll(); }
