@@ -27,6 +27,7 @@
 //   std::string text = engine::json::ToJsonText(profile);   // {"name":"…","level":1,…}
 //   Profile p = engine::json::FromJsonText<Profile>(text);    // throws engine::json::JsonError
 //   std::optional<Profile> q = engine::json::TryFromJsonText<Profile>(text, &error);
+//   engine::json::ReadJsonText(text, profile);                // over the values it has
 //
 // Rules, both ways:
 // - Keys are the field names, written in the order the macro lists them,
@@ -114,6 +115,15 @@ T FromJsonText(std::string_view text)
     return out;
 }
 
+// Reads text into an existing record: keys that are missing keep the record's
+// current values (so a caller can start from its own defaults). Throws
+// JsonError; on an error the record may be partly changed.
+template <typename T>
+void ReadJsonText(std::string_view text, T& record)
+{
+    detail::ParseInto(text, &record, [](const Json& j, void* p) { TnJsonRead(j, *static_cast<T*>(p)); });
+}
+
 // As FromJsonText, but an error gives no record and, when asked, its message.
 template <typename T>
 std::optional<T> TryFromJsonText(std::string_view text, std::string* error = nullptr)
@@ -129,11 +139,12 @@ std::optional<T> TryFromJsonText(std::string_view text, std::string* error = nul
 }  // namespace engine::json
 
 // Declares the binding of a record; stands in the record's namespace.
-#define TN_JSON_DECLARE(Type)                                         \
-    void TnJsonRead(const ::engine::json::Json& tnJson, Type& tnValue);  \
-    void TnJsonWrite(::engine::json::Json& tnJson, const Type& tnValue); \
-    void to_json(::engine::json::Json& tnJson, const Type& tnValue);     \
-    void from_json(const ::engine::json::Json& tnJson, Type& tnValue)
+// (maybe_unused: a record of an unnamed namespace may be read or written only.)
+#define TN_JSON_DECLARE(Type)                                                          \
+    [[maybe_unused]] void TnJsonRead(const ::engine::json::Json& tnJson, Type& tnValue);  \
+    [[maybe_unused]] void TnJsonWrite(::engine::json::Json& tnJson, const Type& tnValue); \
+    [[maybe_unused]] void to_json(::engine::json::Json& tnJson, const Type& tnValue);     \
+    [[maybe_unused]] void from_json(const ::engine::json::Json& tnJson, Type& tnValue)
 
 // Inside a class whose listed fields are private.
 #define TN_JSON_FRIEND(Type)                                                 \

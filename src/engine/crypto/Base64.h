@@ -1,0 +1,16 @@
+#pragma once
+// Standard Base64 ("+" and "/", "=" padding, no line breaks).
+//
+// Decoding is strict: the length is a multiple of four, only the 64 letters
+// appear before at most two "=" at the very end, and the unused low bits of
+// the last letter are zero (the one form Encode writes). Anything else, blanks
+// and line breaks included, is a CryptoError.
+
+#include "engine/crypto/Bytes.h"
+
+namespace engine::crypto {
+
+std::string Base64Encode(ByteView data);
+Bytes Base64Decode(std::string_view text);
+
+}  // namespace engine::crypto

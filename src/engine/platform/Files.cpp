@@ -1,0 +1,100 @@
+#include "engine/platform/Files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+namespace engine::files {
+namespace {
+
+[[noreturn]] void Fail(const char* what, const std::filesystem::path& path, int error)
+{
+    throw std::filesystem::filesystem_error(what, path, std::error_code(error, std::generic_category()));
+}
+
+void SyncFolder(const std::filesystem::path& folder)
+{
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;  // the rename has happened; a folder that cannot be opened is not fatal
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+std::string TemporaryPrefix(const std::filesystem::path& target)
+{
+    return "." + target.filename().string() + ".saving-";
+}
+
+void WriteFileAtomically(const std::filesystem::path& target, std::string_view contents)
+{
+    std::filesystem::path folder = target.parent_path();
+    if (folder.empty()) folder = ".";
+    std::string pattern = (folder / (TemporaryPrefix(target) + "XXXXXX")).string();
+    int fd = ::mkostemp(pattern.data(), O_CLOEXEC);  // created 0600
+    if (fd < 0) Fail("cannot create a temporary file", pattern, errno);
+    auto abandon = [&](const char* what) {
+        int error = errno;
+        ::close(fd);
+        ::unlink(pattern.c_str());
+        Fail(what, target, error);
+    };
+    const char* data = contents.data();
+    std::size_t left = contents.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, data, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            abandon("cannot write");
+        }
+        data += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0) abandon("cannot flush");
+    if (::close(fd) != 0) {
+        int error = errno;
+        ::unlink(pattern.c_str());
+        Fail("cannot close", target, error);
+    }
+    if (::rename(pattern.c_str(), target.c_str()) != 0) {
+        int error = errno;
+        ::unlink(pattern.c_str());
+        Fail("cannot rename into place", target, error);
+    }
+    SyncFolder(folder);
+}
+
+std::string ReadWholeFile(const std::filesystem::path& path)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) Fail("cannot open", path, errno);
+    std::string out;
+    char buffer[8192];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int error = errno;
+            ::close(fd);
+            Fail("cannot read", path, error);
+        }
+        if (n == 0) break;
+        out.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return out;
+}
+
+void CreatePrivateDirectories(const std::filesystem::path& path)
+{
+    if (path.empty() || std::filesystem::is_directory(path)) return;
+    CreatePrivateDirectories(path.parent_path());
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) Fail("cannot create the folder", path, errno);
+    if (!std::filesystem::is_directory(path)) Fail("not a folder", path, ENOTDIR);
+}
+
+}  // namespace engine::files

@@ -1,0 +1,28 @@
+#pragma once
+// Small file helpers with the safety the app's own files need.
+//
+// WriteFileAtomically writes to a temporary file in the same folder, flushes
+// it to disk, and renames it over the target, so that a crash at any moment
+// leaves either the old file or the new one, never a part-written one. The
+// file is readable and writable by its owner only.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace engine::files {
+
+// The name prefix of the temporary files WriteFileAtomically makes next to
+// target ("." + file name + ".saving-"), so a folder scan can tell them apart.
+std::string TemporaryPrefix(const std::filesystem::path& target);
+
+// Throws std::filesystem::filesystem_error on any failure; the target is then untouched.
+void WriteFileAtomically(const std::filesystem::path& target, std::string_view contents);
+
+// The whole file; throws std::filesystem::filesystem_error when it cannot be read.
+std::string ReadWholeFile(const std::filesystem::path& path);
+
+// Creates the folder and missing parents; those it creates are owner-only (0700).
+void CreatePrivateDirectories(const std::filesystem::path& path);
+
+}  // namespace engine::files

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "engine/platform/Application.h"
+#include "engine/platform/Files.h"
+#include "support/TempDir.h"
+
+using engine::Application;
+namespace fs = std::filesystem;
+
+namespace {
+
+class PlatformTest : public ::testing::Test {
+protected:
+    ~PlatformTest() override
+    {
+        Application::Reset();
+        unsetenv("TN_DATA_DIR");
+        unsetenv("TN_CONTENT_DIR");
+        unsetenv("TN_KEYS_DIR");
+    }
+    tn_test::TempDir dir_;
+};
+
+unsigned Mode(const fs::path& p)
+{
+    struct stat st{};
+    EXPECT_EQ(::stat(p.c_str(), &st), 0);
+    return st.st_mode & 0777;
+}
+
+}  // namespace
+
+TEST_F(PlatformTest, FoldersComeFromTheCommandLineBeforeTheEnvironment)
+{
+    setenv("TN_DATA_DIR", (dir_ / "env-data").c_str(), 1);
+    setenv("TN_CONTENT_DIR", (dir_ / "env-content").c_str(), 1);
+    const std::string data = (dir_ / "data").string();
+    const char* argv[] = {"app", "--headless", "--data-dir", data.c_str(), "--max-frames", "3"};
+    Application::Configure(6, argv);
+    EXPECT_EQ(Application::PersistentDataPath(), dir_ / "data");
+    EXPECT_EQ(Application::StreamingAssetsPath(), dir_ / "env-content");
+    EXPECT_EQ(Application::KeyMaterialPath(), dir_ / "env-content" / "keys");
+
+    const std::string keys = "--keys=" + (dir_ / "k").string();
+    const char* argv2[] = {"app", keys.c_str()};
+    Application::Configure(2, argv2);
+    EXPECT_EQ(Application::KeyMaterialPath(), dir_ / "k");
+    EXPECT_EQ(Application::PersistentDataPath(), dir_ / "env-data");
+}
+
+TEST_F(PlatformTest, FilesAndCacheFoldersLieUnderTheDataFolderOwnerOnly)
+{
+    Application::SetDataPath(dir_ / "a" / "b");
+    EXPECT_EQ(Application::FilesPath(), dir_ / "a" / "b" / "files");
+    EXPECT_EQ(Application::TemporaryCachePath(), dir_ / "a" / "b" / "cache");
+    EXPECT_EQ(Mode(dir_ / "a"), 0700u);
+    EXPECT_EQ(Mode(dir_ / "a" / "b" / "files"), 0700u);
+    EXPECT_EQ(Mode(dir_ / "a" / "b" / "cache"), 0700u);
+}
+
+TEST_F(PlatformTest, AnUnsetFolderIsAClearError)
+{
+    EXPECT_THROW(Application::PersistentDataPath(), std::logic_error);
+    EXPECT_THROW(Application::StreamingAssetsPath(), std::logic_error);
+    EXPECT_THROW(Application::KeyMaterialPath(), std::logic_error);
+    EXPECT_FALSE(Application::Version().empty());
+    EXPECT_FALSE(Application::DeviceModel().empty());
+    EXPECT_FALSE(Application::OperatingSystem().empty());
+}
+
+TEST_F(PlatformTest, AtomicWriteReplacesTheFileOwnerOnlyAndLeavesNoTemporary)
+{
+    fs::path target = dir_ / "record";
+    engine::files::WriteFileAtomically(target, "first");
+    engine::files::WriteFileAtomically(target, std::string("second\0x", 8));
+    EXPECT_EQ(engine::files::ReadWholeFile(target), std::string("second\0x", 8));
+    EXPECT_EQ(Mode(target), 0600u);
+    int entries = 0;
+    for ([[maybe_unused]] auto& e : fs::directory_iterator(dir_.Path())) ++entries;
+    EXPECT_EQ(entries, 1);
+
+    EXPECT_THROW(engine::files::WriteFileAtomically(dir_ / "missing" / "x", "y"), fs::filesystem_error);
+    EXPECT_THROW(engine::files::ReadWholeFile(dir_ / "nothing"), fs::filesystem_error);
+}
