@@ -78,7 +78,7 @@ void Store(std::uint32_t v, std::uint8_t* p)
 }
 
 // Row r of column c comes from column c + shift(r) (ShiftRows).
-int Shift(int nb, int row) { return row == 0 ? 0 : row == 1 ? 1 : nb == 8 ? row + 1 : row; }
+constexpr int Shift(int nb, int row) { return row == 0 ? 0 : row == 1 ? 1 : nb == 8 ? row + 1 : row; }
 
 bool ValidSize(std::size_t n) { return n == 16 || n == 24 || n == 32; }
 
@@ -120,48 +120,78 @@ Rijndael::Rijndael(ByteView key, std::size_t blockSize)
         }
 }
 
-void Rijndael::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) const
+namespace {
+
+// The rounds, written once over the block width NB (in words); NB is a
+// template argument only so that the column indices fold into constants.
+template <int NB>
+void EncryptRounds(const std::uint32_t* ek, int nr, const std::uint8_t* in, std::uint8_t* out)
 {
     const Tables& t = T();
-    const int nb = nb_;
-    const int s1 = Shift(nb, 1), s2 = Shift(nb, 2), s3 = Shift(nb, 3);
-    std::uint32_t s[8], n[8];
-    for (int c = 0; c < nb; ++c) s[c] = Load(in + 4 * c) ^ ek_[c];
-    const std::uint32_t* rk = ek_.data() + nb;
-    for (int r = 1; r < nr_; ++r, rk += nb) {
-        for (int c = 0; c < nb; ++c)
-            n[c] = t.te[0][s[c] >> 24] ^ t.te[1][(s[(c + s1) % nb] >> 16) & 255] ^
-                   t.te[2][(s[(c + s2) % nb] >> 8) & 255] ^ t.te[3][s[(c + s3) % nb] & 255] ^ rk[c];
-        std::copy(n, n + nb, s);
+    constexpr int s1 = Shift(NB, 1), s2 = Shift(NB, 2), s3 = Shift(NB, 3);
+    std::uint32_t s[NB], n[NB];
+#pragma GCC unroll 8
+    for (int c = 0; c < NB; ++c) s[c] = Load(in + 4 * c) ^ ek[c];
+    const std::uint32_t* rk = ek + NB;
+    for (int r = 1; r < nr; ++r, rk += NB) {
+#pragma GCC unroll 8
+        for (int c = 0; c < NB; ++c)
+            n[c] = t.te[0][s[c] >> 24] ^ t.te[1][(s[(c + s1) % NB] >> 16) & 255] ^
+                   t.te[2][(s[(c + s2) % NB] >> 8) & 255] ^ t.te[3][s[(c + s3) % NB] & 255] ^ rk[c];
+        std::copy(n, n + NB, s);
     }
-    for (int c = 0; c < nb; ++c) {
+#pragma GCC unroll 8
+    for (int c = 0; c < NB; ++c) {
         std::uint32_t v = (std::uint32_t(t.s[s[c] >> 24]) << 24) |
-                          (std::uint32_t(t.s[(s[(c + s1) % nb] >> 16) & 255]) << 16) |
-                          (std::uint32_t(t.s[(s[(c + s2) % nb] >> 8) & 255]) << 8) | t.s[s[(c + s3) % nb] & 255];
+                          (std::uint32_t(t.s[(s[(c + s1) % NB] >> 16) & 255]) << 16) |
+                          (std::uint32_t(t.s[(s[(c + s2) % NB] >> 8) & 255]) << 8) | t.s[s[(c + s3) % NB] & 255];
         Store(v ^ rk[c], out + 4 * c);
+    }
+}
+
+template <int NB>
+void DecryptRounds(const std::uint32_t* dk, int nr, const std::uint8_t* in, std::uint8_t* out)
+{
+    const Tables& t = T();
+    // Inverse ShiftRows: row r of column c comes from column c - shift(r).
+    constexpr int s1 = NB - Shift(NB, 1), s2 = NB - Shift(NB, 2), s3 = NB - Shift(NB, 3);
+    std::uint32_t s[NB], n[NB];
+#pragma GCC unroll 8
+    for (int c = 0; c < NB; ++c) s[c] = Load(in + 4 * c) ^ dk[c];
+    const std::uint32_t* rk = dk + NB;
+    for (int r = 1; r < nr; ++r, rk += NB) {
+#pragma GCC unroll 8
+        for (int c = 0; c < NB; ++c)
+            n[c] = t.td[0][s[c] >> 24] ^ t.td[1][(s[(c + s1) % NB] >> 16) & 255] ^
+                   t.td[2][(s[(c + s2) % NB] >> 8) & 255] ^ t.td[3][s[(c + s3) % NB] & 255] ^ rk[c];
+        std::copy(n, n + NB, s);
+    }
+#pragma GCC unroll 8
+    for (int c = 0; c < NB; ++c) {
+        std::uint32_t v = (std::uint32_t(t.si[s[c] >> 24]) << 24) |
+                          (std::uint32_t(t.si[(s[(c + s1) % NB] >> 16) & 255]) << 16) |
+                          (std::uint32_t(t.si[(s[(c + s2) % NB] >> 8) & 255]) << 8) | t.si[s[(c + s3) % NB] & 255];
+        Store(v ^ rk[c], out + 4 * c);
+    }
+}
+
+}  // namespace
+
+void Rijndael::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) const
+{
+    switch (nb_) {
+    case 4: EncryptRounds<4>(ek_.data(), nr_, in, out); break;
+    case 6: EncryptRounds<6>(ek_.data(), nr_, in, out); break;
+    default: EncryptRounds<8>(ek_.data(), nr_, in, out); break;
     }
 }
 
 void Rijndael::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) const
 {
-    const Tables& t = T();
-    const int nb = nb_;
-    // Inverse ShiftRows: row r of column c comes from column c - shift(r).
-    const int s1 = nb - Shift(nb, 1), s2 = nb - Shift(nb, 2), s3 = nb - Shift(nb, 3);
-    std::uint32_t s[8], n[8];
-    for (int c = 0; c < nb; ++c) s[c] = Load(in + 4 * c) ^ dk_[c];
-    const std::uint32_t* rk = dk_.data() + nb;
-    for (int r = 1; r < nr_; ++r, rk += nb) {
-        for (int c = 0; c < nb; ++c)
-            n[c] = t.td[0][s[c] >> 24] ^ t.td[1][(s[(c + s1) % nb] >> 16) & 255] ^
-                   t.td[2][(s[(c + s2) % nb] >> 8) & 255] ^ t.td[3][s[(c + s3) % nb] & 255] ^ rk[c];
-        std::copy(n, n + nb, s);
-    }
-    for (int c = 0; c < nb; ++c) {
-        std::uint32_t v = (std::uint32_t(t.si[s[c] >> 24]) << 24) |
-                          (std::uint32_t(t.si[(s[(c + s1) % nb] >> 16) & 255]) << 16) |
-                          (std::uint32_t(t.si[(s[(c + s2) % nb] >> 8) & 255]) << 8) | t.si[s[(c + s3) % nb] & 255];
-        Store(v ^ rk[c], out + 4 * c);
+    switch (nb_) {
+    case 4: DecryptRounds<4>(dk_.data(), nr_, in, out); break;
+    case 6: DecryptRounds<6>(dk_.data(), nr_, in, out); break;
+    default: DecryptRounds<8>(dk_.data(), nr_, in, out); break;
     }
 }
 
