@@ -18,9 +18,9 @@
 #include "savedata/Encryptor.h"
 #include "savedata/PathInfo.h"
 
-#include <nlohmann/json.hpp>
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
+#include <nlohmann/json.hpp>
 
 namespace MasterSupport {
 
@@ -182,15 +182,17 @@ int HexValue(char c)
 bool IsWordCharacter(UChar32 c)
 {
     switch (u_charType(c)) {
-    case U_UPPERCASE_LETTER:
-    case U_LOWERCASE_LETTER:
-    case U_TITLECASE_LETTER:
-    case U_MODIFIER_LETTER:
-    case U_OTHER_LETTER:
-    case U_DECIMAL_DIGIT_NUMBER:
-    case U_CONNECTOR_PUNCTUATION:
-    case U_NON_SPACING_MARK: return true;
-    default: return false;
+        case U_UPPERCASE_LETTER:
+        case U_LOWERCASE_LETTER:
+        case U_TITLECASE_LETTER:
+        case U_MODIFIER_LETTER:
+        case U_OTHER_LETTER:
+        case U_DECIMAL_DIGIT_NUMBER:
+        case U_CONNECTOR_PUNCTUATION:
+        case U_NON_SPACING_MARK:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -198,15 +200,24 @@ bool IsWordCharacter(UChar32 c)
 char32_t SimpleEscape(char e)
 {
     switch (e) {
-    case 'a': return 0x07;
-    case 'b': return 0x08;
-    case 't': return 0x09;
-    case 'r': return 0x0D;
-    case 'v': return 0x0B;
-    case 'f': return 0x0C;
-    case 'n': return 0x0A;
-    case 'e': return 0x1B;
-    default: return 0;
+        case 'a':
+            return 0x07;
+        case 'b':
+            return 0x08;
+        case 't':
+            return 0x09;
+        case 'r':
+            return 0x0D;
+        case 'v':
+            return 0x0B;
+        case 'f':
+            return 0x0C;
+        case 'n':
+            return 0x0A;
+        case 'e':
+            return 0x1B;
+        default:
+            return 0;
     }
 }
 
@@ -257,40 +268,41 @@ std::optional<std::string> Unescape(std::string_view text)
             continue;
         }
         switch (e) {
-        case 'x': {
-            long v = HexDigits(text, i + 1, 2);
-            if (v < 0) return std::nullopt;
-            put(static_cast<char32_t>(v));
-            i += 3;
-            continue;
-        }
-        case 'u': {
-            long v = HexDigits(text, i + 1, 4);
-            if (v < 0) return std::nullopt;
-            i += 5;
-            char32_t unit = static_cast<char32_t>(v);
-            if (unit >= 0xDC00 && unit <= 0xDFFF && pendingHigh) {
-                char32_t high = pendingHigh;
-                pendingHigh = 0;
-                AppendUtf8(out, 0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00));
-            } else if (unit >= 0xD800 && unit <= 0xDBFF) {
-                flushHigh();
-                pendingHigh = unit;
-            } else {
-                put(unit);  // a lone low surrogate becomes U+FFFD
+            case 'x': {
+                long v = HexDigits(text, i + 1, 2);
+                if (v < 0) return std::nullopt;
+                put(static_cast<char32_t>(v));
+                i += 3;
+                continue;
             }
-            continue;
-        }
-        case 'c': {
-            if (i + 1 >= text.size()) return std::nullopt;
-            char x = text[i + 1];
-            if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-            if (x < 0x40 || x > 0x5F) return std::nullopt;
-            put(static_cast<char32_t>(x - 0x40));
-            i += 2;
-            continue;
-        }
-        default: break;
+            case 'u': {
+                long v = HexDigits(text, i + 1, 4);
+                if (v < 0) return std::nullopt;
+                i += 5;
+                char32_t unit = static_cast<char32_t>(v);
+                if (unit >= 0xDC00 && unit <= 0xDFFF && pendingHigh) {
+                    char32_t high = pendingHigh;
+                    pendingHigh = 0;
+                    AppendUtf8(out, 0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00));
+                } else if (unit >= 0xD800 && unit <= 0xDBFF) {
+                    flushHigh();
+                    pendingHigh = unit;
+                } else {
+                    put(unit);  // a lone low surrogate becomes U+FFFD
+                }
+                continue;
+            }
+            case 'c': {
+                if (i + 1 >= text.size()) return std::nullopt;
+                char x = text[i + 1];
+                if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+                if (x < 0x40 || x > 0x5F) return std::nullopt;
+                put(static_cast<char32_t>(x - 0x40));
+                i += 2;
+                continue;
+            }
+            default:
+                break;
         }
         if (e >= '0' && e <= '7') {
             int value = 0;

@@ -1,7 +1,6 @@
 #include "master/MasterTables.h"
 
 #include "engine/tasks/WhenAll.h"
-#include "master/MasterLoad.h"
 #include "master/CharacterStatusLevelsMaster.h"
 #include "master/CitiesMaster.h"
 #include "master/EventStoriesMaster.h"
@@ -19,6 +18,7 @@
 #include "master/LoginBonusesMaster.h"
 #include "master/MainStoriesMaster.h"
 #include "master/MainStoryConditionsMaster.h"
+#include "master/MasterLoad.h"
 #include "master/MissionsMaster.h"
 #include "master/PackItemsMaster.h"
 #include "master/PhotoFramesMaster.h"
