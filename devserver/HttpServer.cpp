@@ -88,6 +88,7 @@ void HttpServer::Routes()
 {
     auto& s = *server_;
     s.set_keep_alive_timeout(2);  // an idle client holds up Stop() no longer than this
+    s.set_tcp_nodelay(true);      // replies go out at once (no wait for the delayed ACK)
 
     s.Post(R"(/api/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
         const std::string path = req.matches[1];
