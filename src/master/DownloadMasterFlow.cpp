@@ -15,6 +15,7 @@
 #include "master/MasterTables.h"
 #include "savedata/PathInfo.h"
 #include "savedata/TextFileSerializer.h"
+#include "server/Network.h"
 
 using TN::Network::SceneResultCode;
 
@@ -163,4 +164,75 @@ engine::Task<std::string> DownloadMasterFlow::DownloadTextAsync(std::string uri,
         co_return std::move(response.body);
     }
     throw std::runtime_error(kDownloadFailed);
+}
+/* THE RUN */
+
+engine::Task<SceneResultCode> DownloadMasterFlow::Execute(std::optional<std::vector<std::string>> masterFileFilter)
+{
+    auto response = co_await Network::MasterShareVersionRequestAsync();
+    // No response at all: the request layer has shown its window already.
+    if (!response) co_return SceneResultCode::Error;
+    if (response->sceneCode != SceneResultCode::Success) co_return response->sceneCode;
+
+    const auto& list = response->param;
+    if (engine::net::HttpClient::IsHttpUrl(list.resourceUrl))
+        DownloadScene::DownloadUrl = list.resourceUrl;
+    else
+        engine::Log::Error("リソースのアドレスが http(s) ではありません: {0}", list.resourceUrl);
+
+    bool errorOccurred = false;
+    {
+        Common::TouchBlockRegion block;
+        const Utilities::PathInfo cache = AppFilePathUtility::CacheDataPath();
+        Utilities::PathInfo::SafeCreateDirectory(cache);
+        const Utilities::PathInfo indexPath = GetIndexCachePathInfo();
+        const ListResponse::Body localBody = LoadTableIndexCache(indexPath);
+        Utilities::TextFileSerializer serializer(serializerName);
+        std::vector<std::string> current;  // tables whose file holds the listed text
+
+        for (const auto& item : list.data) {
+            const std::string fileName = GetMasterFileName(item);
+            if (!CheckNeedToDownload(*response, localBody, item, cache.Directory + fileName)) {
+                current.push_back(item.mstName);
+                continue;
+            }
+            if (masterFileFilter && !Contains(*masterFileFilter, item.mstName)) continue;
+
+            std::optional<std::string> text;
+            try {
+                std::string downloaded = co_await DownloadTextAsync(item.url, item.size, item.hash, 1);
+                text = TextToStore(item.mstName, downloaded);
+                if (!text) engine::Log::Error("マスターデータ {0} の内容がテーブルとして読めません", item.mstName);
+            } catch (const std::exception& e) {
+                engine::Log::Error("{0} ({1})", e.what(), item.mstName);
+            }
+            if (!text) {
+                errorOccurred = true;
+                break;
+            }
+            try {
+                serializer.Write({cache.Directory, fileName, ""}, *text);
+                current.push_back(item.mstName);
+                engine::Log::Info("マスターデータ {0} を取得しました", item.mstName);
+            } catch (const std::exception& e) {
+                // The earlier file, if any, stays, and so does its index entry.
+                engine::Log::Error("マスターデータ {0} を書き込めません: {1}", item.mstName, e.what());
+            }
+        }
+
+        if (!errorOccurred) {
+            try {
+                serializer.Write(indexPath, engine::json::ToJsonText(IndexToWrite(list, localBody, current)));
+            } catch (const std::exception& e) {
+                engine::Log::Error("マスターデータのインデックスを書き込めません: {0}", e.what());
+                errorOccurred = true;
+            }
+        }
+    }  // the touch block closes before any window opens
+
+    if (errorOccurred) {
+        co_await Network::OpenErrorWindow(false, Network::ErrorTitle, Network::Error_0000);
+        co_return SceneResultCode::ReturnToTitle;
+    }
+    co_return SceneResultCode::Success;
 }

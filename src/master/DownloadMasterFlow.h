@@ -31,12 +31,9 @@
 
 #include "engine/tasks/Cancellation.h"
 #include "engine/tasks/Task.h"
+#include "savedata/PathInfo.h"
 #include "server/bodies/AccountBodies.h"
 #include "server/bodies/CommonResponseBody.h"
-
-namespace Utilities {
-struct PathInfo;
-}
 
 class DownloadMasterFlow {
 public:
