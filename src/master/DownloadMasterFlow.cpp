@@ -137,6 +137,7 @@ engine::Task<std::string> DownloadMasterFlow::DownloadTextAsync(std::string uri,
         engine::CancellationSource exchange;
         auto link = token.Register([&exchange] { exchange.Cancel(); });
         bool timedOut = false;
+        // Unscaled time: a paused game (time scale 0) must not hold a download open for ever.
         auto timer = CancelAfter(exchange, downloadTimeoutMs, timedOut);
         engine::net::HttpRequest request;
         request.method = engine::net::HttpMethod::Get;

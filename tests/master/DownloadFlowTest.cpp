@@ -206,6 +206,16 @@ TEST_F(DownloadFlowTest, AStalledTableEndsAfterTheTimeOut)
     ExpectFailedRunWindow();
     EXPECT_TRUE(log_.Contains("タイムアウト"));
     EXPECT_TRUE(IndexBytes().empty());
+    EXPECT_EQ(DownloadScene::DownloadUrl, server_.BaseUrl() + "content/assets/");  // set all the same
+}
+
+TEST_F(DownloadFlowTest, AnEmptyListFetchesNothingAndWritesTheIndex)
+{
+    fs::remove_all(dir_ / "content" / "master");
+    fs::create_directories(dir_ / "content" / "master");
+    ASSERT_EQ(Run(), SceneResultCode::Success);
+    EXPECT_TRUE(fetched_.empty());
+    EXPECT_FALSE(IndexBytes().empty());
 }
 
 TEST_F(DownloadFlowTest, AFilteredRunFetchesOnlyItsTablesAndMarksOnlyThoseCurrent)
