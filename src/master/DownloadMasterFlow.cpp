@@ -166,6 +166,7 @@ engine::Task<std::string> DownloadMasterFlow::DownloadTextAsync(std::string uri,
     }
     throw std::runtime_error(kDownloadFailed);
 }
+
 /* THE RUN */
 
 engine::Task<SceneResultCode> DownloadMasterFlow::Execute(std::optional<std::vector<std::string>> masterFileFilter)

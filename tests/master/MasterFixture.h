@@ -38,12 +38,11 @@ protected:
     // Finishes the task and tells whether it succeeded (a failure's text goes to lastError_).
     bool Succeeds(engine::Task<void> task);
 
-    // Loads a table afresh from a plain cache file holding json and gives its rows.
+    // Loads a table from a plain cache file holding json and gives its rows.
     template <typename Table>
     std::vector<typename Table::Row> Rows(const std::string& json)
     {
         WriteCache(Table::fileName, json, false);
-        Table::ResetInstance();
         EXPECT_TRUE(Succeeds(Table::Instance().LoadFromServerCache())) << Table::fileName << ": " << lastError_;
         return Table::Instance().Items ? *Table::Instance().Items : std::vector<typename Table::Row>{};
     }
