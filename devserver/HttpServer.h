@@ -1,0 +1,82 @@
+#pragma once
+// The HTTP side of the local game server (cpp-httplib on 127.0.0.1):
+//
+//   POST /api/<path>            the game's endpoints: the body is the Base64 of the
+//                               server-string cipher of the request JSON, and so is
+//                               the reply's; the reply carries "X-SERVER-DATETIME"
+//   GET  /content/master/<f>    the master files "master/share/version" lists (MasterFiles.h)
+//
+// With faults on (--faults), and only from loopback, a control plane for tests:
+//
+//   POST /_faults/next      {"path":"home","kind":"code","code":503,"message":"…","count":1}
+//   POST /_faults/clear     forgets the faults and the request log
+//   GET  /_faults/requests  the calls received: path, headers, deciphered body
+//   GET  /_faults/state     the players' state (Game::StateJson)
+//   POST /_faults/master    "<mstName> none|short|digest|stall": a master file's fault
+//
+// Fault kinds, each for the next `count` calls of the path (default 1). All
+// but the date kinds answer without handling the call, so the players' state
+// stays as it was:
+//   code       a reply with that server code and message
+//   reply      `reply`, a whole response JSON of the test's, enciphered
+//   status     an HTTP error status (`status`, default 500) with a plain text
+//   drop       the reply's headers, then the connection closes
+//   delay      a stalled server: nothing for `delayMs`, then the connection closes
+//   notBase64  a body that is not Base64
+//   otherKey   the reply enciphered under another key
+//   notJson    an enciphered text that is not JSON
+//   empty      an empty body
+//   noDate     the call is handled; the reply has no date header
+//   badDate    the call is handled; the date header is not a date
+
+#include <atomic>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace httplib {
+class Server;
+}
+
+namespace DevServer {
+
+class Game;
+
+struct Fault {
+    std::string kind;
+    int code = 0;
+    std::string message;
+    int status = 500;
+    int delayMs = 0;
+    std::string reply;
+    int count = 1;
+};
+
+class HttpServer {
+public:
+    explicit HttpServer(bool faultsEnabled);
+    ~HttpServer();
+
+    // Binds 127.0.0.1:port (0: a free port); the port, or -1.
+    int Bind(int port);
+    // Serves the game until Stop; blocks.
+    bool Listen(Game& game);
+    void Stop();
+
+private:
+    void Routes();
+
+    std::unique_ptr<httplib::Server> server_;
+    Game* game_ = nullptr;
+    bool faultsEnabled_;
+    std::atomic<bool> stopping_{false};
+
+    std::mutex mutex_;  // guards the faults and the log
+    std::map<std::string, std::deque<Fault>> faults_;
+    std::vector<std::string> requestLog_;  // JSON of each call
+};
+
+}  // namespace DevServer

@@ -1,0 +1,85 @@
+#pragma once
+// ServerTest: the hub booted (its persistent scene only), the string cipher
+// installed into the transport with the build's development key material,
+// and a tn-devserver of the test's own on a free loopback port as the game
+// server. Error windows go to ErrorWindows, which records each one (with the
+// hub's scope counts at the moment it opened) and answers it.
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/tasks/CompletionSource.h"
+#include "server/Network.h"
+#include "support/DevServer.h"
+#include "support/game/GameFixture.h"
+
+namespace tn_test {
+
+// The error windows of the test: by default each is answered one frame after
+// it opened, with the next scripted choice or else its first button.
+class ErrorWindows {
+public:
+    using Buttons = Network::WindowButtons;
+    using Choice = Network::DialogResult;
+
+    struct Shown {
+        Buttons buttons;
+        std::string title;
+        std::string content;
+        int connectingCount;  // the hub's scope counts when it opened
+        int touchBlockCount;
+        bool open = true;
+    };
+
+    void Install();
+    static void Uninstall();
+
+    // The result of a window's first button.
+    static Choice FirstButton(Buttons buttons);
+
+    std::deque<Choice> script;  // answers in order; then the first button
+    bool hold = false;          // windows stay open until Press
+    std::vector<Shown> shown;   // every window, in the order they opened
+
+    int OpenCount() const;
+    // Answers a held window (index into shown).
+    void Press(size_t index, Choice choice);
+
+private:
+    std::map<size_t, std::shared_ptr<engine::CompletionSource<Choice>>> pending_;
+};
+
+class ServerTest : public GameTest {
+protected:
+    ServerTest();
+    ~ServerTest() override;
+
+    // Steps frames until the task ends (bounded) and gives its result.
+    template <typename T>
+    T Await(engine::Task<T> task, int maxFrames = 6000)
+    {
+        EXPECT_TRUE(RunUntil([&] { return task.IsDone(); }, maxFrames)) << "the call did not end";
+        if (!task.IsDone()) throw std::runtime_error("the call did not end");
+        return task.Result();
+    }
+
+    // A newly registered player, logged in, on this test's server.
+    std::unique_ptr<Network> NewPlayer(const std::string& name = "テスト");
+
+    // The calls the server received since the last Clear, parsed.
+    struct Received {
+        std::string path;
+        std::map<std::string, std::string> headers;
+        std::string body;
+    };
+    std::vector<Received> Calls();
+    std::vector<std::string> CallPaths();
+
+    DevServer server;
+    ErrorWindows windows;
+};
+
+}  // namespace tn_test

@@ -1,0 +1,51 @@
+#pragma once
+// DevServer: tn-devserver as a child process of a test, on a free loopback
+// port with the build's development key material and fault injection on.
+// It is stopped (SIGTERM, then SIGKILL after a bound) when the object dies.
+//
+//   tn_test::DevServer server;                     // started; Port() known
+//   TN::Network::Server::SetBaseURL(server.BaseUrl());
+//   server.Fault(R"({"path":"home","kind":"code","code":503,"message":"混雑"})");
+//   auto calls = server.Requests();                // JSON array of the calls received
+
+#include <filesystem>
+#include <string>
+
+namespace tn_test {
+
+class DevServer {
+public:
+    // content: the content folder to serve (an empty temporary one when not given).
+    explicit DevServer(std::filesystem::path content = {});
+    ~DevServer();
+    DevServer(const DevServer&) = delete;
+    DevServer& operator=(const DevServer&) = delete;
+
+    int Port() const { return port_; }
+    // "http://127.0.0.1:PORT/"
+    std::string BaseUrl() const;
+    static std::filesystem::path KeysDir();
+
+    /* CONTROL PLANE (throw std::runtime_error when the server does not answer) */
+    // One fault for the next call(s) of a path, as the JSON of the control plane.
+    void Fault(const std::string& faultJson);
+    // Forgets the faults and the log of calls.
+    void Clear();
+    // The calls received so far: [{"path":…,"headers":{…},"body":"<deciphered JSON>"}, …]
+    std::string Requests();
+    // The players' state.
+    std::string State();
+
+    // Stops the server now (the destructor does it too).
+    void Stop();
+
+private:
+    std::string Get(const std::string& path);
+    std::string Post(const std::string& path, const std::string& body);
+
+    int pid_ = -1;
+    int port_ = 0;
+    std::filesystem::path ownContent_;
+};
+
+}  // namespace tn_test
