@@ -13,8 +13,11 @@ if(TN_BUILD_BENCH)
   find_package(benchmark REQUIRED)
 endif()
 
-# cpp-httplib is header only; the devserver uses it.
+# cpp-httplib: the devserver's HTTP (and the loopback servers of the engine's
+# network tests). Debian builds it as a library whose compile flags (TLS,
+# compression) must match, so it comes through pkg-config.
 find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
+pkg_check_modules(CPPHTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 
 # Recast/Detour ship no CMake package on Debian.
 find_path(RECAST_INCLUDE_DIR recastnavigation/Recast.h REQUIRED)

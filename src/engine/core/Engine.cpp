@@ -4,6 +4,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/input/InputSystem.h"
+#include "engine/net/Http.h"
 #include "engine/scene/SceneManager.h"
 
 namespace engine {
@@ -21,6 +22,7 @@ Engine::Engine(std::unique_ptr<Clock> clock) : clock_(std::move(clock))
     scheduler_ = std::make_unique<Scheduler>(time_);
     scenes_ = std::make_unique<SceneManager>(*this);
     input_ = std::make_unique<input::InputSystem>();
+    http_ = std::make_unique<net::HttpClient>();
     previous_ = g_engine;
     g_engine = this;
     Scheduler::SetCurrent(scheduler_.get());
@@ -30,6 +32,7 @@ Engine::~Engine()
 {
     scenes_->UnloadAllNow();
     scenes_.reset();
+    http_.reset();
     if (g_engine == this) {
         g_engine = previous_;
         Scheduler::SetCurrent(previous_ ? &previous_->GetScheduler() : nullptr);
@@ -44,6 +47,7 @@ void Engine::Step(double delta)
     time_.BeginFrame(delta, clock_->Now());
     input_->BeginFrame(time_.RealtimeSinceStartup());
     OnFrameBegin.Invoke();
+    http_->Poll();
 
     RunStarts();
 

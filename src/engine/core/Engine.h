@@ -3,7 +3,8 @@
 //
 // The loop owns time: it is handed the delta of each frame (a ManualClock in
 // tests and headless runs). One frame, in this order:
-//   1. time advances; OnFrameBegin (input queued before the frame, network poll)
+//   1. time advances; OnFrameBegin (input queued before the frame); the HTTP
+//      client's poll (finished exchanges resume their tasks)
 //   2. Start of components enabled since the last frame
 //   3. Update of every active component (by UpdateOrder, then scene and tree order)
 //   4. the scheduler resumes the tasks whose waits are over
@@ -33,6 +34,9 @@ class Component;
 namespace input {
 class InputSystem;
 }
+namespace net {
+class HttpClient;
+}
 
 class Engine {
 public:
@@ -52,6 +56,7 @@ public:
     Scheduler& GetScheduler() { return *scheduler_; }
     SceneManager& GetSceneManager() { return *scenes_; }
     input::InputSystem& GetInput() { return *input_; }
+    net::HttpClient& GetHttp() { return *http_; }
     Clock& GetClock() { return *clock_; }
     // The manual clock when the engine runs on one, else nullptr.
     ManualClock* GetManualClock() { return manualClock_; }
@@ -95,6 +100,7 @@ private:
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<input::InputSystem> input_;
+    std::unique_ptr<net::HttpClient> http_;
     std::vector<Ref<Component>> pendingStarts_;
     struct Doomed {
         ObjectId id;
