@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/SceneObject.h"
 #include "engine/scene/Camera.h"
 #include "engine/ui/Screen.h"
 

@@ -136,6 +136,7 @@ MenuHeader* BuildHeader(engine::SceneObject& layer, MenuRoot& root)
 {
     auto* bar = engine::ui::CreateUiObject(layer, "Header");
     bar->SetPivot({0.5f, 1});
+    bar->SetSizeDelta({0, 0});  // the full width; the layout sets the height
     auto* barImage = bar->Owner()->AddComponent<engine::ui::Image>();
     barImage->SetColor({0.12f, 0.1f, 0.18f, 0.9f});
     auto* layout = bar->Owner()->AddComponent<SafeAreaLayout>();
@@ -143,6 +144,7 @@ MenuHeader* BuildHeader(engine::SceneObject& layer, MenuRoot& root)
     layout->SetContentSize(kHeaderContentHeight);
     auto* content = engine::ui::CreateUiObject(*bar->Owner(), "HeaderContent");
     content->SetPivot({0.5f, 0});
+    content->SetSizeDelta({0, 0});
     layout->contentRect = Ref<RectTransform>(content);
     auto* header = bar->Owner()->AddComponent<MenuHeader>();
     auto& strip = *content->Owner();
@@ -194,6 +196,7 @@ MenuFooter* BuildFooter(engine::SceneObject& layer, MenuRoot& root)
 {
     auto* bar = engine::ui::CreateUiObject(layer, "Footer");
     bar->SetPivot({0.5f, 0});
+    bar->SetSizeDelta({0, 0});
     auto* barImage = bar->Owner()->AddComponent<engine::ui::Image>();
     barImage->SetColor({0.12f, 0.1f, 0.18f, 0.9f});
     auto* layout = bar->Owner()->AddComponent<SafeAreaLayout>();
@@ -201,6 +204,7 @@ MenuFooter* BuildFooter(engine::SceneObject& layer, MenuRoot& root)
     layout->SetContentSize(kFooterContentHeight);
     auto* content = engine::ui::CreateUiObject(*bar->Owner(), "FooterContent");
     content->SetPivot({0.5f, 1});
+    content->SetSizeDelta({0, 0});
     layout->contentRect = Ref<RectTransform>(content);
     content->Owner()->AddComponent<engine::ui::HorizontalLayoutGroup>()->SetSpacing(20);
     auto* footer = bar->Owner()->AddComponent<MenuFooter>();

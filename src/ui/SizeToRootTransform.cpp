@@ -1,5 +1,7 @@
 #include "ui/SizeToRootTransform.h"
 
+#include "engine/core/SceneObject.h"
+
 using engine::ui::DrivenTransformProperties;
 using engine::ui::RectTransform;
 
