@@ -43,7 +43,8 @@ engine::Task<void> FrpAdditionPop::Run(int fanrankPoint, int call)
     if (cts) {
         // Let the running pop go and wait until it has let go of the animator.
         cts->Cancel();
-        co_await engine::WaitUntil([this] { return !cts.has_value(); });
+        auto released = engine::WaitUntil([this] { return !cts.has_value(); });  // named: see WaitForState
+        co_await released;
     }
     // Calls made in the same frame: only the newest one shows.
     if (call != lastCall_) co_return;
@@ -83,7 +84,9 @@ engine::Task<void> FrpAdditionPop::WaitForState(std::string_view state, engine::
         auto* a = animator.Get();
         return a && a->GetCurrentAnimatorStateInfo(0).IsName(name);
     };
-    co_await engine::WaitUntil([reached, deadline] { return reached() || UnscaledNow() >= deadline; }, token);
+    // A named awaiter: GCC 12 destroys a lambda made inside a co_await expression twice.
+    auto wait = engine::WaitUntil([reached, deadline] { return reached() || UnscaledNow() >= deadline; }, token);
+    co_await wait;
     if (!reached())
         engine::Log::Warning("FrpAdditionPop: ステート \"{0}\" に {1} 秒で達しませんでした。続行します", name,
                              kStateWaitSeconds);

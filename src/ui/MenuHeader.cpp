@@ -89,7 +89,9 @@ engine::Task<void> MenuHeader::AddFanrankPointRoutine(int prevFanrank, int prevF
     // The gauge runs only on a visible, settled screen.
     if (ScreenIsFading()) {
         double deadline = UnscaledNow() + kFadeWaitSeconds;
-        co_await engine::WaitUntil([deadline] { return !ScreenIsFading() || UnscaledNow() >= deadline; });
+        // A named awaiter: GCC 12 destroys a lambda made inside a co_await expression twice.
+        auto settled = engine::WaitUntil([deadline] { return !ScreenIsFading() || UnscaledNow() >= deadline; });
+        co_await settled;
         if (ScreenIsFading())
             engine::Log::Warning("MenuHeader: フェードが {0} 秒で終わりません。ゲージを進めます", kFadeWaitSeconds);
     }
