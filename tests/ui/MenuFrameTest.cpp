@@ -289,11 +289,12 @@ TEST_F(MenuFrameTest, FooterButtonsAskForTheGreetingVoiceAndTheBadgeMarksANewSon
     for (auto& ref : footer->playVoiceTransitionButtons) {
         SCOPED_TRACE(ref->Owner()->Name());
         int screenListener = 0;
-        ref->OnClick().Add([&] { ++screenListener; });
+        auto id = ref->OnClick().Add([&] { ++screenListener; });
         state.IsPlayEnterVoice = false;
         ref->Click();
         EXPECT_TRUE(state.IsPlayEnterVoice);
         EXPECT_EQ(screenListener, 1);
+        ref->OnClick().Remove(id);
     }
     footer->UpdateInfo(true);
     EXPECT_TRUE(footer->liveNew->IsEnabled());
@@ -398,9 +399,10 @@ TEST_F(MenuContentTest, ContentFitsBetweenTheFramesBarsOnTheScreen)
 
 TEST_F(MenuContentTest, WithoutAHubTheContentTakesTheWholeScreen)
 {
+    auto* hub = &Hub();
     Common::SetInstance(nullptr);
     auto content = ScreenContent(true, true)->WorldRect();
+    Common::SetInstance(hub);
     EXPECT_NEAR(content.y, 0, 0.05f);
     EXPECT_NEAR(content.YMax(), 2532, 0.05f);
-    Common::SetInstance(&Hub());
 }
