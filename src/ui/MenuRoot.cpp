@@ -235,9 +235,11 @@ MenuRoot* MenuRoot::Create(engine::Scene& scene, const std::string& systemWindow
 {
     std::optional<engine::BuildScope> build;
     if (auto* engine = scene.GetEngine()) build.emplace(*engine);
-    auto* rootCanvas = engine::ui::CreateRootCanvas(scene, "MenuRoot", kMenuLayerSortingOrder);
-    auto* object = rootCanvas->Owner();
-    if (auto* raycaster = object->GetComponent<engine::ui::GraphicRaycaster>()) engine::Destroy(raycaster);
+    // A root canvas that draws nothing itself and takes no pointer events: its
+    // nested canvases (the layer and the stacks) do.
+    auto* object = scene.CreateObject("MenuRoot");
+    object->AddComponent<RectTransform>();
+    object->AddComponent<engine::ui::Canvas>()->SetSortingOrder(kMenuLayerSortingOrder);
     auto* scaler = object->AddComponent<engine::ui::CanvasScaler>();
     scaler->SetUiScaleMode(engine::ui::CanvasScaler::ScaleMode::ScaleWithScreenSize);
     scaler->SetReferenceResolution({1080, 1920});
