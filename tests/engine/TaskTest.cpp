@@ -290,3 +290,18 @@ TEST_F(TaskTest, TaskScopeCancelsItsTasksAndLogsFailures)
     }
     EXPECT_TRUE(closed);
 }
+
+TEST(TaskShutdown, AForgottenTaskStillWaitingIsDestroyedWithTheEngine)
+{
+    bool closed = false;
+    {
+        Engine engine;
+        [](bool* flag) -> Task<void> {
+            ScopeFlag scope{flag};
+            co_await WaitUntil([] { return false; });
+        }(&closed).Forget();
+        engine.StepFrames(2);
+        EXPECT_FALSE(closed);
+    }
+    EXPECT_TRUE(closed);
+}

@@ -6,6 +6,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/net/Http.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/tasks/Task.h"
 
 namespace engine {
 namespace {
@@ -31,6 +32,8 @@ Engine::Engine(std::unique_ptr<Clock> clock) : clock_(std::move(clock))
 Engine::~Engine()
 {
     scenes_->UnloadAllNow();
+    // Forgotten tasks still waiting would never be resumed again.
+    DestroyDetachedTasks();
     scenes_.reset();
     http_.reset();
     if (g_engine == this) {

@@ -36,6 +36,10 @@ namespace detail {
 
 // Reports an exception that escaped a task nobody awaits.
 void ReportEscapedException(std::exception_ptr exception, const char* origin) noexcept;
+// Forgotten tasks that have not finished, so that the frame loop can destroy
+// them when it shuts down (a wait that never ends would otherwise keep them).
+void RegisterDetached(std::coroutine_handle<> handle);
+void UnregisterDetached(std::coroutine_handle<> handle) noexcept;
 
 struct PromiseBase {
     std::coroutine_handle<> continuation;
@@ -53,6 +57,7 @@ struct PromiseBase {
             PromiseBase& p = self.promise();
             if (p.detached) {
                 if (p.exception) ReportEscapedException(p.exception, "forgotten task");
+                UnregisterDetached(self);
                 self.destroy();
                 return std::noop_coroutine();
             }
@@ -135,6 +140,7 @@ public:
             h.destroy();
         } else {
             h.promise().detached = true;
+            detail::RegisterDetached(h);
         }
     }
 
@@ -212,6 +218,10 @@ inline Task<void> Promise<void>::get_return_object() noexcept
     return Task<void>(std::coroutine_handle<Promise<void>>::from_promise(*this));
 }
 }  // namespace detail
+
+// Destroys every forgotten task that has not finished (their scopes close);
+// the frame loop calls this as it shuts down. Returns how many it destroyed.
+size_t DestroyDetachedTasks();
 
 // A finished task with a value, or without one.
 template <typename T>
