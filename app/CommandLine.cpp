@@ -4,7 +4,7 @@
 
 const char* UsageText()
 {
-    return "usage: tn-client [--headless] [--data-dir DIR] [--server URL] [--content DIR]\n"
+    return "usage: tn-client [--headless] [--data-dir DIR] [--server URL] [--content DIR] [--keys DIR]\n"
            "                 [--max-frames N] [--exit-on-scene NAME] [--trace-scenes]\n";
 }
 
@@ -26,6 +26,7 @@ std::optional<ClientOptions> ParseCommandLine(const std::vector<std::string>& ar
         else if (a == "--data-dir") { auto v = value("--data-dir"); if (!v) return std::nullopt; options.dataDir = v; }
         else if (a == "--server") { auto v = value("--server"); if (!v) return std::nullopt; options.serverURL = v; }
         else if (a == "--content") { auto v = value("--content"); if (!v) return std::nullopt; options.contentDir = v; }
+        else if (a == "--keys") { auto v = value("--keys"); if (!v) return std::nullopt; options.keysDir = v; }
         else if (a == "--exit-on-scene") { auto v = value("--exit-on-scene"); if (!v) return std::nullopt; options.exitOnScene = v; }
         else if (a == "--max-frames") {
             auto v = value("--max-frames");

@@ -10,6 +10,7 @@ struct ClientOptions {
     std::optional<std::string> dataDir;
     std::optional<std::string> serverURL;
     std::optional<std::string> contentDir;
+    std::optional<std::string> keysDir;
     std::optional<long long> maxFrames;
     std::optional<std::string> exitOnScene;
     bool traceScenes = false;

@@ -8,8 +8,6 @@ function(tn_add_test_program folder)
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock tn_warnings)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
-  target_compile_definitions(${target} PRIVATE
-    TN_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TN_BINARY_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(${target}
     PROPERTIES LABELS ${folder}
     DISCOVERY_TIMEOUT 60)

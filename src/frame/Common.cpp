@@ -6,13 +6,18 @@
 #include "engine/platform/Log.h"
 #include "engine/scene/Camera.h"
 #include "engine/tasks/Scheduler.h"
+#include "frame/DialogServices.h"
 #include "frame/SceneGroupLoader.h"
 #include "frame/UniversalStackToMainCamera.h"
+#include "savedata/Encryptor.h"
 #include "savedata/UserData.h"
 #include "server/Network.h"
 #include "server/Server.h"
 #include "ui/MenuRoot.h"
 #include "ui/TopScreenLayer.h"
+#include "ui/audio/AudioManager.h"
+#include "ui/audio/SoundAssets.h"
+#include "ui/audio/SoundPlayers.h"
 
 Common* Common::instance_ = nullptr;
 
@@ -43,8 +48,9 @@ void Common::Awake()
     }
     instance_ = this;
     isHub_ = true;
-    // The server-string cipher is installed into the transport by the
-    // save-data layer's start-up (it needs the key material).
+    ConnectDialogServices();
+    TN::Network::Server::EncFunction = [](const std::string& text) { return Encryptor::EncryptServerString(text); };
+    TN::Network::Server::DecFunction = [](const std::string& text) { return Encryptor::DecryptServerString(text); };
     if (auto* loader = sceneGroupLoader.Get()) {
         onLoadMethodId_ = loader->OnLoadMethod.Add([this] { SceneGroupLoader_OnLoadMethod(); });
         completedId_ = loader->Completed.Add(
@@ -52,6 +58,8 @@ void Common::Awake()
     } else {
         engine::Log::Error("Common: the scene-group loader is not set");
     }
+    SoundPlayerHub::audioManager = audioManager;
+    SoundPlayerHub::buttonSounds = buttonSounds;
     InitializeData();
 }
 
@@ -68,6 +76,8 @@ void Common::OnDestroy()
         loader->OnLoadMethod.Remove(onLoadMethodId_);
         loader->Completed.Remove(completedId_);
     }
+    SoundPlayerHub::Clear();
+    DialogServices::Reset();
     if (instance_ == this) instance_ = nullptr;
 }
 

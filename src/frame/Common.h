@@ -34,6 +34,8 @@ class Network;
 class MenuRoot;
 class TopScreenLayer;
 class AudioManager;
+struct CommonButtonSounds;
+struct CommonWindowSounds;
 
 class Common : public engine::Component {
 public:
@@ -57,13 +59,18 @@ public:
     engine::Ref<engine::Component> uiInputModule;
     engine::Ref<::MenuRoot> menuLayerRoot;
     engine::Ref<::TopScreenLayer> topScreenLayer;
-    engine::Ref<engine::Component> audioManager;
+    engine::Ref<::AudioManager> audioManager;
+    std::shared_ptr<const CommonButtonSounds> buttonSounds;
+    std::shared_ptr<const CommonWindowSounds> windowSounds;
     engine::Ref<engine::SceneObject> tutorialWindow;
 
     Utilities::SceneGroupLoader* SceneGroupLoader() const;
     engine::Camera* UICamera() const;
     ::MenuRoot* MenuLayerRoot() const;
     ::TopScreenLayer* TopScreenLayer() const;
+    ::AudioManager* AudioManager() const { return audioManager.Get(); }
+    const CommonButtonSounds* ButtonSounds() const { return buttonSounds.get(); }
+    const CommonWindowSounds* WindowSounds() const { return windowSounds.get(); }
     engine::SceneObject* TutorialWindow() const { return tutorialWindow.Get(); }
 
     /* RUN STATE */
@@ -151,6 +158,9 @@ public:
     // 0 morning (6-12), 1 afternoon (12-18), 2 night.
     static int GetTimeKindIndex();
     static int TimeKindIndexOfHour(int hour);
+
+    // Points the dialog machinery at the hub's scopes, sounds and menu root.
+    static void ConnectDialogServices();
 
     /* LOADER EVENTS */
     void SceneGroupLoader_OnLoadMethod();

@@ -7,19 +7,31 @@
 #include "engine/platform/Log.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/assets/ObjectTemplates.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiFactory.h"
 #include "frame/Common.h"
-#include "frame/LogoPlaceholder.h"
+#include "frame/SystemWindow.h"
+#include "frame/Logo.h"
 #include "frame/SceneGroupLoader.h"
 #include "frame/Startup.h"
+#include "savedata/LookupTable.h"
 #include "server/Server.h"
 #include "ui/MenuRoot.h"
 #include "ui/TopScreenLayer.h"
+#include "ui/audio/AudioManager.h"
+#include "ui/audio/CommonSoundFiles.h"
+#include "ui/audio/MainAudioMixer.h"
+#include "ui/audio/SoundAssets.h"
 
 namespace Frame {
 namespace {
 
-// The full-screen image that swallows touches while enabled.
-class TouchBlockImage : public engine::Component {};
+constexpr int kTopScreenLayerSortingOrder = 1000;  // above the error stack (200)
 
 std::shared_ptr<const engine::AnimatorController> FadeController()
 {
@@ -50,7 +62,7 @@ std::shared_ptr<const engine::AnimatorController> ConnectingController()
     return c;
 }
 
-void BuildCommonScene(engine::Scene& scene)
+void BuildCommonScene(engine::Scene& scene, const FrameSceneOptions& options)
 {
     auto* cameraObject = scene.CreateObject("UICamera");
     cameraObject->SetTag("MainCamera");
@@ -62,15 +74,21 @@ void BuildCommonScene(engine::Scene& scene)
     auto* loader = loaderObject->AddComponent<Utilities::SceneGroupLoader>();
     loader->config = DefaultSceneGroupConfig();
 
-    auto* menuObject = scene.CreateObject("MenuRoot");
-    auto* menu = menuObject->AddComponent<MenuRoot>();
+    scene.CreateObject("EventSystem")->AddComponent<engine::ui::EventSystem>();
+    SystemWindow::RegisterTemplates(engine::assets::ObjectTemplates::Shared());
+    auto* menu = MenuRoot::Create(scene, SystemWindow::kTemplateKey);
 
-    auto* top = scene.CreateObject("TopScreenLayer");
+    // The top layer draws above the menu frame and both dialog stacks.
+    auto* topCanvas = engine::ui::CreateRootCanvas(scene, "TopScreenLayer", kTopScreenLayerSortingOrder);
+    auto* top = topCanvas->Owner();
     auto* layer = top->AddComponent<TopScreenLayer>();
-    auto* blockObject = top->CreateChild("TouchBlock");
-    auto* block = blockObject->AddComponent<TouchBlockImage>();
+    auto* block = engine::ui::CreateStretchedUiObject(*top, "TouchBlock")->Owner()->AddComponent<engine::ui::Image>();
+    block->SetColor(engine::Color::Clear());
     block->SetEnabled(false);
-    auto* fadeObject = top->CreateChild("Fade");
+    auto* fadeImage = engine::ui::CreateStretchedUiObject(*top, "Fade")->Owner()->AddComponent<engine::ui::Image>();
+    fadeImage->SetColor(engine::Color::Clear());
+    fadeImage->SetRaycastTarget(false);
+    auto* fadeObject = fadeImage->Owner();
     auto* fadeAnimator = fadeObject->AddComponent<engine::Animator>();
     fadeAnimator->SetController(FadeController());
     fadeAnimator->SetUpdateMode(engine::AnimatorUpdateMode::UnscaledTime);
@@ -79,16 +97,18 @@ void BuildCommonScene(engine::Scene& scene)
     auto* loading = fadeObject->CreateChild("Loading");
     loading->SetActive(false);
     fade->loading = engine::Ref<engine::SceneObject>(loading);
-    auto* iconObject = top->CreateChild("ConnectingIcon");
+    auto* iconObject = engine::ui::CreateUiObject(*top, "ConnectingIcon")->Owner();
     auto* iconAnimator = iconObject->AddComponent<engine::Animator>();
     iconAnimator->SetController(ConnectingController());
     auto* icon = iconObject->AddComponent<ConnectingIcon>();
     icon->connectingAnimator = engine::Ref<engine::Animator>(iconAnimator);
-    auto* effects = top->CreateChild("TouchEffectCanvas");
+    auto* effects = engine::ui::CreateStretchedUiObject(*top, "TouchEffectCanvas")->Owner();
     layer->touchBlockImage = engine::Ref<engine::Component>(block);
     layer->fadeInAndOut = engine::Ref<FadeInAndOut>(fade);
     layer->connectingIcon = engine::Ref<ConnectingIcon>(icon);
     layer->touchEffectCanvas = engine::Ref<engine::SceneObject>(effects);
+
+    auto* audioManager = scene.CreateObject("AudioManager")->AddComponent<AudioManager>(CreateMainAudioMixer());
 
     auto* hubObject = scene.CreateObject("Common");
     auto* hub = hubObject->AddComponent<Common>();
@@ -96,6 +116,22 @@ void BuildCommonScene(engine::Scene& scene)
     hub->uiCamera = engine::Ref<engine::Camera>(camera);
     hub->menuLayerRoot = engine::Ref<MenuRoot>(menu);
     hub->topScreenLayer = engine::Ref<TopScreenLayer>(layer);
+    hub->audioManager = engine::Ref<AudioManager>(audioManager);
+    if (!options.contentDir.empty()) {
+        hub->buttonSounds = LoadCommonButtonSounds(options.contentDir / "sounds");
+        hub->windowSounds = LoadCommonWindowSounds(options.contentDir / "sounds");
+    }
+}
+
+void BuildLogoScene(engine::Scene& scene)
+{
+    auto* canvas = engine::ui::CreateRootCanvas(scene, "LogoCanvas", 0);
+    engine::ui::CreateStretchedUiObject(*canvas->Owner(), "LogoPicture")->Owner()->AddComponent<engine::ui::Image>();
+    auto* button = engine::ui::CreateButton(*canvas->Owner(), "TransitionButton");
+    button->GetComponent<engine::ui::RectTransform>()->Stretch();
+    button->Owner()->SetActive(false);
+    auto* logo = scene.CreateObject("Logo")->AddComponent<Logo>();
+    logo->transitionButton = engine::Ref<engine::ui::Button>(button);
 }
 
 }  // namespace
@@ -112,12 +148,23 @@ Utilities::SceneGroupConfig DefaultSceneGroupConfig()
 
 void RegisterFrameScenes(engine::SceneManager& scenes, const FrameSceneOptions& options)
 {
-    scenes.Register(kCommonScenePath, BuildCommonScene);
+    scenes.Register(kCommonScenePath, [options](engine::Scene& scene) { BuildCommonScene(scene, options); });
     scenes.Register(kStartupScenePath, [options](engine::Scene& scene) {
         auto* startup = scene.CreateObject("Startup")->AddComponent<Startup>();
         if (options.serverBaseURL) startup->serverURL = TN::Network::ServerInfo{*options.serverBaseURL};
     });
-    scenes.Register(kLogoScenePath, [](engine::Scene& scene) { scene.CreateObject("Logo")->AddComponent<LogoPlaceholder>(); });
+    scenes.Register(kLogoScenePath, BuildLogoScene);
+}
+
+bool LoadKeyMaterial(const std::filesystem::path& folder)
+{
+    try {
+        LookupTable::Install(LookupTable::LoadFromFolder(folder));
+        return true;
+    } catch (const std::exception& e) {
+        engine::Log::Error("鍵素材を読み込めません: {}", e.what());
+        return false;
+    }
 }
 
 bool Boot(engine::Engine& engine)

@@ -3,6 +3,7 @@
 // hub and everything it owns, the first scene of the build ("Startup") and the
 // scene-group configuration. The app registers them; tests do the same.
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -21,12 +22,17 @@ inline constexpr const char* kLogoScenePath = "Assets/Scenes/Logo/Logo.unity";
 
 struct FrameSceneOptions {
     std::optional<std::string> serverBaseURL;  // the build's server address
+    std::filesystem::path contentDir;          // what ships with the app; empty: no sound files
 };
 
 // The groups of the build and its persistent scene "Common".
 Utilities::SceneGroupConfig DefaultSceneGroupConfig();
 
 void RegisterFrameScenes(engine::SceneManager& scenes, const FrameSceneOptions& options);
+
+// Reads the cipher's key material from the folder and installs it. False
+// (logged) when the folder is missing, short or damaged: a start-up error.
+bool LoadKeyMaterial(const std::filesystem::path& folder);
 
 // The whole start: the static resets, the start-up hook (which loads "Common")
 // and the first scene. Returns false when the hub did not come up.

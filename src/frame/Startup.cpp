@@ -1,5 +1,6 @@
 #include "frame/Startup.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Analytics.h"
 #include "engine/platform/Log.h"
@@ -30,6 +31,12 @@ void Startup::Start() { Spawn(StartRoutine()); }
 engine::Task<void> Startup::StartRoutine()
 {
     if (serverURL) TN::Network::Server::SetBaseURL(serverURL->BaseURL(), false);
+    // The same output, with a DSP buffer of 256 samples.
+    if (auto* audio = engine::audio::AudioSystem::Current()) {
+        auto config = audio->GetConfiguration();
+        config.dspBufferSize = 256;
+        audio->Reset(config);
+    }
     Common::LoadScene("Logo", true, false);
     co_await engine::NextFrame();
     Common::ResetDevice();

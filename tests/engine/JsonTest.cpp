@@ -68,6 +68,20 @@ struct Wide {
 };
 TN_JSON_DECLARE(Wide);
 
+// Class templates bind in their header, with the light header only.
+template <typename P>
+struct Envelope {
+    int code = 0;
+    P param;
+};
+TN_JSON_TEMPLATE((typename P), Envelope<P>, code, param)
+
+template <typename P>
+struct Reply : Versioned {
+    std::vector<P> items;
+};
+TN_JSON_TEMPLATE_DERIVED((typename P), Reply<P>, Versioned, items)
+
 TN_JSON_DEFINE(Item, id, count)
 TN_JSON_DEFINE(Profile, name, level, speed, ratio, active, mood, cityId, favourite, items, codes, pos)
 TN_JSON_DEFINE(Versioned, version)
@@ -238,4 +252,27 @@ TEST(Json, PlugsIntoNlohmannConversions)
     EXPECT_EQ(j.dump(), "{\"id\":3,\"count\":4}");
     j["id"] = -3;
     EXPECT_THROW((void)j.get<Item>(), JsonError);
+}
+
+TEST(Json, ClassTemplatesBindInTheirHeader)
+{
+    Envelope<Item> e;
+    e.code = 200;
+    e.param = {5, 6};
+    EXPECT_EQ(ToJsonText(e), "{\"code\":200,\"param\":{\"id\":5,\"count\":6}}");
+    auto back = FromJsonText<Envelope<Item>>(R"({"param":{"count":9},"code":1})");
+    EXPECT_EQ(back.code, 1);
+    EXPECT_EQ(back.param.count, 9);
+
+    Reply<int> r;
+    r.version = 3;
+    r.items = {1, 2};
+    EXPECT_EQ(ToJsonText(r), "{\"version\":3,\"items\":[1,2]}");
+    EXPECT_EQ(ToJsonText(Envelope<Reply<int>>{7, r}), "{\"code\":7,\"param\":{\"version\":3,\"items\":[1,2]}}");
+    try {
+        (void)FromJsonText<Envelope<Reply<int>>>(R"({"param":{"items":[1,-2147483649]}})");
+        ADD_FAILURE();
+    } catch (const JsonError& e) {
+        EXPECT_EQ(e.Path(), "param.items[1]");
+    }
 }

@@ -150,10 +150,10 @@ TEST_F(CommonTest, ResetDeviceOnPauseReenablesTheMapsOfEnabledActions)
 TEST_F(CommonTest, ASecondHubDestroysItselfAndLeavesTheFirst)
 {
     Common* first = &Hub();
-    auto* second = NewObject("AnotherHub")->AddComponent<Common>();
+    engine::Ref<Common> second(NewObject("AnotherHub")->AddComponent<Common>());
     Frames(1);
     EXPECT_EQ(Common::Instance(), first);
-    EXPECT_FALSE(engine::Ref<Common>(second));
+    EXPECT_FALSE(second);
 }
 
 TEST_F(CommonTest, InitializeDataReplacesThePlayerDataAndDropsTheClient)
@@ -163,4 +163,14 @@ TEST_F(CommonTest, InitializeDataReplacesThePlayerDataAndDropsTheClient)
     Common::InitializeData();
     EXPECT_NE(Hub().UserData(), nullptr);
     EXPECT_EQ(Hub().Network(), nullptr);
+}
+
+TEST_F(CommonTest, HubInstallsTheServerStringCipherIntoTheTransport)
+{
+    ASSERT_TRUE(TN::Network::Server::EncFunction);
+    ASSERT_TRUE(TN::Network::Server::DecFunction);
+    std::string body = R"({"loginId":"ABC","text":"こんにちは"})";
+    auto cipher = TN::Network::Server::EncFunction(body);
+    EXPECT_NE(cipher, body);
+    EXPECT_EQ(TN::Network::Server::DecFunction(cipher), body);
 }

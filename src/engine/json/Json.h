@@ -46,9 +46,14 @@
 // - A derived record lists its base first: TN_JSON_DEFINE_DERIVED(Type, Base,
 //   fields...) writes the base's fields, then its own.
 // - Private fields: put TN_JSON_FRIEND(Type) inside the class.
-// - A key that is not a valid C++ name, or a hand-made binding (a class
-//   template, say): write TnJsonRead / TnJsonWrite yourself with
-//   engine::json::ReadField / WriteField (JsonDefine.h).
+// - A class template: TN_JSON_TEMPLATE((typename P), Envelope<P>, code, param)
+//   (or TN_JSON_TEMPLATE_DERIVED((typename P), Response<P>, Base, param)) in
+//   the header, after the template. Its bodies are templates too, so the
+//   header stays light, but a .cpp that reads or writes such a record
+//   includes JsonDefine.h (without it: "incomplete type ... basic_json").
+// - A key that is not a valid C++ name, or any other hand-made binding: write
+//   TnJsonRead / TnJsonWrite yourself with engine::json::ReadField /
+//   WriteField (see JsonDefine.h).
 // - TN_JSON_DECLARE and TN_JSON_DEFINE stand in the record's own namespace
 //   (after the class for a nested record: TN_JSON_DECLARE(Outer::Inner)).
 //
@@ -56,6 +61,8 @@
 // conversions for engine::json::Json (j.get<Profile>(), Json j = profile).
 
 #include <nlohmann/json_fwd.hpp>
+
+#include "engine/json/JsonForEach.h"
 
 #include <optional>
 #include <stdexcept>
@@ -87,7 +94,16 @@ private:
     std::string reason_;
 };
 
+// Reads object[key] into field when the key is there and not null; appends
+// key with the field's value. Defined in JsonDefine.h.
+template <typename T>
+void ReadField(const Json& object, const char* key, T& field);
+template <typename T>
+void WriteField(Json& object, const char* key, const T& field);
+
 namespace detail {
+// Throws JsonError unless j is an object.
+void ExpectObject(const Json& j);
 using ReadFn = void (*)(const Json&, void*);
 using WriteFn = void (*)(Json&, const void*);
 // Parse text and hand the value to read; every failure is a JsonError.
@@ -150,6 +166,43 @@ std::optional<T> TryFromJsonText(std::string_view text, std::string* error = nul
 #define TN_JSON_FRIEND(Type)                                                 \
     friend void TnJsonRead(const ::engine::json::Json& tnJson, Type& tnValue); \
     friend void TnJsonWrite(::engine::json::Json& tnJson, const Type& tnValue)
+
+#define TN_JSON_DETAIL_WRITE_FIELD(field) ::engine::json::WriteField(tnJson, #field, tnValue.field);
+#define TN_JSON_DETAIL_READ_FIELD(field) ::engine::json::ReadField(tnJson, #field, tnValue.field);
+#define TN_JSON_DETAIL_UNPAREN(...) __VA_ARGS__
+
+// The binding of a class template, in its header: Params is the template's
+// parameter list in parentheses, Type the template with its parameters.
+#define TN_JSON_TEMPLATE(Params, Type, ...)                                                \
+    template <typename TnJ, TN_JSON_DETAIL_UNPAREN Params>                                 \
+    void TnJsonWrite(TnJ& tnJson, const Type& tnValue)                                     \
+    {                                                                                      \
+        (void)tnValue;                                                                     \
+        tnJson = TnJ::object();                                                            \
+        __VA_OPT__(TN_JSON_FOR_EACH(TN_JSON_DETAIL_WRITE_FIELD, __VA_ARGS__))              \
+    }                                                                                      \
+    template <typename TnJ, TN_JSON_DETAIL_UNPAREN Params>                                 \
+    void TnJsonRead(const TnJ& tnJson, Type& tnValue)                                      \
+    {                                                                                      \
+        (void)tnValue;                                                                     \
+        ::engine::json::detail::ExpectObject(tnJson);                                      \
+        __VA_OPT__(TN_JSON_FOR_EACH(TN_JSON_DETAIL_READ_FIELD, __VA_ARGS__))               \
+    }
+
+// As TN_JSON_TEMPLATE, with the keys of Base (which has its own binding) first.
+#define TN_JSON_TEMPLATE_DERIVED(Params, Type, Base, ...)                                  \
+    template <typename TnJ, TN_JSON_DETAIL_UNPAREN Params>                                 \
+    void TnJsonWrite(TnJ& tnJson, const Type& tnValue)                                     \
+    {                                                                                      \
+        TnJsonWrite(tnJson, static_cast<const Base&>(tnValue));                            \
+        __VA_OPT__(TN_JSON_FOR_EACH(TN_JSON_DETAIL_WRITE_FIELD, __VA_ARGS__))              \
+    }                                                                                      \
+    template <typename TnJ, TN_JSON_DETAIL_UNPAREN Params>                                 \
+    void TnJsonRead(const TnJ& tnJson, Type& tnValue)                                      \
+    {                                                                                      \
+        TnJsonRead(tnJson, static_cast<Base&>(tnValue));                                   \
+        __VA_OPT__(TN_JSON_FOR_EACH(TN_JSON_DETAIL_READ_FIELD, __VA_ARGS__))               \
+    }
 
 namespace engine {
 TN_JSON_DECLARE(Vec2);

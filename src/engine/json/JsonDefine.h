@@ -31,7 +31,6 @@
 #include <vector>
 
 #include "engine/json/Json.h"
-#include "engine/json/JsonForEach.h"
 
 namespace engine::json {
 
@@ -65,7 +64,6 @@ inline constexpr bool kAlwaysFalse = false;
 [[noreturn]] void ThrowMismatch(const char* expected, const Json& j);
 // "-1 is out of range"
 [[noreturn]] void ThrowOutOfRange(const Json& j);
-void ExpectObject(const Json& j);
 // The double nearest to the shortest decimal form of f. Throws when not finite.
 double ShortestFloat(float f);
 double FiniteDouble(double d);
@@ -190,7 +188,6 @@ void Write(Json& j, const T& in)
     }
 }
 
-// Reads object[key] into field when the key is there and not null.
 template <typename T>
 void ReadField(const Json& object, const char* key, T& field)
 {
@@ -203,7 +200,6 @@ void ReadField(const Json& object, const char* key, T& field)
     }
 }
 
-// Appends key with the field's value (keys keep the order of the calls).
 template <typename T>
 void WriteField(Json& object, const char* key, const T& field)
 {
@@ -215,9 +211,6 @@ void WriteField(Json& object, const char* key, const T& field)
 }
 
 }  // namespace engine::json
-
-#define TN_JSON_DETAIL_WRITE_FIELD(field) ::engine::json::WriteField(tnJson, #field, tnValue.field);
-#define TN_JSON_DETAIL_READ_FIELD(field) ::engine::json::ReadField(tnJson, #field, tnValue.field);
 
 #define TN_JSON_DETAIL_INTEROP(Type)                                                                 \
     void to_json(::engine::json::Json& tnJson, const Type& tnValue) { TnJsonWrite(tnJson, tnValue); } \

@@ -14,6 +14,12 @@
 // Each wait takes a cancellation token as its last parameter; a cancelled
 // wait throws OperationCanceled at its next check. Destroying the waiting
 // coroutine removes its wait.
+//
+// GCC 12: a lambda that owns resources (a shared_ptr capture), created inside
+// the co_await expression itself, may be destroyed twice when the coroutine
+// suspends there. Name the awaiter first:
+//   auto wait = engine::WaitUntil([state] { return state->done; });
+//   co_await wait;
 
 #include <coroutine>
 #include <cstdint>

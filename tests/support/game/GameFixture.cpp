@@ -1,5 +1,6 @@
 #include "support/game/GameFixture.h"
 
+#include "engine/platform/Application.h"
 #include "engine/scene/SceneManager.h"
 #include "server/Server.h"
 
@@ -10,18 +11,25 @@ GameTest::GameTest()
     Common::Init();
     TN::Network::Server::Init();
     TN::Network::Server::SetLastResponse(engine::DateTime::MinValue(), 0);
+    engine::Application::Reset();
+    engine::Application::SetDataPath(dataDir_.Path());
+    engine::Application::SetContentPath(TN_BINARY_DIR "/content");
 }
 
 GameTest::~GameTest()
 {
     engine_.reset();
     Common::Init();
+    engine::Application::Reset();
 }
 
 void GameTest::Boot(bool runStartup)
 {
     auto& scenes = Eng().GetSceneManager();
-    Frame::RegisterFrameScenes(scenes, {});
+    Frame::FrameSceneOptions options;
+    options.contentDir = TN_BINARY_DIR "/content";
+    Frame::RegisterFrameScenes(scenes, options);
+    ASSERT_TRUE(Frame::LoadKeyMaterial(TN_BINARY_DIR "/content/keys"));
     if (runStartup) {
         ASSERT_TRUE(Frame::Boot(Eng()));
     } else {

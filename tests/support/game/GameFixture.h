@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSystem.h"
 #include "frame/Common.h"
 #include "frame/FrameScenes.h"
 #include "frame/SceneGroupLoader.h"
 #include "support/EngineFixture.h"
+#include "support/TempDir.h"
 
 namespace tn_test {
 
@@ -31,6 +33,11 @@ protected:
     // Steps until no group load runs and the fade is clear (or covered when
     // the new screen does not fade in).
     bool SettleLoads(int maxFrames = 600);
+
+    // The test's own data folder (save files, caches).
+    TempDir dataDir_;
+    // Silent sound output that follows the engine's frames.
+    engine::audio::AudioSystem audio_;
 };
 
 }  // namespace tn_test

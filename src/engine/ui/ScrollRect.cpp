@@ -1,0 +1,102 @@
+#include "engine/ui/ScrollRect.h"
+
+#include <algorithm>
+
+#include "engine/core/SceneObject.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine::ui {
+namespace {
+
+float Min(const Rect& r, int axis) { return axis == 0 ? r.x : r.y; }
+float Extent(const Rect& r, int axis) { return axis == 0 ? r.width : r.height; }
+float Along(Vec2 v, int axis) { return axis == 0 ? v.x : v.y; }
+
+// The accumulated screen scale of a rectangle along an axis.
+float ScreenScale(const RectTransform& rect, int axis)
+{
+    float local = Along(rect.Size(), axis);
+    float world = Extent(rect.WorldRect(), axis);
+    return local != 0 ? world / local : 1.0f;
+}
+
+void Shift(RectTransform& content, int axis, float screenDistance)
+{
+    auto* parent = content.ParentRect();
+    float scale = parent ? ScreenScale(*parent, axis) : 1.0f;
+    if (scale == 0) return;
+    Vec2 p = content.AnchoredPosition();
+    if (axis == 0) p.x += screenDistance / scale;
+    else p.y += screenDistance / scale;
+    content.SetAnchoredPosition(p);
+}
+
+}  // namespace
+
+RectTransform* ScrollRect::Viewport() const
+{
+    if (auto* v = viewport_.Get()) return v;
+    return GetComponent<RectTransform>();
+}
+
+float ScrollRect::NormalizedPosition(int axis) const
+{
+    auto* content = content_.Get();
+    auto* view = Viewport();
+    if (!content || !view) return 0;
+    Rect c = content->WorldRect();
+    Rect v = view->WorldRect();
+    float hidden = Extent(c, axis) - Extent(v, axis);
+    if (hidden <= 0) return Min(v, axis) > Min(c, axis) ? 1.0f : 0.0f;
+    return (Min(v, axis) - Min(c, axis)) / hidden;
+}
+
+void ScrollRect::SetNormalizedPosition(float value, int axis)
+{
+    auto* content = content_.Get();
+    auto* view = Viewport();
+    if (!content || !view) return;
+    Rect c = content->WorldRect();
+    Rect v = view->WorldRect();
+    float hidden = Extent(c, axis) - Extent(v, axis);
+    float targetMin = Min(v, axis) - Clamp01(value) * std::max(hidden, 0.0f);
+    float distance = targetMin - Min(c, axis);
+    if (distance == 0) return;
+    Shift(*content, axis, distance);
+    Changed();
+}
+
+void ScrollRect::MoveContent(Vec2 screenDelta)
+{
+    auto* content = content_.Get();
+    auto* view = Viewport();
+    if (!content || !view) return;
+    bool moved = false;
+    for (int axis = 0; axis < 2; ++axis) {
+        if ((axis == 0 && !horizontal_) || (axis == 1 && !vertical_)) continue;
+        Rect c = content->WorldRect();
+        Rect v = view->WorldRect();
+        float hidden = std::max(Extent(c, axis) - Extent(v, axis), 0.0f);
+        // The content's lower edge may go from the view's lower edge down by the hidden part.
+        float newMin = std::clamp(Min(c, axis) + Along(screenDelta, axis), Min(v, axis) - hidden, Min(v, axis));
+        float distance = newMin - Min(c, axis);
+        if (distance != 0) {
+            Shift(*content, axis, distance);
+            moved = true;
+        }
+    }
+    if (moved) Changed();
+}
+
+void ScrollRect::Changed() { onValueChanged_.Invoke(Vec2{HorizontalNormalizedPosition(), VerticalNormalizedPosition()}); }
+
+void ScrollRect::OnBeginDrag(const PointerEventData&) { dragging_ = true; }
+
+void ScrollRect::OnDrag(const PointerEventData& data)
+{
+    if (dragging_) MoveContent(data.delta);
+}
+
+void ScrollRect::OnEndDrag(const PointerEventData&) { dragging_ = false; }
+
+}  // namespace engine::ui

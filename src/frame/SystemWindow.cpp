@@ -1,0 +1,247 @@
+#include "frame/SystemWindow.h"
+
+#include <iterator>
+
+#include "engine/core/SceneObject.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiFactory.h"
+#include "frame/ModalLayer.h"
+
+using engine::Ref;
+using engine::ui::RectTransform;
+
+/* SYSTEM WINDOW */
+
+void SystemWindow::Awake()
+{
+    rectTransform = Ref<RectTransform>(GetComponent<RectTransform>());
+    ResetState();
+    auto* root = buttonRoot.Get();
+    if (!root || !systemButtonTemplate.IsSet()) {
+        engine::Log::Error("system window '{}': no button root or button template", Owner()->Name());
+        return;
+    }
+    auto* first = systemButtonTemplate.Instantiate(*root->Owner());
+    auto* second = systemButtonTemplate.Instantiate(*root->Owner());
+    if (first) button1 = Ref<SystemWindowButton>(first->GetComponent<SystemWindowButton>());
+    if (second) button2 = Ref<SystemWindowButton>(second->GetComponent<SystemWindowButton>());
+    Ref<SystemWindow> self(this);
+    if (auto* b = button1.Get(); b && b->Button()) b->Button()->OnClick().Add([self] {
+        if (auto* w = self.Get()) w->OnButton1();
+    });
+    if (auto* b = button2.Get(); b && b->Button()) b->Button()->OnClick().Add([self] {
+        if (auto* w = self.Get()) w->OnButton2();
+    });
+}
+
+void SystemWindow::OnButton1()
+{
+    index_ = 0;
+    SetResult(Button1Result);
+}
+
+void SystemWindow::OnButton2()
+{
+    index_ = 1;
+    SetResult(Button2Result);
+}
+
+std::string SystemWindow::Title() const { return titleText ? titleText->GetText() : std::string(); }
+void SystemWindow::SetTitle(std::string title)
+{
+    if (auto* t = titleText.Get()) t->SetText(std::move(title));
+}
+std::string SystemWindow::ContentText() const { return contentText ? contentText->GetText() : std::string(); }
+void SystemWindow::SetContentText(std::string text)
+{
+    if (auto* t = contentText.Get()) t->SetText(std::move(text));
+}
+
+void SystemWindow::SetWindowSize(engine::Vec2 size)
+{
+    if (auto* r = rectTransform.Get()) r->SetSizeDelta(size);
+}
+
+void SystemWindow::ResetState()
+{
+    SetResult(DialogResult::None);
+    index_ = -1;
+}
+
+void SystemWindow::ConfigureButtons(WindowButtons buttons)
+{
+    struct Shown {
+        bool shown;
+        DialogResult result;
+        const char* caption;
+    };
+    struct Set {
+        Shown first, second;
+    };
+    static const Set kSets[] = {
+        {{true, DialogResult::Ok, "OK"}, {false, DialogResult::None, ""}},
+        {{true, DialogResult::Ok, "タイトルへ"}, {false, DialogResult::None, ""}},
+        {{true, DialogResult::Cancel, "キャンセル"}, {true, DialogResult::Retry, "リトライ"}},
+        {{true, DialogResult::Cancel, "タイトルへ"}, {true, DialogResult::Retry, "リトライ"}},
+    };
+    auto index = static_cast<int>(buttons);
+    if (index < 0 || index >= static_cast<int>(std::size(kSets))) {
+        // With no button the error window could never be closed: show the OK set.
+        engine::Log::Error("未実装");
+        index = static_cast<int>(WindowButtons::Ok);
+    }
+    const Set& set = kSets[index];
+    auto apply = [](SystemWindowButton* button, DialogResult& result, const Shown& shown) {
+        if (!button) return;
+        if (!shown.shown) {
+            button->Owner()->SetActive(false);
+            return;
+        }
+        result = shown.result;
+        button->SetType(shown.result);
+        if (auto* t = button->Text()) t->SetText(shown.caption);
+        button->Owner()->SetActive(true);
+    };
+    apply(button1.Get(), Button1Result, set.first);
+    apply(button2.Get(), Button2Result, set.second);
+}
+
+engine::Task<void> SystemWindow::OpenAsync()
+{
+    SetWindowSize(kWindowSize);
+    ResetState();
+    Ref<CommonWindowAnimation> animation = windowAnimation;
+    if (animation) co_await animation->Open(CommonWindowAnimation::WindowMode::Error);
+}
+
+engine::Task<void> SystemWindow::CloseAsync()
+{
+    Ref<CommonWindowAnimation> animation = windowAnimation;
+    if (animation) co_await animation->Close();
+}
+
+engine::Task<SystemWindow::DialogResult> SystemWindow::ShowAsync(ModalLayer& layer, WindowButtons buttons,
+                                                                 std::string title, std::string content)
+{
+    auto* scene = layer.Owner() ? layer.Owner()->GetScene() : nullptr;
+    auto* instance = scene ? layer.SystemWindowTemplate().Instantiate(*scene) : nullptr;
+    auto* window = instance ? instance->GetComponent<SystemWindow>() : nullptr;
+    struct Release {
+        Ref<engine::SceneObject> instance;
+        ~Release() { engine::assets::ObjectTemplates::ReleaseInstance(instance.Get()); }
+    } release{Ref<engine::SceneObject>(instance)};
+    if (!window) {
+        engine::Log::Error("system window: the template '{}' gives no window", layer.SystemWindowTemplate().key);
+        co_return DialogResult::None;
+    }
+    window->SetTitle(title);
+    window->SetContentText(std::move(content));
+    window->SetCancelOnTouchBackground(false);
+    window->ConfigureButtons(buttons);
+    instance->SetName(std::move(title));
+    co_return co_await layer.PushWithWaitClose(window, 200, 200, 200, 200);
+}
+
+/* SYSTEM WINDOW BUTTON */
+
+void SystemWindowButton::Awake() { button = Ref<engine::ui::Button>(GetComponent<engine::ui::Button>()); }
+
+void SystemWindowButton::SetType(SystemWindow::DialogResult type)
+{
+    auto index = static_cast<size_t>(type);
+    if (index < sprites.size()) {
+        if (auto* i = image.Get()) i->SetSprite(sprites[index]);
+    } else {
+        engine::Log::Warning("system window button '{}': no sprite for type {}", Owner()->Name(), index);
+    }
+    auto* caption = text.Get();
+    if (!caption) return;
+    switch (type) {
+    case SystemWindow::DialogResult::Cancel: caption->SetColor(cancelButtonTextColor.ToColor()); break;
+    case SystemWindow::DialogResult::Ok:
+    case SystemWindow::DialogResult::Retry: caption->SetColor(engine::Color::White()); break;
+    case SystemWindow::DialogResult::None: break;
+    }
+}
+
+/* TEMPLATES */
+
+namespace {
+
+const std::vector<std::shared_ptr<const engine::ui::Sprite>>& ButtonSprites()
+{
+    static const std::vector<std::shared_ptr<const engine::ui::Sprite>> sprites = {
+        std::make_shared<engine::ui::Sprite>("system_button_none", engine::Vec2{360, 120}),
+        std::make_shared<engine::ui::Sprite>("system_button_ok", engine::Vec2{360, 120}),
+        std::make_shared<engine::ui::Sprite>("system_button_retry", engine::Vec2{360, 120}),
+        std::make_shared<engine::ui::Sprite>("system_button_cancel", engine::Vec2{360, 120}),
+    };
+    return sprites;
+}
+
+void BuildButton(engine::SceneObject& root)
+{
+    auto* rect = root.AddComponent<RectTransform>();
+    rect->SetSizeDelta({360, 120});
+    auto* image = root.AddComponent<engine::ui::Image>();
+    auto* control = root.AddComponent<engine::ui::Button>();
+    control->SetTargetGraphic(image);
+    auto* button = root.AddComponent<SystemWindowButton>();
+    button->sprites = ButtonSprites();
+    button->image = Ref<engine::ui::Image>(image);
+    auto* caption = engine::ui::CreateText(root, "Text");
+    caption->GetComponent<RectTransform>()->Stretch();
+    caption->SetAlignment(engine::ui::Text::Anchor::MiddleCenter);
+    caption->SetFontSize(40);
+    button->text = Ref<engine::ui::Text>(caption);
+}
+
+void BuildWindow(engine::SceneObject& root)
+{
+    auto* rect = root.AddComponent<RectTransform>();
+    rect->SetSizeDelta(SystemWindow::kWindowSize);
+    root.AddComponent<engine::ui::Image>();  // the panel: taps on it stay on the window
+    auto* animator = root.AddComponent<engine::Animator>();
+    animator->SetController(CommonWindowAnimation::MakeController(0.25, 0.2));
+    auto* animation = root.AddComponent<CommonWindowAnimation>();
+    animation->windowAnimator = Ref<engine::Animator>(animator);
+    auto* window = root.AddComponent<SystemWindow>();
+    window->windowAnimation = Ref<CommonWindowAnimation>(animation);
+
+    auto* title = engine::ui::CreateText(root, "Title");
+    auto* titleRect = title->GetComponent<RectTransform>();
+    titleRect->SetAnchors({0.5f, 1}, {0.5f, 1});
+    titleRect->SetPivot({0.5f, 1});
+    titleRect->SetAnchoredPosition({0, -60});
+    titleRect->SetSizeDelta({800, 100});
+    title->SetAlignment(engine::ui::Text::Anchor::MiddleCenter);
+    title->SetFontSize(48);
+    window->titleText = Ref<engine::ui::Text>(title);
+
+    auto* content = engine::ui::CreateText(root, "Content");
+    content->GetComponent<RectTransform>()->SetSizeDelta({800, 560});
+    content->SetAlignment(engine::ui::Text::Anchor::MiddleCenter);
+    content->SetFontSize(36);
+    window->contentText = Ref<engine::ui::Text>(content);
+
+    auto* buttons = engine::ui::CreateUiObject(root, "Buttons");
+    buttons->SetAnchors({0.5f, 0}, {0.5f, 0});
+    buttons->SetPivot({0.5f, 0});
+    buttons->SetAnchoredPosition({0, 60});
+    buttons->SetSizeDelta({800, 120});
+    buttons->Owner()->AddComponent<engine::ui::HorizontalLayoutGroup>()->SetSpacing(40);
+    window->buttonRoot = Ref<RectTransform>(buttons);
+    window->systemButtonTemplate.key = SystemWindow::kButtonTemplateKey;
+}
+
+}  // namespace
+
+void SystemWindow::RegisterTemplates(engine::assets::ObjectTemplates& templates)
+{
+    templates.Register(kButtonTemplateKey, BuildButton);
+    templates.Register(kTemplateKey, BuildWindow);
+}

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include "UiFixture.h"
+
+using namespace engine;
+using namespace engine::ui;
+
+namespace {
+
+class UiLayoutTest : public tn_test::UiTest {};
+
+struct LayoutCase {
+    const char* name;
+    Vec2 anchorMin, anchorMax, pivot, position, size;
+    Rect expected;
+};
+
+}  // namespace
+
+TEST_F(UiLayoutTest, AnchorsPivotAndSizeGiveTheScreenRectangle)
+{
+    const LayoutCase cases[] = {
+        {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100}, {490, 910, 100, 100}},
+        {"stretched", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0, 1080, 1920}},
+        {"lower-left corner", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {200, 50}, {10, 20, 200, 50}},
+        {"top bar with margins", {0, 1}, {1, 1}, {0.5f, 1}, {0, -30}, {-40, 120}, {20, 1770, 1040, 120}},
+        {"right half, pivot right", {0.5f, 0}, {1, 1}, {1, 0.5f}, {-10, 0}, {0, 0}, {530, 0, 540, 1920}},
+    };
+    auto* canvas = CreateRootCanvas(TestScene(), "Canvas");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* r = CreateUiObject(*canvas->Owner(), c.name);
+        r->SetAnchors(c.anchorMin, c.anchorMax);
+        r->SetPivot(c.pivot);
+        r->SetAnchoredPosition(c.position);
+        r->SetSizeDelta(c.size);
+        EXPECT_EQ(r->WorldRect(), c.expected);
+    }
+}
+
+TEST_F(UiLayoutTest, ChildrenFollowTheParentsRectangleAndScale)
+{
+    auto* canvas = CreateRootCanvas(TestScene(), "Canvas");
+    auto* parent = CreateUiObject(*canvas->Owner(), "Panel");
+    parent->SetSizeDelta({200, 100});
+    parent->Owner()->GetTransform().localScale = {2, 2, 1};
+    auto* corner = CreateUiObject(*parent->Owner(), "Corner");
+    corner->SetAnchors({1, 1}, {1, 1});
+    corner->SetSizeDelta({10, 10});
+    EXPECT_EQ(parent->WorldRect(), (Rect{340, 860, 400, 200}));
+    EXPECT_EQ(corner->WorldRect(), (Rect{730, 1050, 20, 20}));
+
+    auto corners = corner->GetWorldCorners();  // lower-left, upper-left, upper-right, lower-right
+    EXPECT_EQ(corners[0], (Vec3{730, 1050, 0}));
+    EXPECT_EQ(corners[1], (Vec3{730, 1070, 0}));
+    EXPECT_EQ(corners[2], (Vec3{750, 1070, 0}));
+    EXPECT_EQ(corners[3], (Vec3{750, 1050, 0}));
+
+    // A plain object between two rectangles is skipped.
+    auto* group = parent->Owner()->CreateChild("Group");
+    auto* inner = CreateStretchedUiObject(*group, "Inner");
+    EXPECT_EQ(inner->ParentRect(), parent);
+    EXPECT_EQ(inner->WorldRect(), parent->WorldRect());
+}
+
+TEST_F(UiLayoutTest, RootCanvasCoversTheScreenAndTheSafeAreaStaysOnIt)
+{
+    auto* canvas = CreateRootCanvas(TestScene(), "Canvas");
+    auto* stretched = CreateStretchedUiObject(*canvas->Owner(), "Full");
+    Screen::SetSize(720, 1280);
+    EXPECT_EQ(canvas->GetComponent<RectTransform>()->WorldRect(), (Rect{0, 0, 720, 1280}));
+    EXPECT_EQ(stretched->WorldRect(), (Rect{0, 0, 720, 1280}));
+    EXPECT_EQ(Screen::SafeArea(), (Rect{0, 0, 720, 1280}));  // follows the screen while unset
+
+    Screen::SetSafeArea({-10, 80, 800, 1100});
+    EXPECT_EQ(Screen::SafeArea(), (Rect{0, 80, 720, 1100}));
+    Screen::SetSize(720, 1000);
+    EXPECT_EQ(Screen::SafeArea(), (Rect{0, 80, 720, 920}));
+}

@@ -1,0 +1,42 @@
+#pragma once
+// Placeholder sounds: tones and clicks of exact length, written as WAV
+// (16-bit PCM) or Ogg Vorbis by the file's extension.
+//
+//   auto samples = tn_tools::MakeTone({.frequency = 440, .seconds = 2});
+//   auto error = tn_tools::WriteSound("a.ogg", samples, 44100, 1);
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tn_tools {
+
+struct SoundSpec {
+    double frequency = 440;   // Hz of the tone, or of each click
+    double seconds = 1;
+    int sampleRate = 44100;
+    int channels = 1;
+    double clickInterval = 0; // 0: a steady tone; else a click every so many seconds
+    float amplitude = 0.5f;
+};
+
+// Interleaved samples: round(seconds × sampleRate) frames, each channel alike.
+std::vector<float> MakeTone(const SoundSpec& spec);
+// Short decaying bursts of the tone, one every clickInterval seconds.
+std::vector<float> MakeClicks(const SoundSpec& spec);
+std::vector<float> MakeSound(const SoundSpec& spec);
+
+// Writes the samples; ".wav" or ".ogg". Returns an error text, empty on success.
+std::string WriteSound(const std::filesystem::path& path, const std::vector<float>& samples, int sampleRate,
+                       int channels);
+
+struct PlaceholderFile {
+    std::string name;  // file name with extension
+    SoundSpec spec;
+};
+// The app's placeholder set: the button and window sounds and the home music.
+const std::vector<PlaceholderFile>& PlaceholderSet();
+// Writes the set into `dir` (made when missing). Returns an error text.
+std::string WritePlaceholderSet(const std::filesystem::path& dir);
+
+}  // namespace tn_tools
