@@ -7,21 +7,25 @@
 #include "engine/json/Json.h"
 #include "engine/platform/Log.h"
 #include "frame/Common.h"
+#include "frame/ModalLayer.h"
+#include "frame/SystemWindow.h"
 #include "server/Server.h"
+#include "ui/MenuRoot.h"
 
 using namespace TN::Network;
+
+static_assert(static_cast<int>(SystemWindow::WindowButtons::Ok) == static_cast<int>(Network::WindowButtons::Ok) &&
+              static_cast<int>(SystemWindow::WindowButtons::Reboot) == static_cast<int>(Network::WindowButtons::Reboot) &&
+              static_cast<int>(SystemWindow::WindowButtons::CancelRetry) ==
+                  static_cast<int>(Network::WindowButtons::CancelRetry) &&
+              static_cast<int>(SystemWindow::WindowButtons::RebootRetry) ==
+                  static_cast<int>(Network::WindowButtons::RebootRetry));
 
 struct Network::Session {
     std::optional<std::string> accessToken;  // absent until the first successful login
 };
 
 namespace {
-
-Network::ErrorWindowFunction& WindowFunction()
-{
-    static Network::ErrorWindowFunction function;
-    return function;
-}
 
 // The readable type of an error, for the log.
 std::string ErrorTypeName(const std::exception& e)
@@ -221,8 +225,6 @@ Network::Response<T> Network::InstanceRequest(const char* api, std::optional<std
 
 /* ------------------------------------------------------------ error windows */
 
-void Network::SetErrorWindowFunction(ErrorWindowFunction function) { WindowFunction() = std::move(function); }
-
 engine::Task<Network::DialogResult> Network::OpenErrorWindow(const CommonResponseBody& response,
                                                              WindowButtons buttons, std::string title,
                                                              std::string content)
@@ -241,12 +243,16 @@ engine::Task<Network::DialogResult> Network::OpenErrorWindow(bool retryable, std
 engine::Task<Network::DialogResult> Network::OpenErrorWindow(WindowButtons buttons, std::string title,
                                                              std::string content)
 {
-    ErrorWindowFunction show = WindowFunction();
-    if (!show) {
+    auto* hub = Common::Instance();
+    auto* menu = hub ? hub->MenuLayerRoot() : nullptr;
+    auto* layer = menu ? menu->ErrorModalLayer() : nullptr;
+    if (!layer) {
         engine::Log::Error("エラーウィンドウを表示できません: {}", content);
         co_return DialogResult::None;
     }
-    co_return co_await show(buttons, std::move(title), std::move(content));
+    // The same four sets, value for value.
+    co_return co_await SystemWindow::ShowAsync(*layer, static_cast<SystemWindow::WindowButtons>(buttons),
+                                               std::move(title), std::move(content));
 }
 
 /* ------------------------------------------------------------ account and start-up */

@@ -34,8 +34,9 @@
 #include "engine/tasks/Cancellation.h"
 #include "engine/tasks/Task.h"
 #include "savedata/LoginData.h"
-#include "server/SystemWindowResult.h"
 #include "server/bodies/Bodies.h"
+
+enum class SystemWindowDialogResult;  // SystemWindow::DialogResult (frame/SystemWindow.h)
 
 class Network {
 public:
@@ -154,15 +155,11 @@ public:
     /* ERROR WINDOWS (also for other subsystems' own failures) */
     // "キャンセル" and "リトライ" when retryable, else "OK"; the pressed button's result.
     static engine::Task<DialogResult> OpenErrorWindow(bool retryable, std::string title, std::string content);
-    // The window with that button set on the error stack; the pressed button's result.
+    // A system window with that button set on the hub's error stack, which
+    // only a button closes; the pressed button's result. Without a hub or an
+    // error stack no window can be shown: that is logged and the result is
+    // None (the request loop then ends as with "OK").
     static engine::Task<DialogResult> OpenErrorWindow(WindowButtons buttons, std::string title, std::string content);
-
-    // How a window is shown, replaceable until the system window joins: the
-    // function gets the set to show, the title and the text, and answers the
-    // pressed button's result. Without one, no window can be shown: that is
-    // logged and the result is None (the request loop then ends as with "OK").
-    using ErrorWindowFunction = std::function<engine::Task<DialogResult>(WindowButtons, std::string, std::string)>;
-    static void SetErrorWindowFunction(ErrorWindowFunction function);
 
 private:
     friend class NetworkTestPeer;
