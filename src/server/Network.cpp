@@ -150,6 +150,10 @@ Network::Response<T> Network::RequestCore(std::string api, std::optional<std::st
         engine::Log::Error("{}", ErrorTypeName(e));
         engine::Log::Error("{}", LoggedMessage(e.what()));
         response = T{};  // code 0: no answer from the server
+    } catch (...) {
+        engine::Log::Error("unknown error");
+        engine::Log::Error("an exchange failed with an error of no known type");
+        response = T{};
     }
     if (response) response->sceneCode = GetResultFromErrorCode(response->error.code);
     block.Dispose();
@@ -247,7 +251,7 @@ engine::Task<Network::DialogResult> Network::OpenErrorWindow(WindowButtons butto
     auto* menu = hub ? hub->MenuLayerRoot() : nullptr;
     auto* layer = menu ? menu->ErrorModalLayer() : nullptr;
     if (!layer) {
-        engine::Log::Error("エラーウィンドウを表示できません: {}", content);
+        engine::Log::Error("エラーウィンドウを表示できません: {}", LoggedMessage(content));
         co_return DialogResult::None;
     }
     // The same four sets, value for value.

@@ -112,7 +112,7 @@ engine::net::HttpRequest Server::SetupWebRequest(const std::string& url, const s
         // A body that cannot be enciphered is not sent: never in the clear.
         try {
             request.body = EncFunction(postData.empty() ? std::string("{}") : postData);
-        } catch (const std::exception&) {
+        } catch (...) {
             throw ServerError(ServerError::Kind::Cipher, "the request body could not be enciphered");
         }
     } else if (!postData.empty()) {
@@ -172,7 +172,7 @@ std::string Server::DecipherReply(const std::string& body)
     // A reply that cannot be deciphered is not used as it came.
     try {
         return DecFunction(body);
-    } catch (const std::exception&) {
+    } catch (...) {
         throw ServerError(ServerError::Kind::Cipher, "the reply could not be deciphered");
     }
 }

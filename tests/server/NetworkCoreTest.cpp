@@ -368,6 +368,24 @@ TEST_F(NetworkCoreTest, TheLoginKeepsItsTokenOnlyFromASuccess)
     EXPECT_EQ(tokenOf(), second);
 }
 
+TEST_F(NetworkCoreTest, AClientDroppedWhileItsCallsRunLeavesThemToEndSafely)
+{
+    // The hub drops its client on a return to the title, maybe while calls run.
+    auto player = NewPlayer();
+    auto home = player->HomeRequestAsync();
+    player.reset();
+    auto homed = Await(std::move(home));
+    ASSERT_TRUE(homed);
+    EXPECT_EQ(homed->sceneCode, Success);
+
+    player = NewPlayer();
+    auto login = player->LoginRequestAsync();  // keeps its token when it ends
+    player.reset();
+    auto loggedIn = Await(std::move(login));
+    ASSERT_TRUE(loggedIn);
+    EXPECT_EQ(loggedIn->sceneCode, Success);
+}
+
 TEST_F(NetworkCoreTest, TheLogNeverHoldsTheTokenTheIdentityThePasswordOrABody)
 {
     auto player = NewPlayer();
