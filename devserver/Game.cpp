@@ -302,26 +302,8 @@ void LevelUp(StatusValue& s, const Catalog& catalog, int exp)
 /* ------------------------------------------------------------ the server */
 
 Game::Game(Catalog catalog, std::string baseUrl, std::filesystem::path content)
-    : catalog_(std::move(catalog)), baseUrl_(std::move(baseUrl))
+    : catalog_(std::move(catalog)), baseUrl_(std::move(baseUrl)), masters_(content / "master")
 {
-    std::error_code ec;
-    auto folder = content / "master";
-    if (!std::filesystem::is_directory(folder, ec)) return;
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    for (const auto& path : files) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string body = text.str();
-        std::string name = path.stem().string();
-        std::string urlPath = "content/master/" + path.filename().string();
-        auto digest = engine::crypto::Sha1(engine::crypto::AsBytes(body));
-        masterFiles_.push_back({name, engine::crypto::ToHex(digest), static_cast<int>(body.size()), baseUrl_ + urlPath});
-        contentFiles_[urlPath] = std::move(body);
-    }
 }
 
 Game::~Game() = default;
@@ -384,9 +366,7 @@ std::string Game::Dispatch(const Call& call)
     }
     if (path == "master/share/version") {
         MasterShareVersionResponseBody r;
-        r.param.version = 1;
-        for (const auto& f : masterFiles_) r.param.data.push_back({f.name, f.hash, f.size, f.url});
-        r.param.resourceUrl = baseUrl_ + "content/assets/";
+        r.param = masters_.List(baseUrl_);
         return Reply(r);
     }
     if (path == "regist") {

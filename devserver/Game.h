@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "Catalog.h"
+#include "MasterFiles.h"
 
 namespace DevServer {
 
@@ -52,9 +53,11 @@ public:
     // The reply JSON of one call. Safe to call from several threads.
     std::string Handle(const Call& call);
 
-    // A shipped file that "master/share/version" lists, by its address path
-    // ("content/master/<name>.json"); nullptr when there is none.
+    // A shipped file by its address path ("content/…"); nullptr when there is
+    // none. The master tables are served by Masters() instead.
     const std::string* ContentFile(const std::string& urlPath) const;
+    // The master tables that "master/share/version" lists (read afresh each time).
+    MasterFiles& Masters() { return masters_; }
 
     // Everything the players hold, as JSON (tests compare it before and after
     // a failed call). Access tokens are left out.
@@ -67,13 +70,7 @@ private:
     Catalog catalog_;
     std::string baseUrl_;
     std::map<std::string, std::string> contentFiles_;  // url path -> text
-    struct MasterFile {
-        std::string name;
-        std::string hash;
-        int size;
-        std::string url;
-    };
-    std::vector<MasterFile> masterFiles_;
+    MasterFiles masters_;
     mutable std::mutex mutex_;
     std::vector<std::unique_ptr<Account>> accounts_;
     long long nextLoginId_ = 100000001;

@@ -185,6 +185,7 @@ void HttpServer::Routes()
         if (kind == "badDate") res.set_header(kDateHeader, "not a date");
     });
 
+    MasterFiles::AddRoutes(s, faultsEnabled_, [this] { return game_ ? &game_->Masters() : nullptr; }, stopping_);
     s.Get(R"(/content/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
         const std::string* text = game_ ? game_->ContentFile("content/" + std::string(req.matches[1])) : nullptr;
         if (!text) {

@@ -4,7 +4,7 @@
 //   POST /api/<path>            the game's endpoints: the body is the Base64 of the
 //                               server-string cipher of the request JSON, and so is
 //                               the reply's; the reply carries "X-SERVER-DATETIME"
-//   GET  /content/master/<f>    the master files "master/share/version" lists
+//   GET  /content/master/<f>    the master files "master/share/version" lists (MasterFiles.h)
 //
 // With faults on (--faults), and only from loopback, a control plane for tests:
 //
@@ -12,6 +12,7 @@
 //   POST /_faults/clear     forgets the faults and the request log
 //   GET  /_faults/requests  the calls received: path, headers, deciphered body
 //   GET  /_faults/state     the players' state (Game::StateJson)
+//   POST /_faults/master    "<mstName> none|short|digest|stall": a master file's fault
 //
 // Fault kinds, each for the next `count` calls of the path (default 1). All
 // but the date kinds answer without handling the call, so the players' state

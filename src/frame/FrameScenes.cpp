@@ -21,7 +21,9 @@
 #include "frame/Startup.h"
 #include "savedata/LookupTable.h"
 #include "server/Server.h"
+#include "ui/MenuHeader.h"
 #include "ui/MenuRoot.h"
+#include "ui/ScreenAdjustment.h"
 #include "ui/TopScreenLayer.h"
 #include "ui/audio/AudioManager.h"
 #include "ui/audio/CommonSoundFiles.h"
@@ -62,6 +64,14 @@ std::shared_ptr<const engine::AnimatorController> ConnectingController()
     return c;
 }
 
+// A menu sound effect from the content's sound folder; without a clip (logged) when the file is missing.
+SoundInfo LoadMenuEffect(const std::filesystem::path& folder, const char* file)
+{
+    auto loaded = engine::audio::AudioClip::LoadFile(folder / file);
+    if (!loaded.clip) engine::Log::Warning("{0}", loaded.error);
+    return SoundInfo(loaded.clip, SoundInfo::AudioSourceType::AudioSourceName_SeMenu);
+}
+
 void BuildCommonScene(engine::Scene& scene, const FrameSceneOptions& options)
 {
     auto* cameraObject = scene.CreateObject("UICamera");
@@ -76,6 +86,8 @@ void BuildCommonScene(engine::Scene& scene, const FrameSceneOptions& options)
 
     scene.CreateObject("EventSystem")->AddComponent<engine::ui::EventSystem>();
     SystemWindow::RegisterTemplates(engine::assets::ObjectTemplates::Shared());
+    // Records the render defaults before any screen adjusts them.
+    scene.CreateObject("ScreenAdjustment")->AddComponent<ScreenAdjustment>();
     auto* menu = MenuRoot::Create(scene, SystemWindow::kTemplateKey);
 
     // The top layer draws above the menu frame and both dialog stacks.
@@ -120,6 +132,8 @@ void BuildCommonScene(engine::Scene& scene, const FrameSceneOptions& options)
     if (!options.contentDir.empty()) {
         hub->buttonSounds = LoadCommonButtonSounds(options.contentDir / "sounds");
         hub->windowSounds = LoadCommonWindowSounds(options.contentDir / "sounds");
+        if (auto* header = menu->MenuHeader())
+            header->getFrpSoundInfo = LoadMenuEffect(options.contentDir / "sounds", "se_get_frp.wav");
     }
 }
 

@@ -27,6 +27,12 @@ struct Network::Session {
 
 namespace {
 
+Network::ErrorWindowFunction& WindowFunction()
+{
+    static Network::ErrorWindowFunction function;
+    return function;
+}
+
 // The readable type of an error, for the log.
 std::string ErrorTypeName(const std::exception& e)
 {
@@ -244,9 +250,13 @@ engine::Task<Network::DialogResult> Network::OpenErrorWindow(bool retryable, std
                            std::move(content));
 }
 
+void Network::SetErrorWindowFunction(ErrorWindowFunction function) { WindowFunction() = std::move(function); }
+
 engine::Task<Network::DialogResult> Network::OpenErrorWindow(WindowButtons buttons, std::string title,
                                                              std::string content)
 {
+    if (ErrorWindowFunction answer = WindowFunction())
+        co_return co_await answer(buttons, std::move(title), std::move(content));
     auto* hub = Common::Instance();
     auto* menu = hub ? hub->MenuLayerRoot() : nullptr;
     auto* layer = menu ? menu->ErrorModalLayer() : nullptr;

@@ -33,10 +33,9 @@
 
 #include "engine/tasks/Cancellation.h"
 #include "engine/tasks/Task.h"
+#include "frame/SystemWindowDialogResult.h"
 #include "savedata/LoginData.h"
 #include "server/bodies/Bodies.h"
-
-enum class SystemWindowDialogResult;  // SystemWindow::DialogResult (frame/SystemWindow.h)
 
 class Network {
 public:
@@ -160,6 +159,12 @@ public:
     // error stack no window can be shown: that is logged and the result is
     // None (the request loop then ends as with "OK").
     static engine::Task<DialogResult> OpenErrorWindow(WindowButtons buttons, std::string title, std::string content);
+
+    // For tests of other screens: while set, every error window goes to this
+    // function (the set to show, the title, the text; it answers the pressed
+    // button's result) instead of the system window. Set it back to empty.
+    using ErrorWindowFunction = std::function<engine::Task<DialogResult>(WindowButtons, std::string, std::string)>;
+    static void SetErrorWindowFunction(ErrorWindowFunction function);
 
 private:
     friend class NetworkTestPeer;

@@ -1,41 +1,278 @@
 #include "ui/MenuRoot.h"
 
+#include <memory>
 #include <optional>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/UiFactory.h"
+#include "frame/Common.h"
 #include "frame/ModalLayer.h"
+#include "frame/SceneGroupLoader.h"
+#include "shop/FrpAdditionPop.h"
+#include "ui/MenuFooter.h"
+#include "ui/MenuHeader.h"
+#include "ui/SafeAreaLayout.h"
+
+using engine::Ref;
+using engine::Vec2;
+using engine::ui::RectTransform;
+
+/* ------------------------------------------------------------ the menu */
+
+void MenuRoot::SetMenuEnable(bool enabled)
+{
+    menuEnabled_ = enabled;
+    if (auto* canvas = menuRootCanvas.Get()) canvas->SetEnabled(enabled);
+    if (auto* image = backgroundImage.Get()) image->SetEnabled(enabled);
+    for (auto& ref : particles)
+        if (auto* object = ref.Get()) object->SetActive(enabled);
+}
+
+/* ------------------------------------------------------------ the layer */
 
 void MenuRoot::EnableMenuLayer()
 {
-    enabled_ = true;
+    layerEnabled_ = true;
     if (auto* canvas = menuLayerCanvas.Get()) canvas->SetEnabled(true);
 }
 
 void MenuRoot::DisableMenuLayer()
 {
-    enabled_ = false;
+    layerEnabled_ = false;
     if (auto* canvas = menuLayerCanvas.Get()) canvas->SetEnabled(false);
 }
+
+/* ------------------------------------------------------------ lifecycle */
+
+void MenuRoot::Start()
+{
+    if (auto* canvas = menuRootCanvas.Get()) canvas->SetEnabled(false);
+    menuEnabled_ = false;
+    SetMenuEnable(false);
+    if (auto* button = menuButton.Get()) menuButtonId_ = button->OnClick().Add([this] { ToggleMenu(); });
+    auto* hub = Common::Instance();
+    if (auto* loader = hub ? hub->SceneGroupLoader() : nullptr) {
+        subscribedLoader_ = Ref<Utilities::SceneGroupLoader>(loader);
+        loadingId_ = loader->Loading.Add([this](const std::string&, const std::string&) { OnLoading(); });
+        completedId_ = loader->Completed.Add([this](const std::string&, const std::string&) { OnCompleted(); });
+    }
+}
+
+void MenuRoot::OnDestroy()
+{
+    if (auto* loader = subscribedLoader_.Get()) {
+        loader->Loading.Remove(loadingId_);
+        loader->Completed.Remove(completedId_);
+    }
+    if (auto* button = menuButton.Get()) button->OnClick().Remove(menuButtonId_);
+}
+
+void MenuRoot::OnLoading()
+{
+    if (auto* raycaster = graphicRaycaster.Get()) raycaster->SetEnabled(false);
+    SetMenuEnable(false);
+}
+
+void MenuRoot::OnCompleted()
+{
+    if (auto* raycaster = graphicRaycaster.Get()) raycaster->SetEnabled(true);
+}
+
+/* ------------------------------------------------------------ the scene objects */
+
+namespace {
+
+constexpr float kHeaderContentHeight = 160;
+constexpr float kFooterContentHeight = 200;
+
+// The pop: hidden in "Reset", coming in, holding in "Loop", going out.
+std::shared_ptr<const engine::AnimatorController> PopController()
+{
+    auto c = std::make_shared<engine::AnimatorController>();
+    c->AddTrigger("Enter");
+    c->AddTrigger("Exit");
+    auto& base = c->AddLayer("Base Layer");
+    base.AddState("Reset", 1.0, true);
+    base.AddState("Enter", 0.25);
+    base.AddState("Loop", 1.0, true);
+    base.AddState("Exit", 0.25);
+    base.AddTransition("Reset", "Enter").When("Enter");
+    base.AddTransition("Enter", "Loop").AtExitTime();
+    base.AddTransition("Loop", "Exit").When("Exit");
+    base.AddTransition("Exit", "Reset").AtExitTime();
+    return c;
+}
+
+// A rectangle at `x` from the left edge of its parent, vertically centred.
+RectTransform* LeftBox(engine::SceneObject& parent, const char* name, float x, Vec2 size)
+{
+    auto* r = engine::ui::CreateUiObject(parent, name);
+    r->SetAnchors({0, 0.5f}, {0, 0.5f});
+    r->SetPivot({0, 0.5f});
+    r->SetAnchoredPosition({x, 0});
+    r->SetSizeDelta(size);
+    return r;
+}
+
+engine::ui::Text* BoxText(RectTransform& box, const char* name, std::string text)
+{
+    auto* t = engine::ui::CreateText(*box.Owner(), name, std::move(text));
+    t->GetComponent<RectTransform>()->Stretch();
+    t->SetAlignment(engine::ui::Text::Anchor::MiddleCenter);
+    t->SetFontSize(36);
+    return t;
+}
+
+MenuHeader* BuildHeader(engine::SceneObject& layer, MenuRoot& root)
+{
+    auto* bar = engine::ui::CreateUiObject(layer, "Header");
+    bar->SetPivot({0.5f, 1});
+    bar->SetSizeDelta({0, 0});  // the full width; the layout sets the height
+    auto* barImage = bar->Owner()->AddComponent<engine::ui::Image>();
+    barImage->SetColor({0.12f, 0.1f, 0.18f, 0.9f});
+    auto* layout = bar->Owner()->AddComponent<SafeAreaLayout>();
+    layout->layoutEdge = SafeAreaLayout::Edge::Top;
+    layout->SetContentSize(kHeaderContentHeight);
+    auto* content = engine::ui::CreateUiObject(*bar->Owner(), "HeaderContent");
+    content->SetPivot({0.5f, 0});
+    content->SetSizeDelta({0, 0});
+    layout->contentRect = Ref<RectTransform>(content);
+    auto* header = bar->Owner()->AddComponent<MenuHeader>();
+    auto& strip = *content->Owner();
+
+    auto* stamina = LeftBox(strip, "StaminaRoot", 20, {220, 100});
+    auto* shopPoint = LeftBox(strip, "ShopPointRoot", 260, {220, 100});
+    auto* ticket = LeftBox(strip, "NTicketRoot", 500, {160, 100});
+    header->dokidokiText = Ref<engine::ui::Text>(BoxText(*stamina, "DokidokiText", "0/0"));
+    header->shopPointText = Ref<engine::ui::Text>(BoxText(*shopPoint, "ShopPointText", "0"));
+    header->nTicketText = Ref<engine::ui::Text>(BoxText(*ticket, "NTicketText", "0"));
+    header->staminaRoot = Ref<RectTransform>(stamina);
+    header->shopPointRoot = Ref<RectTransform>(shopPoint);
+    header->nTicketRoot = Ref<RectTransform>(ticket);
+
+    auto* fanrank = LeftBox(strip, "FanrankRoot", 680, {240, 100});
+    auto* gauge = engine::ui::CreateImage(*fanrank->Owner(), "FanrankGauge");
+    auto* gaugeRect = gauge->GetComponent<RectTransform>();
+    gaugeRect->SetAnchors({0, 0}, {1, 0});
+    gaugeRect->SetPivot({0.5f, 0});
+    gaugeRect->SetSizeDelta({0, 24});
+    gauge->SetType(engine::ui::Image::Type::Filled);
+    gauge->SetFillMethod(engine::ui::Image::FillMethod::Horizontal);
+    gauge->SetFillAmount(0);
+    gauge->SetRaycastTarget(false);
+    header->fanrankFillImage = Ref<engine::ui::Image>(gauge);
+    header->fanrankText = Ref<engine::ui::Text>(BoxText(*fanrank, "FanrankText", "1"));
+
+    // The pop shows where the stamina, shop points and tickets were.
+    auto* popRect = LeftBox(strip, "FrpAdditionPop", 20, {640, 100});
+    auto* popAnimator = popRect->Owner()->AddComponent<engine::Animator>();
+    popAnimator->SetController(PopController());
+    auto* pop = popRect->Owner()->AddComponent<FrpAdditionPop>();
+    pop->animator = Ref<engine::Animator>(popAnimator);
+    pop->pointText = Ref<engine::ui::Text>(BoxText(*popRect, "PointText", ""));
+    header->frpAdditionPop = Ref<FrpAdditionPop>(pop);
+
+    auto* menuButton = engine::ui::CreateButton(strip, "MenuButton");
+    auto* menuRect = menuButton->GetComponent<RectTransform>();
+    menuRect->SetAnchors({1, 0.5f}, {1, 0.5f});
+    menuRect->SetPivot({1, 0.5f});
+    menuRect->SetAnchoredPosition({-20, 0});
+    menuRect->SetSizeDelta({120, 120});
+    root.menuButton = Ref<engine::ui::Button>(menuButton);
+    root.headerTransform = Ref<RectTransform>(bar);
+    return header;
+}
+
+MenuFooter* BuildFooter(engine::SceneObject& layer, MenuRoot& root)
+{
+    auto* bar = engine::ui::CreateUiObject(layer, "Footer");
+    bar->SetPivot({0.5f, 0});
+    bar->SetSizeDelta({0, 0});
+    auto* barImage = bar->Owner()->AddComponent<engine::ui::Image>();
+    barImage->SetColor({0.12f, 0.1f, 0.18f, 0.9f});
+    auto* layout = bar->Owner()->AddComponent<SafeAreaLayout>();
+    layout->layoutEdge = SafeAreaLayout::Edge::Bottom;
+    layout->SetContentSize(kFooterContentHeight);
+    auto* content = engine::ui::CreateUiObject(*bar->Owner(), "FooterContent");
+    content->SetPivot({0.5f, 1});
+    content->SetSizeDelta({0, 0});
+    layout->contentRect = Ref<RectTransform>(content);
+    content->Owner()->AddComponent<engine::ui::HorizontalLayoutGroup>()->SetSpacing(20);
+    auto* footer = bar->Owner()->AddComponent<MenuFooter>();
+    for (auto* name : {"HomeButton", "LiveButton", "TrainingButton", "ShopButton"}) {
+        auto* button = engine::ui::CreateButton(*content->Owner(), name);
+        auto* r = button->GetComponent<RectTransform>();
+        r->SetAnchors({0.5f, 0}, {0.5f, 1});
+        r->SetSizeDelta({240, -20});
+        footer->playVoiceTransitionButtons.emplace_back(button);
+        if (std::string(name) == "LiveButton") {
+            auto* badge = engine::ui::CreateImage(*button->Owner(), "LiveNew");
+            auto* badgeRect = badge->GetComponent<RectTransform>();
+            badgeRect->SetAnchors({1, 1}, {1, 1});
+            badgeRect->SetSizeDelta({60, 60});
+            badge->SetColor({1, 0.3f, 0.3f, 1});
+            badge->SetRaycastTarget(false);
+            badge->SetEnabled(false);
+            footer->liveNew = Ref<engine::ui::Image>(badge);
+        }
+    }
+    root.footerTransform = Ref<RectTransform>(bar);
+    return footer;
+}
+
+}  // namespace
 
 MenuRoot* MenuRoot::Create(engine::Scene& scene, const std::string& systemWindowTemplateKey)
 {
     std::optional<engine::BuildScope> build;
     if (auto* engine = scene.GetEngine()) build.emplace(*engine);
+    // A root canvas that draws nothing itself and takes no pointer events: its
+    // nested canvases (the layer and the stacks) do.
     auto* object = scene.CreateObject("MenuRoot");
-    object->AddComponent<engine::ui::RectTransform>();
+    object->AddComponent<RectTransform>();
+    object->AddComponent<engine::ui::Canvas>()->SetSortingOrder(kMenuLayerSortingOrder);
+    auto* scaler = object->AddComponent<engine::ui::CanvasScaler>();
+    scaler->SetUiScaleMode(engine::ui::CanvasScaler::ScaleMode::ScaleWithScreenSize);
+    scaler->SetReferenceResolution({1080, 1920});
+    scaler->SetScreenMatchMode(engine::ui::CanvasScaler::ScreenMatchMode::Expand);
     auto* root = object->AddComponent<MenuRoot>();
+
     // Three canvases side by side, so that hiding the frame leaves the stacks shown.
     auto* menuLayer = engine::ui::CreateNestedCanvas(*object, "MenuLayer", kMenuLayerSortingOrder);
     menuLayer->SetEnabled(false);  // off until a screen asks for the frame
-    root->menuLayerCanvas = engine::Ref<engine::ui::Canvas>(menuLayer);
-    root->modalLayer = engine::Ref<::ModalLayer>(::ModalLayer::Create(*object, "ModalLayer", kModalLayerSortingOrder));
+    root->menuLayerCanvas = Ref<engine::ui::Canvas>(menuLayer);
+    root->graphicRaycaster =
+        Ref<engine::ui::GraphicRaycaster>(menuLayer->GetComponent<engine::ui::GraphicRaycaster>());
+    auto& layer = *menuLayer->Owner();
+
+    // Behind the header and footer, so that the menu button still closes the menu.
+    auto* background = engine::ui::CreateImage(layer, "MenuBackground");
+    background->GetComponent<RectTransform>()->Stretch();
+    background->SetColor({0, 0, 0, 0.6f});
+    background->SetEnabled(false);
+    root->backgroundImage = Ref<engine::ui::Image>(background);
+    root->menuHeader = Ref<::MenuHeader>(BuildHeader(layer, *root));
+    root->menuFooter = Ref<::MenuFooter>(BuildFooter(layer, *root));
+    auto* menu = engine::ui::CreateNestedCanvas(layer, "Menu", kMenuSortingOrder);
+    menu->SetEnabled(false);
+    engine::ui::CreateStretchedUiObject(*menu->Owner(), "MenuContent");
+    root->menuRootCanvas = Ref<engine::ui::Canvas>(menu);
+    auto* particles = engine::ui::CreateStretchedUiObject(layer, "MenuParticles")->Owner();
+    particles->SetActive(false);
+    root->particles.emplace_back(particles);
+
+    root->modalLayer = Ref<::ModalLayer>(::ModalLayer::Create(*object, "ModalLayer", kModalLayerSortingOrder));
     auto* error = ::ModalLayer::Create(*object, "ErrorModalLayer", kErrorModalLayerSortingOrder);
     error->systemWindowTemplate.key = systemWindowTemplateKey;
-    root->errorModalLayer = engine::Ref<::ModalLayer>(error);
+    root->errorModalLayer = Ref<::ModalLayer>(error);
     return root;
 }

@@ -91,6 +91,7 @@ const std::vector<PlaceholderFile>& PlaceholderSet()
         {"se_window_open.wav", se(523.25, 0.2)},
         {"se_window_close.wav", se(392, 0.2)},
         {"se_window_error.wav", se(220, 0.35)},
+        {"se_get_frp.wav", se(1174.66, 0.25)},
         {"bgm_home_morning.ogg", bgm(784, 0.5)},
         {"bgm_home_afternoon.ogg", bgm(659.25, 0.6)},
         {"bgm_home_night.ogg", bgm(523.25, 0.75)},

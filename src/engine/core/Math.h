@@ -1,5 +1,5 @@
 #pragma once
-// Small value types of the engine: vectors, a quaternion, rectangles, colours.
+// Small value types of the engine: vectors, a quaternion, rectangles, boxes, colours.
 
 #include <algorithm>
 #include <cmath>
@@ -71,6 +71,23 @@ struct Rect {
     constexpr float YMax() const { return y + height; }
     constexpr Vec2 Center() const { return {x + width / 2, y + height / 2}; }
     constexpr bool Contains(Vec2 p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
+};
+
+// An axis-aligned box by its centre and half-size (extents).
+struct Bounds {
+    Vec3 center;
+    Vec3 extents;
+    constexpr bool operator==(const Bounds&) const = default;
+    constexpr Vec3 Min() const { return center - extents; }
+    constexpr Vec3 Max() const { return center + extents; }
+    constexpr Vec3 Size() const { return extents * 2; }
+    // The box from `min` to `max` (corners in any order).
+    static Bounds MinMax(Vec3 min, Vec3 max)
+    {
+        Vec3 lo{std::min(min.x, max.x), std::min(min.y, max.y), std::min(min.z, max.z)};
+        Vec3 hi{std::max(min.x, max.x), std::max(min.y, max.y), std::max(min.z, max.z)};
+        return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+    }
 };
 
 inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }

@@ -1,11 +1,12 @@
 #pragma once
 // Camera: depth, render type and the overlay stack of a base camera, plus the
-// projection values the screens adjust. The main camera is the first enabled
+// projection values the screens adjust and the projection onto the screen. The main camera is the first enabled
 // camera whose object carries the tag "MainCamera".
 
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -24,6 +25,11 @@ public:
 
     CameraRenderType RenderType() const { return renderType_; }
     void SetRenderType(CameraRenderType type) { renderType_ = type; }
+
+    // Where a world point lands on the screen: x, y in pixels (lower-left
+    // origin, the whole screen as the viewport) and z the distance in front
+    // of the camera along its forward axis (its local +z).
+    Vec3 WorldToScreenPoint(Vec3 world) const;
 
     // The overlay cameras drawn over this base camera, in drawing order.
     std::vector<Ref<Camera>>& CameraStack() { return stack_; }

@@ -162,48 +162,38 @@ public:
     }
 
     /* AWAITING */
-    struct Awaiter {
+    // Resumes the awaiting coroutine when the task finishes. WithResult:
+    // co_await yields the value or rethrows; without: it only waits.
+    template <bool WithResult>
+    struct BasicAwaiter {
         Handle handle;
         bool suspended = false;
+        explicit BasicAwaiter(Handle h) noexcept : handle(h) {}
+        BasicAwaiter(const BasicAwaiter&) = delete;
+        // When the awaiting coroutine is destroyed mid-wait, let go of it.
+        ~BasicAwaiter()
+        {
+            if (suspended && handle && !handle.done()) handle.promise().continuation = {};
+        }
         bool await_ready() const noexcept { return !handle || handle.done(); }
         void await_suspend(std::coroutine_handle<> awaiting) noexcept
         {
             handle.promise().continuation = awaiting;
             suspended = true;
         }
-        T await_resume()
+        auto await_resume()
         {
-            if (!handle) throw std::logic_error("co_await on an empty task");
-            return handle.promise().TakeResult();
-        }
-        Awaiter(Handle h) noexcept : handle(h) {}
-        Awaiter(const Awaiter&) = delete;
-        // When the awaiting coroutine is destroyed mid-wait, let go of it.
-        ~Awaiter()
-        {
-            if (suspended && handle && !handle.done()) handle.promise().continuation = {};
+            if constexpr (WithResult) {
+                if (!handle) throw std::logic_error("co_await on an empty task");
+                return handle.promise().TakeResult();
+            }
         }
     };
+    using Awaiter = BasicAwaiter<true>;
+    using ReadyAwaiter = BasicAwaiter<false>;
+
     Awaiter operator co_await() & noexcept { return Awaiter(handle_); }
     Awaiter operator co_await() && noexcept { return Awaiter(handle_); }
-
-    struct ReadyAwaiter {
-        Handle handle;
-        bool suspended = false;
-        bool await_ready() const noexcept { return !handle || handle.done(); }
-        void await_suspend(std::coroutine_handle<> awaiting) noexcept
-        {
-            handle.promise().continuation = awaiting;
-            suspended = true;
-        }
-        void await_resume() const noexcept {}
-        ReadyAwaiter(Handle h) noexcept : handle(h) {}
-        ReadyAwaiter(const ReadyAwaiter&) = delete;
-        ~ReadyAwaiter()
-        {
-            if (suspended && handle && !handle.done()) handle.promise().continuation = {};
-        }
-    };
     // Waits until the task has finished, never throws.
     ReadyAwaiter WhenReady() const noexcept { return ReadyAwaiter(handle_); }
 

@@ -54,4 +54,20 @@ void Screen::SetSafeArea(Rect area) { State().safeArea = ClipToScreen(area); }
 void Screen::SetDpi(float dpi) { State().dpi = std::max(dpi, 0.0f); }
 void Screen::Reset() { State() = ScreenState{}; }
 
+void Screen::Apply(const DeviceProfile& profile)
+{
+    State().safeArea.reset();
+    SetSize(profile.width, profile.height);
+    SetSafeArea(profile.safeArea);
+    SetDpi(profile.dpi);
+}
+
+namespace DeviceProfiles {
+std::span<const DeviceProfile> All()
+{
+    static constexpr DeviceProfile all[] = {Standard, TallNotch, Tall, TallNotchHomeBar, Wide, NoDpi};
+    return all;
+}
+}  // namespace DeviceProfiles
+
 }  // namespace engine::ui

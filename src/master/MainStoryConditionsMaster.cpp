@@ -1,0 +1,41 @@
+#include "master/MainStoryConditionsMaster.h"
+
+#include "master/MasterLoad.h"
+
+TN_JSON_DEFINE(MainStoryConditionsMasterData::Data, id, story_id, live_clear, fanrank, follower_num, vocal_lv,
+               teamwork_lv, performance_lv, mental_lv, intelligence_lv)
+
+MainStoryConditionsMasterData MainStoryConditionsMasterData::Convert(const Data& data)
+{
+    MainStoryConditionsMasterData row;
+    row.id_ = static_cast<std::uint32_t>(data.id);
+    row.story_id = static_cast<std::uint16_t>(data.story_id);
+    row.live_clear = static_cast<std::uint16_t>(data.live_clear);
+    row.fanrank = static_cast<std::uint16_t>(data.fanrank);
+    row.follower_num = static_cast<std::uint32_t>(data.follower_num);
+    row.vocal_lv = static_cast<std::uint16_t>(data.vocal_lv);
+    row.teamwork_lv = static_cast<std::uint16_t>(data.teamwork_lv);
+    row.performance_lv = static_cast<std::uint16_t>(data.performance_lv);
+    row.mental_lv = static_cast<std::uint16_t>(data.mental_lv);
+    row.intelligence_lv = static_cast<std::uint16_t>(data.intelligence_lv);
+    return row;
+}
+
+void MainStoryConditionsMasterData::Mapping(const std::vector<std::string>& data)
+{
+    MasterSupport::Columns csv(data);
+    id_ = csv.U32(0);
+    story_id = csv.U16(1);
+    live_clear = csv.U16(2);
+    fanrank = csv.U16(3);
+    follower_num = csv.U32(4);
+    vocal_lv = csv.U16(5);
+    teamwork_lv = csv.U16(6);
+    performance_lv = csv.U16(7);
+    mental_lv = csv.U16(8);
+    intelligence_lv = csv.U16(9);
+}
+
+MainStoryConditionsMaster::MainStoryConditionsMaster() : masterPath(std::string("/DataMaster/") + fileName) {}
+
+template class Master<MainStoryConditionsMaster, MainStoryConditionsMasterData>;
