@@ -14,12 +14,15 @@
 
 using namespace TN::Network;
 
-static_assert(static_cast<int>(SystemWindow::WindowButtons::Ok) == static_cast<int>(Network::WindowButtons::Ok) &&
-              static_cast<int>(SystemWindow::WindowButtons::Reboot) == static_cast<int>(Network::WindowButtons::Reboot) &&
-              static_cast<int>(SystemWindow::WindowButtons::CancelRetry) ==
-                  static_cast<int>(Network::WindowButtons::CancelRetry) &&
-              static_cast<int>(SystemWindow::WindowButtons::RebootRetry) ==
-                  static_cast<int>(Network::WindowButtons::RebootRetry));
+// The window's sets are the same four, value for value.
+constexpr bool SameSet(SystemWindow::WindowButtons a, Network::WindowButtons b)
+{
+    return static_cast<int>(a) == static_cast<int>(b);
+}
+static_assert(SameSet(SystemWindow::WindowButtons::Ok, Network::WindowButtons::Ok) &&
+              SameSet(SystemWindow::WindowButtons::Reboot, Network::WindowButtons::Reboot) &&
+              SameSet(SystemWindow::WindowButtons::CancelRetry, Network::WindowButtons::CancelRetry) &&
+              SameSet(SystemWindow::WindowButtons::RebootRetry, Network::WindowButtons::RebootRetry));
 
 struct Network::Session {
     std::optional<std::string> accessToken;  // absent until the first successful login
@@ -289,8 +292,8 @@ Network::Response<LoginResponseBody> Network::LoginCore(std::shared_ptr<Session>
 {
     LoginRequestBody body;
     body.uuid = identity.Guid().ToStringN();
-    auto response =
-        co_await CheckedRequestAsync<LoginResponseBody>(loginApi, RequestText(body), identity, WindowButtons::RebootRetry);
+    auto response = co_await CheckedRequestAsync<LoginResponseBody>(loginApi, RequestText(body), identity,
+                                                                    WindowButtons::RebootRetry);
     if (response && response->IsSuccess()) session->accessToken = response->param.accessToken;
     co_return response;
 }

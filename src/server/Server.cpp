@@ -97,7 +97,8 @@ engine::net::HttpHeaders Server::RequestHeaders(const LoginData& loginData, cons
     // A value with a line break would start a header of its own: such a
     // request is not sent (the message names the header, never its value).
     for (const auto& h : headers)
-        if (auto problem = engine::net::HttpClient::HeaderProblem(h)) throw ServerError(ServerError::Kind::Refused, *problem);
+        if (auto problem = engine::net::HttpClient::HeaderProblem(h))
+            throw ServerError(ServerError::Kind::Refused, *problem);
     return headers;
 }
 
