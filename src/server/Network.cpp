@@ -156,6 +156,8 @@ Network::Response<T> Network::RequestCore(std::string api, std::optional<std::st
             throw ServerError(ServerError::Kind::Refused, "the request body could not be written as JSON");
         response = co_await Server::RequestAsync<T>(api, *postData, loginData, accessToken, token);
     } catch (const std::exception& e) {
+        // The type, then the message, cut: neither holds the body, the token or
+        // the identity (the transport's messages never carry them).
         engine::Log::Error("{}", ErrorTypeName(e));
         engine::Log::Error("{}", LoggedMessage(e.what()));
         response = T{};  // code 0: no answer from the server
