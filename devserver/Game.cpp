@@ -759,8 +759,8 @@ std::string Game::Dispatch(const Call& call)
         if (body.storyType == 0) {
             auto pos = std::find(catalog_.mainStories.begin(), catalog_.mainStories.end(), body.storyId);
             // The first main story opens the second; later ones come with the fan rank.
-            if (pos == catalog_.mainStories.begin() && pos + 1 != catalog_.mainStories.end() && Unlock(a, 0, *(pos + 1)))
-                r.param.newStoryId = *(pos + 1);
+            bool first = pos == catalog_.mainStories.begin() && pos + 1 != catalog_.mainStories.end();
+            if (first && Unlock(a, 0, *(pos + 1))) r.param.newStoryId = *(pos + 1);
         }
         r.param.curFollower = a.followers;
         return Reply(r);
@@ -782,7 +782,8 @@ std::string Game::StateJson() const
         j["gifts"] = Json::array();
         for (auto [id, n] : a->gifts) j["gifts"].push_back({id, n});
         j["interiors"] = Json::array();
-        for (const auto& c : a->interiors) j["interiors"].push_back({c.usrItemId, c.mstItemId, c.roomNo, c.x, c.y, c.z});
+        for (const auto& c : a->interiors)
+            j["interiors"].push_back({c.usrItemId, c.mstItemId, c.roomNo, c.x, c.y, c.z});
         j["presents"] = Json::array();
         for (const auto& p : a->presents) j["presents"].push_back({p.userPresentId, !p.receivedAt.empty()});
         j["lives"] = Json::parse(engine::json::ToJsonText(LiveListResponseBody::Body{a->nextLiveId, a->lives}));

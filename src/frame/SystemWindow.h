@@ -20,6 +20,7 @@
 #include "engine/ui/Graphic.h"
 #include "frame/CommonWindowAnimation.h"
 #include "frame/DialogBase.h"
+#include "frame/SystemWindowDialogResult.h"
 
 namespace engine::ui {
 class Button;
@@ -29,12 +30,6 @@ class RectTransform;
 class ModalLayer;
 class SystemWindowButton;
 
-enum class SystemWindowDialogResult {
-    None = 0,
-    Ok = 1,
-    Retry = 2,
-    Cancel = 3,  // the cancel outcome
-};
 
 class SystemWindow : public CommonDialogBase<SystemWindowDialogResult> {
 public:

@@ -7,9 +7,22 @@
 #include "engine/json/Json.h"
 #include "engine/platform/Log.h"
 #include "frame/Common.h"
+#include "frame/ModalLayer.h"
+#include "frame/SystemWindow.h"
 #include "server/Server.h"
+#include "ui/MenuRoot.h"
 
 using namespace TN::Network;
+
+// The window's sets are the same four, value for value.
+constexpr bool SameSet(SystemWindow::WindowButtons a, Network::WindowButtons b)
+{
+    return static_cast<int>(a) == static_cast<int>(b);
+}
+static_assert(SameSet(SystemWindow::WindowButtons::Ok, Network::WindowButtons::Ok) &&
+              SameSet(SystemWindow::WindowButtons::Reboot, Network::WindowButtons::Reboot) &&
+              SameSet(SystemWindow::WindowButtons::CancelRetry, Network::WindowButtons::CancelRetry) &&
+              SameSet(SystemWindow::WindowButtons::RebootRetry, Network::WindowButtons::RebootRetry));
 
 struct Network::Session {
     std::optional<std::string> accessToken;  // absent until the first successful login
@@ -143,9 +156,15 @@ Network::Response<T> Network::RequestCore(std::string api, std::optional<std::st
             throw ServerError(ServerError::Kind::Refused, "the request body could not be written as JSON");
         response = co_await Server::RequestAsync<T>(api, *postData, loginData, accessToken, token);
     } catch (const std::exception& e) {
+        // The type, then the message, cut: neither holds the body, the token or
+        // the identity (the transport's messages never carry them).
         engine::Log::Error("{}", ErrorTypeName(e));
         engine::Log::Error("{}", LoggedMessage(e.what()));
         response = T{};  // code 0: no answer from the server
+    } catch (...) {
+        engine::Log::Error("unknown error");
+        engine::Log::Error("an exchange failed with an error of no known type");
+        response = T{};
     }
     if (response) response->sceneCode = GetResultFromErrorCode(response->error.code);
     block.Dispose();
@@ -221,8 +240,6 @@ Network::Response<T> Network::InstanceRequest(const char* api, std::optional<std
 
 /* ------------------------------------------------------------ error windows */
 
-void Network::SetErrorWindowFunction(ErrorWindowFunction function) { WindowFunction() = std::move(function); }
-
 engine::Task<Network::DialogResult> Network::OpenErrorWindow(const CommonResponseBody& response,
                                                              WindowButtons buttons, std::string title,
                                                              std::string content)
@@ -238,15 +255,23 @@ engine::Task<Network::DialogResult> Network::OpenErrorWindow(bool retryable, std
                            std::move(content));
 }
 
+void Network::SetErrorWindowFunction(ErrorWindowFunction function) { WindowFunction() = std::move(function); }
+
 engine::Task<Network::DialogResult> Network::OpenErrorWindow(WindowButtons buttons, std::string title,
                                                              std::string content)
 {
-    ErrorWindowFunction show = WindowFunction();
-    if (!show) {
-        engine::Log::Error("エラーウィンドウを表示できません: {}", content);
+    if (ErrorWindowFunction answer = WindowFunction())
+        co_return co_await answer(buttons, std::move(title), std::move(content));
+    auto* hub = Common::Instance();
+    auto* menu = hub ? hub->MenuLayerRoot() : nullptr;
+    auto* layer = menu ? menu->ErrorModalLayer() : nullptr;
+    if (!layer) {
+        engine::Log::Error("エラーウィンドウを表示できません: {}", LoggedMessage(content));
         co_return DialogResult::None;
     }
-    co_return co_await show(buttons, std::move(title), std::move(content));
+    // The same four sets, value for value.
+    co_return co_await SystemWindow::ShowAsync(*layer, static_cast<SystemWindow::WindowButtons>(buttons),
+                                               std::move(title), std::move(content));
 }
 
 /* ------------------------------------------------------------ account and start-up */
@@ -269,8 +294,8 @@ Network::Response<LoginResponseBody> Network::LoginCore(std::shared_ptr<Session>
 {
     LoginRequestBody body;
     body.uuid = identity.Guid().ToStringN();
-    auto response =
-        co_await CheckedRequestAsync<LoginResponseBody>(loginApi, RequestText(body), identity, WindowButtons::RebootRetry);
+    auto response = co_await CheckedRequestAsync<LoginResponseBody>(loginApi, RequestText(body), identity,
+                                                                    WindowButtons::RebootRetry);
     if (response && response->IsSuccess()) session->accessToken = response->param.accessToken;
     co_return response;
 }

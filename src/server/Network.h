@@ -33,8 +33,8 @@
 
 #include "engine/tasks/Cancellation.h"
 #include "engine/tasks/Task.h"
+#include "frame/SystemWindowDialogResult.h"
 #include "savedata/LoginData.h"
-#include "server/SystemWindowResult.h"
 #include "server/bodies/Bodies.h"
 
 class Network {
@@ -154,13 +154,15 @@ public:
     /* ERROR WINDOWS (also for other subsystems' own failures) */
     // "キャンセル" and "リトライ" when retryable, else "OK"; the pressed button's result.
     static engine::Task<DialogResult> OpenErrorWindow(bool retryable, std::string title, std::string content);
-    // The window with that button set on the error stack; the pressed button's result.
+    // A system window with that button set on the hub's error stack, which
+    // only a button closes; the pressed button's result. Without a hub or an
+    // error stack no window can be shown: that is logged and the result is
+    // None (the request loop then ends as with "OK").
     static engine::Task<DialogResult> OpenErrorWindow(WindowButtons buttons, std::string title, std::string content);
 
-    // How a window is shown, replaceable until the system window joins: the
-    // function gets the set to show, the title and the text, and answers the
-    // pressed button's result. Without one, no window can be shown: that is
-    // logged and the result is None (the request loop then ends as with "OK").
+    // For tests of other screens: while set, every error window goes to this
+    // function (the set to show, the title, the text; it answers the pressed
+    // button's result) instead of the system window. Set it back to empty.
     using ErrorWindowFunction = std::function<engine::Task<DialogResult>(WindowButtons, std::string, std::string)>;
     static void SetErrorWindowFunction(ErrorWindowFunction function);
 

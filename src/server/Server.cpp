@@ -97,7 +97,8 @@ engine::net::HttpHeaders Server::RequestHeaders(const LoginData& loginData, cons
     // A value with a line break would start a header of its own: such a
     // request is not sent (the message names the header, never its value).
     for (const auto& h : headers)
-        if (auto problem = engine::net::HttpClient::HeaderProblem(h)) throw ServerError(ServerError::Kind::Refused, *problem);
+        if (auto problem = engine::net::HttpClient::HeaderProblem(h))
+            throw ServerError(ServerError::Kind::Refused, *problem);
     return headers;
 }
 
@@ -112,7 +113,7 @@ engine::net::HttpRequest Server::SetupWebRequest(const std::string& url, const s
         // A body that cannot be enciphered is not sent: never in the clear.
         try {
             request.body = EncFunction(postData.empty() ? std::string("{}") : postData);
-        } catch (const std::exception&) {
+        } catch (...) {
             throw ServerError(ServerError::Kind::Cipher, "the request body could not be enciphered");
         }
     } else if (!postData.empty()) {
@@ -172,7 +173,7 @@ std::string Server::DecipherReply(const std::string& body)
     // A reply that cannot be deciphered is not used as it came.
     try {
         return DecFunction(body);
-    } catch (const std::exception&) {
+    } catch (...) {
         throw ServerError(ServerError::Kind::Cipher, "the reply could not be deciphered");
     }
 }

@@ -231,6 +231,8 @@ TEST(Json, ParseErrorsDoNotQuoteTheInput)
     std::string error;
     EXPECT_FALSE(TryFromJsonText<Profile>("{\"name\":\"password123\" oops}", &error).has_value());
     EXPECT_EQ(error.find("password123"), std::string::npos) << error;
+    // A number literal beyond a double is a JsonError too, not the parser's own exception.
+    EXPECT_THROW(FromJsonText<Profile>(R"({"unknown":288888888888888888888e888888})"), JsonError);
 }
 
 TEST(Json, WritingFailsOnNonFiniteNumbersAndBrokenUtf8)

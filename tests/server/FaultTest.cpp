@@ -97,4 +97,11 @@ TEST_F(FaultTest, AMissingOrGarbledDateHeaderLeavesTheServerClock)
     EXPECT_TRUE(windows.shown.empty());
 }
 
+TEST(DevServerFaults, TheControlPlaneExistsOnlyWhenAskedFor)
+{
+    tn_test::DevServer plain({}, false);
+    EXPECT_THROW(plain.Fault(R"({"path":"home","kind":"empty"})"), std::runtime_error);
+    EXPECT_THROW(plain.State(), std::runtime_error);
+}
+
 }  // namespace

@@ -189,7 +189,13 @@ TEST_F(NetworkCoreTest, EveryCodeUnderEveryButtonSetGivesItsWindowAndResult)
 TEST_F(NetworkCoreTest, RetrySendsTheIdenticalRequestAndScopesCloseBeforeTheWindow)
 {
     auto player = NewPlayer();
+    // A window opened on its own, to know what the window itself holds.
+    Await(Network::OpenErrorWindow(Buttons::Ok, "エラー", "単独"));
+    ASSERT_EQ(windows.shown.size(), 1u);
+    const int windowsOwnBlocks = windows.shown[0].touchBlockCount;
+    windows.shown.clear();
     server.Clear();
+
     ScopeWatch watch;
     Watch(watch);
     server.Fault(CodeFault("user/edit", 503));
@@ -204,11 +210,11 @@ TEST_F(NetworkCoreTest, RetrySendsTheIdenticalRequestAndScopesCloseBeforeTheWind
     EXPECT_EQ(calls[0].headers, calls[1].headers);
     ASSERT_EQ(windows.shown.size(), 1u);
     EXPECT_EQ(windows.shown[0].buttons, Buttons::RebootRetry);
-    // While the window was open nothing of the call held a scope; each attempt held one of each.
+    // When the window came, the attempt held neither scope; each attempt held one
+    // connecting scope, never two at once.
     EXPECT_EQ(windows.shown[0].connectingCount, 0);
-    EXPECT_EQ(windows.shown[0].touchBlockCount, 0);
+    EXPECT_EQ(windows.shown[0].touchBlockCount, windowsOwnBlocks);
     EXPECT_EQ(watch.maxConnecting, 1);
-    EXPECT_EQ(watch.maxTouchBlock, 1);
     EXPECT_EQ(Hub().ConnectingCount(), 0);
     EXPECT_EQ(Hub().TouchBlockCount(), 0);
 }
@@ -293,13 +299,14 @@ TEST_F(NetworkCoreTest, TwoOverlappingFailuresStackTwoWindows)
     auto second = player.PresentListRequestAsync();
     ASSERT_TRUE(RunUntil([&] { return windows.OpenCount() == 2; }, 3000));
     ASSERT_EQ(windows.shown.size(), 2u);
-    EXPECT_EQ(Hub().TouchBlockCount(), 0);  // no attempt holds the block while the windows wait
+    ASSERT_TRUE(RunUntil([&] { return !Hub().IsEnableTouchBlock(); }, 600));  // no attempt holds the block
+    EXPECT_EQ(Hub().ConnectingCount(), 0);
 
-    // The one that failed last lies on top; each answers its own call.
-    const size_t top = windows.shown[1].content == "二つ目" ? 1 : 0;
-    windows.Press(top, Choice::Cancel);
-    ASSERT_TRUE(RunUntil([&] { return windows.OpenCount() == 1; }, 10));
-    windows.Press(1 - top, Choice::Cancel);
+    // The later window lies on top and is answered first; each answers its own call.
+    windows.Press(1, Choice::Cancel);
+    ASSERT_TRUE(RunUntil([&] { return windows.OpenCount() == 1; }, 600));
+    EXPECT_TRUE(windows.shown[0].open);
+    windows.Press(0, Choice::Cancel);
     auto r1 = Await(std::move(first));
     auto r2 = Await(std::move(second));
     ASSERT_TRUE(r1 && r2);
@@ -361,6 +368,24 @@ TEST_F(NetworkCoreTest, TheLoginKeepsItsTokenOnlyFromASuccess)
     EXPECT_EQ(tokenOf(), second);
 }
 
+TEST_F(NetworkCoreTest, AClientDroppedWhileItsCallsRunLeavesThemToEndSafely)
+{
+    // The hub drops its client on a return to the title, maybe while calls run.
+    auto player = NewPlayer();
+    auto home = player->HomeRequestAsync();
+    player.reset();
+    auto homed = Await(std::move(home));
+    ASSERT_TRUE(homed);
+    EXPECT_EQ(homed->sceneCode, Success);
+
+    player = NewPlayer();
+    auto login = player->LoginRequestAsync();  // keeps its token when it ends
+    player.reset();
+    auto loggedIn = Await(std::move(login));
+    ASSERT_TRUE(loggedIn);
+    EXPECT_EQ(loggedIn->sceneCode, Success);
+}
+
 TEST_F(NetworkCoreTest, TheLogNeverHoldsTheTokenTheIdentityThePasswordOrABody)
 {
     auto player = NewPlayer();
@@ -387,7 +412,7 @@ TEST_F(NetworkCoreTest, TheLogNeverHoldsTheTokenTheIdentityThePasswordOrABody)
 
 TEST_F(NetworkCoreTest, WithoutAWindowToShowTheLoopEndsInsteadOfResending)
 {
-    tn_test::ErrorWindows::Uninstall();
+    Hub().menuLayerRoot = {};
     Network player(LoginData(engine::Guid::NewGuid(), "100000001"));
     server.Fault(CodeFault("home", 503));
     auto response = Await(player.HomeRequestAsync());

@@ -3,6 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/net/Http.h"
+#include "engine/ui/RectTransform.h"
+#include "frame/ModalLayer.h"
+#include "ui/MenuRoot.h"
 #include "engine/platform/Application.h"
 #include "engine/tasks/Scheduler.h"
 #include "savedata/Encryptor.h"
@@ -13,43 +16,14 @@ namespace tn_test {
 
 /* ------------------------------------------------------------ error windows */
 
-namespace {
-ErrorWindows* g_windows = nullptr;
+ErrorWindows::ErrorWindows(engine::Engine& engine) : engine_(engine)
+{
+    listener_ = engine_.OnFrameBegin.Add([this] { OnFrame(); });
 }
 
-void ErrorWindows::Install()
+ErrorWindows::~ErrorWindows()
 {
-    g_windows = this;
-    Network::SetErrorWindowFunction([](Buttons buttons, std::string title, std::string content) -> engine::Task<Choice> {
-        ErrorWindows* self = g_windows;
-        if (!self) co_return Choice::None;
-        auto* hub = Common::Instance();
-        self->shown.push_back({buttons, title, content, hub ? hub->ConnectingCount() : -1,
-                               hub ? hub->TouchBlockCount() : -1, true});
-        const size_t index = self->shown.size() - 1;
-        Choice choice;
-        if (self->hold) {
-            auto source = std::make_shared<engine::CompletionSource<Choice>>();
-            self->pending_[index] = source;
-            choice = co_await source->Wait();
-        } else {
-            co_await engine::NextFrame();  // a window is open for at least a frame
-            if (!self->script.empty()) {
-                choice = self->script.front();
-                self->script.pop_front();
-            } else {
-                choice = FirstButton(buttons);
-            }
-        }
-        if (g_windows == self) self->shown[index].open = false;
-        co_return choice;
-    });
-}
-
-void ErrorWindows::Uninstall()
-{
-    g_windows = nullptr;
-    Network::SetErrorWindowFunction({});
+    if (engine::Engine::Current() == &engine_) engine_.OnFrameBegin.Remove(listener_);
 }
 
 ErrorWindows::Choice ErrorWindows::FirstButton(Buttons buttons)
@@ -70,13 +44,47 @@ int ErrorWindows::OpenCount() const
     return n;
 }
 
-void ErrorWindows::Press(size_t index, Choice choice)
+void ErrorWindows::OnFrame()
 {
-    auto it = pending_.find(index);
-    ASSERT_NE(it, pending_.end()) << "window " << index << " is not held open";
-    auto source = it->second;
-    pending_.erase(it);
-    source->TrySetResult(choice);
+    auto* hub = Common::Instance();
+    auto* menu = hub ? hub->MenuLayerRoot() : nullptr;
+    auto* layer = menu ? menu->ErrorModalLayer() : nullptr;
+    for (auto& w : shown)
+        if (w.open && (!w.window || !layer || !layer->Contains(w.window.Get()))) w.open = false;
+    if (!layer) return;
+    auto dialogs = layer->Dialogs();
+    for (auto* dialog : dialogs) {
+        auto* window = dynamic_cast<SystemWindow*>(dialog);
+        if (!window || !window->Button1()) continue;
+        bool known = false;
+        for (auto& w : shown) known = known || w.window.Get() == window;
+        if (known) continue;
+        const std::string first = window->Button1()->Text()->GetText();
+        const bool second = window->Button2() && window->Button2()->Owner()->IsActiveSelf();
+        Buttons buttons = first == "OK"        ? Buttons::Ok
+                          : first == "キャンセル" ? Buttons::CancelRetry
+                          : second              ? Buttons::RebootRetry
+                                                : Buttons::Reboot;
+        shown.push_back({buttons, window->Title(), window->ContentText(), hub->ConnectingCount(),
+                         hub->TouchBlockCount(), true, engine::Ref<SystemWindow>(window), std::nullopt});
+        if (!hold) {
+            shown.back().answer = script.empty() ? FirstButton(buttons) : script.front();
+            if (!script.empty()) script.pop_front();
+        }
+    }
+    // Only the top window can be touched, once nothing blocks the touches.
+    auto* top = dialogs.empty() ? nullptr : dynamic_cast<SystemWindow*>(dialogs.back());
+    if (!top || hub->IsEnableTouchBlock()) return;
+    Shown* entry = nullptr;
+    for (auto& w : shown)
+        if (w.window.Get() == top) entry = &w;
+    if (!entry) return;
+    if (!entry->answer || top->Index() != -1) return;
+    SystemWindowButton* button = top->Button2Result == *entry->answer && top->Button2() &&
+                                         top->Button2()->Owner()->IsActiveSelf()
+                                     ? top->Button2()
+                                     : top->Button1();
+    engine_.GetInput().QueueTap(button->GetComponent<engine::ui::RectTransform>()->WorldRect().Center());
 }
 
 /* ------------------------------------------------------------ fixture */
@@ -92,12 +100,10 @@ ServerTest::ServerTest()
     engine::net::HttpSettings settings;
     settings.pollWaitMs = 5;
     Eng().GetHttp().SetSettings(settings);
-    windows.Install();
 }
 
 ServerTest::~ServerTest()
 {
-    ErrorWindows::Uninstall();
     // The client goes first, so that no idle connection holds the server up.
     engine_.reset();
     TN::Network::Server::EncFunction = nullptr;

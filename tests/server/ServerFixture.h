@@ -2,8 +2,8 @@
 // ServerTest: the hub booted (its persistent scene only), the string cipher
 // installed into the transport with the build's development key material,
 // and a tn-devserver of the test's own on a free loopback port as the game
-// server. Error windows go to ErrorWindows, which records each one (with the
-// hub's scope counts at the moment it opened) and answers it.
+// server. ErrorWindows records and answers the system windows that the
+// server client puts on the error stack.
 
 #include <deque>
 #include <map>
@@ -11,31 +11,38 @@
 #include <string>
 #include <vector>
 
-#include "engine/tasks/CompletionSource.h"
+#include "engine/core/Engine.h"
+#include "frame/SystemWindow.h"
 #include "server/Network.h"
 #include "support/DevServer.h"
 #include "support/game/GameFixture.h"
 
 namespace tn_test {
 
-// The error windows of the test: by default each is answered one frame after
-// it opened, with the next scripted choice or else its first button.
+// The error windows of the test: the system windows on the hub's error
+// stack, noticed each frame and answered by a tap on their buttons (so a tap
+// only lands once no touch block is left). By default each is answered with
+// the next scripted choice, or else with its first button.
 class ErrorWindows {
 public:
     using Buttons = Network::WindowButtons;
-    using Choice = Network::DialogResult;
+    using Choice = SystemWindow::DialogResult;
 
     struct Shown {
-        Buttons buttons;
+        Buttons buttons;  // read back from the window's captions
         std::string title;
         std::string content;
-        int connectingCount;  // the hub's scope counts when it opened
+        int connectingCount;  // the hub's scope counts when it came on the stack
         int touchBlockCount;
         bool open = true;
+        engine::Ref<SystemWindow> window;
+        std::optional<Choice> answer;  // set: tapped once it is ready
     };
 
-    void Install();
-    static void Uninstall();
+    explicit ErrorWindows(engine::Engine& engine);
+    ~ErrorWindows();
+    ErrorWindows(const ErrorWindows&) = delete;
+    ErrorWindows& operator=(const ErrorWindows&) = delete;
 
     // The result of a window's first button.
     static Choice FirstButton(Buttons buttons);
@@ -46,10 +53,13 @@ public:
 
     int OpenCount() const;
     // Answers a held window (index into shown).
-    void Press(size_t index, Choice choice);
+    void Press(size_t index, Choice choice) { shown.at(index).answer = choice; }
 
 private:
-    std::map<size_t, std::shared_ptr<engine::CompletionSource<Choice>>> pending_;
+    void OnFrame();
+
+    engine::Engine& engine_;
+    int listener_ = 0;
 };
 
 class ServerTest : public GameTest {
@@ -79,7 +89,7 @@ protected:
     std::vector<std::string> CallPaths();
 
     DevServer server;
-    ErrorWindows windows;
+    ErrorWindows windows{Eng()};
 };
 
 }  // namespace tn_test

@@ -40,7 +40,7 @@ std::string ReadFirstLine(int fd, int timeoutMs)
 
 std::filesystem::path DevServer::KeysDir() { return TN_KEYS_DIR; }
 
-DevServer::DevServer(std::filesystem::path content)
+DevServer::DevServer(std::filesystem::path content, bool faults)
 {
     if (content.empty()) {
         std::string pattern = (std::filesystem::temp_directory_path() / "tn-devserver-XXXXXX").string();
@@ -57,8 +57,10 @@ DevServer::DevServer(std::filesystem::path content)
     const std::string program = std::string(TN_BINARY_DIR) + "/bin/tn-devserver";
     const std::string keys = KeysDir().string();
     const std::string contentDir = content.string();
-    std::vector<const char*> argv = {program.c_str(), "--port", "0",          "--content", contentDir.c_str(),
-                                     "--keys",        keys.c_str(), "--faults", nullptr};
+    std::vector<const char*> argv = {program.c_str(), "--port", "0", "--content", contentDir.c_str(), "--keys",
+                                     keys.c_str()};
+    if (faults) argv.push_back("--faults");
+    argv.push_back(nullptr);
     int rc = ::posix_spawn(&pid_, program.c_str(), &actions, nullptr, const_cast<char* const*>(argv.data()), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);

@@ -15,8 +15,9 @@ namespace tn_test {
 
 class DevServer {
 public:
-    // content: the content folder to serve (an empty temporary one when not given).
-    explicit DevServer(std::filesystem::path content = {});
+    // content: the content folder to serve (an empty temporary one when not
+    // given); faults: start with --faults (the control plane below).
+    explicit DevServer(std::filesystem::path content = {}, bool faults = true);
     ~DevServer();
     DevServer(const DevServer&) = delete;
     DevServer& operator=(const DevServer&) = delete;

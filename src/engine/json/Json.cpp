@@ -65,6 +65,9 @@ void ParseInto(std::string_view text, void* out, ReadFn read)
     } catch (const Json::parse_error& e) {
         // The parser's own message quotes the input; the text may be private.
         throw JsonError("", fmt::format("not JSON (at byte {})", e.byte));
+    } catch (const Json::exception&) {
+        // A number literal beyond a double ("1e999"): the parser raises out_of_range.
+        throw JsonError("", "a number in the text is out of range");
     }
     read(j, out);
 }

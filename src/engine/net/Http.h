@@ -78,6 +78,9 @@ struct HttpResponse {
     const std::string* Header(std::string_view name) const;
 };
 
+// Every exchange is bounded: a stalled server ends in Timeout (the caller's
+// failure to handle, a retry for the game's server client) rather than in a
+// wait that never ends.
 struct HttpSettings {
     long connectTimeoutMs = 10'000;  // from the start until the connection stands
     long totalTimeoutMs = 30'000;    // the whole exchange

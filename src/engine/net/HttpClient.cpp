@@ -126,7 +126,8 @@ size_t OnHeaderLine(char* data, size_t size, size_t count, void* user)
     }
     auto colon = line.find(':');
     if (colon == std::string_view::npos) return length;
-    t->response.headers.push_back({std::string(Trim(line.substr(0, colon))), std::string(Trim(line.substr(colon + 1)))});
+    t->response.headers.push_back(
+        {std::string(Trim(line.substr(0, colon))), std::string(Trim(line.substr(colon + 1)))});
     return length;
 }
 

@@ -10,7 +10,10 @@ PresentSendRequestBody::PresentSendRequestBody(int type_, int presentId_, int nu
 {
 }
 
-std::string PresentSendRequestBody::GetExprieAtString(const engine::DateTime& date) { return date.Format("yyyy-MM-dd"); }
+std::string PresentSendRequestBody::GetExprieAtString(const engine::DateTime& date)
+{
+    return date.Format("yyyy-MM-dd");
+}
 
 TN_JSON_DEFINE(HomeResponseBody::PhotoDecoration, type, id, name)
 TN_JSON_DEFINE(HomeResponseBody::Body, hasNotificate, inPresentBox, hasMission, newLive, newProducts, fanrank,

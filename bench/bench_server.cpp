@@ -1,0 +1,148 @@
+// The server road: the client-side cost of one exchange (record → JSON →
+// cipher → Base64, and back) at 1 KiB and 100 KiB of JSON, and exchanges per
+// second against tn-devserver on loopback.
+//
+//   build/default/bench/bench_server
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/json/Json.h"
+#include "engine/net/Http.h"
+#include "engine/platform/Log.h"
+#include "savedata/Encryptor.h"
+#include "savedata/LookupTable.h"
+#include "server/Network.h"
+#include "server/Server.h"
+#include "support/DevServer.h"
+
+namespace {
+
+using namespace TN::Network;
+
+void InstallKeys()
+{
+    static bool done = false;
+    if (done) return;
+    LookupTable::Install(LookupTable::LoadFromFolder(tn_test::DevServer::KeysDir()));
+    engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+    done = true;
+}
+
+// A present list whose JSON is at least `bytes` long.
+PresentListResponseBody BodyOfSize(std::size_t bytes)
+{
+    PresentListResponseBody r;
+    r.error = {200, ""};
+    r.sceneCode = SceneResultCode::Success;
+    int id = 1;
+    while (engine::json::ToJsonText(r).size() < bytes)
+        r.param.beforeList.push_back({0, id, id, 100, 1, "2026-12-31 23:59:59", "2026-12-27 10:00:00"}), ++id;
+    return r;
+}
+
+void BM_RequestSide(benchmark::State& state)
+{
+    InstallKeys();
+    auto record = BodyOfSize(static_cast<std::size_t>(state.range(0)));
+    std::size_t size = 0;
+    for (auto _ : state) {
+        std::string json = engine::json::ToJsonText(record);
+        std::string wire = Encryptor::EncryptServerString(json);
+        size = json.size();
+        benchmark::DoNotOptimize(wire);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
+}
+
+void BM_ReplySide(benchmark::State& state)
+{
+    InstallKeys();
+    const std::string json = engine::json::ToJsonText(BodyOfSize(static_cast<std::size_t>(state.range(0))));
+    const std::string wire = Encryptor::EncryptServerString(json);
+    for (auto _ : state) {
+        auto record = engine::json::FromJsonText<PresentListResponseBody>(Encryptor::DecryptServerString(wire));
+        benchmark::DoNotOptimize(record);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * json.size()));
+}
+
+void BM_WholeExchangeOnTheClient(benchmark::State& state)
+{
+    InstallKeys();
+    auto record = BodyOfSize(static_cast<std::size_t>(state.range(0)));
+    std::size_t size = 0;
+    for (auto _ : state) {
+        std::string json = engine::json::ToJsonText(record);
+        std::string wire = Encryptor::EncryptServerString(json);
+        auto back = engine::json::FromJsonText<PresentListResponseBody>(Encryptor::DecryptServerString(wire));
+        size = json.size();
+        benchmark::DoNotOptimize(back);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
+}
+
+BENCHMARK(BM_RequestSide)->Arg(1024)->Arg(100 * 1024);
+BENCHMARK(BM_ReplySide)->Arg(1024)->Arg(100 * 1024);
+BENCHMARK(BM_WholeExchangeOnTheClient)->Arg(1024)->Arg(100 * 1024);
+
+// "home" calls of a logged-in player, `range(0)` in flight at once, through
+// the whole road (Network, transport, libcurl, the devserver and back).
+void BM_ExchangesAgainstTheDevServer(benchmark::State& state)
+{
+    InstallKeys();
+    tn_test::DevServer server;
+    engine::Engine engine;
+    Server::Init();
+    Server::SetBaseURL(server.BaseUrl());
+    Server::EncFunction = [](const std::string& s) { return Encryptor::EncryptServerString(s); };
+    Server::DecFunction = [](const std::string& s) { return Encryptor::DecryptServerString(s); };
+    engine::net::HttpSettings settings;
+    settings.pollWaitMs = 1;
+    engine.GetHttp().SetSettings(settings);
+
+    auto finish = [&](auto task) {
+        engine.RunUntil([&] { return task.IsDone(); }, 1'000'000);
+        return task.Result();
+    };
+    auto guid = engine::Guid::NewGuid();
+    auto regist = finish(Network::RegistRequestAsync(RegistRequestBody(guid, "bench", 13, {2000, 1})));
+    if (!regist || !regist->IsSuccess()) {
+        state.SkipWithError("registration failed");
+        return;
+    }
+    Network player(LoginData(guid, regist->param.loginId));
+    if (auto login = finish(player.LoginRequestAsync()); !login || !login->IsSuccess()) {
+        state.SkipWithError("login failed");
+        return;
+    }
+
+    const auto inFlight = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        std::vector<Network::Response<HomeResponseBody>> calls;
+        for (int i = 0; i < inFlight; ++i) calls.push_back(player.HomeRequestAsync());
+        engine.RunUntil(
+            [&] {
+                for (auto& c : calls)
+                    if (!c.IsDone()) return false;
+                return true;
+            },
+            1'000'000);
+        for (auto& c : calls) {
+            auto r = c.Result();
+            if (!r || !r->IsSuccess()) state.SkipWithError("a call failed");
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * inFlight);
+    Server::EncFunction = nullptr;
+    Server::DecFunction = nullptr;
+}
+
+BENCHMARK(BM_ExchangesAgainstTheDevServer)->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
