@@ -17,6 +17,9 @@
 #include "frame/Common.h"
 #include "frame/SystemWindow.h"
 #include "frame/Logo.h"
+#if TN_DEBUG_TOOLS
+#include "frame/debug/DebugScenes.h"
+#endif
 #include "frame/SceneGroupLoader.h"
 #include "frame/Startup.h"
 #include "savedata/LookupTable.h"
@@ -157,6 +160,9 @@ Utilities::SceneGroupConfig DefaultSceneGroupConfig()
     std::vector<SceneGroup> groups = {
         {"Logo", {SceneRef{kLogoScenePath, "", false}}},
     };
+#if TN_DEBUG_TOOLS
+    groups.push_back({"DebugMenu", {SceneRef{kDebugMenuScenePath, "", false}}});
+#endif
     return Utilities::SceneGroupConfig(std::move(groups), {SceneRef{kCommonScenePath, "", false}});
 }
 
@@ -168,6 +174,9 @@ void RegisterFrameScenes(engine::SceneManager& scenes, const FrameSceneOptions& 
         if (options.serverBaseURL) startup->serverURL = TN::Network::ServerInfo{*options.serverBaseURL};
     });
     scenes.Register(kLogoScenePath, BuildLogoScene);
+#if TN_DEBUG_TOOLS
+    RegisterDebugScenes(scenes);
+#endif
 }
 
 bool LoadKeyMaterial(const std::filesystem::path& folder)

@@ -1,0 +1,36 @@
+#include "frame/debug/DebugScenes.h"
+
+#include "engine/assets/ObjectTemplates.h"
+#include "engine/core/SceneObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiFactory.h"
+#include "frame/debug/DebugMenu.h"
+#include "frame/debug/DebugPanels.h"
+
+namespace Frame {
+
+void RegisterDebugScenes(engine::SceneManager& scenes)
+{
+    auto& templates = engine::assets::ObjectTemplates::Shared();
+    if (!templates.Contains(kDebugMenuButtonTemplate))
+        templates.Register(kDebugMenuButtonTemplate, [](engine::SceneObject& root) {
+            auto* button = engine::ui::CreateButton(root, "DebugButton");
+            button->GetComponent<engine::ui::RectTransform>()->SetSizeDelta({600, 120});
+            engine::ui::CreateText(*button->Owner(), "Label");
+        });
+    scenes.Register(kDebugMenuScenePath, [](engine::Scene& scene) {
+        auto* canvas = engine::ui::CreateRootCanvas(scene, "DebugMenuCanvas", 0);
+        auto* root = engine::ui::CreateStretchedUiObject(*canvas->Owner(), "Buttons");
+        auto* menu = scene.CreateObject("DebugMenu")->AddComponent<DebugMenu>();
+        menu->buttonTemplate = kDebugMenuButtonTemplate;
+        menu->buttonRoot = engine::Ref<engine::SceneObject>(root->Owner());
+        scene.CreateObject("FpsDisplay")->AddComponent<FpsDisplay>();
+    });
+}
+
+}  // namespace Frame
