@@ -97,6 +97,21 @@ void Application::Reset() { State() = Facts{}; }
 const std::string& Application::Version() { return State().version; }
 std::string Application::Platform() { return "Linux"; }
 
+std::string Application::SystemLanguage()
+{
+    auto lang = Environment("LC_ALL");
+    if (!lang || lang->empty()) lang = Environment("LANG");
+    if (!lang || lang->size() < 2) return "Unknown";
+    std::string code = lang->substr(0, 2);
+    static const std::pair<const char*, const char*> names[] = {
+        {"ja", "Japanese"}, {"en", "English"}, {"ko", "Korean"}, {"zh", "Chinese"},
+        {"fr", "French"},   {"de", "German"},  {"es", "Spanish"}, {"it", "Italian"},
+    };
+    for (auto& [c, name] : names)
+        if (code == c) return name;
+    return "Unknown";
+}
+
 const std::string& Application::DeviceModel()
 {
     Facts& f = State();

@@ -41,6 +41,8 @@ public:
     static std::string Platform();                // "Linux"
     static const std::string& DeviceModel();      // the machine's model, else its architecture
     static const std::string& OperatingSystem();  // e.g. "Linux 6.1.0-18-amd64"
+    // The name of the system language, from LANG ("Japanese", "English", …; "Unknown").
+    static std::string SystemLanguage();
 
     /* FOLDERS (created on first ask, readable by the owner only) */
     static std::filesystem::path PersistentDataPath();

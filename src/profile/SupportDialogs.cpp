@@ -1,0 +1,76 @@
+#include "profile/SupportDialogs.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/SceneObject.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/UrlOpener.h"
+
+using Sound = DialogServices::ButtonSound;
+
+std::vector<SupportWindow::Binding> SupportWindow::Bindings()
+{
+    return {{deleteCacheButton, &DeleteCacheButtonResult, Sound::Push},
+            {takeOverButton, &TakeOverButtonResult, Sound::Push},
+            {contactUsButton, &ContactUsButtonResult, Sound::Push},
+            {termsOfServiceButton, &TermsOfServiceButtonResult, Sound::Push},
+            {privacyPolicyButton, &PrivacyPolicyButtonResult, Sound::Push},
+            {licenseButton, &LicenseButtonResult, Sound::Push},
+            {cancelButton, &CancelButtonResult, Sound::No}};
+}
+
+std::vector<TermsOfServiceWindow::Binding> TermsOfServiceWindow::Bindings()
+{
+    return {{agreeButton, &AgreeButtonResult, Sound::Yes},
+            {disagreeButton, &DisagreeButtonResult, Sound::No},
+            {closeButton, &CloseButtonResult, Sound::No}};
+}
+
+void TermsOfServiceWindow::SetMode(WindowMode mode)
+{
+    if (mode != WindowMode::FirstTime && mode != WindowMode::Normal) return;
+    bool firstTime = mode == WindowMode::FirstTime;
+    if (auto* b = agreeButton.Get()) b->Owner()->SetActive(firstTime);
+    if (auto* b = disagreeButton.Get()) b->Owner()->SetActive(firstTime);
+    if (auto* b = closeButton.Get()) b->Owner()->SetActive(!firstTime);
+    SetCancelOnTouchBackground(!firstTime);
+    Owner()->SetName("TermsOfServiceWindow");
+}
+
+std::vector<PrivacyPolicyConfirmationWindow::Binding> PrivacyPolicyConfirmationWindow::Bindings()
+{
+    return {{privacyPolicyButton, &PrivacyPolicyButtonResult, Sound::Push},
+            {agreeButton, &AgreeButtonResult, Sound::Yes},
+            {disagreeButton, &DisagreeButtonResult, Sound::No}};
+}
+
+std::string InquiryEmail::Escape(std::string_view text)
+{
+    std::string out;
+    for (unsigned char c : text) {
+        bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                          c == '.' || c == '_' || c == '~';
+        if (unreserved) out += static_cast<char>(c);
+        else out += fmt::format("%{:02X}", c);
+    }
+    return out;
+}
+
+std::string InquiryEmail::MailBody(const std::string& playerId)
+{
+    using engine::Application;
+    std::string body = std::string(CONTENT_START) + NEW_LINE + INPUT_SPACE + CAUTION_STATEMENT + NEW_LINE;
+    body += "Version  : " + Application::Version() + "\n";
+    body += "PlayerID : " + playerId + "\n";
+    body += "Device   : " + Application::DeviceModel() + "\n";
+    body += "OS       : " + Application::OperatingSystem() + "\n";
+    body += "Language : " + Application::SystemLanguage() + "\n";
+    return body;
+}
+
+std::string InquiryEmail::MailLink(const std::string& playerId)
+{
+    return std::string("mailto:") + MAIL_ADDRESS + "?subject=" + Escape(SUBJECT) + "&body=" + Escape(MailBody(playerId));
+}
+
+void InquiryEmail::OpenMailer(const std::string& playerId) { engine::UrlOpener::Open(MailLink(playerId)); }

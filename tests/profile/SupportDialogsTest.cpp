@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include "DialogFixture.h"
+#include "engine/platform/UrlOpener.h"
+#include "profile/SupportDialogs.h"
+
+using namespace tn_test;
+
+namespace {
+
+class SupportDialogsTest : public DialogTest {
+protected:
+    ~SupportDialogsTest() override { engine::UrlOpener::Reset(); }
+
+    // A window with `count` buttons in a column, wired by `wire`.
+    template <typename W>
+    W* Make(int count, const std::function<void(W&, std::vector<engine::ui::Button*>&)>& wire)
+    {
+        engine::BuildScope build(Eng());
+        auto* rect = engine::ui::CreateUiObject(*TestScene().CreateObject("Windows"), "Window");
+        rect->SetAnchors({0.1f, 0.1f}, {0.9f, 0.9f});
+        rect->Owner()->AddComponent<engine::ui::Image>();
+        auto* window = rect->Owner()->AddComponent<W>();
+        auto* animation = rect->Owner()->AddComponent<CommonWindowAnimation>();
+        window->windowAnimation = engine::Ref<CommonWindowAnimation>(animation);
+        std::vector<engine::ui::Button*> buttons;
+        for (int i = 0; i < count; ++i) {
+            auto* b = engine::ui::CreateButton(*rect->Owner(), "Button" + std::to_string(i));
+            auto* r = b->GetComponent<engine::ui::RectTransform>();
+            r->SetAnchoredPosition({0, 600.0f - 160.0f * static_cast<float>(i)});
+            r->SetSizeDelta({400, 120});
+            buttons.push_back(b);
+        }
+        wire(*window, buttons);
+        return window;
+    }
+    engine::Vec2 At(engine::ui::Button* b) { return b->GetComponent<engine::ui::RectTransform>()->WorldRect().Center(); }
+};
+
+}  // namespace
+
+TEST_F(SupportDialogsTest, SupportMenuReportsEachButtonAndItsIndex)
+{
+    std::vector<engine::ui::Button*> buttons;
+    auto* window = Make<SupportWindow>(7, [&](SupportWindow& w, std::vector<engine::ui::Button*>& b) {
+        buttons = b;
+        w.deleteCacheButton = engine::Ref<engine::ui::Button>(b[0]);
+        w.takeOverButton = engine::Ref<engine::ui::Button>(b[1]);
+        w.contactUsButton = engine::Ref<engine::ui::Button>(b[2]);
+        w.termsOfServiceButton = engine::Ref<engine::ui::Button>(b[3]);
+        w.privacyPolicyButton = engine::Ref<engine::ui::Button>(b[4]);
+        w.licenseButton = engine::Ref<engine::ui::Button>(b[5]);
+        w.cancelButton = engine::Ref<engine::ui::Button>(b[6]);
+        w.SetCancelOnTouchBackground(true);
+    });
+    using R = SupportWindow::DialogResult;
+    const R expected[] = {R::DeleteCache, R::TakeOver, R::ContactUs, R::TermsOfService, R::PrivacyPolicy, R::License, R::Cancel};
+    for (int i = 0; i < 7; ++i) {
+        auto result = Layer().PushWithWaitResult<R>(window);
+        ASSERT_TRUE(RunUntil([&] { return Layer().Contains(window) && !Blocked(); }));
+        Tap(At(buttons[i]));
+        ASSERT_TRUE(RunUntil([&] { return result.IsDone(); }));
+        EXPECT_EQ(result.Result(), expected[i]);
+        EXPECT_EQ(window->Index(), i);
+        auto pop = Layer().Pop(*window);
+        ASSERT_TRUE(RunUntil([&] { return pop.IsDone(); }));
+    }
+    EXPECT_NE(std::find(SoundNames().begin(), SoundNames().end(), "button:no"), SoundNames().end());
+    window->ResetState();
+    EXPECT_EQ(window->Index(), -1);
+    auto result = Layer().PushWithWaitResult<R>(window);
+    ASSERT_TRUE(RunUntil([&] { return Layer().Contains(window) && !Blocked(); }));
+    Tap(kOutside);
+    ASSERT_TRUE(RunUntil([&] { return result.IsDone(); }));
+    EXPECT_EQ(result.Result(), R::Cancel);
+}
+
+TEST_F(SupportDialogsTest, TermsOfServiceModes)
+{
+    using R = TermsOfServiceWindow::DialogResult;
+    std::vector<engine::ui::Button*> b;
+    auto make = [&] {
+        return Make<TermsOfServiceWindow>(3, [&](TermsOfServiceWindow& w, std::vector<engine::ui::Button*>& buttons) {
+            b = buttons;
+            w.agreeButton = engine::Ref<engine::ui::Button>(buttons[0]);
+            w.disagreeButton = engine::Ref<engine::ui::Button>(buttons[1]);
+            w.closeButton = engine::Ref<engine::ui::Button>(buttons[2]);
+        });
+    };
+    auto* first = make();
+    first->SetMode(TermsOfServiceWindow::WindowMode::FirstTime);
+    EXPECT_EQ(first->Owner()->Name(), "TermsOfServiceWindow");
+    EXPECT_FALSE(first->CloseButton()->Owner()->IsActiveSelf());
+    auto agreed = Layer().PushWithWaitResult<R>(first);
+    ASSERT_TRUE(RunUntil([&] { return Layer().Contains(first) && !Blocked(); }));
+    Tap(kOutside);  // the background does nothing the first time
+    Frames(5);
+    EXPECT_FALSE(agreed.IsDone());
+    Tap(At(b[0]));
+    ASSERT_TRUE(RunUntil([&] { return agreed.IsDone(); }));
+    EXPECT_EQ(agreed.Result(), R::Agree);
+    EXPECT_EQ(first->Index(), 0);
+    auto pop = Layer().Pop(*first);
+    ASSERT_TRUE(RunUntil([&] { return pop.IsDone(); }));
+
+    auto* normal = make();
+    normal->SetMode(TermsOfServiceWindow::WindowMode::Normal);
+    EXPECT_FALSE(b[0]->Owner()->IsActiveSelf());
+    auto closed = Layer().PushWithWaitResult<R>(normal);
+    ASSERT_TRUE(RunUntil([&] { return Layer().Contains(normal) && !Blocked(); }));
+    Tap(kOutside);
+    ASSERT_TRUE(RunUntil([&] { return closed.IsDone(); }));
+    EXPECT_EQ(closed.Result(), R::Cancel);
+}
+
+TEST_F(SupportDialogsTest, ContactMailIsPercentEncodedWithThePlayerId)
+{
+    auto body = InquiryEmail::MailBody("1234ABCD");
+    EXPECT_NE(body.find("PlayerID : 1234ABCD\n"), std::string::npos);
+    EXPECT_EQ(body.rfind("■お問い合わせ内容：\n\n\n\n\n\n---", 0), 0u);
+    InquiryEmail::OpenMailer("a b&c?d\ne");
+    ASSERT_EQ(engine::UrlOpener::Opened().size(), 1u);
+    const auto& link = engine::UrlOpener::Opened()[0];
+    EXPECT_EQ(link.rfind(std::string("mailto:") + InquiryEmail::MAIL_ADDRESS + "?subject=", 0), 0u);
+    auto query = link.substr(link.find("?subject=") + 9);
+    auto subject = query.substr(0, query.find("&body="));
+    auto encodedBody = query.substr(query.find("&body=") + 6);
+    for (char c : {' ', '\n', '?', '&'}) {
+        EXPECT_EQ(subject.find(c), std::string::npos);
+        EXPECT_EQ(encodedBody.find(c), std::string::npos);
+    }
+    EXPECT_NE(encodedBody.find("a%20b%26c%3Fd%0Ae"), std::string::npos);
+    EXPECT_EQ(InquiryEmail::Escape("~-._Az09"), "~-._Az09");
+    EXPECT_EQ(InquiryEmail::Escape("お"), "%E3%81%8A");
+}
+
+TEST(UrlOpener, OpensOnlyWebAndMailAddresses)
+{
+    engine::LogCapture log;
+    struct Case {
+        const char* url;
+        bool opens;
+    } cases[] = {{"https://a.test/privacy", true}, {"mailto:x@a.test", true}, {"http://a.test/", true},
+                 {"file:///etc/passwd", false}, {"javascript:alert(1)", false}, {"", false}, {"https://a.test/\r\n", false}};
+    for (auto c : cases) EXPECT_EQ(engine::UrlOpener::Open(c.url), c.opens) << c.url;
+    EXPECT_EQ(engine::UrlOpener::Opened().size(), 3u);
+    engine::UrlOpener::Reset();
+}
