@@ -67,6 +67,8 @@ std::string_view LastPart(std::string_view key)
     return slash == std::string_view::npos ? key : key.substr(slash + 1);
 }
 
+}  // namespace
+
 // What a load needs of the store, copied so that a running load does not
 // depend on the store's later changes.
 struct Source {
@@ -83,6 +85,8 @@ struct Source {
     }
     fs::path CacheFile() const { return cacheFolder / entry.hash; }
 };
+
+namespace {
 
 // The cached copy's content when it is there and matches the entry.
 std::optional<std::string> ReadCached(const Source& s)
@@ -418,6 +422,17 @@ std::vector<const CatalogEntry*> AssetStore::Resolve(std::string_view keyOrLabel
 
 fs::path AssetStore::CacheFolder() const { return Application::TemporaryCachePath() / "assets"; }
 
+// The cache folder is asked only for remote entries: a shipped catalogue
+// works without a data folder.
+Source AssetStore::MakeSource(const CatalogEntry& e) const
+{
+    Source s{e, {}, contentFolder_, {}};
+    for (const auto& c : catalogs_)
+        if (c.Find(e.key) == &e) s.baseUrl = c.BaseUrl();
+    if (s.IsRemote()) s.cacheFolder = CacheFolder();
+    return s;
+}
+
 std::shared_ptr<detail::Operation> AssetStore::NewOperation()
 {
     auto op = std::make_shared<detail::Operation>();
@@ -475,10 +490,7 @@ OperationHandle AssetStore::StartLoad(std::vector<AssetKind> kinds, std::vector<
     }
     std::vector<Source> sources;
     for (const CatalogEntry* e : chosen) {
-        Source s{*e, {}, contentFolder_, CacheFolder()};
-        for (const auto& c : catalogs_)
-            if (c.Find(e->key) == e) s.baseUrl = c.BaseUrl();
-        sources.push_back(std::move(s));
+        sources.push_back(MakeSource(*e));
     }
     if (!error.empty()) {
         // Reported a frame later, as every load is.
@@ -503,9 +515,7 @@ SizeHandle AssetStore::GetDownloadSizeAsync(std::string_view keyOrLabel)
     int64_t size = 0;
     for (const CatalogEntry* e : entries) {
         if (e->kind == AssetKind::Template) continue;
-        Source s{*e, {}, contentFolder_, CacheFolder()};
-        for (const auto& c : catalogs_)
-            if (c.Find(e->key) == e) s.baseUrl = c.BaseUrl();
+        Source s = MakeSource(*e);
         if (s.IsRemote() && !IsCached(s)) size += e->size;
     }
     auto finish = [](std::shared_ptr<detail::Operation> o, int64_t bytes, std::string why) -> Task<> {
@@ -526,9 +536,7 @@ OperationHandle AssetStore::DownloadDependenciesAsync(std::string_view keyOrLabe
     std::vector<Source> sources;
     for (const CatalogEntry* e : Resolve(keyOrLabel)) {
         if (e->kind == AssetKind::Template) continue;
-        Source s{*e, {}, contentFolder_, CacheFolder()};
-        for (const auto& c : catalogs_)
-            if (c.Find(e->key) == e) s.baseUrl = c.BaseUrl();
+        Source s = MakeSource(*e);
         if (s.IsRemote()) sources.push_back(std::move(s));
     }
     if (Resolve(keyOrLabel).empty()) {

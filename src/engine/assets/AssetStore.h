@@ -48,6 +48,7 @@ class SceneObject;
 
 namespace engine::assets {
 
+struct Source;
 enum class AssetKind { Sprite, Audio, Text, Bytes, Data, Template };
 std::optional<AssetKind> ParseAssetKind(std::string_view name);
 
@@ -273,6 +274,7 @@ private:
     static std::vector<AssetKind> KindsOf();
 
     std::shared_ptr<detail::Operation> NewOperation();
+    Source MakeSource(const CatalogEntry& entry) const;
     OperationHandle StartLoad(std::vector<AssetKind> kinds, std::vector<std::string> keys, MergeMode mode, bool single);
 
     std::filesystem::path contentFolder_;
