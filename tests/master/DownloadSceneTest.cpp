@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <string>
@@ -23,7 +24,10 @@
 #include "master/DownloadConfirmDialog.h"
 #include "master/DownloadScene.h"
 #include "server/Network.h"
+#include "support/DevServer.h"
 #include "support/game/GameFixture.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -334,4 +338,37 @@ TEST(DownloadConfirmTemplateTest, ReplacesEveryPlaceholderAndLeavesOtherText)
 {
     EXPECT_EQ(DownloadConfirmDialog::FillTemplate("{0} / {0}", "1.0MB"), "1.0MB / 1.0MB");
     EXPECT_EQ(DownloadConfirmDialog::FillTemplate("no size {1}", "1.0MB"), "no size {1}");
+}
+
+// The whole road against tn-devserver and the bundles tn-assetgen made.
+TEST_F(DownloadSceneTest, FetchesTheDevServersBundlesAndLoadsThemFromTheCache)
+{
+    tn_test::DevServer devserver(fs::path(TN_BINARY_DIR) / "content");
+    DownloadScene::DownloadUrl = devserver.BaseUrl() + "content/assets/";  // as the table list gives it
+    auto result = Run(CommonYesNoDialogResult::Yes);
+    ASSERT_TRUE(result);
+    ASSERT_TRUE(*result) << (windows_.empty() ? "" : windows_[0].content);
+
+    auto& store = engine::assets::AssetStore::Shared();
+    auto banner = store.LoadAssetAsync<engine::ui::Sprite>("Remote/Banner");
+    auto jingle = store.LoadAssetAsync<engine::audio::AudioClip>("Remote/Jingle");
+    auto notes = store.LoadAssetsAsync<engine::assets::TextAsset>("UncompressedRemoteAssets");
+    ASSERT_TRUE(RunUntil([&] { return banner.IsDone() && jingle.IsDone() && notes.IsDone(); }, 600));
+    ASSERT_TRUE(banner.Result()) << banner.Error();
+    EXPECT_EQ(banner.Result()->Size().x, 32);
+    ASSERT_TRUE(jingle.Result()) << jingle.Error();
+    EXPECT_NEAR(jingle.Result()->Length(), 0.25, 0.01);
+    EXPECT_EQ(notes.Result().size(), 2u);
+
+    // The asset route serves its own folder's plain names only.
+    httplib::Client client("127.0.0.1", devserver.Port());
+    for (const char* path : {"/content/assets/Android/..%2Fmaster%2Fmst_cities.json", "/content/assets/Android/.hidden",
+                             "/content/assets/Android/none.bin"}) {
+        auto r = client.Get(path);
+        ASSERT_TRUE(r) << path;
+        EXPECT_EQ(r->status, 404) << path;
+    }
+    auto catalogue = client.Get("/content/assets//Android/catalog_1.0.json");
+    ASSERT_TRUE(catalogue);
+    EXPECT_EQ(catalogue->status, 200);
 }
