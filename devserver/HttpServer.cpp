@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 
+#include "Assets.h"
 #include "Game.h"
 #include "engine/text/DateTime.h"
 #include "savedata/Encryptor.h"
@@ -186,6 +187,7 @@ void HttpServer::Routes()
     });
 
     MasterFiles::AddRoutes(s, faultsEnabled_, [this] { return game_ ? &game_->Masters() : nullptr; }, stopping_);
+    AssetFiles::AddRoutes(s, [this] { return assetsFolder_; });
     s.Get(R"(/content/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
         const std::string* text = game_ ? game_->ContentFile("content/" + std::string(req.matches[1])) : nullptr;
         if (!text) {

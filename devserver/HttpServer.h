@@ -5,6 +5,7 @@
 //                               server-string cipher of the request JSON, and so is
 //                               the reply's; the reply carries "X-SERVER-DATETIME"
 //   GET  /content/master/<f>    the master files "master/share/version" lists (MasterFiles.h)
+//   GET  /content/assets/Android/<f>  the remote asset bundles and their catalogue (Assets.h)
 //
 // With faults on (--faults), and only from loopback, a control plane for tests:
 //
@@ -31,6 +32,7 @@
 
 #include <atomic>
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -65,6 +67,8 @@ public:
     // Serves the game until Stop; blocks.
     bool Listen(Game& game);
     void Stop();
+    // The folder of the remote asset bundles (AssetFiles); set before Listen.
+    void SetAssetsFolder(std::filesystem::path folder) { assetsFolder_ = std::move(folder); }
 
 private:
     void Routes();
@@ -73,6 +77,7 @@ private:
     Game* game_ = nullptr;
     bool faultsEnabled_;
     std::atomic<bool> stopping_{false};
+    std::filesystem::path assetsFolder_;
 
     std::mutex mutex_;  // guards the faults and the log
     std::map<std::string, std::deque<Fault>> faults_;

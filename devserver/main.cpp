@@ -112,6 +112,7 @@ int main(int argc, char** argv)
     }
     const std::string base = "http://127.0.0.1:" + std::to_string(port) + "/";
     DevServer::Game game(DevServer::Catalog::Default(), base, options->content);
+    server.SetAssetsFolder(std::filesystem::path(options->content) / "assets");
 
     std::thread waiter([&] {
         int received = 0;

@@ -1,0 +1,303 @@
+#pragma once
+// AssetStore: the addressable store. A catalogue lists what can be loaded:
+// each entry has a key, labels, a kind, a byte size, a SHA-1 digest and a
+// location. Loads go by key or by label and answer with a handle that is
+// polled once per frame (done flag, status, completion 0..1) and released
+// when no longer needed. The same load asked again hands out the operation
+// already running or done; handles of one operation compare equal.
+//
+//   auto& store = engine::assets::AssetStore::Shared();
+//   auto handle = store.LoadAssetAsync<engine::ui::Sprite>("Thumbs/item_1");
+//   co_await engine::WaitUntil([&] { return handle.IsDone(); });
+//   if (handle.Status() == engine::assets::OperationStatus::Succeeded) image->SetSprite(handle.Result());
+//   store.Release(handle);
+//
+// Where content comes from:
+//   - a location that is a relative name ("bundles/a.png") is read from the
+//     content folder for a shipped catalogue, or fetched below the catalogue's
+//     own address for a remote one;
+//   - a location that is an absolute address must be http(s).
+// Keys and locations never become file paths of their own: a relative name
+// is checked (no "..", no absolute path, no NUL or backslash), and a
+// downloaded file is stored in the asset cache under its digest, after its
+// size and digest were checked against the entry. Every load of a cached
+// file checks them again.
+//
+// Kinds: sprite (PNG), audio (WAV, Ogg), text, bytes, data (JSON text,
+// checked to parse), template (an object template of ObjectTemplates; it has
+// no file and is made by InstantiateAsync).
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Math.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+class SceneObject;
+}
+
+namespace engine::assets {
+
+struct Source;
+enum class AssetKind { Sprite, Audio, Text, Bytes, Data, Template };
+std::optional<AssetKind> ParseAssetKind(std::string_view name);
+
+// Text, bytes and data assets: the file's content as it stands.
+struct TextAsset {
+    std::string name;
+    std::string text;
+};
+
+struct CatalogEntry {
+    std::string key;
+    std::vector<std::string> labels;
+    AssetKind kind = AssetKind::Bytes;
+    int64_t size = 0;      // bytes of the file
+    std::string hash;      // lower-case hexadecimal SHA-1 of the file
+    std::string location;  // relative name or http(s) address; empty for templates
+
+    bool HasLabel(std::string_view label) const;
+};
+
+class Catalog {
+public:
+    // Parses catalogue text. `baseUrl` is where relative locations of a
+    // remote catalogue are fetched from (empty: they are files of the content
+    // folder). Nullopt with `error` set for text that is not a valid catalogue.
+    static std::optional<Catalog> Parse(std::string_view text, std::string baseUrl, std::string* error = nullptr);
+
+    const std::vector<CatalogEntry>& Entries() const { return entries_; }
+    const std::string& BaseUrl() const { return baseUrl_; }
+    const CatalogEntry* Find(std::string_view key) const;
+    // The entries whose key equals `keyOrLabel` or that carry it as a label.
+    std::vector<const CatalogEntry*> Resolve(std::string_view keyOrLabel) const;
+
+    // True for a relative name that stays inside its folder.
+    static bool IsSafeRelativeName(std::string_view name);
+
+private:
+    std::vector<CatalogEntry> entries_;
+    std::string baseUrl_;
+};
+
+enum class OperationStatus { None, Succeeded, Failed };
+enum class MergeMode { UseFirst, Union, Intersection };
+
+using Asset = std::variant<std::monostate, std::shared_ptr<const ui::Sprite>, audio::AudioClipPtr,
+                           std::shared_ptr<const TextAsset>>;
+
+namespace detail {
+struct Operation {
+    uint64_t id = 0;
+    bool done = false;
+    OperationStatus status = OperationStatus::None;
+    float percent = 0;
+    std::string error;
+    int refs = 1;
+    std::string cacheKey;  // the store's dedup key; empty when not shared
+    std::vector<Asset> assets;
+    int64_t size = 0;                      // download size operations
+    std::optional<Catalog> catalog;        // catalogue loads
+    SceneObject* instance = nullptr;       // instantiations
+};
+
+template <typename T>
+struct AssetOf;
+template <>
+struct AssetOf<ui::Sprite> {
+    using Ptr = std::shared_ptr<const ui::Sprite>;
+};
+template <>
+struct AssetOf<audio::AudioClip> {
+    using Ptr = audio::AudioClipPtr;
+};
+template <>
+struct AssetOf<TextAsset> {
+    using Ptr = std::shared_ptr<const TextAsset>;
+};
+}  // namespace detail
+
+// An operation's handle. Copies share the operation; two handles are equal
+// when they denote the same operation.
+class OperationHandle {
+public:
+    OperationHandle() = default;
+    explicit OperationHandle(std::shared_ptr<detail::Operation> op) : op_(std::move(op)) {}
+
+    bool IsValid() const { return op_ != nullptr; }
+    bool IsDone() const { return op_ && op_->done; }
+    OperationStatus Status() const { return op_ ? op_->status : OperationStatus::None; }
+    float PercentComplete() const { return op_ ? op_->percent : 0.0f; }
+    const std::string& Error() const;
+    uint64_t Id() const { return op_ ? op_->id : 0; }
+    bool operator==(const OperationHandle& other) const { return op_ == other.op_; }
+
+    const std::shared_ptr<detail::Operation>& Op() const { return op_; }
+
+private:
+    std::shared_ptr<detail::Operation> op_;
+};
+
+template <typename T>
+class AssetHandle : public OperationHandle {
+public:
+    using OperationHandle::OperationHandle;
+    // The asset, or nullptr until the load succeeded.
+    typename detail::AssetOf<T>::Ptr Result() const
+    {
+        if (!IsValid() || Op()->assets.empty()) return nullptr;
+        auto* p = std::get_if<typename detail::AssetOf<T>::Ptr>(&Op()->assets.front());
+        return p ? *p : nullptr;
+    }
+};
+
+template <typename T>
+class AssetListHandle : public OperationHandle {
+public:
+    using OperationHandle::OperationHandle;
+    std::vector<typename detail::AssetOf<T>::Ptr> Result() const
+    {
+        std::vector<typename detail::AssetOf<T>::Ptr> out;
+        if (!IsValid()) return out;
+        for (const Asset& a : Op()->assets)
+            if (auto* p = std::get_if<typename detail::AssetOf<T>::Ptr>(&a)) out.push_back(*p);
+        return out;
+    }
+};
+
+class SizeHandle : public OperationHandle {
+public:
+    using OperationHandle::OperationHandle;
+    int64_t Result() const { return IsValid() ? Op()->size : 0; }
+};
+
+class CatalogHandle : public OperationHandle {
+public:
+    using OperationHandle::OperationHandle;
+    const Catalog* Result() const { return IsValid() && Op()->catalog ? &*Op()->catalog : nullptr; }
+};
+
+class InstanceHandle : public OperationHandle {
+public:
+    using OperationHandle::OperationHandle;
+    SceneObject* Result() const { return IsValid() ? Op()->instance : nullptr; }
+};
+
+struct InstantiationParameters {
+    Vec3 position;
+    Quat rotation;
+    SceneObject* parent = nullptr;
+    bool instantiateInWorldSpace = false;
+    bool setPositionRotation = false;
+};
+
+class AssetStore {
+public:
+    static AssetStore& Shared();
+    // Forgets catalogues, loads and settings (tests).
+    void Reset();
+
+    /* CATALOGUES */
+    // Where relative locations of a shipped catalogue are read from.
+    void SetContentFolder(std::filesystem::path folder);
+    // Adds a catalogue's entries (a later entry of the same key wins).
+    void AddCatalog(Catalog catalog);
+    void RemoveAllCatalogs();
+    // Fetches catalogue text by GET from an http(s) address; relative
+    // locations are fetched below the folder of that address.
+    CatalogHandle LoadContentCatalogAsync(std::string url);
+    // The entry of a key over all catalogues, or nullptr.
+    const CatalogEntry* Locate(std::string_view key) const;
+    // Entries under a key or label over all catalogues, each key once.
+    std::vector<const CatalogEntry*> Resolve(std::string_view keyOrLabel) const;
+
+    /* LOADS */
+    template <typename T>
+    AssetHandle<T> LoadAssetAsync(std::string_view key)
+    {
+        return AssetHandle<T>(StartLoad(KindsOf<T>(), {std::string(key)}, MergeMode::UseFirst, true).Op());
+    }
+    template <typename T>
+    AssetListHandle<T> LoadAssetsAsync(std::string_view keyOrLabel)
+    {
+        return AssetListHandle<T>(StartLoad(KindsOf<T>(), {std::string(keyOrLabel)}, MergeMode::Union, false).Op());
+    }
+    template <typename T>
+    AssetListHandle<T> LoadAssetsAsync(std::vector<std::string> keys, MergeMode mode)
+    {
+        return AssetListHandle<T>(StartLoad(KindsOf<T>(), std::move(keys), mode, false).Op());
+    }
+
+    /* DOWNLOADS */
+    // Bytes of remote entries under a key or label not yet in the cache.
+    SizeHandle GetDownloadSizeAsync(std::string_view keyOrLabel);
+    // Downloads the remote entries under a key or label into the cache.
+    OperationHandle DownloadDependenciesAsync(std::string_view keyOrLabel);
+
+    /* INSTANCES */
+    InstanceHandle InstantiateAsync(std::string_view key, InstantiationParameters parameters = {});
+    // Destroys the instance and drops the operation.
+    void ReleaseInstance(const InstanceHandle& handle);
+
+    /* RELEASE */
+    // Drops one reference of the operation; safe with an empty handle.
+    void Release(const OperationHandle& handle);
+    // Operations the store holds references for (diagnostics, tests).
+    size_t LiveOperationCount() const { return shared_.size(); }
+    int ReferenceCount(const OperationHandle& handle) const { return handle.IsValid() ? handle.Op()->refs : 0; }
+
+    /* THE ASSET CACHE */
+    // The cache folder: the application's temporary cache + "/assets".
+    std::filesystem::path CacheFolder() const;
+    bool CacheReady() const { return true; }
+    // Kept for callers that switch it per label; the cache stores files as
+    // they were downloaded either way.
+    bool Compress() const { return compress_; }
+    void SetCompress(bool value) { compress_ = value; }
+    // Deletes the cache folder's content. Links are removed as links; nothing
+    // outside the folder is touched. False, logged, when something could not
+    // be removed.
+    bool ClearCache();
+
+private:
+    template <typename T>
+    static std::vector<AssetKind> KindsOf();
+
+    std::shared_ptr<detail::Operation> NewOperation();
+    Source MakeSource(const CatalogEntry& entry) const;
+    OperationHandle StartLoad(std::vector<AssetKind> kinds, std::vector<std::string> keys, MergeMode mode, bool single);
+
+    std::filesystem::path contentFolder_;
+    std::vector<Catalog> catalogs_;
+    std::map<std::string, std::weak_ptr<detail::Operation>, std::less<>> shared_;
+    uint64_t nextId_ = 1;
+    bool compress_ = true;
+};
+
+template <>
+inline std::vector<AssetKind> AssetStore::KindsOf<ui::Sprite>()
+{
+    return {AssetKind::Sprite};
+}
+template <>
+inline std::vector<AssetKind> AssetStore::KindsOf<audio::AudioClip>()
+{
+    return {AssetKind::Audio};
+}
+template <>
+inline std::vector<AssetKind> AssetStore::KindsOf<TextAsset>()
+{
+    return {AssetKind::Text, AssetKind::Bytes, AssetKind::Data};
+}
+
+}  // namespace engine::assets

@@ -1,0 +1,132 @@
+// tn-assetgen: the remote asset bundles the local game server offers, and
+// their catalogue.
+//
+//   tn-assetgen OUTDIR      writes OUTDIR/Android/<bundles> and OUTDIR/Android/catalog_1.0.json
+//
+// Two labels: "RemoteAssets" (a picture and a sound) and
+// "UncompressedRemoteAssets" (a data record and a text). Every entry carries
+// its file's byte count and SHA-1, which the client checks.
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/crypto/Digest.h"
+#include "sounds/PlaceholderAudio.h"
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Sha1Hex(const std::string& data)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (uint8_t b : engine::crypto::Sha1(engine::crypto::AsBytes(data))) {
+        out += kHex[b >> 4];
+        out += kHex[b & 15];
+    }
+    return out;
+}
+
+// A small picture: a diagonal gradient, so that it is not uniform.
+std::string Picture(int w, int h)
+{
+    std::vector<unsigned char> pixels(static_cast<size_t>(w * h * 4));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            unsigned char* p = &pixels[static_cast<size_t>((y * w + x) * 4)];
+            p[0] = static_cast<unsigned char>(x * 255 / (w - 1));
+            p[1] = static_cast<unsigned char>(y * 255 / (h - 1));
+            p[2] = 160;
+            p[3] = 255;
+        }
+    std::string out;
+    stbi_write_png_to_func([](void* ctx, void* data, int size) {
+        static_cast<std::string*>(ctx)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+    }, &out, w, h, 4, pixels.data(), w * 4);
+    return out;
+}
+
+std::string ReadAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool WriteAll(const fs::path& path, const std::string& data)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << data;
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: tn-assetgen OUTDIR\n");
+        return 2;
+    }
+    const fs::path dir = fs::path(argv[1]) / "Android";
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) {
+        std::fprintf(stderr, "tn-assetgen: cannot make %s: %s\n", dir.c_str(), ec.message().c_str());
+        return 1;
+    }
+
+    struct Bundle {
+        std::string key, kind, label, file, data;
+    };
+    std::vector<Bundle> bundles;
+    bundles.push_back({"Remote/Banner", "sprite", "RemoteAssets", "remote_banner.png", Picture(32, 16)});
+    {
+        fs::path wav = dir / "remote_jingle.wav";
+        auto error = tn_tools::WriteSound(wav, tn_tools::MakeTone({.frequency = 660, .seconds = 0.25, .sampleRate = 22050}),
+                                          22050, 1);
+        if (!error.empty()) {
+            std::fprintf(stderr, "tn-assetgen: %s\n", error.c_str());
+            return 1;
+        }
+        bundles.push_back({"Remote/Jingle", "audio", "RemoteAssets", "remote_jingle.wav", ReadAll(wav)});
+    }
+    bundles.push_back({"Remote/Notes", "data", "UncompressedRemoteAssets", "remote_notes.json",
+                       R"({"title":"remote notes","lines":["one","two","three"]})"});
+    bundles.push_back({"Remote/Readme", "text", "UncompressedRemoteAssets", "remote_readme.txt",
+                       "A text asset fetched from the asset server.\n"});
+
+    nlohmann::ordered_json entries = nlohmann::ordered_json::array();
+    for (const Bundle& b : bundles) {
+        if (!WriteAll(dir / b.file, b.data)) {
+            std::fprintf(stderr, "tn-assetgen: cannot write %s\n", b.file.c_str());
+            return 1;
+        }
+        entries.push_back({{"key", b.key},
+                           {"kind", b.kind},
+                           {"labels", {b.label}},
+                           {"size", b.data.size()},
+                           {"hash", Sha1Hex(b.data)},
+                           {"location", b.file}});
+    }
+    nlohmann::ordered_json catalog = {{"version", 1}, {"entries", entries}};
+    if (!WriteAll(dir / "catalog_1.0.json", catalog.dump(2) + "\n")) {
+        std::fprintf(stderr, "tn-assetgen: cannot write the catalogue\n");
+        return 1;
+    }
+    return 0;
+}
