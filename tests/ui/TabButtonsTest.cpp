@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "AudioFixture.h"
+#include "engine/anim/Animator.h"
 #include "engine/assets/ObjectTemplates.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/UiFactory.h"
 #include "ui/TabButtons.h"
+#include "ui/ToggleForms.h"
 
 using engine::Ref;
 using engine::ui::Button;
@@ -231,6 +234,63 @@ TEST_F(TabTest, NoticeIconTabFindsItsIconAndReports)
     EXPECT_FALSE(icon->IsEnabled());
     t->SetNoticeEnable(false);
     EXPECT_EQ(raised, 2);
+}
+
+}  // namespace
+}  // namespace tn_test
+
+
+namespace tn_test {
+namespace {
+
+TEST_F(TabTest, PanelFormShowsTheFirstFormAndSetsSelectedOnlyOnChange)
+{
+    auto* o = canvas->CreateChild("Panel");
+    o->SetActive(false);
+    auto* p = o->AddComponent<PanelFormToggle>();
+    auto* f1 = o->CreateChild("Form1");
+    auto* f2 = o->CreateChild("Form2");
+    auto* anim = o->AddComponent<engine::Animator>();
+    auto ctrl = std::make_shared<engine::AnimatorController>();
+    ctrl->AddBool("Selected");
+    ctrl->AddLayer("Base").AddState("Idle");
+    anim->SetController(ctrl);
+    p->form1 = Ref<engine::SceneObject>(f1);
+    p->form2 = Ref<engine::SceneObject>(f2);
+    p->panelChangedAnimator = Ref<engine::Animator>(anim);
+    o->SetActive(true);
+    Frames(1);
+    EXPECT_TRUE(f1->IsActiveSelf());
+    EXPECT_FALSE(f2->IsActiveSelf());
+    p->PlayChangedPanelAnimation(true);
+    EXPECT_TRUE(anim->GetBool("Selected"));
+    p->PlayChangedPanelAnimation(false);
+    EXPECT_FALSE(anim->GetBool("Selected"));
+}
+
+TEST_F(TabTest, SpriteSwapperSwapsAndRevertsItsRenderers)
+{
+    auto* cat = NewObject("Cat");
+    auto* body = cat->AddComponent<engine::render::SpriteRenderer>();
+    auto* tail = cat->CreateChild("Tail")->AddComponent<engine::render::SpriteRenderer>();
+    auto* hidden = cat->CreateChild("Hidden");
+    hidden->AddComponent<engine::render::SpriteRenderer>();
+    hidden->SetActive(false);
+    body->sprite = MakeSprite("body");
+    tail->sprite = MakeSprite("tail");
+    auto* swapper = cat->AddComponent<SpriteSwapper>();
+    swapper->contexts.resize(1);
+    auto mirrored = MakeSprite("body-mirrored");
+    swapper->contexts[0].newSprite = mirrored;
+    swapper->Setup();
+    ASSERT_EQ(swapper->contexts.size(), 2u);
+    EXPECT_EQ(swapper->contexts[0].newSprite, mirrored);  // kept
+    swapper->Swap();
+    EXPECT_EQ(body->sprite, mirrored);
+    EXPECT_EQ(tail->sprite, nullptr);
+    swapper->Revert();
+    EXPECT_EQ(body->sprite->Name(), "body");
+    EXPECT_EQ(tail->sprite->Name(), "tail");
 }
 
 }  // namespace
