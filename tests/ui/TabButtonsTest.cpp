@@ -171,6 +171,9 @@ TEST_F(TabTest, StyledGroupSwapsSpriteAndTextColour)
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(image(2)->GetSprite(), def);
     ASSERT_EQ(g->buttonTexts->size(), 3u);
+    // An index past the list styles nothing (and selects no tab).
+    g->ChangeTab(7, false, false);
+    EXPECT_EQ(States(*g), "iii");
 }
 
 TEST_F(TabTest, SwitchingSetsLookAndUsability)
