@@ -172,3 +172,64 @@ TEST_F(TextWidgetTest, FollowerTracesItsNamedTargetPerAxis)
 
 }  // namespace
 }  // namespace tn_test
+
+namespace tn_test {
+namespace {
+
+class MarqueeTest : public EngineTest {
+protected:
+    MarqueeTest()
+    {
+        auto* canvas = engine::ui::CreateRootCanvas(TestScene(), "Canvas")->Owner();
+        auto* maskRect = engine::ui::CreateUiObject(*canvas, "Mask");
+        maskRect->SetSizeDelta({100, 40});
+        maskRect->Owner()->AddComponent<engine::ui::RectMask2D>();
+        auto* o = engine::ui::CreateUiObject(*maskRect->Owner(), "Scroller")->Owner();
+        label = engine::ui::CreateText(*o, "Label");
+        copy = engine::ui::CreateText(*o, "Copy");
+        label->SetFontSize(20);
+        copy->SetFontSize(20);
+        o->SetActive(false);
+        scroller = o->AddComponent<TextListScroller>();
+        scroller->text = {Ref<engine::ui::Text>(label)};
+        scroller->scrollText = {Ref<engine::ui::Text>(copy)};
+        scroller->SetScrollSpeed(600);  // 10 units a frame
+        o->SetActive(true);
+    }
+    float X(engine::ui::Text* t) { return t->GetRectTransform()->AnchoredPosition().x; }
+
+    engine::ui::Text* label = nullptr;
+    engine::ui::Text* copy = nullptr;
+    TextListScroller* scroller = nullptr;
+};
+
+TEST_F(MarqueeTest, ShortTextStandsStillAndTheSameTextIsNoChange)
+{
+    EXPECT_TRUE(scroller->SetText("short"));  // 50 units in a mask of 100
+    EXPECT_FALSE(scroller->SetText("short"));
+    EXPECT_FALSE(scroller->IsScroll()[0]);
+    EXPECT_FALSE(copy->IsEnabled());
+    Frames(200);
+    EXPECT_FLOAT_EQ(X(label), 0);
+}
+
+TEST_F(MarqueeTest, WideTextWaitsThenScrollsAndWrapsBehindItsCopy)
+{
+    ASSERT_TRUE(scroller->SetText("ABCDEFGHIJKLMNOPQRST"));  // 200 units
+    EXPECT_TRUE(scroller->IsScroll()[0]);
+    EXPECT_TRUE(copy->IsEnabled());
+    EXPECT_EQ(copy->GetText(), label->GetText());
+    EXPECT_FLOAT_EQ(X(copy), 250);  // 200 + spacing 50
+    Frames(120);  // two seconds of waiting
+    EXPECT_FLOAT_EQ(X(label), 0);
+    Frames(21);  // then 10 a frame; past -200 the label goes behind the copy
+    EXPECT_LT(X(copy), 250);
+    EXPECT_NEAR(X(label), X(copy) + 250, 1e-3);
+    scroller->SetEnabled(false);
+    EXPECT_FLOAT_EQ(X(label), 0);
+    EXPECT_FALSE(scroller->IsScroll()[0]);
+    EXPECT_FALSE(copy->IsEnabled());
+}
+
+}  // namespace
+}  // namespace tn_test

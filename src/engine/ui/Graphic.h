@@ -110,6 +110,9 @@ public:
     void SetFontSize(int size) { fontSize_ = size < 1 ? 1 : size; }
     Anchor Alignment() const { return alignment_; }
     void SetAlignment(Anchor alignment) { alignment_ = alignment; }
+    // The width the text needs on one line, in canvas units: half the font
+    // size for each ASCII or half-width character, the full size for others.
+    float PreferredWidth() const;
     // Automatic font sizing: the text shrinks to fit, up to the largest size.
     bool ResizeTextForBestFit() const { return bestFit_; }
     void SetResizeTextForBestFit(bool on) { bestFit_ = on; }
