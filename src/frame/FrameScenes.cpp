@@ -28,6 +28,8 @@
 #include "ui/MenuRoot.h"
 #include "ui/ScreenAdjustment.h"
 #include "ui/TopScreenLayer.h"
+#include "ui/TouchEffects.h"
+#include "ui/TouchGestureRecognizer.h"
 #include "ui/audio/AudioManager.h"
 #include "ui/audio/CommonSoundFiles.h"
 #include "ui/audio/MainAudioMixer.h"
@@ -118,6 +120,8 @@ void BuildCommonScene(engine::Scene& scene, const FrameSceneOptions& options)
     auto* icon = iconObject->AddComponent<ConnectingIcon>();
     icon->connectingAnimator = engine::Ref<engine::Animator>(iconAnimator);
     auto* effects = engine::ui::CreateStretchedUiObject(*top, "TouchEffectCanvas")->Owner();
+    effects->AddComponent<TouchGestureRecognizer>();
+    effects->AddComponent<TouchEffectCanvas>();
     layer->touchBlockImage = engine::Ref<engine::Component>(block);
     layer->fadeInAndOut = engine::Ref<FadeInAndOut>(fade);
     layer->connectingIcon = engine::Ref<ConnectingIcon>(icon);

@@ -40,6 +40,14 @@ InputSystem::InputSystem()
     mouse_->added_ = true;
 }
 
+InputSystem::~InputSystem()
+{
+    for (auto* h : histories_) {
+        h->input_ = nullptr;
+        h->recording_ = false;
+    }
+}
+
 InputDevice* InputSystem::CurrentTouchscreen() const { return touchscreen_->added_ ? touchscreen_.get() : nullptr; }
 
 void InputSystem::AddDevice(InputDevice* device)
@@ -54,6 +62,8 @@ void InputSystem::RemoveDevice(InputDevice* device)
     if (!device || !device->added_) return;
     device->added_ = false;
     if (device->Kind() == DeviceKind::Touchscreen) touches_.clear();
+    if (device->Kind() == DeviceKind::Mouse)
+        for (int b = 0; b < kMouseButtons; ++b) mouseButtons_[b] = mouseDownThisFrame_[b] = false;
     OnDeviceChange.Invoke(device, DeviceChange::Removed);
 }
 
@@ -124,6 +134,7 @@ void InputSystem::BeginFrame(double realtime)
         }
     }
     queue_ = std::move(later);
+    ApplyMouse(realtime);
     if (!touchscreen_->added_) return;  // a removed screen reports nothing
     for (auto& q : now) {
         Touch* touch = nullptr;
@@ -131,17 +142,88 @@ void InputSystem::BeginFrame(double realtime)
             if (t.fingerId == q.fingerId) touch = &t;
         if (q.phase == TouchPhase::Began) {
             if (touch) continue;  // that finger is already down
-            touches_.push_back(Touch{q.fingerId, TouchPhase::Began, q.position, q.position, {}, realtime, realtime});
+            touches_.push_back(Touch{q.fingerId, TouchPhase::Began, q.position, q.position, {}, realtime, realtime, {}});
             touch = &touches_.back();
         } else {
             if (!touch) continue;
+            if (touch->phase == TouchPhase::Ended || touch->phase == TouchPhase::Canceled) continue;
             touch->delta = q.position - touch->position;
             touch->position = q.position;
             touch->phase = q.phase;
             touch->time = realtime;
         }
+        touch->history.insert(touch->history.begin(), TouchRecord{touch->phase, touch->position, touch->time});
+        if (touch->history.size() > kTouchHistoryDepth) touch->history.resize(kTouchHistoryDepth);
         TouchChanged.Invoke(*touch);
     }
+}
+
+void InputSystem::ApplyMouse(double realtime)
+{
+    for (bool& d : mouseDownThisFrame_) d = false;
+    auto queued = std::move(mouseQueue_);
+    mouseQueue_.clear();
+    if (!mouse_->added_) return;
+    for (auto& q : queued) {
+        if (q.button < 0) {
+            mousePosition_ = q.position;
+            continue;
+        }
+        if (mouseButtons_[q.button] == q.pressed) continue;
+        mouseButtons_[q.button] = q.pressed;
+        if (q.pressed) mouseDownThisFrame_[q.button] = true;
+        for (auto* h : histories_)
+            if (h->button_ == q.button) h->Append(q.pressed, realtime);
+    }
+}
+
+bool InputSystem::IsMouseButtonPressed(int button) const
+{
+    return button >= 0 && button < kMouseButtons && mouse_->added_ && mouseButtons_[button];
+}
+
+bool InputSystem::WasMouseButtonPressedThisFrame(int button) const
+{
+    return button >= 0 && button < kMouseButtons && mouse_->added_ && mouseDownThisFrame_[button];
+}
+
+void InputSystem::SetApplicationFocus(bool focus)
+{
+    if (focus_ == focus) return;
+    focus_ = focus;
+    FocusChanged.Invoke(focus);
+}
+
+void InputSystem::QueueMouseMove(Vec2 position) { mouseQueue_.push_back({-1, false, position}); }
+
+void InputSystem::QueueMouseButton(int button, bool pressed)
+{
+    if (button < 0 || button >= kMouseButtons) return;
+    mouseQueue_.push_back({button, pressed, {}});
+}
+
+ControlStateHistory::ControlStateHistory(InputSystem* input, int button, size_t depth)
+    : input_(input), button_(button), depth_(depth < 1 ? 1 : depth)
+{
+    if (input_) input_->histories_.push_back(this);
+}
+
+ControlStateHistory::~ControlStateHistory() { Dispose(); }
+
+void ControlStateHistory::Dispose()
+{
+    recording_ = false;
+    if (!input_) return;
+    auto& list = input_->histories_;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    input_ = nullptr;
+}
+
+void ControlStateHistory::Append(bool pressed, double time)
+{
+    if (!recording_) return;
+    records_.push_back({pressed, time});
+    if (records_.size() > depth_) records_.erase(records_.begin());
 }
 
 }  // namespace engine::input

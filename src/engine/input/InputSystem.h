@@ -6,6 +6,7 @@
 // (QueueTouch / QueueMouse); the engine applies the queue at the start of the
 // next frame, so every component of that frame sees the same touches.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,7 +84,15 @@ enum class TouchPhase {
     Canceled,    // taken away by the system
 };
 
+// One record of a touch: its phase and position at a change.
+struct TouchRecord {
+    TouchPhase phase = TouchPhase::None;
+    Vec2 position;
+    double time = 0;  // realtime since start
+};
+
 struct Touch {
+    // The finger's index: the slot the screen gives each simultaneous touch.
     int fingerId = 0;
     TouchPhase phase = TouchPhase::None;
     Vec2 startPosition;
@@ -91,11 +100,53 @@ struct Touch {
     Vec2 delta;
     double startTime = 0;  // realtime since start
     double time = 0;       // realtime of the last change
+    // The records of this touch, newest first, the current one included; a
+    // still frame adds none. At most kTouchHistoryDepth are kept.
+    std::vector<TouchRecord> history;
+};
+
+inline constexpr size_t kTouchHistoryDepth = 8;
+
+// The last state changes of one control (a mouse button), oldest first,
+// recorded while recording is on. Depth: how many are kept.
+class ControlStateHistory {
+public:
+    struct Record {
+        bool pressed = false;
+        double time = 0;
+    };
+    ControlStateHistory(class InputSystem* input, int button, size_t depth);
+    ~ControlStateHistory();
+    ControlStateHistory(const ControlStateHistory&) = delete;
+    ControlStateHistory& operator=(const ControlStateHistory&) = delete;
+
+    int Button() const { return button_; }
+    const std::vector<Record>& Records() const { return records_; }
+    size_t Count() const { return records_.size(); }
+    void Clear() { records_.clear(); }
+    bool IsRecording() const { return recording_; }
+    void StartRecording() { recording_ = input_ != nullptr; }
+    void StopRecording() { recording_ = false; }
+    // Stops and lets go of the input system; the history records nothing more.
+    void Dispose();
+
+private:
+    friend class InputSystem;
+    void Append(bool pressed, double time);
+
+    class InputSystem* input_;
+    int button_;
+    size_t depth_;
+    bool recording_ = false;
+    std::vector<Record> records_;
 };
 
 class InputSystem {
 public:
     InputSystem();
+    ~InputSystem();
+    InputSystem(const InputSystem&) = delete;
+    InputSystem& operator=(const InputSystem&) = delete;
 
     /* DEVICES */
     // The touch screen the system knows (added or not); created with the system.
@@ -121,7 +172,27 @@ public:
     const std::vector<Touch>& Touches() const { return touches_; }
     const Touch* FindTouch(int fingerId) const;
 
+    /* MOUSE (buttons 0 left, 1 right, 2 middle) */
+    static constexpr int kMouseButtons = 3;
+    // Present while the mouse device is added.
+    bool IsMousePresent() const { return mouse_->added_; }
+    Vec2 MousePosition() const { return mousePosition_; }
+    bool IsMouseButtonPressed(int button) const;
+    // The button went down in this frame.
+    bool WasMouseButtonPressedThisFrame(int button) const;
+
+    /* DEVICE KIND AND FOCUS */
+    // A phone or tablet (touch input) rather than a machine with a mouse.
+    bool IsHandheld() const { return handheld_; }
+    void SetHandheld(bool handheld) { handheld_ = handheld; }
+    bool HasFocus() const { return focus_; }
+    // Raises FocusChanged when the focus changes.
+    void SetApplicationFocus(bool focus);
+    Event<bool> FocusChanged;
+
     /* INJECTION (before a frame) */
+    void QueueMouseMove(Vec2 position);
+    void QueueMouseButton(int button, bool pressed);
     void QueueTouchDown(int fingerId, Vec2 position);
     void QueueTouchMove(int fingerId, Vec2 position);
     void QueueTouchUp(int fingerId, Vec2 position);
@@ -133,6 +204,13 @@ public:
     Event<const Touch&> TouchChanged;
 
 private:
+    friend class ControlStateHistory;
+    void ApplyMouse(double realtime);
+    struct QueuedMouse {
+        int button;  // -1: a move
+        bool pressed;
+        Vec2 position;
+    };
     struct Queued {
         int fingerId;
         TouchPhase phase;
@@ -145,6 +223,13 @@ private:
     bool enhancedTouch_ = false;
     std::vector<Touch> touches_;
     std::vector<Queued> queue_;
+    std::vector<QueuedMouse> mouseQueue_;
+    Vec2 mousePosition_;
+    bool mouseButtons_[kMouseButtons] = {};
+    bool mouseDownThisFrame_[kMouseButtons] = {};
+    std::vector<ControlStateHistory*> histories_;
+    bool handheld_ = true;
+    bool focus_ = true;
 };
 
 }  // namespace engine::input

@@ -25,4 +25,22 @@ void Image::SetNativeSize()
     if (auto* r = GetRectTransform()) r->SetSizeDelta(sprite_->Size());
 }
 
+float Text::PreferredWidth() const
+{
+    float width = 0;
+    auto half = static_cast<float>(fontSize_) * 0.5f;
+    for (size_t i = 0; i < text_.size();) {
+        auto c = static_cast<unsigned char>(text_[i]);
+        size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : 4;
+        char32_t cp = c;
+        if (n == 3 && i + 2 < text_.size())
+            cp = ((c & 0x0Fu) << 12) | ((static_cast<unsigned char>(text_[i + 1]) & 0x3Fu) << 6) |
+                 (static_cast<unsigned char>(text_[i + 2]) & 0x3Fu);
+        bool narrow = n == 1 || (cp >= 0xFF61 && cp <= 0xFF9F);  // ASCII, half-width katakana
+        width += narrow ? half : static_cast<float>(fontSize_);
+        i += n;
+    }
+    return width;
+}
+
 }  // namespace engine::ui

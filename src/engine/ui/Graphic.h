@@ -110,9 +110,19 @@ public:
     void SetFontSize(int size) { fontSize_ = size < 1 ? 1 : size; }
     Anchor Alignment() const { return alignment_; }
     void SetAlignment(Anchor alignment) { alignment_ = alignment; }
+    // The width the text needs on one line, in canvas units: half the font
+    // size for each ASCII or half-width character, the full size for others.
+    float PreferredWidth() const;
+    // Automatic font sizing: the text shrinks to fit, up to the largest size.
+    bool ResizeTextForBestFit() const { return bestFit_; }
+    void SetResizeTextForBestFit(bool on) { bestFit_ = on; }
+    int ResizeTextMaxSize() const { return bestFitMaxSize_; }
+    void SetResizeTextMaxSize(int size) { bestFitMaxSize_ = size < 1 ? 1 : size; }
 
 private:
     std::string text_;
+    bool bestFit_ = false;
+    int bestFitMaxSize_ = 40;
     int fontSize_ = 14;
     Anchor alignment_ = Anchor::UpperLeft;
 };
