@@ -50,6 +50,27 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const
     return {(ndcX + 1) * 0.5f * screen.x, (ndcY + 1) * 0.5f * screen.y, v.z};
 }
 
+Vec3 Camera::ScreenToWorldPoint(Vec3 screenPoint) const
+{
+    Vec3 position;
+    Quat rotation;
+    if (auto* owner = Owner()) {
+        position = owner->WorldPosition();
+        rotation = owner->WorldRotation();
+    }
+    Vec2 screen = ui::Screen::Size();
+    if (screen.x <= 0 || screen.y <= 0) return position;
+    float aspect = screen.x / screen.y;
+    float halfHeight = orthographic ? orthographicSize
+                                    : screenPoint.z * std::tan(fieldOfView * std::numbers::pi_v<float> / 360.0f);
+    float ndcX = screenPoint.x / screen.x * 2 - 1;
+    float ndcY = screenPoint.y / screen.y * 2 - 1;
+    Vec3 local{ndcX * halfHeight * aspect, ndcY * halfHeight, screenPoint.z};
+    return rotation * local + position;
+}
+
+Vec3 Camera::Forward() const { return Owner() ? Owner()->WorldRotation() * Vec3{0, 0, 1} : Vec3{0, 0, 1}; }
+
 Camera* Camera::Main()
 {
     for (auto* c : AllCameras())

@@ -30,6 +30,10 @@ public:
     // origin, the whole screen as the viewport) and z the distance in front
     // of the camera along its forward axis (its local +z).
     Vec3 WorldToScreenPoint(Vec3 world) const;
+    // The inverse: a screen point (pixels) and a distance z in front of the
+    // camera back to the world.
+    Vec3 ScreenToWorldPoint(Vec3 screen) const;
+    Vec3 Forward() const;
 
     // The overlay cameras drawn over this base camera, in drawing order.
     std::vector<Ref<Camera>>& CameraStack() { return stack_; }
