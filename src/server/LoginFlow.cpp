@@ -21,9 +21,12 @@ TN::Network::LoginData LoginFlow::LoadData()
 engine::Task<SceneResultCode> LoginFlow::Execute()
 {
     if (!network) co_return SceneResultCode::ReturnToTitle;
-    Common::TouchBlockRegion block;
+    // The flow's own block is lifted while the request runs: the request
+    // holds one for each exchange itself, and its error window lies below
+    // the block and must stay answerable.
     auto response = co_await network->LoginRequestAsync();
     if (!response) co_return SceneResultCode::Failed;
+    Common::TouchBlockRegion block;
     if (response->sceneCode == SceneResultCode::Success) {
         auto* hub = Common::Instance();
         auto* data = hub ? hub->UserData() : nullptr;

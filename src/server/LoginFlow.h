@@ -6,7 +6,8 @@
 //   LoginFlow flow(Common::Instance()->Network());
 //   auto code = co_await flow.Execute();              // then PostLoginFlow on Success
 //
-// Execute holds a touch block for the whole login. On a reply of code 200 it
+// Touches are blocked for the whole login except while an error window of
+// the request waits for the player (it lies below the block). On a reply of code 200 it
 // stores, in this order: the weather codes as received, the tutorial flags
 // (replacing the held ones), the unread stories (added to the held ones),
 // the membership, the notice link, the banners, the login bonus and whether

@@ -4,7 +4,8 @@
 //   PostLoginFlow flow(Common::Instance()->Network());
 //   auto code = co_await flow.Execute();
 //
-// Under a connecting scope and a touch block held for the whole run:
+// Under a connecting scope held for the whole run and a touch block held
+// except while an error window waits for the player:
 //   master download → every master table from the cache → "training/advice"
 //   → "live/list" → "item/interiors/list" → "room/placement".
 // Each request's answer goes into Common::UserData at once: the cats' status
