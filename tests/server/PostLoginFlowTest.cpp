@@ -93,7 +93,9 @@ TEST_F(PostLoginFlowTest, FailingStepEndsTheRunAndKeepsWhatEarlierStepsStored)
     server.Clear();
     server.Fault(R"({"path":"room/placement","kind":"empty"})");
     EXPECT_EQ(Run(), SceneResultCode::Failed);
-    EXPECT_EQ(PlayerRequests().back(), "room/placement");
+    auto requests = PlayerRequests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.back(), "room/placement");
     EXPECT_NE(Data().InteriorInfo.allTagIds, std::vector<int>{-1});
     EXPECT_EQ(Data().InteriorInfo.userStockInteriorInfo, before);
     EXPECT_EQ(Hub().TouchBlockCount(), 0);
@@ -129,6 +131,36 @@ TEST(UserStockInteriorItemInfo, GroupsOwnedAndPlacedCopiesByMasterItem)
     EXPECT_EQ(stock.Find(10)->Stock(), 1);
     EXPECT_EQ(stock.Find(11)->Stock(), 0);
     EXPECT_EQ(stock.Find(12), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A server that lists no master tables: the download has nothing to fetch,
+// so the tables cannot be loaded from the cache.
+class PostLoginNoTablesTest : public tn_test::ServerTest {
+protected:
+    PostLoginNoTablesTest()
+    {
+        MasterTables::ResetAll();
+        Common::InitializeData();
+        Hub().SetNetwork(NewPlayer());
+        server.Clear();
+    }
+    ~PostLoginNoTablesTest() override { MasterTables::ResetAll(); }
+};
+
+TEST_F(PostLoginNoTablesTest, TablesThatDoNotLoadEndTheRunWithAnErrorWindow)
+{
+    PostLoginFlow flow(Hub().Network());
+    EXPECT_EQ(Await(flow.Execute()), SceneResultCode::ReturnToTitle);
+    ASSERT_EQ(windows.shown.size(), 1u);
+    EXPECT_EQ(windows.shown[0].title, "エラー");
+    EXPECT_EQ(windows.shown[0].content, "通信に失敗しました。");
+    EXPECT_EQ(windows.shown[0].buttons, Network::WindowButtons::Ok);
+    for (auto& path : CallPaths()) EXPECT_TRUE(path == "master/share/version" || path == "version/url") << path;
+    EXPECT_EQ(Hub().TouchBlockCount(), 0);
 }
 
 }  // namespace
