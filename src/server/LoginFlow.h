@@ -37,7 +37,6 @@ public:
     engine::Task<TN::Network::SceneResultCode> Execute();
 
 private:
-    friend class LoginFlowTestPeer;
     static bool CheckLoginBonus(const TN::Network::LoginResponseBody::LoginBonus& loginBonus);
 
     ::Network* network = nullptr;
