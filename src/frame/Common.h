@@ -10,6 +10,7 @@
 //   { Common::TouchBlockRegion block; co_await Step(); }
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeinfo>
 
@@ -20,6 +21,7 @@
 #include "engine/text/DateTime.h"
 #include "frame/ISceneArgument.h"
 #include "frame/SceneGroup.h"
+#include "server/bodies/GameBodies.h"
 
 namespace Utilities {
 class SceneGroupLoader;
@@ -161,6 +163,52 @@ public:
 
     // Points the dialog machinery at the hub's scopes, sounds and menu root.
     static void ConnectDialogServices();
+
+    /* PLAYER-DATA UPDATES FROM SERVER REPLIES (memory only) */
+    // The next screen after a result: none (both empty) when nothing is due.
+    class StoryLiveDecision {
+    public:
+        const std::optional<std::string>& NextSceneName() const { return nextSceneName_; }
+        void SetNextSceneName(std::optional<std::string> value) { nextSceneName_ = std::move(value); }
+        const std::shared_ptr<const ISceneArgument>& SceneArgument() const { return sceneArgument_; }
+        void SetSceneArgument(std::shared_ptr<const ISceneArgument> value) { sceneArgument_ = std::move(value); }
+
+    private:
+        std::optional<std::string> nextSceneName_;
+        std::shared_ptr<const ISceneArgument> sceneArgument_;
+    };
+
+    // The home reply; isInit on the first home visit since the login. Throws
+    // (with the player data untouched) when the fan-rank table has no single
+    // row for the reply's rank.
+    void UpdateUserDataFromResponse(const TN::Network::HomeResponseBody::Body& param, bool isInit);
+    void UpdateUserDataFromResponse(const TN::Network::TrainingResultResponseBody::Body& param);
+    void UpdateUserDataFromResponse(const TN::Network::LiveResultResponseBody::Body& param);
+    void UpdateUserDataFromResponse(const TN::Network::PresentItemResponseBody::Body& param);
+    void UpdateUserDataFromResponse(const TN::Network::RoomSettingResponseBody::Body& param);
+    void UpdateUserDataFromResponse(const TN::Network::StoryDoneResponseBody::Body& param);
+    // The player values of the home reply; fan points become absolute (plus
+    // the rank's threshold). Throws, writing nothing, when the rank has no
+    // single row.
+    void UpdateUserInfoFromResponse(const TN::Network::HomeResponseBody::Body& param);
+    // Fire and forget: stores the point and, when it rose, moves the header's
+    // gauge once the screen has faded in.
+    void UpdateCurrentFanrankPoint(int currentFanrankPoint);
+    // Every follower change goes through here: the difference accumulates in
+    // StateInfo.DiffFollowers until the home screen shows it.
+    static void SetFollowers(int followers);
+    static void SetShopPoint(int shopPoint, bool updateUI);
+    static void SetNTicket(int nTicket, bool updateUI);
+    // The first that holds: a fan-rank-up → "Home" (fanRankUp); a new story →
+    // "Adv" with that main story; a new song → "Home"; else nothing.
+    static StoryLiveDecision DecisionMainStoryAndLive(bool isFanrankUp, int newLiveId, int newStoryId);
+    // The introduction story: "Adv" with the main story 1.
+    static void LoadIntroductionAdv();
+    // "あと{n}日" (at most 999), "あと{n}時間" or "あと{n}分" (not below 0) until limit.
+    static std::string GetRemainDateTimeString(const engine::DateTime& limit);
+    static std::string RemainDateTimeString(const engine::DateTime& limit, const engine::DateTime& now);
+    // 99999, 123.4k, 1.2M.
+    static std::string FollowersToString(int followers);
 
     /* LOADER EVENTS */
     void SceneGroupLoader_OnLoadMethod();

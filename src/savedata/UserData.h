@@ -11,12 +11,17 @@
 // histories) join these records together with the message records.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "savedata/ConfigData.h"
 #include "savedata/Enums.h"
 #include "savedata/RewardStories.h"
+#include "server/bodies/AccountBodies.h"
+#include "server/bodies/SharedRecords.h"
+
+class UserStockInteriorItemInfo;
 
 namespace TN::Data {
 
@@ -31,6 +36,7 @@ struct UserInfo {
     int currentDokidoki = 0;      // training stamina
     int maxDokidoki = 0;
     std::string playerID;         // the user ID shown to the player
+    TN::Network::LoginResponseBody::Membership membership;  // the registered profile, from the login
 };
 
 // The state of this run.
@@ -46,6 +52,8 @@ public:
     bool LoginBonusExists = false;
     TutorialStepType TutorialStep = TutorialStepType::None;
     bool IsPlayEnterVoice = false;
+    std::vector<TN::Network::LoginResponseBody::Banner> Banners;  // the home-screen banners of the login
+    TN::Network::LoginResponseBody::LoginBonus LoginBonus;         // today's login bonuses
 
     // True while the hub holds a server client (asked of the source the hub sets).
     bool LoggedIn() const;
@@ -58,13 +66,19 @@ struct InteriorInfo {
     int roomGrade = 0;
     int cost = 0;
     std::vector<int> allTagIds;  // hashtag ids of all owned interior items
+    // The owned interior items with their placement; absent until the
+    // post-login loading has built it.
+    std::shared_ptr<::UserStockInteriorItemInfo> userStockInteriorInfo;
 };
 
-struct TrainingInfo {};
+struct TrainingInfo {
+    std::vector<TN::Network::StatusValue> statusValues;  // the cats' status records
+};
 
 struct LiveInfo {
     int liveId = 1;  // the last selected live
     LiveDifficulty difficultyLevel = LiveDifficulty::Normal;
+    std::vector<TN::Network::LiveHistory> histories;  // the played lives
 };
 
 class UserData {

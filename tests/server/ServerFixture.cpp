@@ -89,7 +89,9 @@ void ErrorWindows::OnFrame()
 
 /* ------------------------------------------------------------ fixture */
 
-ServerTest::ServerTest()
+ServerTest::ServerTest() : ServerTest(std::filesystem::path{}) {}
+
+ServerTest::ServerTest(std::filesystem::path content) : server(std::move(content))
 {
     Boot(false);
     LookupTable::Install(LookupTable::LoadFromFolder(DevServer::KeysDir()));

@@ -65,6 +65,8 @@ private:
 class ServerTest : public GameTest {
 protected:
     ServerTest();
+    // The server serves the content folder given (master tables under master/).
+    explicit ServerTest(std::filesystem::path content);
     ~ServerTest() override;
 
     // Steps frames until the task ends (bounded) and gives its result.
