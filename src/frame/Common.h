@@ -14,6 +14,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "engine/assets/ObjectTemplates.h"
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/InputSystem.h"
@@ -64,7 +65,7 @@ public:
     engine::Ref<::AudioManager> audioManager;
     std::shared_ptr<const CommonButtonSounds> buttonSounds;
     std::shared_ptr<const CommonWindowSounds> windowSounds;
-    engine::Ref<engine::SceneObject> tutorialWindow;
+    engine::assets::TemplateReference tutorialWindow;  // the tutorial window template
 
     Utilities::SceneGroupLoader* SceneGroupLoader() const;
     engine::Camera* UICamera() const;
@@ -73,7 +74,7 @@ public:
     ::AudioManager* AudioManager() const { return audioManager.Get(); }
     const CommonButtonSounds* ButtonSounds() const { return buttonSounds.get(); }
     const CommonWindowSounds* WindowSounds() const { return windowSounds.get(); }
-    engine::SceneObject* TutorialWindow() const { return tutorialWindow.Get(); }
+    const engine::assets::TemplateReference& TutorialWindow() const { return tutorialWindow; }
 
     /* RUN STATE */
     // The argument for the next screen; none when empty.

@@ -16,6 +16,7 @@
 #include "engine/ui/UiFactory.h"
 #include "frame/Common.h"
 #include "frame/SystemWindow.h"
+#include "frame/TutorialWindow.h"
 #include "frame/Logo.h"
 #if TN_DEBUG_TOOLS
 #include "frame/debug/DebugScenes.h"
@@ -91,6 +92,7 @@ void BuildCommonScene(engine::Scene& scene, const FrameSceneOptions& options)
 
     scene.CreateObject("EventSystem")->AddComponent<engine::ui::EventSystem>();
     SystemWindow::RegisterTemplates(engine::assets::ObjectTemplates::Shared());
+    RegisterTutorialWindowTemplate(engine::assets::ObjectTemplates::Shared());
     // Records the render defaults before any screen adjusts them.
     scene.CreateObject("ScreenAdjustment")->AddComponent<ScreenAdjustment>();
     auto* menu = MenuRoot::Create(scene, SystemWindow::kTemplateKey);
@@ -136,6 +138,7 @@ void BuildCommonScene(engine::Scene& scene, const FrameSceneOptions& options)
     hub->menuLayerRoot = engine::Ref<MenuRoot>(menu);
     hub->topScreenLayer = engine::Ref<TopScreenLayer>(layer);
     hub->audioManager = engine::Ref<AudioManager>(audioManager);
+    hub->tutorialWindow = engine::assets::TemplateReference{kTutorialWindowTemplate};
     if (!options.contentDir.empty()) {
         hub->buttonSounds = LoadCommonButtonSounds(options.contentDir / "sounds");
         hub->windowSounds = LoadCommonWindowSounds(options.contentDir / "sounds");
