@@ -1,6 +1,8 @@
 #include "profile/BirthdayWindow.h"
 
 #include <algorithm>
+
+#include "engine/core/SceneObject.h"
 #include <chrono>
 
 #include "profile/PickerSelect.h"

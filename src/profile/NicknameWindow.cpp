@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "engine/core/SceneObject.h"
+
 namespace {
 
 // One code point of a UTF-8 text; c < 0 for a byte sequence that is no
