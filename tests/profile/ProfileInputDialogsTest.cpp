@@ -331,6 +331,14 @@ TEST_F(PrefecturesTest, StartPositionAndOkWithoutPicking)
     Choose(w->PrefecturesSelectButton(), "住まい", 0, 4);  // an id no entry has: the first entry
     EXPECT_EQ(w->PrefecturesId, 9);
 
+    // The hidden list control takes the same entries.
+    auto* dropdown = engine::ui::CreateUiObject(*w->Owner(), "Dropdown")->Owner()->AddComponent<engine::ui::Dropdown>();
+    dropdown->AddOptions(w->PrefecturesNameDatas);
+    dropdown->SetValueWithoutNotify(2);
+    w->SetPrefecturesId(*dropdown);
+    EXPECT_EQ(w->PrefecturesId, 17);
+    EXPECT_EQ(w->PrefecturesSelectText()->GetText(), "city17");
+
 }
 
 TEST_F(PrefecturesTest, WithoutCitySeventeenThereIsNoNoSelectionEntry)
