@@ -183,7 +183,8 @@ void SceneObject::Attach(std::unique_ptr<Component> component)
     }
     if (!IsActiveInHierarchy()) return;
     raw->CallAwake();
-    if (raw->enabled_ && !raw->IsDestroying()) raw->CallOnEnable();
+    // Awake may have deactivated the object: then OnEnable waits for its activation.
+    if (raw->enabled_ && !raw->IsDestroying() && IsActiveInHierarchy()) raw->CallOnEnable();
 }
 
 void SceneObject::PropagateActivate()
@@ -197,7 +198,7 @@ void SceneObject::PropagateActivate()
         auto* c = ref.Get();
         if (!c || c->IsDestroying() || !IsActiveInHierarchy()) continue;
         c->CallAwake();
-        if (c->enabled_ && !c->onEnableCalled_) c->CallOnEnable();
+        if (c->enabled_ && !c->onEnableCalled_ && IsActiveInHierarchy()) c->CallOnEnable();
     }
     std::vector<Ref<SceneObject>> children;
     children.reserve(children_.size());

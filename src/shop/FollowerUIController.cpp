@@ -1,0 +1,103 @@
+#include "shop/FollowerUIController.h"
+
+#include <fmt/format.h>
+
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/platform/Log.h"
+#include "engine/tasks/Scheduler.h"
+#include "engine/ui/Graphic.h"
+#include "shop/PointerEventTrigger.h"
+
+namespace {
+
+double UnscaledNow()
+{
+    auto* engine = engine::Engine::Current();
+    return engine ? engine->GetTime().UnscaledTimeSinceStart() : 0.0;
+}
+
+}  // namespace
+
+std::string FollowerUIController::FollowersToString(int followers)
+{
+    if (followers <= 99999) return std::to_string(followers);
+    if (followers <= 999999) return fmt::format("{0}.{1}k", followers / 1000, followers / 100 % 10);
+    return fmt::format("{0}.{1}M", followers / 1000000, followers / 100000 % 10);
+}
+
+void FollowerUIController::SetFollower(int follower, int diff)
+{
+    if (auto* t = followerNum.Get()) t->SetText(FollowersToString(follower));
+    if (auto* t = exactNumText.Get()) t->SetText(std::to_string(follower));
+    if (diff == 0) return;
+    if (auto* t = fluctValueText.Get()) t->SetText(std::to_string(diff));
+    if (auto* a = fluctAnimator.Get()) a->SetTrigger(diff >= 1 ? "Increase" : "Decrease");
+}
+
+void FollowerUIController::Awake()
+{
+    auto* trigger = GetComponent<PointerEventTrigger>();
+    if (!trigger) return;
+    eventTrigger = engine::Ref<PointerEventTrigger>(trigger);
+    engine::Ref<FollowerUIController> self(this);
+    trigger->AddTapEntry().Add([self] {
+        if (auto* c = self.Get()) c->ShowExactNum();
+    });
+}
+
+void FollowerUIController::OnDestroy()
+{
+    if (auto* trigger = eventTrigger.Get()) trigger->ClearEntries();
+    if (cts) cts->Cancel();
+}
+
+void FollowerUIController::ShowExactNum() { Spawn(PopRun(++lastCall_)); }
+
+engine::Task<void> FollowerUIController::PopRun(int call)
+{
+    if (cts) {
+        cts->Cancel();
+        auto released = engine::WaitUntil([this] { return !cts.has_value(); });  // named: see WaitForState
+        co_await released;
+    }
+    // Taps of the same frame: only the newest one runs.
+    if (call != lastCall_) co_return;
+
+    if (auto* a = exactNumPopAnimator.Get()) {
+        a->ResetTrigger("Enter");
+        a->ResetTrigger("Exit");
+        a->Play("Reset", 0, 0);
+    }
+    cts.emplace();
+    auto token = cts->Token();
+    if (auto* a = exactNumPopAnimator.Get()) a->SetTrigger("Enter");
+    try {
+        co_await WaitForState("Loop", token);
+        co_await engine::Delay(static_cast<double>(loopTime) * 1000.0, engine::DelayType::Scaled, token);
+        if (auto* a = exactNumPopAnimator.Get()) a->SetTrigger("Exit");
+        co_await WaitForState("Reset", token);
+    } catch (const engine::OperationCanceled&) {
+        // Replaced by a newer tap, or the object goes.
+    }
+    cts.reset();
+}
+
+engine::Task<void> FollowerUIController::WaitForState(std::string_view state, engine::CancellationToken token)
+{
+    std::string name(state);
+    double deadline = UnscaledNow() + kStateWaitSeconds;
+    auto reached = [this, name] {
+        auto* a = exactNumPopAnimator.Get();
+        return a && a->GetCurrentAnimatorStateInfo(0).IsName(name);
+    };
+    // A named awaiter: GCC 12 destroys a lambda made inside a co_await expression twice.
+    auto wait = engine::WaitUntil([reached, deadline] { return reached() || UnscaledNow() >= deadline; }, token);
+    co_await wait;
+    if (!reached())
+        engine::Log::Warning("FollowerUIController: ステート \"{0}\" に {1} 秒で達しませんでした。続行します", name,
+                             kStateWaitSeconds);
+}
