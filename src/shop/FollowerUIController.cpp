@@ -1,5 +1,7 @@
 #include "shop/FollowerUIController.h"
 
+#include "frame/Common.h"
+
 #include <fmt/format.h>
 
 #include <string>
@@ -22,12 +24,7 @@ double UnscaledNow()
 
 }  // namespace
 
-std::string FollowerUIController::FollowersToString(int followers)
-{
-    if (followers <= 99999) return std::to_string(followers);
-    if (followers <= 999999) return fmt::format("{0}.{1}k", followers / 1000, followers / 100 % 10);
-    return fmt::format("{0}.{1}M", followers / 1000000, followers / 100000 % 10);
-}
+std::string FollowerUIController::FollowersToString(int followers) { return Common::FollowersToString(followers); }
 
 void FollowerUIController::SetFollower(int follower, int diff)
 {
