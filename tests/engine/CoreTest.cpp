@@ -219,3 +219,23 @@ TEST_F(CoreTest, TouchInjectionAppliesAtTheNextFrame)
     Frames(1);
     EXPECT_EQ(input.FindTouch(3), nullptr);
 }
+
+TEST_F(CoreTest, AComponentThatHidesItsObjectInAwakeStartsWhenShownAgain)
+{
+    struct HidesItself : Component {
+        int enables = 0, starts = 0, updates = 0;
+        void Awake() override { Owner()->SetActive(false); }
+        void OnEnable() override { ++enables; }
+        void Start() override { ++starts; }
+        void Update() override { ++updates; }
+    };
+    auto* object = NewObject("countdown");
+    auto* c = object->AddComponent<HidesItself>();
+    Frames(2);
+    EXPECT_EQ(c->enables, 0);
+    object->SetActive(true);
+    Frames(2);
+    EXPECT_EQ(c->enables, 1);
+    EXPECT_EQ(c->starts, 1);
+    EXPECT_GE(c->updates, 1);
+}
