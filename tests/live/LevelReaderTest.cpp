@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <random>
 #include <span>
 #include <vector>
@@ -308,6 +312,36 @@ TEST(LevelReader, MutatedFilesNeverOverrunOrHalfLoad)
             ASSERT_EQ(level, LiveLevelData{});
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The files the build wrote into its content folder read back completely.
+TEST(ShippedLevelFiles, EveryFileInTheContentFolderLoads)
+{
+    const std::filesystem::path dir = std::filesystem::path(TN_BINARY_DIR) / "content" / "levels";
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        if (entry.path().extension() != ".bytes") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const auto bytes = std::as_bytes(std::span(text.data(), text.size()));
+        const bool song = entry.path().filename().string().starts_with("live_");
+        SCOPED_TRACE(entry.path().filename().string());
+        if (song) {
+            LiveLevelData level;
+            EXPECT_TRUE(MiniGameLevelReader::Load(level, bytes));
+            EXPECT_FALSE(level.notes.empty());
+        } else {
+            MiniGameLevelData level;
+            EXPECT_TRUE(MiniGameLevelReader::Load(level, bytes));
+            EXPECT_FALSE(level.notes.empty());
+        }
+        ++files;
+    }
+    EXPECT_EQ(files, 6 + 5);
 }
 
 }  // namespace
