@@ -101,7 +101,9 @@ void Decode(Cats::Zone& r, const RecordBytes& b)
 bool Fits(size_t total, int start, int64_t count, int size)
 {
     if (start < 0 || count < 0 || static_cast<size_t>(start) > total) return false;
-    return count * size <= static_cast<int64_t>(total - static_cast<size_t>(start));
+    // Offsets are ints: the records must also end below INT32_MAX.
+    const int64_t bytes = count * size;
+    return bytes <= static_cast<int64_t>(total - static_cast<size_t>(start)) && int64_t{start} + bytes <= INT32_MAX;
 }
 
 template <typename Level>
