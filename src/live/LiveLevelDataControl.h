@@ -1,0 +1,47 @@
+#pragma once
+// LiveLevelDataControl: holds the parsed chart of a song's play scene, lists
+// the notes that share their time with a neighbour, and offers the
+// millisecond/second conversions every session uses.
+//
+//   control->SetMusicScore(chartAsset);
+//   if (!control->LoadLevelData()) ...   // logged; the chart stays empty
+//   control->levelData.notes ...
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "live/LevelReader.h"
+
+namespace engine::assets {
+struct TextAsset;
+}
+
+class LiveLevelDataControl : public engine::Component {
+public:
+    // Parses the chart set by SetMusicScore, raises LevelDataLoaded (a handler
+    // may put another chart in levelData), then fills sameTimeNoteIndexList
+    // from levelData as it stands. A missing or damaged chart is logged, left
+    // empty and raises nothing.
+    Cats::LevelLoadResult LoadLevelData();
+    void SetMusicScore(std::shared_ptr<const engine::assets::TextAsset> score) { musicScore = std::move(score); }
+    // Whether the note shares its time with a neighbour in file order.
+    bool IsSameTimeNote(int noteindex) const;
+
+    /* CONVERSIONS */
+    static float CastSecond(int milliseconds) { return static_cast<float>(milliseconds) / 1000.0f; }
+    static double CastSecondDouble(int milliseconds) { return milliseconds / 1000.0; }
+    // Truncated toward zero: 1.9999 gives 1999, -0.0015 gives -1.
+    static int CastMilliSecond(float seconds) { return static_cast<int>(seconds * 1000.0f); }
+    static int CastMilliSecondDouble(double seconds) { return static_cast<int>(seconds * 1000.0); }
+    // The lanes of a song chart: 0 left, 1 right, 4 the special centre lane.
+    static bool LaneChacker(int lane) { return lane == 0 || lane == 1 || lane == 4; }
+
+    engine::Event<> LevelDataLoaded;
+    std::vector<int> sameTimeNoteIndexList;
+    LiveLevelData levelData;
+
+private:
+    std::shared_ptr<const engine::assets::TextAsset> musicScore;
+};

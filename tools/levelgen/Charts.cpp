@@ -1,0 +1,141 @@
+#include "levelgen/Charts.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+namespace levelgen {
+namespace {
+
+Cats::CommonHeader Header(Cats::MusicType type)
+{
+    Cats::CommonHeader h;
+    h.MusicType = type;
+    h.VersionMajor = 1;
+    return h;
+}
+
+int BeatMs(double bpm, double beats) { return static_cast<int>(std::lround(60000.0 / bpm * beats)); }
+
+}  // namespace
+
+LiveLevelData MakeSongChart(int noteCount, double bpm, int startMs, bool hard)
+{
+    LiveLevelData level;
+    level.commonHeader = Header(Cats::MusicType::Live);
+    const double step = hard ? 0.5 : 1.0;  // beats between notes
+    double beat = 0;
+    int lane = 0;
+    bool special = false;
+    while (static_cast<int>(level.notes.size()) < noteCount) {
+        const int index = static_cast<int>(level.notes.size());
+        const int left = noteCount - index;
+        const int time = startMs + BeatMs(bpm, beat);
+        Cats::LiveNote note;
+        note.Time = time;
+        note.Lane = lane;
+        note.SoundID = (index % 8 == 7) ? 1 : 0;
+        if (!special && index >= noteCount / 2) {
+            special = true;
+            note.Type = Cats::LiveNoteType::TapSp;
+            note.Lane = 4;
+            level.notes.push_back(note);
+        } else if (index % 16 == 10 && left >= 2) {
+            // A hold over two beats: the start, then its end.
+            note.Type = Cats::LiveNoteType::Hold;
+            note.Next = index + 1;
+            Cats::LiveNote end = note;
+            end.Time = startMs + BeatMs(bpm, beat + 2);
+            end.Prev = index;
+            end.Next = -1;
+            end.SoundID = 0;
+            level.notes.push_back(note);
+            level.notes.push_back(end);
+            beat += 2;
+        } else if (index % 12 == 4 && left >= 2) {
+            // A same-time pair on both lanes.
+            note.Lane = 0;
+            Cats::LiveNote other = note;
+            other.Lane = 1;
+            other.SoundID = 0;
+            level.notes.push_back(note);
+            level.notes.push_back(other);
+        } else {
+            level.notes.push_back(note);
+        }
+        beat += step;
+        lane = 1 - lane;
+    }
+    Cats::LiveBpm tempo;
+    tempo.Time = startMs;
+    tempo.BpmValue = bpm;
+    tempo.BeatValue = 4;
+    tempo.DenomValue = 4;
+    level.bpm.push_back(tempo);
+    const int endMs = level.notes.back().Time;
+    const int span = endMs - startMs;
+    for (int z = 0; z < 2; ++z) {
+        Cats::LiveZone zone;
+        zone.Time1 = startMs + span * (1 + 2 * z) / 5;
+        zone.Time2 = zone.Time1 + BeatMs(bpm, 16);
+        level.zones.push_back(zone);
+    }
+    return level;
+}
+
+MiniGameLevelData MakeTrainingLevel(int noteCount, double bpm, int startMs, Cats::MiniGameNoteType type)
+{
+    MiniGameLevelData level;
+    level.commonHeader = Header(Cats::MusicType::MiniGame);
+    for (int i = 0; i < noteCount; ++i) {
+        Cats::MiniGameNote note;
+        note.Type = type;
+        note.Time = startMs + BeatMs(bpm, 2.0 * i);
+        note.Lane = i % 2;
+        note.Angle = type == Cats::MiniGameNoteType::Swipe ? 90 * (i % 4) : 0;
+        level.notes.push_back(note);
+    }
+    Cats::MiniGameBpm tempo;
+    tempo.Time = startMs;
+    tempo.BpmValue = bpm;
+    tempo.BeatValue = 4;
+    tempo.DenomValue = 4;
+    level.bpm.push_back(tempo);
+    Cats::MiniGameZone zone;
+    zone.Time1 = startMs;
+    zone.Time2 = level.notes.empty() ? startMs : level.notes.back().Time;
+    level.zones.push_back(zone);
+    return level;
+}
+
+std::vector<SongChart> ShippedSongCharts()
+{
+    // The note counts of the songs' master rows (notes_normal, notes_hard).
+    struct Song {
+        int id;
+        int normal;
+        int hard;
+        double bpm;
+    };
+    const Song songs[] = {{1, 120, 240, 120}, {2, 150, 300, 140}, {3, 180, 360, 100}};
+    std::vector<SongChart> charts;
+    for (const auto& s : songs) {
+        charts.push_back({fmt::format("live_{:03}_normal.bytes", s.id), MakeSongChart(s.normal, s.bpm, 2000, false)});
+        charts.push_back({fmt::format("live_{:03}_hard.bytes", s.id), MakeSongChart(s.hard, s.bpm, 2000, true)});
+    }
+    return charts;
+}
+
+std::vector<TrainingLevel> ShippedTrainingLevels()
+{
+    using T = Cats::MiniGameNoteType;
+    return {
+        {"TrainingDance.bytes", MakeTrainingLevel(32, 120, 2000, T::Swipe)},
+        {"TrainingWaterfall.bytes", MakeTrainingLevel(24, 90, 2000, T::Hold)},
+        {"TrainingRopeJump.bytes", MakeTrainingLevel(32, 130, 2000, T::Tap)},
+        {"TrainingMusicalScale.bytes", MakeTrainingLevel(24, 110, 2000, T::Tap)},
+        {"TrainingEtiquette.bytes", MakeTrainingLevel(16, 100, 2000, T::Judge)},
+    };
+}
+
+}  // namespace levelgen

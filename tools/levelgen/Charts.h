@@ -1,0 +1,32 @@
+#pragma once
+// The charts and mini-game levels the app ships, made from a few rules so
+// that every file is reproducible.
+
+#include <string>
+#include <vector>
+
+#include "live/LevelData.h"
+
+namespace levelgen {
+
+struct SongChart {
+    std::string fileName;  // e.g. "live_001_normal.bytes"
+    LiveLevelData level;
+};
+
+struct TrainingLevel {
+    std::string fileName;  // the training's asset name with ".bytes"
+    MiniGameLevelData level;
+};
+
+// Builds a song chart of `noteCount` notes at `bpm` from `startMs`: notes on
+// the half beat alternating between the lanes, a hold now and then, same-time
+// pairs, one special note in the middle, two appeal zones.
+LiveLevelData MakeSongChart(int noteCount, double bpm, int startMs, bool hard);
+// A mini-game level of `noteCount` notes of `type` on the beat.
+MiniGameLevelData MakeTrainingLevel(int noteCount, double bpm, int startMs, Cats::MiniGameNoteType type);
+
+std::vector<SongChart> ShippedSongCharts();
+std::vector<TrainingLevel> ShippedTrainingLevels();
+
+}  // namespace levelgen
