@@ -1,6 +1,8 @@
 #include "server/UserRegistration.h"
 
 #include <exception>
+
+#include <fmt/format.h>
 #include <typeinfo>
 
 #include "engine/core/SceneObject.h"
@@ -14,7 +16,12 @@
 #include "server/AccountDialogs.h"
 #include "server/Network.h"
 #include "server/RegistFlow.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Selectable.h"
+#include "server/CreateNewUserData.h"
 #include "ui/MenuRoot.h"
+#include "ui/TabButtons.h"
 
 using TN::Network::SceneResultCode;
 
@@ -157,4 +164,59 @@ engine::Task<std::optional<TN::Network::LinkProcessingResponseBody>> UserRegistr
 {
     co_return co_await Network::LinkProcessingRequestAsync(
         TN::Network::LinkProcessingRequestBody(guid, std::move(loginId), std::move(password)));
+}
+
+/* TAKEOVER SETTING */
+
+namespace {
+
+int CharacterCount(const std::string& text) { return CreateNewUserData::CharacterCount(text); }
+
+}  // namespace
+
+std::string TakeoverSetting::Password() const
+{
+    auto* field = passwordInputField.Get();
+    return field ? field->GetText() : std::string();
+}
+
+std::string TakeoverSetting::CountText(int length) const
+{
+    if (length == 0) return "0/16";
+    const char* colour = length < passwordMinLength ? "<color=#FF0000>" : "<color=#00FF00>";
+    return fmt::format("{}{}</color>/16", colour, length);
+}
+
+void TakeoverSetting::Start()
+{
+    if (auto* f = passwordInputField.Get()) password = f->GetText();
+    if (auto* f = reEnterPasswordInputField.Get()) reEnterPassword = f->GetText();
+    if (auto* b = okButton.Get()) changeButtonStates = engine::Ref<ChangeButtonStates>(b->GetComponent<ChangeButtonStates>());
+    SwitchOk(false);
+}
+
+void TakeoverSetting::Update()
+{
+    if (auto* f = passwordInputField.Get(); f && f->GetText() != password) {
+        password = f->GetText();
+        if (auto* t = passwordCountText.Get()) t->SetText(CountText(CharacterCount(password)));
+    }
+    if (auto* f = reEnterPasswordInputField.Get(); f && f->GetText() != reEnterPassword) {
+        reEnterPassword = f->GetText();
+        if (auto* t = reEnterPasswordCountText.Get()) t->SetText(CountText(CharacterCount(reEnterPassword)));
+    }
+    const int first = CharacterCount(password);
+    const int second = CharacterCount(reEnterPassword);
+    auto allowed = [this](int n) { return n >= passwordMinLength && n <= passwordMaxLength; };
+    SwitchOk(allowed(first) && allowed(second) && password == reEnterPassword);
+}
+
+void TakeoverSetting::SwitchOk(bool enabled)
+{
+    using States = ChangeButtonStates;
+    if (auto* states = changeButtonStates.Get())
+        states->Switching(enabled ? States::ButtonColor::Pink : States::ButtonColor::Gray, States::TextColor::White,
+                          enabled);
+    else if (auto* b = okButton.Get())
+        b->SetInteractable(enabled);
 }

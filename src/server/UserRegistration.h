@@ -26,6 +26,12 @@
 #include "server/bodies/SharedRecords.h"
 
 class ModalLayer;
+class ChangeButtonStates;
+namespace engine::ui {
+class Button;
+class InputField;
+class Text;
+}  // namespace engine::ui
 
 class UserRegistration : public engine::Component {
 public:
@@ -53,4 +59,34 @@ public:
 private:
     static engine::Task<std::optional<TN::Network::LinkProcessingResponseBody>> LinkProcessingRequestAsync(
         engine::Guid guid, std::string loginId, std::string password);
+};
+
+// TakeoverSetting: the password panel of the takeover-password dialog. Each
+// frame it counts the two entries ("<color=#FF0000>5</color>/16" below the
+// minimum, green from it, "0/16" when empty) and enables the OK button only
+// while both entries have an allowed length and are equal.
+class TakeoverSetting : public engine::Component {
+public:
+    engine::Ref<engine::ui::InputField> passwordInputField;
+    engine::Ref<engine::ui::InputField> reEnterPasswordInputField;
+    engine::Ref<ChangeButtonStates> changeButtonStates;  // looked up on the OK button at start
+    engine::Ref<engine::ui::Text> passwordCountText;
+    engine::Ref<engine::ui::Text> reEnterPasswordCountText;
+    std::string password;
+    std::string reEnterPassword;
+    engine::Ref<engine::ui::Button> okButton;
+    int passwordMinLength = 8;
+    int passwordMaxLength = 16;
+
+    // The first entry's current text.
+    std::string Password() const;
+    // The counter text of an entry of `length` characters.
+    std::string CountText(int length) const;
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    void SwitchOk(bool enabled);
 };

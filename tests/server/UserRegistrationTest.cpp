@@ -27,7 +27,11 @@
 #include "server/LoginFlow.h"
 #include "server/UserRegistration.h"
 #include "ServerFixture.h"
+#include "support/EngineFixture.h"
 #include "ui/MenuRoot.h"
+#include "ui/TabButtons.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 
 namespace {
 
@@ -248,6 +252,67 @@ TEST_F(UserRegistrationTest, RefusedTakeoverClosesTheDialogAndWritesNothing)
     EXPECT_EQ(windows.shown.size(), 1u);
     EXPECT_EQ(Stack().PeekContent(), nullptr);
     EXPECT_TRUE(LoginFlow::LoadData().uuid.empty());
+}
+
+}  // namespace
+
+namespace {
+
+class TakeoverSettingTest : public tn_test::EngineTest {
+protected:
+    TakeoverSettingTest()
+    {
+        auto* canvas = engine::ui::CreateRootCanvas(TestScene(), "Screen", 0)->Owner();
+        auto* object = engine::ui::CreateUiObject(*canvas, "Panel")->Owner();
+        auto field = [&](const char* name) {
+            return engine::ui::CreateUiObject(*object, name)->Owner()->AddComponent<engine::ui::InputField>();
+        };
+        first_ = field("Password");
+        second_ = field("ReEnter");
+        ok_ = engine::ui::CreateButton(*object, "Ok");
+        auto* states = ok_->Owner()->AddComponent<ChangeButtonStates>();
+        states->button = engine::Ref<engine::ui::Button>(ok_);
+        panel_ = object->AddComponent<TakeoverSetting>();
+        panel_->passwordInputField = engine::Ref<engine::ui::InputField>(first_);
+        panel_->reEnterPasswordInputField = engine::Ref<engine::ui::InputField>(second_);
+        panel_->passwordCountText = engine::Ref<engine::ui::Text>(engine::ui::CreateText(*object, "Count"));
+        panel_->reEnterPasswordCountText = engine::Ref<engine::ui::Text>(engine::ui::CreateText(*object, "Count2"));
+        panel_->okButton = engine::Ref<engine::ui::Button>(ok_);
+        Frames(2);
+    }
+
+    engine::ui::InputField* first_ = nullptr;
+    engine::ui::InputField* second_ = nullptr;
+    engine::ui::Button* ok_ = nullptr;
+    TakeoverSetting* panel_ = nullptr;
+};
+
+TEST_F(TakeoverSettingTest, CountsAndEnablesOkOnlyForEqualEntriesOfAnAllowedLength)
+{
+    EXPECT_FALSE(ok_->IsInteractable());
+    struct Case {
+        std::string first, second;
+        std::string firstCount;
+        bool enabled;
+    };
+    for (const Case& c : {Case{"abcdefg", "abcdefg", "<color=#FF0000>7</color>/16", false},
+                          Case{"abcdefgh", "abcdefgh", "<color=#00FF00>8</color>/16", true},
+                          Case{"abcdefgh", "abcdefgX", "<color=#00FF00>8</color>/16", false},
+                          Case{"ねこねこねこねこ", "ねこねこねこねこ", "<color=#00FF00>8</color>/16", true},
+                          Case{"abcdefghijklmnop", "abcdefghijklmnop", "<color=#00FF00>16</color>/16", true},
+                          Case{"abcdefghijklmnopq", "abcdefghijklmnopq", "<color=#00FF00>17</color>/16", false},
+                          Case{"a", "", "<color=#FF0000>1</color>/16", false}}) {
+        first_->SetText(c.first);
+        second_->SetText(c.second);
+        Frames(1);
+        EXPECT_EQ(panel_->passwordCountText->GetText(), c.firstCount) << c.first;
+        EXPECT_EQ(ok_->IsInteractable(), c.enabled) << c.first << " / " << c.second;
+        EXPECT_EQ(panel_->Password(), c.first);
+    }
+    first_->SetText("");
+    Frames(1);
+    EXPECT_EQ(panel_->passwordCountText->GetText(), "0/16");
+    EXPECT_EQ(panel_->reEnterPasswordCountText->GetText(), "0/16");
 }
 
 }  // namespace
