@@ -17,6 +17,7 @@
 #include "frame/Common.h"
 #include "frame/SystemWindow.h"
 #include "frame/Logo.h"
+#include "frame/TitleScene.h"
 #if TN_DEBUG_TOOLS
 #include "frame/debug/DebugScenes.h"
 #endif
@@ -163,6 +164,7 @@ Utilities::SceneGroupConfig DefaultSceneGroupConfig()
     using Utilities::SceneRef;
     std::vector<SceneGroup> groups = {
         {"Logo", {SceneRef{kLogoScenePath, "", false}}},
+        {"Title", {SceneRef{kTitleScenePath, "", false}}},
     };
 #if TN_DEBUG_TOOLS
     groups.push_back({"DebugMenu", {SceneRef{kDebugMenuScenePath, "", false}}});
@@ -178,6 +180,7 @@ void RegisterFrameScenes(engine::SceneManager& scenes, const FrameSceneOptions& 
         if (options.serverBaseURL) startup->serverURL = TN::Network::ServerInfo{*options.serverBaseURL};
     });
     scenes.Register(kLogoScenePath, BuildLogoScene);
+    RegisterTitleScene(scenes);
 #if TN_DEBUG_TOOLS
     RegisterDebugScenes(scenes);
 #endif

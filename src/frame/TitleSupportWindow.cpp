@@ -66,8 +66,9 @@ engine::Task<void> TitleSupportWindow::OpenSupportWindow()
             leave = co_await OpenSelectionWindow(TitleSelectionWindow::WindowMode::DeleteCache);
             break;
         case Choice::TakeOver: {
-            auto* registration = userRegistration.Get();
-            auto result = registration ? co_await registration->OpenTakeoverWindow() : SceneResultCode::Error;
+            engine::Ref<UserRegistration> registration = userRegistration;
+            auto result = SceneResultCode::Error;
+            if (registration) result = co_await registration->OpenTakeoverWindow();
             if (result == SceneResultCode::Success || result == SceneResultCode::ReturnToTitle) Common::ReturnToTitle();
             // The takeover closes every dialog once its request is answered.
             leave = !stack || stack->PeekContent() != menu.dialog.Get();
