@@ -160,6 +160,7 @@ void BuildTitleScene(engine::Scene& scene)
 
     auto home = Button(*root, "HomeButton");
     home->GetComponent<engine::ui::RectTransform>()->Stretch();
+    home->Owner()->SetActive(false);  // shown after the logo performance
     auto skip = Button(*root, "AnimationSkipButton");
     skip->GetComponent<engine::ui::RectTransform>()->Stretch();
     skip->Owner()->SetActive(false);

@@ -51,7 +51,13 @@ protected:
         return nullptr;
     }
     ModalLayer& Stack() { return *Hub().MenuLayerRoot()->ModalLayer(); }
-    bool Ready() { return RunUntil([&] { return title_->homeButton->Owner()->IsActiveSelf(); }, 1200); }
+    // The start button shows once the logo performance is over.
+    bool Ready()
+    {
+        auto* skip = title_->titleStartDirecting->animationSkipButton.Get();
+        return RunUntil([&] { return skip->Owner()->IsActiveSelf(); }, 1200) &&
+               RunUntil([&] { return title_->homeButton->Owner()->IsActiveSelf(); }, 1200);
+    }
     // Waits for a dialog of type D to rest on top of the stack, then answers it.
     template <typename D>
     bool Answer(const std::function<void(D&)>& act)

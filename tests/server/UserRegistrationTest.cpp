@@ -26,6 +26,12 @@
 #include "server/AccountDialogs.h"
 #include "server/LoginFlow.h"
 #include "server/UserRegistration.h"
+#include "server/RegistFlow.h"
+#include "frame/Title.h"
+#include "master/MasterTables.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Selectable.h"
 #include "ServerFixture.h"
 #include "support/EngineFixture.h"
 #include "ui/MenuRoot.h"
@@ -313,6 +319,55 @@ TEST_F(TakeoverSettingTest, CountsAndEnablesOkOnlyForEqualEntriesOfAnAllowedLeng
     Frames(1);
     EXPECT_EQ(panel_->passwordCountText->GetText(), "0/16");
     EXPECT_EQ(panel_->reEnterPasswordCountText->GetText(), "0/16");
+}
+
+}  // namespace
+
+namespace {
+
+// The title screen's known-player road against tn-devserver.
+class TitleLoginRoadTest : public tn_test::ServerTest {
+protected:
+    TitleLoginRoadTest() : ServerTest(std::filesystem::path(TN_BINARY_DIR) / "content")
+    {
+        MasterTables::ResetAll();
+        Common::InitializeData();
+        for (const char* group : {"Adv", "LoginBonus", "Home"}) {
+            AddScene(std::string(group) + "StandIn");
+            AddGroup(group, {std::string(group) + "StandIn"});
+        }
+    }
+    ~TitleLoginRoadTest() override { MasterTables::ResetAll(); }
+
+    Title* OpenTitle()
+    {
+        Common::LoadScene("Title", false, false);
+        EXPECT_TRUE(RunUntil([&] { return Loader().CurrentGroupName() == "Title"; }));
+        Title* title = nullptr;
+        for (auto* scene : Eng().GetSceneManager().LoadedScenes())
+            if (auto* found = scene->FindComponent<Title>(true)) title = found;
+        // The start button shows once the logo performance is over.
+        auto* skip = title ? title->titleStartDirecting->animationSkipButton.Get() : nullptr;
+        EXPECT_TRUE(skip && RunUntil([&] { return skip->Owner()->IsActiveSelf(); }, 1200));
+        EXPECT_TRUE(RunUntil([&] { return title->homeButton->Owner()->IsActiveSelf(); }, 1200));
+        return title;
+    }
+};
+
+TEST_F(TitleLoginRoadTest, DoubleTapLogsInOnceAndAPlayerWithoutTheIntroductionGoesToIt)
+{
+    auto player = NewPlayer();
+    RegistFlow::SaveLoginData(TN::Data::LoginSaveData(player->loginData));
+    auto* title = OpenTitle();
+    ASSERT_NE(title, nullptr);
+    server.Clear();
+    title->homeButton->Click();
+    EXPECT_TRUE(title->ProcessingFlag());
+    title->homeButton->Click();
+    bool reached = RunUntil([&] { return Loader().CurrentGroupName() == "Adv"; }, 3000);
+    ASSERT_TRUE(reached);
+    EXPECT_EQ(std::ranges::count(CallPaths(), std::string("login")), 1);
+    EXPECT_TRUE(windows.shown.empty());
 }
 
 }  // namespace
