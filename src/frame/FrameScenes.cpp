@@ -18,6 +18,7 @@
 #include "frame/SystemWindow.h"
 #include "frame/TutorialWindow.h"
 #include "frame/Logo.h"
+#include "frame/TitleScene.h"
 #if TN_DEBUG_TOOLS
 #include "frame/debug/DebugScenes.h"
 #endif
@@ -166,6 +167,7 @@ Utilities::SceneGroupConfig DefaultSceneGroupConfig()
     using Utilities::SceneRef;
     std::vector<SceneGroup> groups = {
         {"Logo", {SceneRef{kLogoScenePath, "", false}}},
+        {"Title", {SceneRef{kTitleScenePath, "", false}}},
     };
 #if TN_DEBUG_TOOLS
     groups.push_back({"DebugMenu", {SceneRef{kDebugMenuScenePath, "", false}}});
@@ -181,6 +183,7 @@ void RegisterFrameScenes(engine::SceneManager& scenes, const FrameSceneOptions& 
         if (options.serverBaseURL) startup->serverURL = TN::Network::ServerInfo{*options.serverBaseURL};
     });
     scenes.Register(kLogoScenePath, BuildLogoScene);
+    RegisterTitleScene(scenes);
 #if TN_DEBUG_TOOLS
     RegisterDebugScenes(scenes);
 #endif

@@ -1,0 +1,373 @@
+// The first-start dialogs of a new player: the answers each dialog turns
+// into, what the stack holds afterwards, and the takeover against
+// tn-devserver (one request per OK, the saved identity, the completion notice).
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/assets/ObjectTemplates.h"
+#include "engine/core/SceneObject.h"
+#include "engine/platform/UrlOpener.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiFactory.h"
+#include "frame/Common.h"
+#include "frame/ModalLayer.h"
+#include "frame/TitleWindows.h"
+#include "profile/SupportDialogs.h"
+#include "server/AccountDialogs.h"
+#include "server/LoginFlow.h"
+#include "server/UserRegistration.h"
+#include "server/RegistFlow.h"
+#include "frame/Title.h"
+#include "master/MasterTables.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Selectable.h"
+#include "ServerFixture.h"
+#include "support/EngineFixture.h"
+#include "ui/MenuRoot.h"
+#include "ui/TabButtons.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+
+namespace {
+
+using TN::Network::SceneResultCode;
+using Json = nlohmann::json;
+
+class UserRegistrationTest : public tn_test::ServerTest {
+protected:
+    UserRegistrationTest()
+    {
+        Common::InitializeData();
+        engine::UrlOpener::Reset();
+        auto& templates = engine::assets::ObjectTemplates::Shared();
+        templates.Register("Test/Terms", [](engine::SceneObject& root) {
+            auto* w = root.AddComponent<TermsOfServiceWindow>();
+            w->closeButton = Button(root, "Close");
+            w->agreeButton = Button(root, "Agree");
+            w->disagreeButton = Button(root, "Disagree");
+        });
+        templates.Register("Test/Privacy", [](engine::SceneObject& root) {
+            auto* w = root.AddComponent<PrivacyPolicyConfirmationWindow>();
+            w->privacyPolicyButton = Button(root, "Policy");
+            w->agreeButton = Button(root, "Agree");
+            w->disagreeButton = Button(root, "Disagree");
+        });
+        templates.Register("Test/Selection", [](engine::SceneObject& root) {
+            auto* w = root.AddComponent<RegistrationTakeoverSelectionWindow>();
+            w->registrationButton = Button(root, "Registration");
+            w->takeoverButton = Button(root, "Takeover");
+            w->cancelButton = Button(root, "Cancel");
+        });
+        templates.Register("Test/Takeover", [](engine::SceneObject& root) {
+            auto* w = root.AddComponent<TakeoverWindow>();
+            w->cancelButton = Button(root, "Cancel");
+            w->okButton = Button(root, "Ok");
+            w->userIdField = engine::Ref<engine::ui::InputField>(Field(root, "UserId"));
+            w->passwordField = engine::Ref<engine::ui::InputField>(Field(root, "Password"));
+        });
+        templates.Register("Test/Completion", [](engine::SceneObject& root) {
+            auto* w = root.AddComponent<TitleCompletionWindow>();
+            w->okButton = Button(root, "Ok");
+        });
+        auto* object = Hub().Owner()->GetScene()->CreateObject("Registration");
+        registration_ = object->AddComponent<UserRegistration>();
+        registration_->termsOfServiceWindowTemplate.key = "Test/Terms";
+        registration_->privacyPolicyConfirmationTemplate.key = "Test/Privacy";
+        registration_->registrationTakeoverSelectionTemplate.key = "Test/Selection";
+        registration_->takeoverWindowTemplate.key = "Test/Takeover";
+        registration_->titleCompletionWindowTemplate.key = "Test/Completion";
+    }
+
+    ~UserRegistrationTest() override
+    {
+        for (const char* key : {"Test/Terms", "Test/Privacy", "Test/Selection", "Test/Takeover", "Test/Completion"})
+            engine::assets::ObjectTemplates::Shared().Unregister(key);
+        engine::UrlOpener::Reset();
+        UserRegistration::SetPrivacyPolicyUrl(UserRegistration::kDefaultPrivacyPolicyUrl);
+    }
+
+    static engine::Ref<engine::ui::Button> Button(engine::SceneObject& parent, const std::string& name)
+    {
+        return engine::Ref<engine::ui::Button>(engine::ui::CreateButton(parent, name));
+    }
+    static engine::ui::InputField* Field(engine::SceneObject& parent, const std::string& name)
+    {
+        return engine::ui::CreateUiObject(parent, name)->Owner()->AddComponent<engine::ui::InputField>();
+    }
+    ModalLayer& Stack() { return *Hub().MenuLayerRoot()->ModalLayer(); }
+
+    // One answer: acts on the top dialog once it has rested there a while
+    // (opened), when it is of type D.
+    template <typename D>
+    void Then(std::function<void(D&)> act)
+    {
+        steps_.push_back([act](DialogBase* top) {
+            auto* d = dynamic_cast<D*>(top);
+            if (!d) return false;
+            act(*d);
+            return true;
+        });
+    }
+    // Runs the task, answering the dialogs in order; records the dialogs seen.
+    template <typename T>
+    T Run(engine::Task<T> task)
+    {
+        DialogBase* last = nullptr;
+        int rested = 0;
+        EXPECT_TRUE(RunUntil(
+            [&] {
+                auto* top = Stack().PeekContent();
+                if (top != last) {
+                    last = top;
+                    rested = 0;
+                    if (top) seen_.push_back(typeid(*top).name());
+                } else if (top && ++rested >= 40 && !steps_.empty()) {
+                    if (steps_.front()(top)) steps_.pop_front();
+                    rested = 0;
+                }
+                return task.IsDone();
+            },
+            6000));
+        if (!task.IsDone()) throw std::runtime_error("the dialog road did not end");
+        return task.Result();
+    }
+
+    UserRegistration* registration_ = nullptr;
+    std::deque<std::function<bool(DialogBase*)>> steps_;
+    std::vector<std::string> seen_;
+};
+
+TEST_F(UserRegistrationTest, TermsAgreeOnlyWithAgreeAndLeaveNothingOnTheStack)
+{
+    struct Case {
+        std::function<void(TermsOfServiceWindow&)> answer;
+        bool agreed;
+    };
+    for (const Case& c : {Case{[](auto& w) { w.agreeButton->Click(); }, true},
+                          Case{[](auto& w) { w.disagreeButton->Click(); }, false},
+                          Case{[](auto& w) { w.Cancel(); }, false}}) {
+        Then<TermsOfServiceWindow>([&](auto& w) {
+            EXPECT_FALSE(w.CancelOnTouchBackground());  // first-time mode
+            EXPECT_FALSE(w.CloseButton()->Owner()->IsActiveSelf());
+            c.answer(w);
+        });
+        EXPECT_EQ(Run(registration_->OpenTermsOfServiceWindow()), c.agreed);
+        EXPECT_EQ(Stack().PeekContent(), nullptr);
+    }
+}
+
+TEST_F(UserRegistrationTest, PrivacyPolicyButtonOpensThePageAndAsksAgain)
+{
+    UserRegistration::SetPrivacyPolicyUrl("https://privacy.example.test/policy");
+    Then<PrivacyPolicyConfirmationWindow>([](auto& w) { w.privacyPolicyButton->Click(); });
+    Then<PrivacyPolicyConfirmationWindow>([](auto& w) {
+        EXPECT_EQ(w.Result(), PrivacyPolicyConfirmationWindow::DialogResult::None);  // asked again
+        w.agreeButton->Click();
+    });
+    EXPECT_TRUE(Run(registration_->OpenPrivacyPolicyConfirmationWindow()));
+    EXPECT_EQ(engine::UrlOpener::Opened(), std::vector<std::string>{"https://privacy.example.test/policy"});
+    EXPECT_EQ(Stack().PeekContent(), nullptr);
+
+    Then<PrivacyPolicyConfirmationWindow>([](auto& w) { w.disagreeButton->Click(); });
+    EXPECT_FALSE(Run(registration_->OpenPrivacyPolicyConfirmationWindow()));
+    EXPECT_EQ(Stack().PeekContent(), nullptr);
+}
+
+TEST_F(UserRegistrationTest, SelectionGivesTheChosenRoad)
+{
+    using S = UserRegistration::SelectionResult;
+    struct Case {
+        std::function<void(RegistrationTakeoverSelectionWindow&)> answer;
+        S result;
+    };
+    for (const Case& c : {Case{[](auto& w) { w.RegistrationButton()->Click(); }, S::Registration},
+                          Case{[](auto& w) { w.TakeoverButton()->Click(); }, S::Takeover},
+                          Case{[](auto& w) { w.CancelButton()->Click(); }, S::Cancel}}) {
+        Then<RegistrationTakeoverSelectionWindow>(c.answer);
+        EXPECT_EQ(Run(registration_->OpenSelectionWindow()), c.result);
+        EXPECT_EQ(Stack().PeekContent(), nullptr);
+    }
+}
+
+TEST_F(UserRegistrationTest, CancelledTakeoverSendsNothing)
+{
+    server.Clear();
+    Then<TakeoverWindow>([](auto& w) { w.CancelButton()->Click(); });
+    EXPECT_EQ(Run(registration_->OpenTakeoverWindow()), SceneResultCode::Error);
+    EXPECT_TRUE(CallPaths().empty());
+    EXPECT_EQ(Stack().PeekContent(), nullptr);
+    EXPECT_TRUE(LoginFlow::LoadData().uuid.empty());
+}
+
+TEST_F(UserRegistrationTest, TakeoverSavesTheNewIdentityAndShowsTheCompletion)
+{
+    auto player = NewPlayer();
+    ASSERT_TRUE(Await(player->LinkSettingRequestAsync(std::string("password12"))));
+    const std::string userId = player->loginData.loginId;
+    server.Clear();
+    Then<TakeoverWindow>([&](auto& w) {
+        w.userIdField->SetText(userId);
+        w.passwordField->SetText("password12");
+        w.OkButton()->Click();
+    });
+    Then<TitleCompletionWindow>([&](auto& w) {
+        EXPECT_EQ(w.Owner()->Name(), "TakeoverCompletionWindow");
+        EXPECT_FALSE(w.CancelOnTouchBackground());
+        w.okButton->Click();
+    });
+    EXPECT_EQ(Run(registration_->OpenTakeoverWindow()), SceneResultCode::Success);
+    EXPECT_TRUE(steps_.empty());
+    EXPECT_EQ(Stack().PeekContent(), nullptr);
+
+    EXPECT_EQ(std::ranges::count(CallPaths(), std::string("link/processing")), 1);
+    auto saved = LoginFlow::LoadData();
+    EXPECT_EQ(saved.loginId, userId);
+    ASSERT_EQ(saved.uuid.size(), 36u);
+    std::string hyphenless = saved.uuid;
+    std::erase(hyphenless, '-');
+    EXPECT_EQ(Json::parse(Calls().back().body)["uuid"], hyphenless);
+
+    // The saved identity logs in on the moved account.
+    Hub().SetNetwork(std::make_unique<Network>(saved));
+    LoginFlow login(Hub().Network());
+    EXPECT_EQ(Await(login.Execute()), SceneResultCode::Success);
+}
+
+TEST_F(UserRegistrationTest, RefusedTakeoverClosesTheDialogAndWritesNothing)
+{
+    server.Clear();
+    Then<TakeoverWindow>([](auto& w) {
+        w.userIdField->SetText("123");
+        w.passwordField->SetText("wrong-password");
+        w.OkButton()->Click();
+    });
+    auto result = Run(registration_->OpenTakeoverWindow());
+    EXPECT_EQ(result, SceneResultCode::ReturnToTitle);  // after the "タイトルへ" error window
+    EXPECT_EQ(std::ranges::count(CallPaths(), std::string("link/processing")), 1);
+    EXPECT_EQ(windows.shown.size(), 1u);
+    EXPECT_EQ(Stack().PeekContent(), nullptr);
+    EXPECT_TRUE(LoginFlow::LoadData().uuid.empty());
+}
+
+}  // namespace
+
+namespace {
+
+class TakeoverSettingTest : public tn_test::EngineTest {
+protected:
+    TakeoverSettingTest()
+    {
+        auto* canvas = engine::ui::CreateRootCanvas(TestScene(), "Screen", 0)->Owner();
+        auto* object = engine::ui::CreateUiObject(*canvas, "Panel")->Owner();
+        auto field = [&](const char* name) {
+            return engine::ui::CreateUiObject(*object, name)->Owner()->AddComponent<engine::ui::InputField>();
+        };
+        first_ = field("Password");
+        second_ = field("ReEnter");
+        ok_ = engine::ui::CreateButton(*object, "Ok");
+        auto* states = ok_->Owner()->AddComponent<ChangeButtonStates>();
+        states->button = engine::Ref<engine::ui::Button>(ok_);
+        panel_ = object->AddComponent<TakeoverSetting>();
+        panel_->passwordInputField = engine::Ref<engine::ui::InputField>(first_);
+        panel_->reEnterPasswordInputField = engine::Ref<engine::ui::InputField>(second_);
+        panel_->passwordCountText = engine::Ref<engine::ui::Text>(engine::ui::CreateText(*object, "Count"));
+        panel_->reEnterPasswordCountText = engine::Ref<engine::ui::Text>(engine::ui::CreateText(*object, "Count2"));
+        panel_->okButton = engine::Ref<engine::ui::Button>(ok_);
+        Frames(2);
+    }
+
+    engine::ui::InputField* first_ = nullptr;
+    engine::ui::InputField* second_ = nullptr;
+    engine::ui::Button* ok_ = nullptr;
+    TakeoverSetting* panel_ = nullptr;
+};
+
+TEST_F(TakeoverSettingTest, CountsAndEnablesOkOnlyForEqualEntriesOfAnAllowedLength)
+{
+    EXPECT_FALSE(ok_->IsInteractable());
+    struct Case {
+        std::string first, second;
+        std::string firstCount;
+        bool enabled;
+    };
+    for (const Case& c : {Case{"abcdefg", "abcdefg", "<color=#FF0000>7</color>/16", false},
+                          Case{"abcdefgh", "abcdefgh", "<color=#00FF00>8</color>/16", true},
+                          Case{"abcdefgh", "abcdefgX", "<color=#00FF00>8</color>/16", false},
+                          Case{"ねこねこねこねこ", "ねこねこねこねこ", "<color=#00FF00>8</color>/16", true},
+                          Case{"abcdefghijklmnop", "abcdefghijklmnop", "<color=#00FF00>16</color>/16", true},
+                          Case{"abcdefghijklmnopq", "abcdefghijklmnopq", "<color=#00FF00>17</color>/16", false},
+                          Case{"a", "", "<color=#FF0000>1</color>/16", false}}) {
+        first_->SetText(c.first);
+        second_->SetText(c.second);
+        Frames(1);
+        EXPECT_EQ(panel_->passwordCountText->GetText(), c.firstCount) << c.first;
+        EXPECT_EQ(ok_->IsInteractable(), c.enabled) << c.first << " / " << c.second;
+        EXPECT_EQ(panel_->Password(), c.first);
+    }
+    first_->SetText("");
+    Frames(1);
+    EXPECT_EQ(panel_->passwordCountText->GetText(), "0/16");
+    EXPECT_EQ(panel_->reEnterPasswordCountText->GetText(), "0/16");
+}
+
+}  // namespace
+
+namespace {
+
+// The title screen's known-player road against tn-devserver.
+class TitleLoginRoadTest : public tn_test::ServerTest {
+protected:
+    TitleLoginRoadTest() : ServerTest(std::filesystem::path(TN_BINARY_DIR) / "content")
+    {
+        MasterTables::ResetAll();
+        Common::InitializeData();
+        for (const char* group : {"Adv", "LoginBonus", "Home"}) {
+            AddScene(std::string(group) + "StandIn");
+            AddGroup(group, {std::string(group) + "StandIn"});
+        }
+    }
+    ~TitleLoginRoadTest() override { MasterTables::ResetAll(); }
+
+    Title* OpenTitle()
+    {
+        Common::LoadScene("Title", false, false);
+        EXPECT_TRUE(RunUntil([&] { return Loader().CurrentGroupName() == "Title"; }));
+        Title* title = nullptr;
+        for (auto* scene : Eng().GetSceneManager().LoadedScenes())
+            if (auto* found = scene->FindComponent<Title>(true)) title = found;
+        // The start button shows once the logo performance is over.
+        auto* skip = title ? title->titleStartDirecting->animationSkipButton.Get() : nullptr;
+        EXPECT_TRUE(skip && RunUntil([&] { return skip->Owner()->IsActiveSelf(); }, 1200));
+        EXPECT_TRUE(RunUntil([&] { return title->homeButton->Owner()->IsActiveSelf(); }, 1200));
+        return title;
+    }
+};
+
+TEST_F(TitleLoginRoadTest, DoubleTapLogsInOnceAndAPlayerWithoutTheIntroductionGoesToIt)
+{
+    auto player = NewPlayer();
+    RegistFlow::SaveLoginData(TN::Data::LoginSaveData(player->loginData));
+    auto* title = OpenTitle();
+    ASSERT_NE(title, nullptr);
+    server.Clear();
+    title->homeButton->Click();
+    EXPECT_TRUE(title->ProcessingFlag());
+    title->homeButton->Click();
+    bool reached = RunUntil([&] { return Loader().CurrentGroupName() == "Adv"; }, 3000);
+    ASSERT_TRUE(reached);
+    EXPECT_EQ(std::ranges::count(CallPaths(), std::string("login")), 1);
+    EXPECT_TRUE(windows.shown.empty());
+}
+
+}  // namespace
