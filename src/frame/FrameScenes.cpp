@@ -21,6 +21,7 @@
 #include "frame/TitleScene.h"
 #if TN_DEBUG_TOOLS
 #include "frame/debug/DebugScenes.h"
+#include "server/debug/RequestDebug.h"
 #endif
 #include "frame/SceneGroupLoader.h"
 #include "frame/Startup.h"
@@ -146,6 +147,9 @@ void BuildCommonScene(engine::Scene& scene, const FrameSceneOptions& options)
         if (auto* header = menu->MenuHeader())
             header->getFrpSoundInfo = LoadMenuEffect(options.contentDir / "sounds", "se_get_frp.wav");
     }
+#if TN_DEBUG_TOOLS
+    BuildRequestDebugMenu(scene);
+#endif
 }
 
 void BuildLogoScene(engine::Scene& scene)

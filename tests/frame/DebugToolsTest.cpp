@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/RenderSettings.h"
+#include "engine/input/InputSystem.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -14,6 +15,7 @@
 #include "frame/debug/DebugMenu.h"
 #include "frame/debug/DebugPanels.h"
 #include "frame/debug/DebugScenes.h"
+#include "server/debug/RequestDebug.h"
 #include "master/MasterTables.h"
 #include "support/game/GameFixture.h"
 #include "training/MiniGameSceneArgumentDebug.h"
@@ -146,6 +148,20 @@ TEST_F(DebugToolsTest, FpsDisplaySetsTheFrameRateAndUpdatesTwiceASecond)
     }
     EXPECT_LE(changes, 2);
     EXPECT_NEAR(fps->Fps(), 60.0f, 2.0f);
+}
+
+TEST_F(DebugToolsTest, ThePersistentSceneCarriesTheHiddenRequestMenu)
+{
+    Boot(false);
+    Frames(1);
+    auto* manager = Eng().GetSceneManager().GetSceneByName("Common")->FindComponent<RequestDebugManager>();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_FALSE(manager->debugMenuRoot->IsActiveSelf());
+    auto corner = manager->showInputRect->WorldRect().Center();
+    Eng().GetInput().QueueTouchDown(0, corner);
+    Eng().GetInput().QueueTouchDown(1, {540, 960});
+    Eng().RunFor(1.1);
+    EXPECT_TRUE(manager->debugMenuRoot->IsActiveSelf());
 }
 
 #endif

@@ -4,10 +4,14 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Log.h"
 #include "engine/tasks/Scheduler.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiFactory.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -147,4 +151,45 @@ void PresentSendDebugController::OnDestroy()
     for (auto* f : {presentIdInput.Get(), numInput.Get(), messageIdInput.Get()})
         if (f) f->OnValueChanged().Clear();
     if (auto* b = requestButton.Get()) b->OnClick().Clear();
+}
+
+/* ---------------------------------------------------------------- the menu on the persistent scene */
+
+void BuildRequestDebugMenu(engine::Scene& scene)
+{
+    auto* canvas = engine::ui::CreateRootCanvas(scene, "RequestDebug", 2000);  // above the top layer
+    auto* root = canvas->Owner();
+    auto* trigger = engine::ui::CreateUiObject(*root, "ShowInputRect");
+    trigger->SetAnchors({0, 1}, {0, 1});
+    trigger->SetPivot({0, 1});
+    trigger->SetSizeDelta({200, 200});
+    auto* menu = engine::ui::CreateStretchedUiObject(*root, "DebugMenuRoot")->Owner();
+    menu->AddComponent<engine::ui::Image>();
+    auto* select = engine::ui::CreateStretchedUiObject(*menu, "ContentSelect")->Owner();
+    auto* presentButton = engine::ui::CreateButton(*select, "PresentSend");
+    engine::ui::CreateText(*presentButton->Owner(), "Label", "プレゼント送信");
+    auto* content = engine::ui::CreateStretchedUiObject(*menu, "Content")->Owner();
+    auto* panelObject = engine::ui::CreateStretchedUiObject(*content, "PresentSendPanel")->Owner();
+    auto* panel = panelObject->AddComponent<PresentSendDebugController>();
+    auto field = [&](const char* name, float y) {
+        auto* rect = engine::ui::CreateUiObject(*panelObject, name);
+        rect->SetAnchoredPosition({0, y});
+        rect->SetSizeDelta({600, 100});
+        return engine::Ref<engine::ui::InputField>(rect->Owner()->AddComponent<engine::ui::InputField>());
+    };
+    panel->typeDropDown = engine::Ref<engine::ui::Dropdown>(
+        engine::ui::CreateUiObject(*panelObject, "Type")->Owner()->AddComponent<engine::ui::Dropdown>());
+    panel->presentIdInput = field("PresentId", 300);
+    panel->numInput = field("Num", 150);
+    panel->messageIdInput = field("MessageId", 0);
+    panel->expireAtToggle = engine::Ref<engine::ui::Toggle>(
+        engine::ui::CreateUiObject(*panelObject, "ExpireAtToggle")->Owner()->AddComponent<engine::ui::Toggle>());
+    panel->requestButton = engine::Ref<engine::ui::Button>(engine::ui::CreateButton(*panelObject, "Request"));
+    auto* manager = root->AddComponent<RequestDebugManager>();
+    manager->showInputRect = engine::Ref<engine::ui::RectTransform>(trigger);
+    manager->debugMenuRoot = engine::Ref<engine::SceneObject>(menu);
+    manager->contentSelectRoot = engine::Ref<engine::SceneObject>(select);
+    manager->contentRoot = engine::Ref<engine::SceneObject>(content);
+    manager->closeButton = engine::Ref<engine::ui::Button>(engine::ui::CreateButton(*menu, "Close"));
+    manager->backButton = engine::Ref<engine::ui::Button>(engine::ui::CreateButton(*menu, "Back"));
 }

@@ -21,6 +21,9 @@ class RectTransform;
 class Toggle;
 }  // namespace engine::ui
 class DebugInputDate;
+namespace engine {
+class Scene;
+}
 
 class RequestDebugManager : public engine::Component {
 public:
@@ -70,3 +73,8 @@ protected:
 private:
     TN::Network::PresentSendRequestBody requestBody_;
 };
+
+// The hidden menu with its present panel, on the persistent scene: a trigger
+// area at the top-left corner, a list of one button, the panel, and the back
+// and close buttons.
+void BuildRequestDebugMenu(engine::Scene& scene);
