@@ -32,7 +32,7 @@ TEST(AudioClip, FilesMadeByTheToolLoadWithTheirLengthAndSampleCount)
 {
     struct Case {
         std::string file;
-        tn_tools::SoundSpec spec;
+        tn_tools::SoundRecipe recipe;
     };
     const Case cases[] = {
         {"tone.wav", {440, 1.5, 44100, 1, 0, 0.5f}},
@@ -42,32 +42,32 @@ TEST(AudioClip, FilesMadeByTheToolLoadWithTheirLengthAndSampleCount)
     tn_test::TempDir dir;
     for (auto& c : cases) {
         SCOPED_TRACE(c.file);
-        auto samples = tn_tools::MakeSound(c.spec);
-        ASSERT_EQ(tn_tools::WriteSound(dir / c.file, samples, c.spec.sampleRate, c.spec.channels), "");
+        auto samples = tn_tools::MakeSound(c.recipe);
+        ASSERT_EQ(tn_tools::WriteSound(dir / c.file, samples, c.recipe.sampleRate, c.recipe.channels), "");
 
         auto loaded = AudioClip::LoadFile(dir / c.file);
         ASSERT_TRUE(loaded) << loaded.error;
         auto& clip = *loaded.clip;
-        int64_t frames = std::llround(c.spec.seconds * c.spec.sampleRate);
+        int64_t frames = std::llround(c.recipe.seconds * c.recipe.sampleRate);
         EXPECT_EQ(clip.Name(), std::filesystem::path(c.file).stem().string());
-        EXPECT_EQ(clip.Frequency(), c.spec.sampleRate);
-        EXPECT_EQ(clip.Channels(), c.spec.channels);
+        EXPECT_EQ(clip.Frequency(), c.recipe.sampleRate);
+        EXPECT_EQ(clip.Channels(), c.recipe.channels);
         EXPECT_EQ(clip.Samples(), frames);
-        EXPECT_NEAR(clip.Length(), c.spec.seconds, 1e-9);
-        ASSERT_EQ(clip.Data().size(), static_cast<size_t>(frames * c.spec.channels));
+        EXPECT_NEAR(clip.Length(), c.recipe.seconds, 1e-9);
+        ASSERT_EQ(clip.Data().size(), static_cast<size_t>(frames * c.recipe.channels));
         // The sound survives the trip: the peak is the tone's amplitude.
         float peak = 0;
         for (float v : clip.Data()) peak = std::max(peak, std::fabs(v));
-        EXPECT_NEAR(peak, c.spec.amplitude, 0.05f);
+        EXPECT_NEAR(peak, c.recipe.amplitude, 0.05f);
     }
 }
 
 TEST(AudioClip, MissingDamagedAndTruncatedFilesGiveAClearError)
 {
     tn_test::TempDir dir;
-    tn_tools::SoundSpec spec{440, 1.0, 44100, 1, 0, 0.5f};
-    ASSERT_EQ(tn_tools::WriteSound(dir / "good.wav", tn_tools::MakeSound(spec), 44100, 1), "");
-    ASSERT_EQ(tn_tools::WriteSound(dir / "good.ogg", tn_tools::MakeSound(spec), 44100, 1), "");
+    tn_tools::SoundRecipe recipe{440, 1.0, 44100, 1, 0, 0.5f};
+    ASSERT_EQ(tn_tools::WriteSound(dir / "good.wav", tn_tools::MakeSound(recipe), 44100, 1), "");
+    ASSERT_EQ(tn_tools::WriteSound(dir / "good.ogg", tn_tools::MakeSound(recipe), 44100, 1), "");
     auto wav = ReadAll(dir / "good.wav");
     auto ogg = ReadAll(dir / "good.ogg");
 

@@ -80,19 +80,19 @@ void DialogTest::Tap(engine::Vec2 at)
     Frames(2);
 }
 
-TestWindow* DialogTest::MakeWindow(const WindowSpec& spec)
+TestWindow* DialogTest::MakeWindow(const WindowLayout& layout)
 {
     engine::BuildScope build(Eng());
-    auto* rect = engine::ui::CreateUiObject(*TestScene().CreateObject("Windows"), spec.name);
-    rect->SetAnchors(spec.anchorMin, spec.anchorMax);
+    auto* rect = engine::ui::CreateUiObject(*TestScene().CreateObject("Windows"), layout.name);
+    rect->SetAnchors(layout.anchorMin, layout.anchorMax);
     auto* object = rect->Owner();
     object->AddComponent<engine::ui::Image>();  // the panel
     auto* window = object->AddComponent<TestWindow>();
-    window->SetCancelOnTouchBackground(spec.cancelOnTouchBackground);
+    window->SetCancelOnTouchBackground(layout.cancelOnTouchBackground);
     auto* animation = object->AddComponent<CommonWindowAnimation>();
-    if (spec.animated) {
+    if (layout.animated) {
         auto* animator = object->AddComponent<engine::Animator>();
-        animator->SetController(CommonWindowAnimation::MakeController(spec.enterSeconds, spec.exitSeconds));
+        animator->SetController(CommonWindowAnimation::MakeController(layout.enterSeconds, layout.exitSeconds));
         animation->windowAnimator = engine::Ref<engine::Animator>(animator);
     }
     window->windowAnimation = engine::Ref<CommonWindowAnimation>(animation);

@@ -80,7 +80,7 @@ protected:
     }
 };
 
-struct WindowSpec {
+struct WindowLayout {
     std::string name = "Window";
     double enterSeconds = 0.25;
     double exitSeconds = 0.25;
@@ -106,7 +106,7 @@ protected:
 
     /* WINDOWS */
     // A test window at the top of the test scene, not yet pushed.
-    TestWindow* MakeWindow(const WindowSpec& spec = {});
+    TestWindow* MakeWindow(const WindowLayout& layout = {});
     // The centre of a window's OK button (at the bottom of the window).
     engine::Vec2 OkPoint(const TestWindow& window) const;
     // The names of the content root's children, in sibling order.

@@ -47,25 +47,25 @@ int main(int argc, char** argv)
     }
     if (command != "tone" && command != "clicks") return Usage();
 
-    tn_tools::SoundSpec spec;
-    if (command == "clicks") spec.clickInterval = 0.5;
+    tn_tools::SoundRecipe recipe;
+    if (command == "clicks") recipe.clickInterval = 0.5;
     for (int i = 3; i + 1 < argc; i += 2) {
         std::string_view flag = argv[i];
         double value = 0;
         if (!ParseNumber(argv[i + 1], value)) return Usage();
-        if (flag == "--hz") spec.frequency = value;
-        else if (flag == "--seconds") spec.seconds = value;
-        else if (flag == "--rate") spec.sampleRate = static_cast<int>(value);
-        else if (flag == "--channels") spec.channels = static_cast<int>(value);
-        else if (flag == "--interval" && command == "clicks") spec.clickInterval = value;
+        if (flag == "--hz") recipe.frequency = value;
+        else if (flag == "--seconds") recipe.seconds = value;
+        else if (flag == "--rate") recipe.sampleRate = static_cast<int>(value);
+        else if (flag == "--channels") recipe.channels = static_cast<int>(value);
+        else if (flag == "--interval" && command == "clicks") recipe.clickInterval = value;
         else return Usage();
     }
     if ((argc - 3) % 2 != 0) return Usage();
-    if (spec.seconds < 0 || spec.seconds > 3600 || spec.sampleRate < 8000 || spec.sampleRate > 192000 ||
-        spec.channels < 1 || spec.channels > 8 || (command == "clicks" && !(spec.clickInterval > 0)))
+    if (recipe.seconds < 0 || recipe.seconds > 3600 || recipe.sampleRate < 8000 || recipe.sampleRate > 192000 ||
+        recipe.channels < 1 || recipe.channels > 8 || (command == "clicks" && !(recipe.clickInterval > 0)))
         return Usage();
 
-    auto error = tn_tools::WriteSound(out, tn_tools::MakeSound(spec), spec.sampleRate, spec.channels);
+    auto error = tn_tools::WriteSound(out, tn_tools::MakeSound(recipe), recipe.sampleRate, recipe.channels);
     if (!error.empty()) {
         std::fprintf(stderr, "tn-make-sounds: %s\n", error.c_str());
         return 1;

@@ -9,7 +9,7 @@
 namespace tn_tools {
 namespace {
 
-int64_t FrameCount(const SoundSpec& spec) { return std::llround(spec.seconds * spec.sampleRate); }
+int64_t FrameCount(const SoundRecipe& recipe) { return std::llround(recipe.seconds * recipe.sampleRate); }
 
 void Fill(std::vector<float>& out, int64_t frame, int channels, float value)
 {
@@ -18,37 +18,37 @@ void Fill(std::vector<float>& out, int64_t frame, int channels, float value)
 
 }  // namespace
 
-std::vector<float> MakeTone(const SoundSpec& spec)
+std::vector<float> MakeTone(const SoundRecipe& recipe)
 {
-    int64_t frames = FrameCount(spec);
-    std::vector<float> out(static_cast<size_t>(frames * spec.channels));
+    int64_t frames = FrameCount(recipe);
+    std::vector<float> out(static_cast<size_t>(frames * recipe.channels));
     for (int64_t i = 0; i < frames; ++i) {
-        double t = static_cast<double>(i) / spec.sampleRate;
-        Fill(out, i, spec.channels,
-             spec.amplitude * static_cast<float>(std::sin(2 * std::numbers::pi * spec.frequency * t)));
+        double t = static_cast<double>(i) / recipe.sampleRate;
+        Fill(out, i, recipe.channels,
+             recipe.amplitude * static_cast<float>(std::sin(2 * std::numbers::pi * recipe.frequency * t)));
     }
     return out;
 }
 
-std::vector<float> MakeClicks(const SoundSpec& spec)
+std::vector<float> MakeClicks(const SoundRecipe& recipe)
 {
     constexpr double kClickSeconds = 0.03;
-    int64_t frames = FrameCount(spec);
-    std::vector<float> out(static_cast<size_t>(frames * spec.channels));
+    int64_t frames = FrameCount(recipe);
+    std::vector<float> out(static_cast<size_t>(frames * recipe.channels));
     for (int64_t i = 0; i < frames; ++i) {
-        double t = static_cast<double>(i) / spec.sampleRate;
-        double since = std::fmod(t, spec.clickInterval);
+        double t = static_cast<double>(i) / recipe.sampleRate;
+        double since = std::fmod(t, recipe.clickInterval);
         if (since >= kClickSeconds) continue;
         double envelope = 1.0 - since / kClickSeconds;
-        Fill(out, i, spec.channels,
-             spec.amplitude * static_cast<float>(envelope * std::sin(2 * std::numbers::pi * spec.frequency * since)));
+        Fill(out, i, recipe.channels,
+             recipe.amplitude * static_cast<float>(envelope * std::sin(2 * std::numbers::pi * recipe.frequency * since)));
     }
     return out;
 }
 
-std::vector<float> MakeSound(const SoundSpec& spec)
+std::vector<float> MakeSound(const SoundRecipe& recipe)
 {
-    return spec.clickInterval > 0 ? MakeClicks(spec) : MakeTone(spec);
+    return recipe.clickInterval > 0 ? MakeClicks(recipe) : MakeTone(recipe);
 }
 
 std::string WriteSound(const std::filesystem::path& path, const std::vector<float>& samples, int sampleRate,
@@ -81,8 +81,8 @@ std::string WriteSound(const std::filesystem::path& path, const std::vector<floa
 
 const std::vector<PlaceholderFile>& PlaceholderSet()
 {
-    auto se = [](double hz, double seconds) { return SoundSpec{hz, seconds, 44100, 1, 0, 0.4f}; };
-    auto bgm = [](double hz, double interval) { return SoundSpec{hz, 8.0, 44100, 2, interval, 0.3f}; };
+    auto se = [](double hz, double seconds) { return SoundRecipe{hz, seconds, 44100, 1, 0, 0.4f}; };
+    auto bgm = [](double hz, double interval) { return SoundRecipe{hz, 8.0, 44100, 2, interval, 0.3f}; };
     static const std::vector<PlaceholderFile> set{
         {"se_yes.wav", se(880, 0.15)},
         {"se_no.wav", se(440, 0.15)},
@@ -105,7 +105,7 @@ std::string WritePlaceholderSet(const std::filesystem::path& dir)
     std::filesystem::create_directories(dir, ec);
     if (ec) return dir.string() + ": " + ec.message();
     for (auto& file : PlaceholderSet()) {
-        auto error = WriteSound(dir / file.name, MakeSound(file.spec), file.spec.sampleRate, file.spec.channels);
+        auto error = WriteSound(dir / file.name, MakeSound(file.recipe), file.recipe.sampleRate, file.recipe.channels);
         if (!error.empty()) return error;
     }
     return {};

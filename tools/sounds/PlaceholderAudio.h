@@ -11,7 +11,7 @@
 
 namespace tn_tools {
 
-struct SoundSpec {
+struct SoundRecipe {
     double frequency = 440;   // Hz of the tone, or of each click
     double seconds = 1;
     int sampleRate = 44100;
@@ -21,10 +21,10 @@ struct SoundSpec {
 };
 
 // Interleaved samples: round(seconds × sampleRate) frames, each channel alike.
-std::vector<float> MakeTone(const SoundSpec& spec);
+std::vector<float> MakeTone(const SoundRecipe& recipe);
 // Short decaying bursts of the tone, one every clickInterval seconds.
-std::vector<float> MakeClicks(const SoundSpec& spec);
-std::vector<float> MakeSound(const SoundSpec& spec);
+std::vector<float> MakeClicks(const SoundRecipe& recipe);
+std::vector<float> MakeSound(const SoundRecipe& recipe);
 
 // Writes the samples; ".wav" or ".ogg". Returns an error text, empty on success.
 std::string WriteSound(const std::filesystem::path& path, const std::vector<float>& samples, int sampleRate,
@@ -32,7 +32,7 @@ std::string WriteSound(const std::filesystem::path& path, const std::vector<floa
 
 struct PlaceholderFile {
     std::string name;  // file name with extension
-    SoundSpec spec;
+    SoundRecipe recipe;
 };
 // The app's placeholder set: the button and window sounds and the home music.
 const std::vector<PlaceholderFile>& PlaceholderSet();
