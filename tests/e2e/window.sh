@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Under Xvfb, tn-client opens a real window, draws the logo in it, and quits
+# cleanly (exit 0) when the window is closed.
+set -euo pipefail
+client=$1
+closer=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+xvfb-run -a -s "-screen 0 1280x1024x24" "$closer" "$client" "$work"
