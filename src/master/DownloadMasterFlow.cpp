@@ -142,6 +142,7 @@ engine::Task<std::string> DownloadMasterFlow::DownloadTextAsync(std::string uri,
         engine::net::HttpRequest request;
         request.method = engine::net::HttpMethod::Get;
         request.url = uri;
+        if (size >= 0) request.maxReplyBytes = size;  // a longer body fails the check anyway
         engine::net::HttpResponse response = co_await client->Send(std::move(request), exchange.Token());
         timer.Reset();
 
