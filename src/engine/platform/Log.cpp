@@ -1,7 +1,10 @@
 #include "engine/platform/Log.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 
 namespace engine {
@@ -22,6 +25,15 @@ LogState& State()
 }
 
 }  // namespace
+
+std::string ReadableTypeName(const std::type_info& type)
+{
+    int status = 0;
+    char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string text = status == 0 && name ? name : type.name();
+    std::free(name);
+    return text;
+}
 
 std::string_view ToString(LogLevel level)
 {

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 namespace engine {
@@ -24,6 +25,10 @@ enum class LogLevel {
 };
 
 std::string_view ToString(LogLevel level);
+
+// A type's name as the source writes it ("engine::json::JsonError"), for
+// log lines that name a type; the compiler's own form when it cannot be read.
+std::string ReadableTypeName(const std::type_info& type);
 
 class Log {
 public:
