@@ -152,7 +152,7 @@ engine::Task<std::string> DownloadMasterFlow::DownloadTextAsync(std::string uri,
         token.ThrowIfCancellationRequested();
         if (!engine::net::HttpClient::IsHttpUrl(uri)) {
             // A server-given address is opened only as http(s).
-            engine::Log::Error("マスターデータのアドレスが http(s) ではありません: {0}", uri);
+            engine::Log::Error("マスターデータのアドレスが http(s) ではありません: {0}", engine::LogSafe(uri));
             break;
         }
         auto* client = engine::net::HttpClient::Current();
@@ -205,7 +205,7 @@ engine::Task<SceneResultCode> DownloadMasterFlow::Execute(std::optional<std::vec
     if (engine::net::HttpClient::IsHttpUrl(list.resourceUrl))
         DownloadScene::DownloadUrl = list.resourceUrl;
     else
-        engine::Log::Error("リソースのアドレスが http(s) ではありません: {0}", list.resourceUrl);
+        engine::Log::Error("リソースのアドレスが http(s) ではありません: {0}", engine::LogSafe(list.resourceUrl));
 
     bool errorOccurred = false;
     {

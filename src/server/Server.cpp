@@ -56,7 +56,7 @@ void Server::Init()
 bool Server::SetBaseURL(const std::string& url, bool actualUrl)
 {
     if (!engine::net::HttpClient::IsHttpUrl(url)) {
-        engine::Log::Error("サーバーのアドレスが http または https のアドレスではありません: {}", CutText(url, 120));
+        engine::Log::Error("サーバーのアドレスが http または https のアドレスではありません: {}", engine::LogSafe(url, 120));
         return false;
     }
     baseURL_ = url;

@@ -26,6 +26,27 @@ LogState& State()
 
 }  // namespace
 
+std::string LogSafe(std::string_view text, std::size_t limit)
+{
+    bool cut = text.size() > limit;
+    if (cut) {
+        std::size_t end = limit;
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+        text = text.substr(0, end);
+    }
+    std::string out;
+    out.reserve(text.size() + 3);
+    for (char c : text) {
+        auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f)
+            out += fmt::format("\\x{:02x}", u);
+        else
+            out += c;
+    }
+    if (cut) out += "…";
+    return out;
+}
+
 std::string ReadableTypeName(const std::type_info& type)
 {
     int status = 0;
