@@ -9,7 +9,7 @@
 #include "Assets.h"
 #include "Game.h"
 #include "engine/text/DateTime.h"
-#include "savedata/Encryptor.h"
+#include "savedata/cipher/Encryptor.h"
 
 namespace DevServer {
 

@@ -62,11 +62,13 @@ std::shared_ptr<const engine::AnimatorController> CommonWindowAnimation::MakeCon
     auto controller = std::make_shared<engine::AnimatorController>();
     controller->AddTrigger("Enter");
     controller->AddTrigger("Exit");
+    using engine::AnimatedProperty;
     auto& base = controller->AddLayer("Base Layer");
     base.AddState("Idle", 1.0, true);
-    base.AddState("Enter", enterSeconds);
-    base.AddState("Loop", 1.0, true);
-    base.AddState("Exit", exitSeconds);
+    // Opening grows the window from 60 % past its size and back; closing shrinks it again.
+    base.AddState("Enter", enterSeconds).Curve(AnimatedProperty::Scale, {{0, 0.6f}, {0.7, 1.04f}, {1, 1}});
+    base.AddState("Loop", 1.0, true).Curve(AnimatedProperty::Scale, {{0, 1}});
+    base.AddState("Exit", exitSeconds).Curve(AnimatedProperty::Scale, {{0, 1}, {1, 0.6f}});
     base.AddTransition("Idle", "Enter").When("Enter");
     base.AddTransition("Enter", "Loop").AtExitTime(1.0);
     base.AddTransition("Loop", "Exit").When("Exit");

@@ -14,7 +14,7 @@
 #include "engine/platform/Log.h"
 #include "master/DownloadMasterFlow.h"
 #include "master/Master.h"
-#include "savedata/Encryptor.h"
+#include "savedata/cipher/Encryptor.h"
 #include "savedata/PathInfo.h"
 
 #include <unicode/uchar.h>

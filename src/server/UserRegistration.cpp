@@ -10,7 +10,7 @@
 #include "engine/platform/UrlOpener.h"
 #include "frame/DialogServices.h"
 #include "frame/ModalLayer.h"
-#include "frame/TitleWindows.h"
+#include "frame/title/TitleWindows.h"
 #include "profile/SupportDialogs.h"
 #include "savedata/LoginData.h"
 #include "server/AccountDialogs.h"

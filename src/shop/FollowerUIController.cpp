@@ -12,7 +12,7 @@
 #include "engine/platform/Log.h"
 #include "engine/tasks/Scheduler.h"
 #include "engine/ui/Graphic.h"
-#include "shop/PointerEventTrigger.h"
+#include "engine/ui/PointerEventTrigger.h"
 
 namespace {
 
@@ -37,9 +37,9 @@ void FollowerUIController::SetFollower(int follower, int diff)
 
 void FollowerUIController::Awake()
 {
-    auto* trigger = GetComponent<PointerEventTrigger>();
+    auto* trigger = GetComponent<engine::ui::PointerEventTrigger>();
     if (!trigger) return;
-    eventTrigger = engine::Ref<PointerEventTrigger>(trigger);
+    eventTrigger = engine::Ref<engine::ui::PointerEventTrigger>(trigger);
     engine::Ref<FollowerUIController> self(this);
     trigger->AddTapEntry().Add([self] {
         if (auto* c = self.Get()) c->ShowExactNum();

@@ -21,10 +21,10 @@
 namespace engine {
 class Animator;
 namespace ui {
-class Text;
-}
-}  // namespace engine
 class PointerEventTrigger;
+class Text;
+}  // namespace ui
+}  // namespace engine
 
 class FollowerUIController : public engine::Component {
 public:
@@ -55,7 +55,7 @@ private:
     engine::Task<void> PopRun(int call);
     engine::Task<void> WaitForState(std::string_view state, engine::CancellationToken token);
 
-    engine::Ref<PointerEventTrigger> eventTrigger;
+    engine::Ref<engine::ui::PointerEventTrigger> eventTrigger;
     std::optional<engine::CancellationSource> cts;
     int lastCall_ = 0;
 };

@@ -16,7 +16,7 @@
 #include "engine/ui/Selectable.h"
 #include "frame/Common.h"
 #include "frame/ModalLayer.h"
-#include "frame/Title.h"
+#include "frame/title/Title.h"
 #include "master/DownloadScene.h"
 #include "profile/SupportDialogs.h"
 #include "savedata/LoginData.h"

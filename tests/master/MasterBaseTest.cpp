@@ -12,7 +12,7 @@
 #include "master/MasterFixture.h"
 #include "master/MasterSupport.h"
 #include "master/MasterTables.h"
-#include "savedata/Encryptor.h"
+#include "savedata/cipher/Encryptor.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "engine/crypto/Base64.h"
 #include "engine/crypto/Digest.h"
 #include "engine/platform/Files.h"
-#include "savedata/Encryptor.h"
-#include "savedata/LookupTable.h"
+#include "savedata/cipher/Encryptor.h"
+#include "savedata/cipher/LookupTable.h"
 #include "savedata/SaveDataFixture.h"
 
 using engine::crypto::Bytes;

@@ -11,7 +11,7 @@
 #include <set>
 
 #include "engine/platform/Files.h"
-#include "savedata/Encryptor.h"
+#include "savedata/cipher/Encryptor.h"
 #include "savedata/FileBackup.h"
 #include "savedata/SaveDataFixture.h"
 #include "savedata/SaveDataLoaders.h"

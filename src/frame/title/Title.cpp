@@ -1,4 +1,4 @@
-#include "frame/Title.h"
+#include "frame/title/Title.h"
 
 #include <random>
 
@@ -15,7 +15,7 @@
 #include "engine/ui/Selectable.h"
 #include "frame/Common.h"
 #include "frame/DialogServices.h"
-#include "frame/TitleSupportWindow.h"
+#include "frame/title/TitleSupportWindow.h"
 #include "master/CitiesMaster.h"
 #include "master/DownloadMasterFlow.h"
 #include "master/DownloadScene.h"

@@ -1,4 +1,4 @@
-#include "frame/TitleScene.h"
+#include "frame/title/TitleScene.h"
 
 #include <memory>
 #include <string>
@@ -16,9 +16,9 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiFactory.h"
 #include "frame/ScrollWindow.h"
-#include "frame/Title.h"
-#include "frame/TitleSupportWindow.h"
-#include "frame/TitleWindows.h"
+#include "frame/title/Title.h"
+#include "frame/title/TitleSupportWindow.h"
+#include "frame/title/TitleWindows.h"
 #include "master/DownloadConfirmDialog.h"
 #include "master/DownloadScene.h"
 #include "profile/SupportDialogs.h"

@@ -13,11 +13,13 @@
 #include "engine/core/Event.h"
 #include "engine/ui/EventSystem.h"
 
-class PointerEventTrigger : public engine::Component, public engine::ui::IPointerClickHandler {
+namespace engine::ui {
+
+class PointerEventTrigger : public Component, public IPointerClickHandler {
 public:
-    engine::Event<>& AddTapEntry()
+    Event<>& AddTapEntry()
     {
-        entries_.push_back(std::make_shared<engine::Event<>>());
+        entries_.push_back(std::make_shared<Event<>>());
         return *entries_.back();
     }
     void ClearEntries()
@@ -27,7 +29,7 @@ public:
     }
     size_t EntryCount() const { return entries_.size(); }
 
-    void OnPointerClick(const engine::ui::PointerEventData&) override
+    void OnPointerClick(const PointerEventData&) override
     {
         // An entry's handler may clear the entries: raise a snapshot.
         auto snapshot = entries_;
@@ -35,5 +37,7 @@ public:
     }
 
 private:
-    std::vector<std::shared_ptr<engine::Event<>>> entries_;
+    std::vector<std::shared_ptr<Event<>>> entries_;
 };
+
+}  // namespace engine::ui

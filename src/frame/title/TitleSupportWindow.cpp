@@ -1,4 +1,4 @@
-#include "frame/TitleSupportWindow.h"
+#include "frame/title/TitleSupportWindow.h"
 
 #include "engine/assets/AssetStore.h"
 #include "engine/core/SceneObject.h"

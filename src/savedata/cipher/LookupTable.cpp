@@ -1,4 +1,4 @@
-#include "savedata/LookupTable.h"
+#include "savedata/cipher/LookupTable.h"
 
 #include <fmt/format.h>
 

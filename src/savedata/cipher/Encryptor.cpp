@@ -1,11 +1,11 @@
-#include "savedata/Encryptor.h"
+#include "savedata/cipher/Encryptor.h"
 
 #include "engine/crypto/Aes.h"
 #include "engine/crypto/Base64.h"
 #include "engine/crypto/Digest.h"
 #include "engine/crypto/Rijndael.h"
 #include "engine/crypto/SecureRandom.h"
-#include "savedata/LookupTable.h"
+#include "savedata/cipher/LookupTable.h"
 
 using engine::crypto::ByteView;
 using engine::crypto::Bytes;

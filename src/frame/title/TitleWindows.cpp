@@ -1,4 +1,4 @@
-#include "frame/TitleWindows.h"
+#include "frame/title/TitleWindows.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/tasks/Scheduler.h"

@@ -14,7 +14,7 @@
 #include "engine/assets/ObjectTemplates.h"
 #include "engine/core/Component.h"
 #include "engine/tasks/Task.h"
-#include "frame/TitleWindows.h"
+#include "frame/title/TitleWindows.h"
 
 class ModalLayer;
 class UserRegistration;
