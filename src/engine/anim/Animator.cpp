@@ -100,6 +100,12 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     layers_.resize(controller_->layers.size());
 }
 
+void Animator::Rebind()
+{
+    auto controller = controller_;
+    SetController(std::move(controller));
+}
+
 Animator::Parameter* Animator::FindParameter(std::string_view name)
 {
     for (auto& p : parameters_)

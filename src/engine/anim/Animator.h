@@ -193,6 +193,9 @@ public:
     /* CONTROLLER */
     void SetController(std::shared_ptr<const AnimatorController> controller);
     const AnimatorController* Controller() const { return controller_.get(); }
+    // Back to the start: every layer in its default state at time 0, every
+    // parameter 0 and every trigger cleared.
+    void Rebind();
     AnimatorUpdateMode UpdateMode() const { return updateMode_; }
     void SetUpdateMode(AnimatorUpdateMode mode) { updateMode_ = mode; }
     double Speed() const { return speed_; }
