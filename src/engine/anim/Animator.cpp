@@ -16,23 +16,32 @@
 
 namespace engine {
 
-float AnimationCurve::Evaluate(double t) const
+float AnimatorCurve::Evaluate(float t) const
 {
+    if (property != AnimatedProperty::Active) return curve.Evaluate(t);
+    const auto& keys = curve.Keys();
     if (keys.empty()) return 0;
-    if (t <= keys.front().time) return keys.front().value;
-    if (t >= keys.back().time) return keys.back().value;
-    auto next = std::upper_bound(keys.begin(), keys.end(), t, [](double v, const Keyframe& k) { return v < k.time; });
-    auto prev = next - 1;
-    if (property == AnimatedProperty::Active) return prev->value;
-    double span = next->time - prev->time;
-    double f = span > 0 ? (t - prev->time) / span : 1.0;
-    return static_cast<float>(prev->value + (next->value - prev->value) * f);
+    auto next = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Keyframe& k) { return v < k.time; });
+    return next == keys.begin() ? keys.front().value : (next - 1)->value;
 }
 
-AnimatorState& AnimatorState::Curve(AnimatedProperty property, std::vector<Keyframe> keys, std::string path)
+AnimatorState& AnimatorState::Curve(AnimatedProperty property, std::vector<Keyframe> points, std::string path)
 {
-    std::stable_sort(keys.begin(), keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
-    curves.push_back({std::move(path), property, std::move(keys)});
+    std::stable_sort(points.begin(), points.end(), [](const Keyframe& x, const Keyframe& y) { return x.time < y.time; });
+    auto slope = [&](size_t i) {  // of the segment from point i to i + 1
+        float dt = points[i + 1].time - points[i].time;
+        return dt > 0 ? (points[i + 1].value - points[i].value) / dt : 0.0f;
+    };
+    for (size_t i = 0; i < points.size(); ++i) {
+        points[i].inTangent = i > 0 ? slope(i - 1) : 0;
+        points[i].outTangent = i + 1 < points.size() ? slope(i) : 0;
+    }
+    return Curve(property, AnimationCurve(std::move(points)), std::move(path));
+}
+
+AnimatorState& AnimatorState::Curve(AnimatedProperty property, AnimationCurve curve, std::string path)
+{
+    curves.push_back({std::move(path), property, std::move(curve)});
     return *this;
 }
 
@@ -92,6 +101,12 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     if (!controller_) return;
     for (auto& p : controller_->parameters) parameters_.push_back({p.name, StringToHash(p.name), p.type, p.defaultValue});
     layers_.resize(controller_->layers.size());
+}
+
+void Animator::Rebind()
+{
+    auto controller = controller_;
+    SetController(std::move(controller));
 }
 
 Animator::Parameter* Animator::FindParameter(std::string_view name)
@@ -276,7 +291,7 @@ void Animator::ApplyCurves(const AnimatorState& state, double t)
     for (const auto& curve : state.curves) {
         SceneObject* target = curve.path.empty() ? owner : owner->Find(curve.path);
         if (!target) continue;
-        float v = curve.Evaluate(t);
+        float v = curve.Evaluate(static_cast<float>(t));
         auto& tr = target->GetTransform();
         auto* rect = target->GetComponent<ui::RectTransform>();
         auto setPosition = [&](int axis) {

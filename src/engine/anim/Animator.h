@@ -40,6 +40,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/anim/AnimationCurve.h"
 #include "engine/core/Component.h"
 #include "engine/tasks/Cancellation.h"
 #include "engine/tasks/Task.h"
@@ -88,19 +89,15 @@ enum class AnimatedProperty {
     Active,      // the object's own active state: above 0.5 is active
 };
 
-struct Keyframe {
-    double time = 0;  // normalized time of the state, 0..1
-    float value = 0;
-};
-
-struct AnimationCurve {
+// A curve bound to a property of the animator's object or of an object below it.
+struct AnimatorCurve {
     std::string path;  // child names separated by "/", from the animator's object; "" for itself
     AnimatedProperty property = AnimatedProperty::PositionX;
-    std::vector<Keyframe> keys;  // by time
+    AnimationCurve curve;  // over the state's normalized time, 0..1
 
-    // Linear between keys, the first and last value outside them (Active
-    // steps: the value of the last key at or before t). 0 without keys.
-    float Evaluate(double normalizedTime) const;
+    // The curve's value at t; Active steps (the value of the last key at or
+    // before t) instead of following the curve.
+    float Evaluate(float normalizedTime) const;
 };
 
 struct AnimatorState {
@@ -110,9 +107,12 @@ struct AnimatorState {
     double speed = 1.0;
     // A float parameter that multiplies the speed; empty: none.
     std::string speedParameter;
-    std::vector<AnimationCurve> curves;
+    std::vector<AnimatorCurve> curves;
 
-    AnimatorState& Curve(AnimatedProperty property, std::vector<Keyframe> keys, std::string path = {});
+    // Straight lines through the points (only their times and values count).
+    AnimatorState& Curve(AnimatedProperty property, std::vector<Keyframe> points, std::string path = {});
+    // A curve with its own tangents.
+    AnimatorState& Curve(AnimatedProperty property, AnimationCurve curve, std::string path = {});
     AnimatorState& SetSpeedParameter(std::string parameter)
     {
         speedParameter = std::move(parameter);
@@ -194,6 +194,9 @@ public:
     /* CONTROLLER */
     void SetController(std::shared_ptr<const AnimatorController> controller);
     const AnimatorController* Controller() const { return controller_.get(); }
+    // Back to the start: every layer in its default state at time 0, every
+    // parameter 0 and every trigger cleared.
+    void Rebind();
     AnimatorUpdateMode UpdateMode() const { return updateMode_; }
     void SetUpdateMode(AnimatorUpdateMode mode) { updateMode_ = mode; }
     double Speed() const { return speed_; }
