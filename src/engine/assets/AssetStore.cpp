@@ -124,6 +124,7 @@ Task<std::optional<std::string>> Fetch(Source s, std::shared_ptr<detail::Operati
     net::HttpRequest request;
     request.method = net::HttpMethod::Get;
     request.url = url;
+    request.maxReplyBytes = s.entry.size;  // more than the catalogue says is damaged anyway
     op->percent = from;
     net::HttpResponse r = co_await http->Send(std::move(request));
     if (!r.IsSuccess()) co_return "download of '" + s.entry.key + "' failed: " + r.errorText;
