@@ -85,6 +85,7 @@ struct Renderer::Impl : WorldGeometrySink {
     struct SpriteTexture {
         std::weak_ptr<const ui::Sprite> sprite;
         SDL_Texture* texture = nullptr;
+        bool opaque = false;  // every pixel has full alpha: copied without blending when drawn opaque
     };
     std::unordered_map<const ui::Sprite*, SpriteTexture> sprites;
 
@@ -162,11 +163,14 @@ struct Renderer::Impl : WorldGeometrySink {
     }
 
     /* TEXTURES */
-    SDL_Texture* TextureOf(const std::shared_ptr<const ui::Sprite>& sprite)
+    SDL_Texture* TextureOf(const std::shared_ptr<const ui::Sprite>& sprite, bool* opaque = nullptr)
     {
         if (!sprite || !sprite->Pixels()) return nullptr;
         auto it = sprites.find(sprite.get());
-        if (it != sprites.end() && !it->second.sprite.expired()) return it->second.texture;
+        if (it != sprites.end() && !it->second.sprite.expired()) {
+            if (opaque) *opaque = it->second.opaque;
+            return it->second.texture;
+        }
         if (it != sprites.end()) {
             SDL_DestroyTexture(it->second.texture);
             sprites.erase(it);
@@ -174,9 +178,13 @@ struct Renderer::Impl : WorldGeometrySink {
         int w = static_cast<int>(sprite->Size().x), h = static_cast<int>(sprite->Size().y);
         SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
         if (!t) return nullptr;
-        SDL_UpdateTexture(t, nullptr, sprite->Pixels()->data(), w * 4);
+        const auto& pixels = *sprite->Pixels();
+        SDL_UpdateTexture(t, nullptr, pixels.data(), w * 4);
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        sprites[sprite.get()] = {sprite, t};
+        bool allOpaque = true;
+        for (size_t i = 3; i < pixels.size() && allOpaque; i += 4) allOpaque = pixels[i] == 255;
+        sprites[sprite.get()] = {sprite, t, allOpaque};
+        if (opaque) *opaque = allOpaque;
         return t;
     }
 
@@ -223,6 +231,7 @@ struct Renderer::Impl : WorldGeometrySink {
         if (texture) {
             SDL_SetTextureColorMod(texture, 255, 255, 255);  // the vertices carry the colour
             SDL_SetTextureAlphaMod(texture, 255);
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         }
         SDL_RenderGeometry(renderer, texture, v, count, indices, indexCount);
     }
@@ -322,7 +331,8 @@ struct Renderer::Impl : WorldGeometrySink {
         auto* rect = image.GetRectTransform();
         if (!rect) return;
         auto c = Corners(*rect);  // ll, ul, ur, lr
-        SDL_Texture* texture = TextureOf(image.GetSprite());
+        bool opaque = false;
+        SDL_Texture* texture = TextureOf(image.GetSprite(), &opaque);
         SDL_Color col = ToSdl(color);
         auto vertex = [&](Vec2 p, float u, float v) { return SDL_Vertex{ToTarget(p), col, {u, v}}; };
         auto at = [&](float fx, float fy) {  // a point of the rectangle by fractions from its lower-left corner
@@ -351,6 +361,7 @@ struct Renderer::Impl : WorldGeometrySink {
                              static_cast<int>(std::lround(static_cast<float>(th) * fy))};
                 SDL_SetTextureColorMod(texture, col.r, col.g, col.b);
                 SDL_SetTextureAlphaMod(texture, col.a);
+                SDL_SetTextureBlendMode(texture, opaque && col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
                 SDL_RenderCopyF(renderer, texture, &src, &dst);
                 return;
             }
