@@ -318,6 +318,17 @@ TEST_F(NetTest, UrlCheckAcceptsOnlyAbsoluteHttpAddresses)
     EXPECT_FALSE(HttpClient::IsHttpUrl("httpx://game.example.test/"));
 }
 
+TEST(JoinUrl, PutsExactlyOneSlashBetweenTheParts)
+{
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"http://h/assets", "Android/catalog_1.0.json", "http://h/assets/Android/catalog_1.0.json"},
+        {"http://h/assets/", "Android/catalog_1.0.json", "http://h/assets/Android/catalog_1.0.json"},
+        {"http://h/assets//", "/Android/x", "http://h/assets/Android/x"},
+        {"http://h:8080", "x", "http://h:8080/x"},
+    };
+    for (const auto& [base, path, joined] : cases) EXPECT_EQ(JoinUrl(base, path), joined);
+}
+
 TEST_F(NetTest, AnUnreachableNetworkAnswersAtOnceWithoutSending)
 {
     LoopbackServer server;

@@ -101,6 +101,10 @@ struct HttpSettings {
     int pollWaitMs = 0;
 };
 
+// `base` and a relative `path` with exactly one "/" between them, however
+// many the two bring ("http://h/assets/" + "/Android/x" -> "http://h/assets/Android/x").
+std::string JoinUrl(std::string_view base, std::string_view path);
+
 class HttpClient {
 public:
     HttpClient();

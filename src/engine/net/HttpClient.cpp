@@ -266,6 +266,16 @@ std::string_view ToString(HttpError error)
     return "?";
 }
 
+std::string JoinUrl(std::string_view base, std::string_view path)
+{
+    while (!base.empty() && base.back() == '/') base.remove_suffix(1);
+    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    std::string out;
+    out.reserve(base.size() + 1 + path.size());
+    out.append(base).append("/").append(path);
+    return out;
+}
+
 const std::string* HttpResponse::Header(std::string_view name) const
 {
     for (auto it = headers.rbegin(); it != headers.rend(); ++it)
