@@ -2,6 +2,9 @@
 
 #include <charconv>
 
+#include "engine/net/Http.h"
+#include "engine/platform/Log.h"
+
 const char* UsageText()
 {
     return "usage: tn-client [--headless] [--data-dir DIR] [--server URL] [--content DIR] [--keys DIR]\n"
@@ -24,7 +27,17 @@ std::optional<ClientOptions> ParseCommandLine(const std::vector<std::string>& ar
         else if (a == "--trace-scenes") options.traceScenes = true;
         else if (a == "--help" || a == "-h") options.help = true;
         else if (a == "--data-dir") { auto v = value("--data-dir"); if (!v) return std::nullopt; options.dataDir = v; }
-        else if (a == "--server") { auto v = value("--server"); if (!v) return std::nullopt; options.serverURL = v; }
+        else if (a == "--server") {
+            auto v = value("--server");
+            if (!v) return std::nullopt;
+            // The player's identity goes to this address: one that cannot be
+            // used stops the start instead of falling back to another server.
+            if (!engine::net::HttpClient::IsHttpUrl(*v)) {
+                error = "--server needs an http:// or https:// address, not \"" + engine::LogSafe(*v, 120) + "\"";
+                return std::nullopt;
+            }
+            options.serverURL = v;
+        }
         else if (a == "--content") { auto v = value("--content"); if (!v) return std::nullopt; options.contentDir = v; }
         else if (a == "--keys") { auto v = value("--keys"); if (!v) return std::nullopt; options.keysDir = v; }
         else if (a == "--exit-on-scene") { auto v = value("--exit-on-scene"); if (!v) return std::nullopt; options.exitOnScene = v; }
@@ -39,7 +52,7 @@ std::optional<ClientOptions> ParseCommandLine(const std::vector<std::string>& ar
             }
             options.maxFrames = n;
         } else {
-            error = "unknown argument: " + a;
+            error = "unknown argument: " + engine::LogSafe(a, 120);
             return std::nullopt;
         }
     }

@@ -17,7 +17,8 @@ struct ClientOptions {
     bool help = false;
 };
 
-// Parses the arguments (without the program name). On a mistake returns
-// nullopt and sets `error`.
+// Parses the arguments (without the program name). On a mistake (an unknown
+// argument, a missing value, a --server address that is not http(s)) returns
+// nullopt and sets `error`, a one-line text with no control characters.
 std::optional<ClientOptions> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
 const char* UsageText();

@@ -45,16 +45,18 @@ namespace {
 
 constexpr int kTopScreenLayerSortingOrder = 1000;  // above the error stack (200)
 
+// The fade: a black image whose alpha the states drive.
 std::shared_ptr<const engine::AnimatorController> FadeController()
 {
+    using engine::AnimatedProperty;
     auto c = std::make_shared<engine::AnimatorController>();
     c->AddTrigger("FadeIn");
     c->AddTrigger("FadeOut");
     auto& base = c->AddLayer("Base Layer");
-    base.AddState("Clear", 1.0, true);
-    base.AddState("FadeOut", 0.25);
-    base.AddState("Covered", 1.0, true);
-    base.AddState("FadeIn", 0.25);
+    base.AddState("Clear", 1.0, true).Curve(AnimatedProperty::ColorA, {{0, 0}});
+    base.AddState("FadeOut", 0.25).Curve(AnimatedProperty::ColorA, {{0, 0}, {1, 1}});
+    base.AddState("Covered", 1.0, true).Curve(AnimatedProperty::ColorA, {{0, 1}});
+    base.AddState("FadeIn", 0.25).Curve(AnimatedProperty::ColorA, {{0, 1}, {1, 0}});
     base.AddTransition("", "FadeOut").When("FadeOut");
     base.AddTransition("FadeOut", "Covered").AtExitTime();
     base.AddTransition("", "FadeIn").When("FadeIn");
@@ -62,13 +64,17 @@ std::shared_ptr<const engine::AnimatorController> FadeController()
     return c;
 }
 
+// The connecting icon: its spinner is shown and turns once a second while "Flag" is set.
 std::shared_ptr<const engine::AnimatorController> ConnectingController()
 {
+    using engine::AnimatedProperty;
     auto c = std::make_shared<engine::AnimatorController>();
     c->AddBool("Flag");
     auto& base = c->AddLayer("Base Layer");
-    base.AddState("Hidden", 1.0, true);
-    base.AddState("Spinning", 1.0, true);
+    base.AddState("Hidden", 1.0, true).Curve(AnimatedProperty::Active, {{0, 0}}, "Spinner");
+    base.AddState("Spinning", 1.0, true)
+        .Curve(AnimatedProperty::Active, {{0, 1}}, "Spinner")
+        .Curve(AnimatedProperty::RotationZ, {{0, 0}, {1, -360}}, "Spinner");
     base.AddTransition("Hidden", "Spinning").When("Flag");
     base.AddTransition("Spinning", "Hidden").When("Flag", engine::AnimatorCondition::Mode::IfNot);
     return c;
@@ -120,7 +126,15 @@ void BuildCommonScene(engine::Scene& scene, const FrameSceneOptions& options)
     auto* loading = fadeObject->CreateChild("Loading");
     loading->SetActive(false);
     fade->loading = engine::Ref<engine::SceneObject>(loading);
-    auto* iconObject = engine::ui::CreateUiObject(*top, "ConnectingIcon")->Owner();
+    auto* iconRect = engine::ui::CreateUiObject(*top, "ConnectingIcon");
+    iconRect->SetAnchors({1, 0}, {1, 0});
+    iconRect->SetAnchoredPosition({-110, 110});
+    iconRect->SetSizeDelta({120, 120});
+    auto* iconObject = iconRect->Owner();
+    auto* spinner = engine::ui::CreateImage(*iconObject, "Spinner");
+    spinner->GetComponent<engine::ui::RectTransform>()->Stretch();
+    spinner->SetRaycastTarget(false);
+    spinner->Owner()->SetActive(false);
     auto* iconAnimator = iconObject->AddComponent<engine::Animator>();
     iconAnimator->SetController(ConnectingController());
     auto* icon = iconObject->AddComponent<ConnectingIcon>();

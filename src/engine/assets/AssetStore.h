@@ -23,6 +23,13 @@
 // size and digest were checked against the entry. Every load of a cached
 // file checks them again.
 //
+// The asset cache keeps a download as it came ("<digest>") or compressed
+// with zlib ("<digest>.z"), as the compression setting says when it is
+// stored; loads read either form. The store resolves the cache's folder from
+// the application once and keeps it: InitializeAsync resolves it (and makes
+// the folder), ClearRuntimePropertyValues forgets it, as a download screen
+// does before it loads a catalogue.
+//
 // Kinds: sprite (PNG), audio (WAV, Ogg), text, bytes, data (JSON text,
 // checked to parse), template (an object template of ObjectTemplates; it has
 // no file and is made by InstantiateAsync).
@@ -204,8 +211,17 @@ struct InstantiationParameters {
 class AssetStore {
 public:
     static AssetStore& Shared();
-    // Forgets catalogues, loads and settings (tests).
+    // Forgets catalogues, loads, settings and resolved values (tests).
     void Reset();
+
+    /* INITIALISATION */
+    // Resolves the values the store takes from the running application (the
+    // asset cache's folder) and makes the cache ready; done a frame later.
+    // Fails, with the reason, when the cache folder cannot be made.
+    OperationHandle InitializeAsync();
+    // Forgets the values resolved from the application: the next use or
+    // InitializeAsync reads them again (the data folder may have changed).
+    void ClearRuntimePropertyValues();
 
     /* CATALOGUES */
     // Where relative locations of a shipped catalogue are read from.
@@ -257,11 +273,14 @@ public:
     int ReferenceCount(const OperationHandle& handle) const { return handle.IsValid() ? handle.Op()->refs : 0; }
 
     /* THE ASSET CACHE */
-    // The cache folder: the application's temporary cache + "/assets".
-    std::filesystem::path CacheFolder() const;
-    bool CacheReady() const { return true; }
-    // Kept for callers that switch it per label; the cache stores files as
-    // they were downloaded either way.
+    // The cache folder: the application's temporary cache + "/assets", as
+    // resolved (or resolved now when it is not).
+    std::filesystem::path CacheFolder();
+    // True when the cache folder is there (it is made when missing); false,
+    // logged, when it cannot be made (a file in its way, no data folder).
+    bool CacheReady();
+    // Whether a download stores its files compressed (true, the default) or
+    // as they came; read when the download starts.
     bool Compress() const { return compress_; }
     void SetCompress(bool value) { compress_ = value; }
     // Deletes the cache folder's content. Links are removed as links; nothing
@@ -274,7 +293,7 @@ private:
     static std::vector<AssetKind> KindsOf();
 
     std::shared_ptr<detail::Operation> NewOperation();
-    Source MakeSource(const CatalogEntry& entry) const;
+    Source MakeSource(const CatalogEntry& entry);
     OperationHandle StartLoad(std::vector<AssetKind> kinds, std::vector<std::string> keys, MergeMode mode, bool single);
 
     std::filesystem::path contentFolder_;
@@ -282,6 +301,9 @@ private:
     std::map<std::string, std::weak_ptr<detail::Operation>, std::less<>> shared_;
     uint64_t nextId_ = 1;
     bool compress_ = true;
+    std::optional<std::filesystem::path> cacheFolder_;  // resolved from the application
+    bool cacheReady_ = false;
+    std::string cacheError_;  // why the cache is not ready; empty when it is, or was not asked
 };
 
 template <>
