@@ -26,8 +26,10 @@
 #endif
 #include "frame/SceneGroupLoader.h"
 #include "frame/Startup.h"
+#include "training/TrainingScenes.h"
 #include "savedata/cipher/LookupTable.h"
 #include "server/Server.h"
+#include "training/TrainingScenes.h"
 #include "ui/MenuHeader.h"
 #include "ui/MenuRoot.h"
 #include "ui/ScreenAdjustment.h"
@@ -194,6 +196,8 @@ Utilities::SceneGroupConfig DefaultSceneGroupConfig()
     std::vector<SceneGroup> groups = {
         {"Logo", {SceneRef{kLogoScenePath, "", false}}},
         {"Title", {SceneRef{kTitleScenePath, "", false}}},
+        {"TrainingSelect", {SceneRef{Training::kTrainingSelectScenePath, "", false}}},
+        {"TrainingResult", {SceneRef{Training::kTrainingResultScenePath, "", false}}},
     };
 #if TN_DEBUG_TOOLS
     groups.push_back({"DebugMenu", {SceneRef{kDebugMenuScenePath, "", false}}});
@@ -216,6 +220,7 @@ void RegisterFrameScenes(engine::SceneManager& scenes, const FrameSceneOptions& 
     });
     scenes.Register(kLogoScenePath, BuildLogoScene);
     RegisterTitleScene(scenes);
+    Training::RegisterTrainingScenes(scenes);
 #if TN_DEBUG_TOOLS
     RegisterDebugScenes(scenes);
 #endif
