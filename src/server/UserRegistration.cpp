@@ -143,7 +143,6 @@ engine::Task<SceneResultCode> UserRegistration::OpenTakeoverWindow()
             try {
                 RegistFlow::SaveLoginData(TN::Data::LoginSaveData(TN::Network::LoginData(guid, userId)));
             } catch (const std::exception& e) {
-                engine::Log::Error("{0}", typeid(e).name());
                 engine::Log::Error("ログイン情報を保存できません: {0}", e.what());
             }
             completion.emplace(titleCompletionWindowTemplate, stack.Get());
