@@ -326,6 +326,7 @@ std::shared_ptr<const engine::AnimatorController> ItemActionController()
 
 std::shared_ptr<const engine::ui::Sprite> RoomSprite(std::string_view key, engine::Vec2 size)
 {
+    if (auto shipped = engine::assets::ShippedSprite(key)) return shipped;
     auto slash = key.rfind('/');
     std::string name(slash == std::string_view::npos ? key : key.substr(slash + 1));
     return std::make_shared<const engine::ui::Sprite>(name, size);

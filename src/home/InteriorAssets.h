@@ -78,8 +78,8 @@ void RegisterInteriorAssets();
 // Every template key RegisterInteriorAssets lists.
 std::vector<std::string> InteriorTemplateKeys();
 
-// A sprite the room's templates show, by key (a placeholder of its size
-// until the picture is in a catalogue).
+// A sprite the room's templates and screens show, by key, from the shipped
+// catalogues; a picture-less sprite of that size where none lists it (tests).
 std::shared_ptr<const engine::ui::Sprite> RoomSprite(std::string_view key, engine::Vec2 size);
 
 }  // namespace Interior

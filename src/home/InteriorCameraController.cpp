@@ -18,7 +18,6 @@
 #include "frame/Common.h"
 #include "frame/SceneGroupLoader.h"
 #include "frame/TutorialWindow.h"
-#include "home/HomeWaits.h"
 #include "home/InteriorAssets.h"
 #include "home/InteriorCatController.h"
 #include "home/InteriorCatManager.h"
@@ -238,7 +237,8 @@ engine::Task<void> InteriorCameraController::MoveTo(engine::Vec3 toLocalPos, eng
                                                     std::optional<CameraMode> mode)
 {
     engine::Ref<InteriorCameraController> self(this);
-    co_await engine::WaitUntil([self] { return !self || !self->moving_; });
+    auto idle = engine::WaitUntil([self] { return !self || !self->moving_; });
+    co_await idle;
     if (!self) co_return;
     auto& t = Owner()->GetTransform();
     if (mode) {
@@ -473,8 +473,9 @@ engine::Task<void> InteriorCameraController::PlaceItem(std::uint32_t mstItemId)
     auto* made = creator->CreateInteriorObject(UserStockInteriorItemInfo::ConvertPlaceItem(owned));
     if (!made) co_return;
     engine::Ref<InteriorUserItemController> item(made);
-    co_await WaitUntilBounded([item] { return !item || item->Context() || item->IsLoadFailed(); }, kPlaceWaitSeconds,
-                              "置くアイテムの読み込み");
+    auto bounded = engine::WaitUntil([item] { return !item || item->Context() || item->IsLoadFailed(); },
+        engine::WaitBound(kPlaceWaitSeconds, engine::DelayType::Unscaled, "置くアイテムの読み込み"));
+    co_await bounded;
     if (!self || !item) co_return;
     if (!item->Context()) {
         engine::Log::Warning("部屋: {} を置けません (読み込めませんでした)", item->ItemInfo().Asset);

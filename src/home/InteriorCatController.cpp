@@ -13,7 +13,6 @@
 #include "engine/tasks/Scheduler.h"
 #include "engine/time/Time.h"
 #include "frame/Common.h"
-#include "home/HomeWaits.h"
 #include "home/InteriorCatManager.h"
 #include "home/InteriorRandom.h"
 #include "home/InteriorRoomRangeDefines.h"
@@ -524,10 +523,14 @@ engine::Task<void> InteriorCatController::GiftRun(engine::Ref<GiftItemController
 {
     engine::Ref<InteriorCatController> self(this);
     Common::TouchBlockRegion block;
-    co_await WaitUntilBounded([self] { return !self || !self->cts; }, kGiftWaitSeconds, "猫の動きの終わり");
+    auto bounded = engine::WaitUntil([self] { return !self || !self->cts; },
+        engine::WaitBound(kGiftWaitSeconds, engine::DelayType::Unscaled, "猫の動きの終わり"));
+    co_await bounded;
     if (!self) co_return;
     ChangeState(CatState::GiftItemAction);
-    co_await WaitUntilBounded([] { return !IsFading(); }, kGiftWaitSeconds, "画面のフェード");
+    auto bounded2 = engine::WaitUntil([] { return !IsFading(); },
+        engine::WaitBound(kGiftWaitSeconds, engine::DelayType::Unscaled, "画面のフェード"));
+    co_await bounded2;
     if (!self) co_return;
     cts.emplace();
     auto token = cts->Token();

@@ -5,7 +5,6 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/platform/Log.h"
 #include "engine/tasks/Scheduler.h"
-#include "home/HomeWaits.h"
 #include "home/InteriorAssets.h"
 #include "home/InteriorCameraController.h"
 #include "home/InteriorCatController.h"
@@ -44,8 +43,9 @@ engine::Task<void> InteriorCatManager::CreateCats()
     if (!self) co_return;
     co_await engine::WaitUntil([] { return InteriorCreator::Instance() && InteriorCreator::Instance()->IsReady(); });
     if (!self) co_return;
-    co_await WaitUntilBounded([] { return engine::nav::NavMesh::HasAnyData(); }, kNavigationWaitSeconds,
-                              "部屋の経路データ");
+    auto bounded = engine::WaitUntil([] { return engine::nav::NavMesh::HasAnyData(); },
+        engine::WaitBound(kNavigationWaitSeconds, engine::DelayType::Unscaled, "部屋の経路データ"));
+    co_await bounded;
     if (!self) co_return;
     cats.assign(catAssets.size(), {});
     for (size_t i = 0; i < catAssets.size(); ++i) {

@@ -8,7 +8,6 @@
 #include "engine/tasks/Scheduler.h"
 #include "frame/Common.h"
 #include "frame/SceneGroupLoader.h"
-#include "home/HomeWaits.h"
 #include "home/InteriorAreaController.h"
 #include "home/InteriorRoomRangeDefines.h"
 #include "home/InteriorUIController.h"
@@ -245,14 +244,13 @@ engine::Task<void> InteriorCreator::InitInterior()
     }
     if (auto* ui = interiorUIController.Get()) ui->RefreshCost();
 
-    co_await WaitUntilBounded(
-        [self] {
+    auto bounded = engine::WaitUntil([self] {
             if (!self) return true;
             for (auto& r : self->interiorUserItemControllerList)
                 if (auto* o = r.Get(); o && !o->IsReady()) return false;
             return true;
-        },
-        kObjectWaitSeconds, "部屋の置物の読み込み");
+        }, engine::WaitBound(kObjectWaitSeconds, engine::DelayType::Unscaled, "部屋の置物の読み込み"));
+    co_await bounded;
     if (!self) co_return;
     RebuildNavigation();
 }

@@ -14,7 +14,6 @@
 #include "frame/Common.h"
 #include "home/HashTagGroup.h"
 #include "home/Home.h"
-#include "home/HomeWaits.h"
 #include "home/InteriorCreator.h"
 #include "home/InteriorUserItemController.h"
 #include "savedata/UserData.h"
@@ -245,7 +244,9 @@ engine::Task<bool> InteriorUIController::CreateUserStockItemsUI()
         auto done = std::make_shared<bool>(false);
         InteriorAssetLoader::Loads<engine::ui::Sprite>(
             thumbnails, engine::assets::MergeMode::Union, [done](auto) { *done = true; }, [done] { *done = true; });
-        co_await WaitUntilBounded([done] { return *done; }, kThumbnailWaitSeconds, "インテリアのサムネイル");
+        auto bounded = engine::WaitUntil([done] { return *done; },
+            engine::WaitBound(kThumbnailWaitSeconds, engine::DelayType::Unscaled, "インテリアのサムネイル"));
+        co_await bounded;
         if (!self) co_return false;
     }
 
@@ -614,8 +615,9 @@ engine::Task<void> InteriorUIController::Save()
         if (!self) co_return;
     }
     engine::Ref<InteriorWindow> window = editCompleteWindow;
-    co_await WaitUntilBounded([window] { return !window || window->IsClosed(); }, kWindowWaitSeconds,
-                              "保存の確認ウィンドウが閉じる");
+    auto bounded2 = engine::WaitUntil([window] { return !window || window->IsClosed(); },
+        engine::WaitBound(kWindowWaitSeconds, engine::DelayType::Unscaled, "保存の確認ウィンドウが閉じる"));
+    co_await bounded2;
     if (code != TN::Network::SceneResultCode::Success) {
         Common::ReturnToTitle();
         co_return;
