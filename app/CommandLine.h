@@ -14,6 +14,10 @@ struct ClientOptions {
     std::optional<long long> maxFrames;
     std::optional<std::string> exitOnScene;
     bool traceScenes = false;
+    std::optional<std::string> screenshotDir;
+    std::optional<long long> screenshotAt;
+    std::optional<std::string> device;  // a device profile's short name (DeviceProfileNames())
+    bool fast = false;                  // headless: the clock runs as fast as the machine allows
     bool help = false;
 };
 
@@ -22,3 +26,5 @@ struct ClientOptions {
 // nullopt and sets `error`, a one-line text with no control characters.
 std::optional<ClientOptions> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
 const char* UsageText();
+// The short names --device takes, in the order of engine::ui::DeviceProfiles::All().
+const std::vector<std::string>& DeviceProfileNames();

@@ -7,6 +7,7 @@
 #include "engine/platform/Log.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/assets/ObjectTemplates.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -25,8 +26,10 @@
 #endif
 #include "frame/SceneGroupLoader.h"
 #include "frame/Startup.h"
+#include "training/TrainingScenes.h"
 #include "savedata/cipher/LookupTable.h"
 #include "server/Server.h"
+#include "training/TrainingScenes.h"
 #include "ui/MenuHeader.h"
 #include "ui/MenuRoot.h"
 #include "ui/ScreenAdjustment.h"
@@ -42,6 +45,7 @@ namespace Frame {
 namespace {
 
 constexpr int kTopScreenLayerSortingOrder = 1000;  // above the error stack (200)
+constexpr int kUiLayer = 5;                         // the layer of UI objects
 
 // The fade: a black image whose alpha the states drive.
 std::shared_ptr<const engine::AnimatorController> FadeController()
@@ -93,6 +97,7 @@ void BuildCommonScene(engine::Scene& scene, const FrameSceneOptions& options)
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     camera->depth = 0;
     camera->orthographic = true;
+    camera->cullingMask = 1u << kUiLayer;  // the screens' own cameras draw their scenes
 
     auto* loaderObject = scene.CreateObject("SceneGroupLoader");
     auto* loader = loaderObject->AddComponent<Utilities::SceneGroupLoader>();
@@ -130,6 +135,7 @@ void BuildCommonScene(engine::Scene& scene, const FrameSceneOptions& options)
     iconRect->SetSizeDelta({120, 120});
     auto* iconObject = iconRect->Owner();
     auto* spinner = engine::ui::CreateImage(*iconObject, "Spinner");
+    spinner->SetSprite(engine::assets::ShippedSprite("Common/ConnectingIcon"));
     spinner->GetComponent<engine::ui::RectTransform>()->Stretch();
     spinner->SetRaycastTarget(false);
     spinner->Owner()->SetActive(false);
@@ -169,12 +175,18 @@ void BuildCommonScene(engine::Scene& scene, const FrameSceneOptions& options)
 void BuildLogoScene(engine::Scene& scene)
 {
     auto* canvas = engine::ui::CreateRootCanvas(scene, "LogoCanvas", 0);
-    engine::ui::CreateStretchedUiObject(*canvas->Owner(), "LogoPicture")->Owner()->AddComponent<engine::ui::Image>();
+    auto* picture = engine::ui::CreateStretchedUiObject(*canvas->Owner(), "LogoPicture")->Owner();
+    picture->AddComponent<engine::ui::Image>();  // the white ground the logo stands on
+    auto* logo = engine::ui::CreateImage(*picture, "CompanyLogo");
+    logo->SetSprite(engine::assets::ShippedSprite("Logo/CompanyLogo"));
+    logo->GetComponent<engine::ui::RectTransform>()->SetSizeDelta({720, 360});
+    logo->SetRaycastTarget(false);
     auto* button = engine::ui::CreateButton(*canvas->Owner(), "TransitionButton");
     button->GetComponent<engine::ui::RectTransform>()->Stretch();
+    button->GetComponent<engine::ui::Image>()->SetColor(engine::Color::Clear());  // the whole screen takes the tap
     button->Owner()->SetActive(false);
-    auto* logo = scene.CreateObject("Logo")->AddComponent<Logo>();
-    logo->transitionButton = engine::Ref<engine::ui::Button>(button);
+    auto* screen = scene.CreateObject("Logo")->AddComponent<Logo>();
+    screen->transitionButton = engine::Ref<engine::ui::Button>(button);
 }
 
 }  // namespace
@@ -186,6 +198,8 @@ Utilities::SceneGroupConfig DefaultSceneGroupConfig()
     std::vector<SceneGroup> groups = {
         {"Logo", {SceneRef{kLogoScenePath, "", false}}},
         {"Title", {SceneRef{kTitleScenePath, "", false}}},
+        {"TrainingSelect", {SceneRef{Training::kTrainingSelectScenePath, "", false}}},
+        {"TrainingResult", {SceneRef{Training::kTrainingResultScenePath, "", false}}},
     };
 #if TN_DEBUG_TOOLS
     groups.push_back({"DebugMenu", {SceneRef{kDebugMenuScenePath, "", false}}});
@@ -195,6 +209,12 @@ Utilities::SceneGroupConfig DefaultSceneGroupConfig()
 
 void RegisterFrameScenes(engine::SceneManager& scenes, const FrameSceneOptions& options)
 {
+    if (!options.contentDir.empty()) {
+        // The pictures and data that ship with the app.
+        auto& store = engine::assets::AssetStore::Shared();
+        store.SetContentFolder(options.contentDir);
+        store.AddShippedCatalogs(options.contentDir / "catalogs");
+    }
     scenes.Register(kCommonScenePath, [options](engine::Scene& scene) { BuildCommonScene(scene, options); });
     scenes.Register(kStartupScenePath, [options](engine::Scene& scene) {
         auto* startup = scene.CreateObject("Startup")->AddComponent<Startup>();
@@ -202,6 +222,7 @@ void RegisterFrameScenes(engine::SceneManager& scenes, const FrameSceneOptions& 
     });
     scenes.Register(kLogoScenePath, BuildLogoScene);
     RegisterTitleScene(scenes);
+    Training::RegisterTrainingScenes(scenes);
 #if TN_DEBUG_TOOLS
     RegisterDebugScenes(scenes);
 #endif

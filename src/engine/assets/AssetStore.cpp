@@ -212,8 +212,9 @@ Asset Decode(const CatalogEntry& entry, std::string data, std::string& error)
             error = "'" + entry.key + "' is not a readable PNG: " + stbi_failure_reason();
             return {};
         }
+        std::vector<uint8_t> rgba(pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
         stbi_image_free(pixels);
-        return std::make_shared<const ui::Sprite>(name, Vec2{static_cast<float>(w), static_cast<float>(h)});
+        return std::make_shared<const ui::Sprite>(name, w, h, std::move(rgba));
     }
     case AssetKind::Audio: {
         auto load = audio::AudioClip::Decode(std::as_bytes(std::span(data.data(), data.size())), name);
@@ -451,6 +452,7 @@ void AssetStore::Reset()
     contentFolder_.clear();
     catalogs_.clear();
     shared_.clear();
+    shippedSprites_.clear();
     compress_ = true;
     ClearRuntimePropertyValues();
 }
@@ -480,6 +482,69 @@ void AssetStore::SetContentFolder(fs::path folder) { contentFolder_ = std::move(
 void AssetStore::AddCatalog(Catalog catalog) { catalogs_.push_back(std::move(catalog)); }
 
 void AssetStore::RemoveAllCatalogs() { catalogs_.clear(); }
+
+int AssetStore::AddShippedCatalogs(const fs::path& folder)
+{
+    std::error_code ec;
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(folder, ec))
+        if (e.path().extension() == ".json" && e.is_regular_file(ec)) files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    int added = 0;
+    for (const auto& file : files) {
+        std::string error;
+        std::optional<Catalog> catalog;
+        try {
+            catalog = Catalog::Parse(files::ReadWholeFile(file), "", &error);
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+        if (!catalog) {
+            Log::Error("asset store: shipped catalogue {} is not usable: {}", file.string(), error);
+            continue;
+        }
+        AddCatalog(std::move(*catalog));
+        ++added;
+    }
+    return added;
+}
+
+std::shared_ptr<const ui::Sprite> AssetStore::LoadSpriteNow(std::string_view key)
+{
+    if (auto it = shippedSprites_.find(key); it != shippedSprites_.end()) return it->second;
+    const CatalogEntry* entry = nullptr;
+    const Catalog* owner = nullptr;
+    for (auto it = catalogs_.rbegin(); it != catalogs_.rend() && !entry; ++it)
+        if ((entry = it->Find(key))) owner = &*it;
+    if (!entry) {
+        if (!catalogs_.empty()) Log::Warning("asset store: no sprite '{}' in the catalogues", key);
+        return nullptr;
+    }
+    if (entry->kind != AssetKind::Sprite || !owner->BaseUrl().empty() || net::HttpClient::IsHttpUrl(entry->location)) {
+        Log::Warning("asset store: '{}' is not a shipped sprite", key);
+        return nullptr;
+    }
+    std::string data;
+    try {
+        data = files::ReadWholeFile(contentFolder_ / entry->location);
+    } catch (const std::exception& e) {
+        Log::Error("asset store: cannot read '{}': {}", key, e.what());
+        return nullptr;
+    }
+    if (static_cast<int64_t>(data.size()) != entry->size || HexSha1(data) != entry->hash) {
+        Log::Error("asset store: '{}' does not match its catalogue entry", key);
+        return nullptr;
+    }
+    std::string error;
+    Asset asset = Decode(*entry, std::move(data), error);
+    auto* sprite = std::get_if<std::shared_ptr<const ui::Sprite>>(&asset);
+    if (!sprite) {
+        Log::Error("asset store: {}", error);
+        return nullptr;
+    }
+    shippedSprites_.emplace(std::string(key), *sprite);
+    return *sprite;
+}
 
 const CatalogEntry* AssetStore::Locate(std::string_view key) const
 {

@@ -228,6 +228,11 @@ public:
     void SetContentFolder(std::filesystem::path folder);
     // Adds a catalogue's entries (a later entry of the same key wins).
     void AddCatalog(Catalog catalog);
+    // Adds each *.json file of `folder` (in name order) as a shipped
+    // catalogue: its relative locations are files of the content folder. A
+    // file that is not a catalogue is logged and skipped; a missing folder
+    // adds nothing. Returns how many were added.
+    int AddShippedCatalogs(const std::filesystem::path& folder);
     void RemoveAllCatalogs();
     // Fetches catalogue text by GET from an http(s) address; relative
     // locations are fetched below the folder of that address.
@@ -253,6 +258,13 @@ public:
     {
         return AssetListHandle<T>(StartLoad(KindsOf<T>(), std::move(keys), mode, false).Op());
     }
+
+    // A sprite of a shipped catalogue, read at once: the pictures a scene's
+    // builder puts on its images, as an editor's sprite reference would. The
+    // file is checked against its entry as every load is, decoded once and
+    // kept. Nullptr for a key no catalogue lists (logged when catalogues are
+    // there), for a remote entry and for a file that fails its checks.
+    std::shared_ptr<const ui::Sprite> LoadSpriteNow(std::string_view key);
 
     /* DOWNLOADS */
     // Bytes of remote entries under a key or label not yet in the cache.
@@ -299,12 +311,20 @@ private:
     std::filesystem::path contentFolder_;
     std::vector<Catalog> catalogs_;
     std::map<std::string, std::weak_ptr<detail::Operation>, std::less<>> shared_;
+    std::map<std::string, std::shared_ptr<const ui::Sprite>, std::less<>> shippedSprites_;
     uint64_t nextId_ = 1;
     bool compress_ = true;
     std::optional<std::filesystem::path> cacheFolder_;  // resolved from the application
     bool cacheReady_ = false;
     std::string cacheError_;  // why the cache is not ready; empty when it is, or was not asked
 };
+
+// The shared store's LoadSpriteNow: one line in a scene's builder.
+//   image->SetSprite(engine::assets::ShippedSprite("Title/Background"));
+inline std::shared_ptr<const ui::Sprite> ShippedSprite(std::string_view key)
+{
+    return AssetStore::Shared().LoadSpriteNow(key);
+}
 
 template <>
 inline std::vector<AssetKind> AssetStore::KindsOf<ui::Sprite>()
