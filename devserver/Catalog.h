@@ -33,9 +33,9 @@ struct GiftEntry {
 
 struct TrainingEntry {
     int id;
-    int dokidoki;  // the stamina it costs
+    int dokidoki;  // the hearts a play suggests (the player chooses what to spend)
     int status;    // the TN::Data::StatusType it raises
-    int exp;       // experience on a success (doubled on a great success)
+    int exp;       // experience on a success with one heart (half on a failure, 1.5 times on a great success; times the hearts spent)
 };
 
 struct LiveEntry {

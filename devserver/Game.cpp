@@ -230,6 +230,8 @@ FanrankChange AddFanPoints(Account& a, const Catalog& catalog, int points)
     return change;
 }
 
+int NextExp(const Catalog& catalog, int level);
+
 Account NewAccount(const Catalog& catalog)
 {
     Account a;
@@ -240,7 +242,7 @@ Account NewAccount(const Catalog& catalog)
     AddInterior(a, 1001);
     a.presents.push_back({a.nextUserPresentId++, 0, 0, 300, 1, "2099-12-31 23:59:59", NowText(), ""});
     a.presents.push_back({a.nextUserPresentId++, 2, 1002, 1, 2, "2099-12-31 23:59:59", NowText(), ""});
-    a.status.assign(5, StatusValue{1, 0, 0, catalog.statusExpPerLevel.front()});
+    a.status.assign(5, StatusValue{1, 0, 0, NextExp(catalog, 1)});
     for (const auto& m : catalog.missions) a.missions.push_back({m.id, 0, 0});
     if (!catalog.mainStories.empty()) Unlock(a, 0, catalog.mainStories.front());
     return a;
@@ -286,15 +288,52 @@ MissionGauge Gauge(const Account& a, const Catalog& catalog, int list)
     return g;
 }
 
+// The experience level `level` needs; 0 at the top of the table.
+int NextExp(const Catalog& catalog, int level)
+{
+    size_t index = static_cast<size_t>(std::max(1, level) - 1);
+    return index < catalog.statusExpPerLevel.size() ? catalog.statusExpPerLevel[index] : 0;
+}
+
 void LevelUp(StatusValue& s, const Catalog& catalog, int exp)
 {
     s.curExp += exp;
     while (s.curExp >= s.nextExp && s.nextExp > 0) {
         s.curExp -= s.nextExp;
         ++s.curLv;
-        size_t index = std::min(static_cast<size_t>(s.curLv - 1), catalog.statusExpPerLevel.size() - 1);
-        s.nextExp = catalog.statusExpPerLevel[index];
+        s.nextExp = NextExp(catalog, s.curLv);
     }
+}
+
+// The status levels of the master table the server hands out, when it has
+// one: level L needs threshold(L + 1) - threshold(L), and the last row is the
+// top, so the client's level gauges and the server's values agree.
+std::vector<int> StatusExpFromMaster(const std::filesystem::path& content)
+{
+    std::ifstream in(content / "master" / "mst_character_status_levels.json");
+    if (!in) return {};
+    auto rows = nlohmann::json::parse(in, nullptr, false);
+    if (!rows.is_array() || rows.size() < 2) return {};
+    std::vector<int> need;
+    for (size_t i = 0; i + 1 < rows.size(); ++i) {
+        auto from = rows[i].value("threshold", -1), to = rows[i + 1].value("threshold", -1);
+        if (from < 0 || to < from) return {};
+        need.push_back(to - from);
+    }
+    return need;
+}
+
+// The status each training raises, as the master table the client reads says.
+void TrainingStatusFromMaster(const std::filesystem::path& content, Catalog& catalog)
+{
+    std::ifstream in(content / "master" / "mst_trainings.json");
+    if (!in) return;
+    auto rows = nlohmann::json::parse(in, nullptr, false);
+    if (!rows.is_array()) return;
+    for (const auto& row : rows)
+        for (auto& t : catalog.trainings)
+            if (t.id == row.value("id", -1) && row.value("status_type", -1) >= 0 && row.value("status_type", -1) < 5)
+                t.status = row.value("status_type", t.status);
 }
 
 }  // namespace
@@ -304,6 +343,8 @@ void LevelUp(StatusValue& s, const Catalog& catalog, int exp)
 Game::Game(Catalog catalog, std::string baseUrl, std::filesystem::path content)
     : catalog_(std::move(catalog)), baseUrl_(std::move(baseUrl)), masters_(content / "master")
 {
+    if (auto need = StatusExpFromMaster(content); !need.empty()) catalog_.statusExpPerLevel = std::move(need);
+    TrainingStatusFromMaster(content, catalog_);
 }
 
 Game::~Game() = default;
@@ -528,16 +569,17 @@ std::string Game::Dispatch(const Call& call)
         auto body = Read<TrainingResultRequestBody>(call.body);
         const TrainingEntry* t = catalog_.Training(body.trainingId);
         if (!t) Refuse(50000000, "トレーニングが見つかりません");
-        // The stamina is the server's own price of the training.
-        if (body.useDokidoki != t->dokidoki) Refuse(20000000, "リクエストの内容が正しくありません");
-        if (a.dokidoki < t->dokidoki) Refuse(50000001, "ドキドキが足りません");
+        // The player chooses how many of the hearts held to spend (none is
+        // allowed); each multiplies the growth.
+        if (body.useDokidoki < 0) Refuse(20000000, "リクエストの内容が正しくありません");
+        if (a.dokidoki < body.useDokidoki) Refuse(50000001, "ドキドキが足りません");
         int rate = std::clamp(body.successRate, 0, 100);
-        int kind = rate >= 90 ? 2 : rate >= 50 ? 1 : 0;
-        a.dokidoki -= t->dokidoki;
+        int kind = rate >= 90 ? 2 : rate >= 60 ? 1 : 0;  // the client's bands
+        a.dokidoki -= body.useDokidoki;
         ++a.trainingPlays[t->id];
         ++a.trainingsPlayed;
         StatusValue& s = a.status[static_cast<size_t>(t->status)];
-        int gained = t->exp * kind;
+        int gained = t->exp * (kind + 1) / 2 * std::max(1, body.useDokidoki);
         LevelUp(s, catalog_, gained);
         auto rank = AddFanPoints(a, catalog_, 10 * kind);
         a.followers = Cap(static_cast<long long>(a.followers) + 5 * kind, kMaxCoin);
