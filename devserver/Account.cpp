@@ -77,14 +77,19 @@ void AddFollowers(Account& a, int followers)
     a.followers = Cap(static_cast<long long>(a.followers) + followers, kMaxCoin);
 }
 
+int NextExp(const Catalog& catalog, int level)
+{
+    size_t index = static_cast<size_t>(std::max(1, level) - 1);
+    return index < catalog.statusExpPerLevel.size() ? catalog.statusExpPerLevel[index] : 0;
+}
+
 void LevelUp(StatusValue& s, const Catalog& catalog, int exp)
 {
     s.curExp += exp;
     while (s.curExp >= s.nextExp && s.nextExp > 0) {
         s.curExp -= s.nextExp;
         ++s.curLv;
-        size_t index = std::min(static_cast<size_t>(s.curLv - 1), catalog.statusExpPerLevel.size() - 1);
-        s.nextExp = catalog.statusExpPerLevel[index];
+        s.nextExp = NextExp(catalog, s.curLv);
     }
 }
 
@@ -99,7 +104,7 @@ Account NewAccount(const Catalog& catalog)
     a.presents.push_back({a.nextUserPresentId++, PresentItemType::Coin, 0, 300, 1, "2099-12-31 23:59:59", NowText(), ""});
     a.presents.push_back(
         {a.nextUserPresentId++, PresentItemType::Interior, 1002, 1, 2, "2099-12-31 23:59:59", NowText(), ""});
-    a.status.assign(5, StatusValue{1, 0, 0, catalog.statusExpPerLevel.front()});
+    a.status.assign(5, StatusValue{1, 0, 0, NextExp(catalog, 1)});
     for (const auto& m : catalog.missions) a.missions.push_back({m.id, 0, MissionStatus::InProgress});
     if (!catalog.mainStories.empty()) Unlock(a, StoryType::Main, catalog.mainStories.front());
     return a;

@@ -114,6 +114,8 @@ void UpdateMissions(Account& a, const Catalog& catalog);
 FanrankChange AddFanPoints(Account& a, const Catalog& catalog, int points);
 void AddFollowers(Account& a, int followers);
 // Experience into a status value, levelling up as it fills.
+// The experience level `level` needs; 0 at the top of the table (no level beyond it).
+int NextExp(const Catalog& catalog, int level);
 void LevelUp(TN::Network::StatusValue& s, const Catalog& catalog, int exp);
 
 /* THE REPLIES' VIEWS */

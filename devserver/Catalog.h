@@ -41,9 +41,10 @@ struct GiftEntry {
 
 struct TrainingEntry {
     int id;
-    int dokidoki;                 // the stamina it costs
-    TN::Data::StatusType status;  // the status it raises
-    int exp;                      // experience on a success (doubled on a great success)
+    int dokidoki;                 // the hearts a play suggests (the player chooses what to spend)
+    TN::Data::StatusType status;  // the status it raises (the trainings master table's, when the server has it)
+    int exp;                      // experience of a success with one heart (half on a failure, 1.5 times on a
+                                  // great success; times the hearts spent)
 };
 
 struct LiveEntry {

@@ -254,17 +254,20 @@ std::string Game::TrainingResult(const Call& call, Account& a)
     auto body = Read<TrainingResultRequestBody>(call);
     const TrainingEntry* t = catalog_.Training(body.trainingId);
     if (!t) Refuse(ServerCode::UnknownTraining, "トレーニングが見つかりません");
-    // The stamina is the server's own price of the training.
-    if (body.useDokidoki != t->dokidoki) RefuseBadRequest();
-    if (a.dokidoki < t->dokidoki) Refuse(ServerCode::NotEnoughStamina, "ドキドキが足りません");
+    // The player chooses how many of the hearts held to spend (none is
+    // allowed); each one multiplies the growth.
+    if (body.useDokidoki < 0) RefuseBadRequest();
+    if (a.dokidoki < body.useDokidoki) Refuse(ServerCode::NotEnoughStamina, "ドキドキが足りません");
     int rate = std::clamp(body.successRate, 0, 100);
-    ResultType result = rate >= 90 ? ResultType::GreatSuccess : rate >= 50 ? ResultType::Success : ResultType::Failed;
+    // The client's bands: below 60 a failure, from 90 a great success.
+    ResultType result = rate >= 90 ? ResultType::GreatSuccess : rate >= 60 ? ResultType::Success : ResultType::Failed;
     int factor = static_cast<int>(result);  // the rewards: none, single or double
-    a.dokidoki -= t->dokidoki;
+    a.dokidoki -= body.useDokidoki;
     ++a.trainingPlays[t->id];
     ++a.trainingsPlayed;
     TN::Network::StatusValue& s = a.status[static_cast<size_t>(t->status)];
-    int gained = t->exp * factor;
+    // Half the experience on a failure, all of it on a success, half again on a great success.
+    int gained = t->exp * (factor + 1) / 2 * std::max(1, body.useDokidoki);
     LevelUp(s, catalog_, gained);
     auto rank = AddFanPoints(a, catalog_, 10 * factor);
     AddFollowers(a, 5 * factor);
