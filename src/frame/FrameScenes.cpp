@@ -45,6 +45,7 @@ namespace Frame {
 namespace {
 
 constexpr int kTopScreenLayerSortingOrder = 1000;  // above the error stack (200)
+constexpr int kUiLayer = 5;                         // the layer of UI objects
 
 // The fade: a black image whose alpha the states drive.
 std::shared_ptr<const engine::AnimatorController> FadeController()
@@ -96,6 +97,7 @@ void BuildCommonScene(engine::Scene& scene, const FrameSceneOptions& options)
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     camera->depth = 0;
     camera->orthographic = true;
+    camera->cullingMask = 1u << kUiLayer;  // the screens' own cameras draw their scenes
 
     auto* loaderObject = scene.CreateObject("SceneGroupLoader");
     auto* loader = loaderObject->AddComponent<Utilities::SceneGroupLoader>();

@@ -113,3 +113,21 @@ TEST_F(WindowInputTest, ClosingTheWindowOrQuittingIsACloseRequest)
         EXPECT_TRUE(events.CloseRequested()) << type;
     }
 }
+
+TEST_F(WindowInputTest, AResizedWindowReportsItsNewSize)
+{
+    int width = 0, height = 0;
+    window_.Resized.Add([&](int w, int h) {
+        width = w;
+        height = h;
+    });
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    e.window.data1 = 600;
+    e.window.data2 = 1000;
+    Push(e);
+    window_.Pump();
+    EXPECT_EQ(width, 600);
+    EXPECT_EQ(height, 1000);
+}

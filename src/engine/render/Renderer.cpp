@@ -14,6 +14,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Window.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldGeometry.h"
 #include "engine/scene/Camera.h"
@@ -46,13 +47,13 @@ SDL_Color ToSdl(Color c)
 }
 
 // Sprites drawn by the scene's sprite renderers.
-void SpriteRendererGeometry(const Camera&, WorldGeometrySink& sink)
+void SpriteRendererGeometry(const Camera& camera, WorldGeometrySink& sink)
 {
     auto* engine = Engine::Current();
     if (!engine) return;
     for (auto* scene : engine->GetSceneManager().LoadedScenes())
         for (auto* r : scene->FindComponents<SpriteRenderer>()) {
-            if (!r->IsActiveAndEnabled() || !r->sprite) continue;
+            if (!r->IsActiveAndEnabled() || !r->sprite || !camera.DrawsLayer(r->Owner()->Layer())) continue;
             Bounds b = r->LocalBounds();
             const SceneObject* o = r->Owner();
             Vec3 lo = b.Min(), hi = b.Max();
@@ -65,8 +66,56 @@ void SpriteRendererGeometry(const Camera&, WorldGeometrySink& sink)
         }
 }
 
+// The boxes of the scene's mesh renderers, in the colour and texture of
+// their first material; faces turned away from the camera are left out, and
+// each side is shaded a little so that the box reads as one.
+void MeshRendererGeometry(const Camera& camera, WorldGeometrySink& sink)
+{
+    auto* engine = Engine::Current();
+    if (!engine) return;
+    const Vec3 eye = camera.Owner() ? camera.Owner()->WorldPosition() : Vec3{};
+    const Vec3 forward = camera.Forward();
+    struct Face {
+        Vec3 normal, u, v;  // u, v: the face's axes, each half a side long
+        float shade;
+    };
+    static const Face kFaces[] = {
+        {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}, 1.0f},    {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}, 0.6f},
+        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}, 0.85f},   {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}, 0.8f},
+        {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}, 0.75f},  {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}, 0.9f},
+    };
+    for (auto* scene : engine->GetSceneManager().LoadedScenes())
+        for (auto* r : scene->FindComponents<MeshRenderer>()) {
+            if (!r->IsActiveAndEnabled() || !r->mesh || !camera.DrawsLayer(r->Owner()->Layer())) continue;
+            const Material* material = r->SharedMaterial(0);
+            Color base = material ? material->color : Color::White();
+            std::shared_ptr<const ui::Sprite> texture = material ? material->mainTexture : nullptr;
+            const SceneObject* o = r->Owner();
+            Bounds b = r->mesh->LocalBounds();
+            for (const Face& f : kFaces) {
+                Vec3 centre = b.center + f.normal.Scale(b.extents);
+                Vec3 u = f.u.Scale(b.extents), v = f.v.Scale(b.extents);
+                Vec3 worldCentre = o->LocalToWorld(centre);
+                Vec3 worldNormal = o->LocalToWorld(centre + f.normal) - worldCentre;
+                Vec3 view = camera.orthographic ? forward : worldCentre - eye;
+                if (Vec3::Dot(worldNormal, view) >= 0) continue;
+                Color c{base.r * f.shade, base.g * f.shade, base.b * f.shade, base.a};
+                WorldVertex tl{o->LocalToWorld(centre - u + v), c, {0, 0}};
+                WorldVertex tr{o->LocalToWorld(centre + u + v), c, {1, 0}};
+                WorldVertex br{o->LocalToWorld(centre + u - v), c, {1, 1}};
+                WorldVertex bl{o->LocalToWorld(centre - u - v), c, {0, 1}};
+                WorldVertex quad[] = {tl, tr, br, tl, br, bl};
+                sink.AddTriangles(texture, quad);
+            }
+        }
+}
+
 struct BuiltInSources {
-    BuiltInSources() { AddWorldGeometrySource("sprites", SpriteRendererGeometry); }
+    BuiltInSources()
+    {
+        AddWorldGeometrySource("meshes", MeshRendererGeometry);
+        AddWorldGeometrySource("sprites", SpriteRendererGeometry);
+    }
 };
 
 }  // namespace
