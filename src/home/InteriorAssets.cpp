@@ -156,10 +156,10 @@ std::shared_ptr<const engine::AnimatorController> GiftController()
 void BuildCat(engine::SceneObject& root, const CatSpec& spec, int index)
 {
     auto* agent = root.AddComponent<engine::nav::NavMeshAgent>();
-    auto* body = root.AddComponent<engine::Animator>();
-    body->SetController(CatBodyController());
+    auto* bodyAnimator = root.AddComponent<engine::Animator>();
+    bodyAnimator->SetController(CatBodyController());
     auto* cat = root.AddComponent<InteriorCatController>();
-    cat->animator = engine::Ref<engine::Animator>(body);
+    cat->animator = engine::Ref<engine::Animator>(bodyAnimator);
     cat->agent = engine::Ref<engine::nav::NavMeshAgent>(agent);
     cat->walkSpeed = 1.5f;
     cat->runSpeed = 3.0f;
@@ -169,16 +169,17 @@ void BuildCat(engine::SceneObject& root, const CatSpec& spec, int index)
     cat->animRoot = engine::Ref<engine::SceneObject>(animRoot);
     auto* library = animRoot->AddComponent<engine::media::SpriteLibrary>();
     auto normal = std::make_shared<engine::media::SpriteLibraryAsset>();
-    normal->AddEntry("Body", "Idle", RoomSprite(spec.key, {120, 120}));
+    const std::string sprite = std::string("InteriorCat/Sprite/") + spec.name;
+    normal->AddEntry("Body", "Idle", RoomSprite(sprite, {120, 120}));
     auto mirrored = std::make_shared<engine::media::SpriteLibraryAsset>();
-    mirrored->AddEntry("Body", "Idle", RoomSprite(std::string(spec.key) + "_mirror", {120, 120}));
+    mirrored->AddEntry("Body", "Idle", RoomSprite(sprite + "_mirror", {120, 120}));
     library->SetSpriteLibraryAsset(normal);
 
-    auto* sprite = animRoot->CreateChild("Body");
-    sprite->GetTransform().localPosition = {0, 0.6f, 0};
-    sprite->AddComponent<engine::render::SpriteRenderer>();
-    sprite->AddComponent<engine::media::SpriteResolver>()->SetCategoryAndLabel("Body", "Idle");
-    auto* inversion = sprite->AddComponent<InteriorCatInversionController>();
+    auto* body = animRoot->CreateChild("Body");
+    body->GetTransform().localPosition = {0, 0.6f, 0};
+    body->AddComponent<engine::render::SpriteRenderer>();
+    body->AddComponent<engine::media::SpriteResolver>()->SetCategoryAndLabel("Body", "Idle");
+    auto* inversion = body->AddComponent<InteriorCatInversionController>();
     inversion->spriteLibrary = engine::Ref<engine::media::SpriteLibrary>(library);
     inversion->spriteLibraryAssets = {normal, mirrored};
 }

@@ -13,12 +13,8 @@
 //   r->SetSharedMaterial(engine::render::Material::Make("Wood", {0.6f, 0.4f, 0.2f, 1}));
 //   r->GetMaterial()->mainTexture = sprite;   // this renderer only
 //
-// Drawing: the meshes of enabled renderers of active objects are world
-// geometry (WorldGeometry.h, source "meshes"): every face of a box in the
-// colour of material 0 with its main texture stretched over the face, the
-// faces shaded by the way they face (no lights), cut into pieces of at most
-// kMeshPieceSize units so that the renderer's depth order holds between
-// large and small boxes.
+// The renderer draws the boxes of enabled renderers of active objects in the
+// colour and main texture of material 0 (Renderer.cpp).
 
 #include <memory>
 #include <string>
@@ -65,10 +61,6 @@ struct Mesh {
 
 class MeshRenderer : public Component {
 public:
-    static constexpr float kMeshPieceSize = 1.5f;
-
-    MeshRenderer();
-
     std::shared_ptr<const Mesh> mesh;
 
     /* MATERIALS */
