@@ -86,11 +86,15 @@ engine::Task<void> Home::StartSequence()
     std::optional<FanranksMasterData> currentFanrankData;
     int prevFanrank = 0;
     {
-        Common::TouchBlockRegion block;
+        std::optional<Common::TouchBlockRegion> block;
+        block.emplace();
         co_await Common::WaitForSceneReady(true, true);
         if (!self) co_return;
         if (auto* c = canvas.Get()) c->SetEnabled(true);
+        // The request holds its own block; its error window must stay answerable.
+        block.reset();
         if (auto* network = hub->Network()) response = co_await network->HomeRequestAsync();
+        block.emplace();
         if (!self) co_return;
         prevFanrank = data->Info.fanrank;
         if (response && response->sceneCode != TN::Network::SceneResultCode::Success) {

@@ -302,9 +302,10 @@ Rig BuildCamera(engine::Scene& scene)
         float pitch;
     };
     const PivotSpec pivots[] = {
-        {"NormalPivot", {0, 6.5f, -17}, 8},     {"EditPivot", {0, 9, -20}, 15},
-        {"EditFloorPivot", {0, 16, -9}, 48},    {"EditWallPivot", {0, 7.2f, -13}, 0},
-        {"EditCeilPivot", {0, 4, -11}, -24},
+        // Edit mode looks down more: its menu covers the lower part of the screen.
+        {"NormalPivot", {0, 6.5f, -17}, 8},     {"EditPivot", {0, 10, -14}, 30},
+        {"EditFloorPivot", {0, 16, -8}, 55},    {"EditWallPivot", {0, 6, -10}, 0},
+        {"EditCeilPivot", {0, 4, -8}, -30},
     };
     Ref<SceneObject>* slots[] = {&camera->normalCameraPivot, &camera->editCameraPivot, &camera->editFloorCameraPivot,
                                  &camera->editWallCameraPivot, &camera->editCeilCameraPivot};

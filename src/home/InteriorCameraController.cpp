@@ -427,12 +427,16 @@ engine::Task<void> InteriorCameraController::EditingModeChanged()
 {
     engine::Ref<InteriorCameraController> self(this);
     const bool editing = m_IsEditingMode;
-    Common::TouchBlockRegion block;
+    std::optional<Common::TouchBlockRegion> block;
+    block.emplace();
     auto* ui = interiorUIController.Get();
     engine::Ref<InteriorUIController> uiRef(ui);
     if (editing && ui) {
+        // The stock list request holds its own block; its error window must stay answerable.
+        block.reset();
         bool made = co_await ui->CreateUserStockItemsUI();
         if (!self || !made) co_return;
+        block.emplace();
     }
     OnBeginEditingModeChanged.Invoke(editing);
     if (auto* menu = Common::Instance() ? Common::Instance()->MenuLayerRoot() : nullptr)
@@ -457,7 +461,7 @@ engine::Task<void> InteriorCameraController::EditingModeChanged()
     }
     ChangeCameraMode(editing ? CameraMode::Edit : CameraMode::Normal);
     ResetFocus();
-    block.Dispose();
+    block.reset();
     if (editing) co_await TutorialWindowManager::OpenTutorialWindow(tutorialTemplate, TN::Data::TutorialStepType::Interior);
 }
 

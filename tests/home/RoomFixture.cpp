@@ -70,7 +70,7 @@ void LoadContentTables()
     FillFromContent<LivesMaster>();
 }
 
-RoomTest::RoomTest()
+RoomTest::RoomTest() : ServerTest(std::filesystem::path(TN_BINARY_DIR) / "content")
 {
     InteriorRandom::Reset();
     auto& store = engine::assets::AssetStore::Shared();
@@ -78,8 +78,9 @@ RoomTest::RoomTest()
     // The placeholder pictures of the build (the papers' textures among them).
     store.SetContentFolder(TN_BINARY_DIR "/content");
     store.AddShippedCatalogs(TN_BINARY_DIR "/content/catalogs");
-    Boot(false);
     Data().InteriorInfo.cost = 100;
+    // The one-time tutorials are done (a test that wants them clears the steps).
+    Data().StateInfo.TutorialStep = static_cast<TN::Data::TutorialStepType>(63);
 }
 
 RoomTest::~RoomTest()
@@ -109,14 +110,6 @@ void RoomTest::UnloadRoom()
 bool RoomTest::SettleRoom(int maxFrames)
 {
     return RunUntil([&] { return Creator().IsReady() && !Creator().IsBuilding(); }, maxFrames);
-}
-
-template <typename T>
-T* RoomTest::Find() const
-{
-    for (auto* scene : engine_->GetSceneManager().LoadedScenes())
-        if (auto* found = scene->FindComponent<T>(true)) return found;
-    return nullptr;
 }
 
 InteriorCreator& RoomTest::Creator() { return *Find<InteriorCreator>(); }

@@ -14,7 +14,7 @@
 #include "home/InteriorUserItemController.h"
 #include "master/InteriorItemMaster.h"
 #include "savedata/UserData.h"
-#include "support/game/GameFixture.h"
+#include "server/ServerFixture.h"
 
 class InteriorCameraController;
 class InteriorCatManager;
@@ -29,7 +29,8 @@ void SetInteriorRows(std::vector<InteriorItem> rows);
 // fan ranks, hashtags, gift items and songs.
 void LoadContentTables();
 
-class RoomTest : public GameTest {
+// With a tn-devserver of its own (ServerTest), for the screens that talk to it.
+class RoomTest : public ServerTest {
 protected:
     RoomTest();
     ~RoomTest() override;
@@ -49,7 +50,12 @@ protected:
     InteriorUIController& UI();
     InteriorCatManager& Roster();
     template <typename T>
-    T* Find() const;
+    T* Find() const
+    {
+        for (auto* scene : engine_->GetSceneManager().LoadedScenes())
+            if (auto* found = scene->FindComponent<T>(true)) return found;
+        return nullptr;
+    }
 
     // Owns an instance of the kind and commits an object of it at `at`.
     InteriorUserItemController* Place(std::uint32_t mstId, int usrItemId, engine::Vec3 at);
