@@ -116,12 +116,6 @@ void StatusCheckGaugeSettings::SetStatus(int statusType)
 
 /* ------------------------------------------------------------ the status window */
 
-void StatusWindow::ResetState()
-{
-    SetResult(DialogResult::None);
-    index_ = -1;
-}
-
 engine::SceneObject* StatusWindow::CreateRecommendedButton(int k)
 {
     auto* select = trainingSelect.Get();
@@ -169,47 +163,14 @@ void StatusWindow::Start()
         SetCancelOnTouchBackground(true);
         Owner()->SetName("StatusWindow");
     }
-    engine::Ref<StatusWindow> self(this);
-    auto bind = [self](engine::ui::Button* button, void (StatusWindow::*handler)()) {
-        if (button) button->OnClick().Add([self, handler] {
-            if (auto* w = self.Get()) (w->*handler)();
-        });
-    };
-    bind(button1.Get(), &StatusWindow::OnButtonClicked1);
-    bind(button2.Get(), &StatusWindow::OnButtonClicked2);
-    bind(closeButton.Get(), &StatusWindow::OnButtonClicked3);
-}
-
-void StatusWindow::OnButtonClicked1()
-{
-    index_ = 0;
-    SetResult(Button1Result);
-}
-
-void StatusWindow::OnButtonClicked2()
-{
-    index_ = 1;
-    SetResult(Button2Result);
-}
-
-void StatusWindow::OnButtonClicked3()
-{
-    index_ = 2;
-    SetResult(Button3Result);
-    PlayButton(&CommonButtonSounds::noButtonSe);
+    WireButtons();
 }
 
 engine::Task<void> StatusWindow::OpenAsync()
 {
-    ResetState();
     engine::Ref<StatusWindow> self(this);
-    if (auto* animation = windowAnimation.Get()) co_await animation->Open(CommonWindowAnimation::WindowMode::Normal);
+    co_await ButtonWindow::OpenAsync();
     if (self && appearanceAnim) appearanceAnim->SetTrigger(enterId);
-}
-
-engine::Task<void> StatusWindow::CloseAsync()
-{
-    if (auto* animation = windowAnimation.Get()) co_await animation->Close();
 }
 
 /* ------------------------------------------------------------ the start confirmation */
@@ -218,12 +179,6 @@ int GameStartConfirmationWindow::Hearts()
 {
     auto* hub = Common::Instance();
     return hub && hub->UserData() ? hub->UserData()->Info.currentDokidoki : 0;
-}
-
-void GameStartConfirmationWindow::ResetState()
-{
-    SetResult(DialogResult::None);
-    index_ = -1;
 }
 
 std::array<std::string, 3> GameStartConfirmationWindow::OptionLabels(int currentDokidoki)
@@ -273,8 +228,6 @@ void GameStartConfirmationWindow::Start()
     bind(startButtons[0].Get(), &GameStartConfirmationWindow::OnButtonClicked1);
     bind(startButtons[1].Get(), &GameStartConfirmationWindow::OnButtonClicked2);
     bind(startButtons[2].Get(), &GameStartConfirmationWindow::OnButtonClicked3);
-    bind(startButton.Get(), &GameStartConfirmationWindow::OnStartButtonClicked);
-    bind(closeButton.Get(), &GameStartConfirmationWindow::OnCloseButtonClicked);
     CheckPounding();
 }
 
@@ -333,20 +286,6 @@ void GameStartConfirmationWindow::OnButtonClicked3()
     if (auto* b = startButtons[1].Get()) b->SetInteractable(hearts >= 3);
 }
 
-void GameStartConfirmationWindow::OnStartButtonClicked()
-{
-    index_ = 1;
-    SetResult(StartButtonResult);
-    PlayButton(&CommonButtonSounds::yesButtonSe);
-}
-
-void GameStartConfirmationWindow::OnCloseButtonClicked()
-{
-    index_ = 0;
-    SetResult(CloseButtonResult);
-    PlayButton(&CommonButtonSounds::noButtonSe);
-}
-
 int GameStartConfirmationWindow::SpentHearts(int currentDokidoki) const
 {
     switch (buttonState) {
@@ -355,17 +294,6 @@ int GameStartConfirmationWindow::SpentHearts(int currentDokidoki) const
     case ButtonState::DokidokiMax: return currentDokidoki;
     default: return 0;
     }
-}
-
-engine::Task<void> GameStartConfirmationWindow::OpenAsync()
-{
-    ResetState();
-    if (auto* animation = windowAnimation.Get()) co_await animation->Open(CommonWindowAnimation::WindowMode::Normal);
-}
-
-engine::Task<void> GameStartConfirmationWindow::CloseAsync()
-{
-    if (auto* animation = windowAnimation.Get()) co_await animation->Close();
 }
 
 /* ------------------------------------------------------------ the flows */

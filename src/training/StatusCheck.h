@@ -15,7 +15,7 @@
 #include "engine/core/Math.h"
 #include "engine/tasks/Task.h"
 #include "engine/anim/Animator.h"
-#include "frame/DialogBase.h"
+#include "frame/ButtonWindow.h"
 
 namespace engine::ui {
 class Button;
@@ -63,7 +63,7 @@ protected:
 
 enum class StatusWindowResult { None = 0, Cancel = 1, MiniGame1 = 2, MiniGame2 = 3 };
 
-class StatusWindow : public CommonDialogBase<StatusWindowResult> {
+class StatusWindow : public ButtonWindow<StatusWindowResult> {
 public:
     using DialogResult = StatusWindowResult;
 
@@ -71,7 +71,6 @@ public:
     engine::Ref<TrainingSelect> trainingSelect;
     engine::Ref<StatusCheckGaugeSettings> statusCheckGaugeSettings;
     engine::Ref<TrainingNextQuota> trainingNextQuota;
-    engine::Ref<CommonWindowAnimation> windowAnimation;
     engine::Ref<engine::Animator> appearanceAnim;
     engine::Ref<engine::ui::Button> closeButton;
     engine::Ref<engine::ui::Image> recommendedStatusImage1, recommendedStatusImage2;
@@ -84,20 +83,19 @@ public:
     engine::ui::Button* Button2() const { return button2.Get(); }
     engine::ui::Text* ButtonText1() const { return buttonText1.Get(); }
     engine::ui::Text* ButtonText2() const { return buttonText2.Get(); }
-    int Index() const { return index_; }
 
-    void OnButtonClicked1();
-    void OnButtonClicked2();
-    void OnButtonClicked3();
-
+    // Opens, then plays the appearance.
     engine::Task<void> OpenAsync() override;
-    engine::Task<void> CloseAsync() override;
-    void Cancel() override { SetResult(DialogResult::Cancel); }
-    void ResetState() override;
-    engine::Task<DialogResult> WaitResult() override { return WaitUntilResult(); }
 
 protected:
+    void Awake() override {}  // the buttons are wired once they exist, when the window starts
     void Start() override;
+    std::vector<WindowButton> Buttons() override
+    {
+        return {{button1.Get(), Button1Result, std::nullopt},
+                {button2.Get(), Button2Result, std::nullopt},
+                {closeButton.Get(), Button3Result, Sound::No}};
+    }
 
 private:
     engine::SceneObject* CreateRecommendedButton(int recommendationIndex);
@@ -106,12 +104,12 @@ private:
     engine::Ref<engine::ui::Text> buttonText1, buttonText2;
     engine::Ref<engine::ui::Image> buttonImage1, buttonImage2;
     int enterId = 0;
-    int index_ = -1;
 };
 
-enum class GameStartConfirmationResult { None = 0, Close = 1, Start = 2 };
+// Cancel (a background touch, which this window does not allow) counts as Close.
+enum class GameStartConfirmationResult { None = 0, Close = 1, Start = 2, Cancel = Close };
 
-class GameStartConfirmationWindow : public CommonDialogBase<GameStartConfirmationResult> {
+class GameStartConfirmationWindow : public ButtonWindow<GameStartConfirmationResult> {
 public:
     using DialogResult = GameStartConfirmationResult;
     enum class ButtonState { Dokidoki0 = 0, Dokidoki1 = 1, Dokidoki3 = 2, DokidokiMax = 3 };
@@ -119,7 +117,6 @@ public:
     /* SET BY THE TEMPLATE */
     ButtonState buttonState = ButtonState::Dokidoki0;
     engine::Ref<TrainingSelect> trainingSelect;
-    engine::Ref<CommonWindowAnimation> windowAnimation;
     engine::Ref<engine::ui::Text> upStatusText;
     std::array<engine::Ref<engine::ui::Button>, 3> startButtons;  // the options 1, 3 and all
     std::array<engine::Ref<engine::ui::Text>, 3> startButtonTexts;
@@ -133,33 +130,27 @@ public:
     DialogResult CloseButtonResult = DialogResult::Close;
     std::array<engine::Color, 2> buttonColors{engine::Color{0.85f, 0.85f, 0.85f, 1}, engine::Color{1, 0.45f, 0.6f, 1}};
 
-    int Index() const { return index_; }
     void SetAppearance(int id, int currentDokidoki);
     void CheckPounding();
     void OnButtonClicked1();
     void OnButtonClicked2();
     void OnButtonClicked3();
-    void OnStartButtonClicked();
-    void OnCloseButtonClicked();
     // The hearts the chosen option spends, with the player's hearts now.
     int SpentHearts(int currentDokidoki) const;
     // The labels of the three options for a heart count.
     static std::array<std::string, 3> OptionLabels(int currentDokidoki);
 
-    engine::Task<void> OpenAsync() override;
-    engine::Task<void> CloseAsync() override;
-    void Cancel() override { SetResult(DialogResult::Close); }
-    void ResetState() override;
-    engine::Task<DialogResult> WaitResult() override { return WaitUntilResult(); }
-
 protected:
     void Start() override;
+    // Index 0 closes, 1 starts.
+    std::vector<WindowButton> Buttons() override
+    {
+        return {{closeButton.Get(), CloseButtonResult, Sound::No}, {startButton.Get(), StartButtonResult, Sound::Yes}};
+    }
 
 private:
     void Choose(ButtonState state);
     static int Hearts();
-
-    int index_ = -1;
 };
 
 class StatusCheck : public engine::Component {

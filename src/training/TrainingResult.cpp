@@ -49,10 +49,8 @@ double UnscaledNow()
 // Waits until the predicate holds, or `bound` seconds of unscaled time pass (logged).
 engine::Task<void> WaitBounded(std::function<bool()> done, double bound, const char* what)
 {
-    double until = UnscaledNow() + bound;
-    auto wait = engine::WaitUntil([done, until] { return done() || UnscaledNow() >= until; });
+    auto wait = engine::WaitUntil(std::move(done), engine::WaitBound{bound, engine::DelayType::Unscaled, what});
     co_await wait;
-    if (!done()) engine::Log::Warning("トレーニング結果: {} が {} 秒で終わりませんでした", what, bound);
 }
 
 const TN::Network::StatusValue* ValueOf(const std::vector<TN::Network::StatusValue>& values, int statusType)

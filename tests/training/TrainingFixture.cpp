@@ -60,7 +60,7 @@ TrainingTest::~TrainingTest()
     MasterTables::ResetAll();
 }
 
-void TrainingTest::LoadBuildCatalogue()
+void LoadBuildCatalogue()
 {
     auto& store = engine::assets::AssetStore::Shared();
     store.Reset();
@@ -72,7 +72,7 @@ void TrainingTest::LoadBuildCatalogue()
     store.AddCatalog(std::move(*catalog));
 }
 
-void TrainingTest::LoadTrainingTables()
+void LoadTrainingTables()
 {
     Fill<TrainingsMaster>(TrainingsMaster::fileName);
     Fill<CharacterStatusLevelsMaster>(CharacterStatusLevelsMaster::fileName);

@@ -12,15 +12,15 @@
 
 namespace tn_test {
 
+// The catalogue of content/assets/Android with its files read from there.
+void LoadBuildCatalogue();
+// TrainingsMaster, CharacterStatusLevelsMaster and MainStoryConditionsMaster from content/master.
+void LoadTrainingTables();
+
 class TrainingTest : public GameTest {
 protected:
     TrainingTest();
     ~TrainingTest() override;
-
-    // The catalogue of content/assets/Android with its files read from there.
-    static void LoadBuildCatalogue();
-    // TrainingsMaster, CharacterStatusLevelsMaster and MainStoryConditionsMaster from content/master.
-    static void LoadTrainingTables();
 
     TN::Data::UserData& Player() { return *Hub().UserData(); }
     template <typename T>
