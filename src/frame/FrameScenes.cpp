@@ -25,6 +25,7 @@
 #endif
 #include "frame/SceneGroupLoader.h"
 #include "frame/Startup.h"
+#include "live/LiveScenes.h"
 #include "savedata/LookupTable.h"
 #include "server/Server.h"
 #include "ui/MenuHeader.h"
@@ -172,6 +173,7 @@ Utilities::SceneGroupConfig DefaultSceneGroupConfig()
     std::vector<SceneGroup> groups = {
         {"Logo", {SceneRef{kLogoScenePath, "", false}}},
         {"Title", {SceneRef{kTitleScenePath, "", false}}},
+        {"LivePlay", {SceneRef{LiveScenes::kLivePlayScenePath, "", true}}},
     };
 #if TN_DEBUG_TOOLS
     groups.push_back({"DebugMenu", {SceneRef{kDebugMenuScenePath, "", false}}});
