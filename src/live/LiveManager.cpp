@@ -17,6 +17,7 @@
 #include "live/LiveLevelDataControl.h"
 #include "live/LiveScore.h"
 #include "live/LiveSounds.h"
+#include "live/LiveWaits.h"
 #include "savedata/UserData.h"
 #include "ui/audio/AudioManager.h"
 #include "ui/audio/SoundAssets.h"
@@ -165,9 +166,13 @@ engine::Task<void> LiveManager::PlayLiveGame(int waitTime)
     if (liveGameUI) SetInteractable(liveGameUI->PauseButton(), true);
     if (gameTime) gameTime->Initialize(gameTime->RealtimeNow(), timingAdjustmentValue, Bgm());
     videoSpFinishFlag = false;
-    // Once the music has really started, the clock is put on it.
+    // Once the music has really started (its position moves: an output may
+    // take a while to start), the clock is put on it.
     Spawn([](LiveManager* self, int waitMs) -> engine::Task<void> {
         co_await engine::Delay(waitMs, engine::DelayType::Scaled);
+        engine::Ref<engine::audio::AudioSource> music(self->Bgm());
+        co_await LiveWaits::Until([music] { return !music || music->TimeSamples() > 0; }, kMusicStartWaitSeconds,
+                                  "the music's start");
         if (self->gameTime) self->gameTime->AdjustmentTimeLag();
     }(this, static_cast<int>(delay * 1000)));
     GameStarted.Invoke();
@@ -315,6 +320,7 @@ void LiveManager::UnPause()
             // The game time of the last good frame, in the music's own time
             // (the clock runs the positive offset ahead of it).
             const double offset = gameTime ? gameTime->TimingAdjustmentSecond() : 0.0;
+            music->Stop();
             music->SetTime(std::max(0.0, restartBgmTime - offset));
             music->Play();
         } else {

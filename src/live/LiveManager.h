@@ -58,6 +58,7 @@ public:
     static constexpr int defaultTimingAdjustment = 49;
     static constexpr int timingAdjustmentIncreaseAmount = 8;  // ms per offset step
     static constexpr int bgmAudioSourceNum = 0;
+    static constexpr double kMusicStartWaitSeconds = 2;  // bound of the wait for the music to sound
 
     /* SCENE REFERENCES */
     engine::Ref<::LiveLevelDataControl> liveLevelDataControl;
