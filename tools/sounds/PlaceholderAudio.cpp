@@ -58,15 +58,25 @@ std::vector<float> MakeBeatTune(const TuneRecipe& recipe)
     static constexpr double kScale[] = {523.25, 587.33, 659.25, 783.99, 880.0, 783.99, 659.25, 587.33};
     constexpr double kClickSeconds = 0.04;
     const int64_t frames = std::llround(recipe.seconds * recipe.sampleRate);
-    const double beat = 60.0 / recipe.bpm;
     std::vector<float> out(static_cast<size_t>(frames));
+    if (recipe.tempos.empty()) return out;
+    size_t tempo = 0;
+    int64_t beatsBefore = 0;  // beats of the tempos before the current one
     for (int64_t i = 0; i < frames; ++i) {
         const double t = static_cast<double>(i) / recipe.sampleRate;
+        while (tempo + 1 < recipe.tempos.size() && t >= recipe.tempos[tempo + 1].start) {
+            const auto& c = recipe.tempos[tempo];
+            beatsBefore += std::llround((recipe.tempos[tempo + 1].start - c.start) * c.bpm / 60.0);
+            ++tempo;
+        }
+        const auto& c = recipe.tempos[tempo];
         double value = 0;
-        if (t >= recipe.firstBeat) {
-            const double sinceStart = t - recipe.firstBeat;
-            const auto beatIndex = static_cast<int64_t>(std::floor(sinceStart / beat));
-            const double since = sinceStart - static_cast<double>(beatIndex) * beat;
+        if (t >= c.start) {
+            const double beat = 60.0 / c.bpm;
+            const double sinceStart = t - c.start;
+            const auto inTempo = static_cast<int64_t>(std::floor(sinceStart / beat));
+            const int64_t beatIndex = beatsBefore + inTempo;
+            const double since = sinceStart - static_cast<double>(inTempo) * beat;
             const bool barStart = beatIndex % recipe.beatsPerBar == 0;
             if (since < kClickSeconds) {
                 const double hz = barStart ? 1760.0 : 1320.0;
@@ -103,7 +113,15 @@ std::string WriteSound(const std::filesystem::path& path, const std::vector<floa
         sf_command(sf, SFC_SET_VBR_ENCODING_QUALITY, &quality, sizeof(quality));
     }
     auto frames = static_cast<sf_count_t>(samples.size() / static_cast<size_t>(channels));
-    sf_count_t written = frames > 0 ? sf_writef_float(sf, samples.data(), frames) : 0;
+    // In blocks: the Vorbis encoder does not take a long clip in one write.
+    constexpr sf_count_t kBlock = 4096;
+    sf_count_t written = 0;
+    while (written < frames) {
+        const sf_count_t n = std::min(kBlock, frames - written);
+        const sf_count_t done = sf_writef_float(sf, samples.data() + written * channels, n);
+        written += done;
+        if (done != n) break;
+    }
     std::string error = written == frames ? std::string() : path.string() + ": " + sf_strerror(sf);
     sf_close(sf);
     return error;

@@ -26,12 +26,16 @@ std::vector<float> MakeTone(const SoundRecipe& recipe);
 std::vector<float> MakeClicks(const SoundRecipe& recipe);
 std::vector<float> MakeSound(const SoundRecipe& recipe);
 
-// A song's placeholder tune, mono: a click on every beat from firstBeat
-// seconds on (a higher one at each bar's start) over a soft melody that
-// changes on every beat, so that the beat a player hears is the chart's.
-struct TuneRecipe {
+// A song's placeholder tune, mono: a click on every beat (a higher one at
+// each bar's start) over a soft melody that changes on every beat, so that
+// the beat a player hears is the chart's. Each tempo holds from its start
+// to the next one's; beat 0 is at the first tempo's start.
+struct TuneTempo {
+    double start = 2;  // seconds from the beginning of the clip
     double bpm = 120;
-    double firstBeat = 2;  // seconds from the start to beat 0
+};
+struct TuneRecipe {
+    std::vector<TuneTempo> tempos{TuneTempo{}};
     double seconds = 60;
     int sampleRate = 22050;
     int beatsPerBar = 4;
