@@ -335,31 +335,33 @@ void LiveManager::UnPause()
     GameUnPaused.Invoke();
 }
 
-void LiveManager::PauseSound(std::string_view poolName)
+namespace {
+template <typename F>
+void ForEachSource(std::string_view poolName, F&& f)
 {
     auto* audio = LiveSounds::Manager();
     if (!audio) return;
     if (auto sources = audio->GetAudioSourceArray(poolName))
         for (auto* s : *sources)
-            if (s) s->Pause();
+            if (s) f(*s);
+}
+}  // namespace
+
+void LiveManager::PauseSound(std::string_view poolName)
+{
+    ForEachSource(poolName, [](engine::audio::AudioSource& s) { s.Pause(); });
 }
 
 void LiveManager::UnPauseSound(std::string_view poolName)
 {
-    auto* audio = LiveSounds::Manager();
-    if (!audio) return;
-    if (auto sources = audio->GetAudioSourceArray(poolName))
-        for (auto* s : *sources)
-            if (s) s->UnPause();
+    ForEachSource(poolName, [](engine::audio::AudioSource& s) { s.UnPause(); });
 }
 
 void LiveManager::ResetAudio()
 {
+    ForEachSource(AudioManager::AudioSourceName_SeGame, [](engine::audio::AudioSource& s) { s.SetLoop(false); });
     auto* audio = LiveSounds::Manager();
     if (!audio) return;
-    if (auto sources = audio->GetAudioSourceArray(AudioManager::AudioSourceName_SeGame))
-        for (auto* s : *sources)
-            if (s) s->SetLoop(false);
     audio->StopAll(AudioManager::AudioSourceName_SeGame);
     audio->StopAll(AudioManager::AudioSourceName_VoiceGame);
 }
