@@ -9,7 +9,7 @@
 #include "frame/DialogServices.h"
 #include "frame/SceneGroupLoader.h"
 #include "frame/UniversalStackToMainCamera.h"
-#include "savedata/Encryptor.h"
+#include "savedata/cipher/Encryptor.h"
 #include "savedata/UserData.h"
 #include "server/Network.h"
 #include "server/Server.h"

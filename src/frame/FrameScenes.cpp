@@ -7,6 +7,7 @@
 #include "engine/platform/Log.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/assets/ObjectTemplates.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -18,7 +19,7 @@
 #include "frame/SystemWindow.h"
 #include "frame/TutorialWindow.h"
 #include "frame/Logo.h"
-#include "frame/TitleScene.h"
+#include "frame/title/TitleScene.h"
 #if TN_DEBUG_TOOLS
 #include "frame/debug/DebugScenes.h"
 #include "server/debug/RequestDebug.h"
@@ -26,13 +27,14 @@
 #include "frame/SceneGroupLoader.h"
 #include "frame/Startup.h"
 #include "live/LiveScenes.h"
-#include "savedata/LookupTable.h"
+#include "savedata/cipher/LookupTable.h"
 #include "server/Server.h"
+#include "training/TrainingScenes.h"
 #include "ui/MenuHeader.h"
 #include "ui/MenuRoot.h"
 #include "ui/ScreenAdjustment.h"
 #include "ui/TopScreenLayer.h"
-#include "ui/TouchEffects.h"
+#include "ui/TouchEffectCanvas.h"
 #include "ui/TouchGestureRecognizer.h"
 #include "ui/audio/AudioManager.h"
 #include "ui/audio/CommonSoundFiles.h"
@@ -43,17 +45,20 @@ namespace Frame {
 namespace {
 
 constexpr int kTopScreenLayerSortingOrder = 1000;  // above the error stack (200)
+constexpr int kUiLayer = 5;                         // the layer of UI objects
 
+// The fade: a black image whose alpha the states drive.
 std::shared_ptr<const engine::AnimatorController> FadeController()
 {
+    using engine::AnimatedProperty;
     auto c = std::make_shared<engine::AnimatorController>();
     c->AddTrigger("FadeIn");
     c->AddTrigger("FadeOut");
     auto& base = c->AddLayer("Base Layer");
-    base.AddState("Clear", 1.0, true);
-    base.AddState("FadeOut", 0.25);
-    base.AddState("Covered", 1.0, true);
-    base.AddState("FadeIn", 0.25);
+    base.AddState("Clear", 1.0, true).Curve(AnimatedProperty::ColorA, {{0, 0}});
+    base.AddState("FadeOut", 0.25).Curve(AnimatedProperty::ColorA, {{0, 0}, {1, 1}});
+    base.AddState("Covered", 1.0, true).Curve(AnimatedProperty::ColorA, {{0, 1}});
+    base.AddState("FadeIn", 0.25).Curve(AnimatedProperty::ColorA, {{0, 1}, {1, 0}});
     base.AddTransition("", "FadeOut").When("FadeOut");
     base.AddTransition("FadeOut", "Covered").AtExitTime();
     base.AddTransition("", "FadeIn").When("FadeIn");
@@ -61,13 +66,17 @@ std::shared_ptr<const engine::AnimatorController> FadeController()
     return c;
 }
 
+// The connecting icon: its spinner is shown and turns once a second while "Flag" is set.
 std::shared_ptr<const engine::AnimatorController> ConnectingController()
 {
+    using engine::AnimatedProperty;
     auto c = std::make_shared<engine::AnimatorController>();
     c->AddBool("Flag");
     auto& base = c->AddLayer("Base Layer");
-    base.AddState("Hidden", 1.0, true);
-    base.AddState("Spinning", 1.0, true);
+    base.AddState("Hidden", 1.0, true).Curve(AnimatedProperty::Active, {{0, 0}}, "Spinner");
+    base.AddState("Spinning", 1.0, true)
+        .Curve(AnimatedProperty::Active, {{0, 1}}, "Spinner")
+        .Curve(AnimatedProperty::RotationZ, {{0, 0}, {1, -360}}, "Spinner");
     base.AddTransition("Hidden", "Spinning").When("Flag");
     base.AddTransition("Spinning", "Hidden").When("Flag", engine::AnimatorCondition::Mode::IfNot);
     return c;
@@ -88,6 +97,7 @@ void BuildCommonScene(engine::Scene& scene, const FrameSceneOptions& options)
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     camera->depth = 0;
     camera->orthographic = true;
+    camera->cullingMask = 1u << kUiLayer;  // the screens' own cameras draw their scenes
 
     auto* loaderObject = scene.CreateObject("SceneGroupLoader");
     auto* loader = loaderObject->AddComponent<Utilities::SceneGroupLoader>();
@@ -119,7 +129,16 @@ void BuildCommonScene(engine::Scene& scene, const FrameSceneOptions& options)
     auto* loading = fadeObject->CreateChild("Loading");
     loading->SetActive(false);
     fade->loading = engine::Ref<engine::SceneObject>(loading);
-    auto* iconObject = engine::ui::CreateUiObject(*top, "ConnectingIcon")->Owner();
+    auto* iconRect = engine::ui::CreateUiObject(*top, "ConnectingIcon");
+    iconRect->SetAnchors({1, 0}, {1, 0});
+    iconRect->SetAnchoredPosition({-110, 110});
+    iconRect->SetSizeDelta({120, 120});
+    auto* iconObject = iconRect->Owner();
+    auto* spinner = engine::ui::CreateImage(*iconObject, "Spinner");
+    spinner->SetSprite(engine::assets::ShippedSprite("Common/ConnectingIcon"));
+    spinner->GetComponent<engine::ui::RectTransform>()->Stretch();
+    spinner->SetRaycastTarget(false);
+    spinner->Owner()->SetActive(false);
     auto* iconAnimator = iconObject->AddComponent<engine::Animator>();
     iconAnimator->SetController(ConnectingController());
     auto* icon = iconObject->AddComponent<ConnectingIcon>();
@@ -156,12 +175,18 @@ void BuildCommonScene(engine::Scene& scene, const FrameSceneOptions& options)
 void BuildLogoScene(engine::Scene& scene)
 {
     auto* canvas = engine::ui::CreateRootCanvas(scene, "LogoCanvas", 0);
-    engine::ui::CreateStretchedUiObject(*canvas->Owner(), "LogoPicture")->Owner()->AddComponent<engine::ui::Image>();
+    auto* picture = engine::ui::CreateStretchedUiObject(*canvas->Owner(), "LogoPicture")->Owner();
+    picture->AddComponent<engine::ui::Image>();  // the white ground the logo stands on
+    auto* logo = engine::ui::CreateImage(*picture, "CompanyLogo");
+    logo->SetSprite(engine::assets::ShippedSprite("Logo/CompanyLogo"));
+    logo->GetComponent<engine::ui::RectTransform>()->SetSizeDelta({720, 360});
+    logo->SetRaycastTarget(false);
     auto* button = engine::ui::CreateButton(*canvas->Owner(), "TransitionButton");
     button->GetComponent<engine::ui::RectTransform>()->Stretch();
+    button->GetComponent<engine::ui::Image>()->SetColor(engine::Color::Clear());  // the whole screen takes the tap
     button->Owner()->SetActive(false);
-    auto* logo = scene.CreateObject("Logo")->AddComponent<Logo>();
-    logo->transitionButton = engine::Ref<engine::ui::Button>(button);
+    auto* screen = scene.CreateObject("Logo")->AddComponent<Logo>();
+    screen->transitionButton = engine::Ref<engine::ui::Button>(button);
 }
 
 }  // namespace
@@ -174,6 +199,8 @@ Utilities::SceneGroupConfig DefaultSceneGroupConfig()
         {"Logo", {SceneRef{kLogoScenePath, "", false}}},
         {"Title", {SceneRef{kTitleScenePath, "", false}}},
         {"LivePlay", {SceneRef{LiveScenes::kLivePlayScenePath, "", true}}},
+        {"TrainingSelect", {SceneRef{Training::kTrainingSelectScenePath, "", false}}},
+        {"TrainingResult", {SceneRef{Training::kTrainingResultScenePath, "", false}}},
     };
 #if TN_DEBUG_TOOLS
     groups.push_back({"DebugMenu", {SceneRef{kDebugMenuScenePath, "", false}}});
@@ -183,6 +210,12 @@ Utilities::SceneGroupConfig DefaultSceneGroupConfig()
 
 void RegisterFrameScenes(engine::SceneManager& scenes, const FrameSceneOptions& options)
 {
+    if (!options.contentDir.empty()) {
+        // The pictures and data that ship with the app.
+        auto& store = engine::assets::AssetStore::Shared();
+        store.SetContentFolder(options.contentDir);
+        store.AddShippedCatalogs(options.contentDir / "catalogs");
+    }
     scenes.Register(kCommonScenePath, [options](engine::Scene& scene) { BuildCommonScene(scene, options); });
     scenes.Register(kStartupScenePath, [options](engine::Scene& scene) {
         auto* startup = scene.CreateObject("Startup")->AddComponent<Startup>();
@@ -190,6 +223,7 @@ void RegisterFrameScenes(engine::SceneManager& scenes, const FrameSceneOptions& 
     });
     scenes.Register(kLogoScenePath, BuildLogoScene);
     RegisterTitleScene(scenes);
+    Training::RegisterTrainingScenes(scenes);
 #if TN_DEBUG_TOOLS
     RegisterDebugScenes(scenes);
 #endif

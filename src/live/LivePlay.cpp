@@ -22,7 +22,7 @@
 #include "savedata/UserData.h"
 #include "server/Network.h"
 #include "ui/TopScreenLayer.h"
-#include "ui/TouchEffects.h"
+#include "ui/TouchEffectCanvas.h"
 #include "ui/audio/SoundAssets.h"
 
 namespace {

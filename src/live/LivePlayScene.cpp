@@ -37,7 +37,7 @@
 #include "live/LiveSounds.h"
 #include "live/NoteSpeed.h"
 #include "live/RoundedNonUniformSpline.h"
-#include "ui/TextWidgets.h"
+#include "ui/TextListScroller.h"
 #include "ui/TouchGestureRecognizer.h"
 
 namespace LiveScenes {

@@ -11,7 +11,7 @@
 #include "live/LiveScore.h"
 #include "live/LiveSounds.h"
 #include "live/LiveWaits.h"
-#include "ui/TextWidgets.h"
+#include "ui/TextListScroller.h"
 #include "ui/audio/AudioManager.h"
 
 void DrawLiveResult::Start()

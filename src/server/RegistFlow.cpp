@@ -25,7 +25,6 @@ engine::Task<RegistFlow::RegistResult> RegistFlow::Execute(std::string name, int
         try {
             SaveLoginData(TN::Data::LoginSaveData(result.loginData));
         } catch (const std::exception& e) {
-            engine::Log::Error("{0}", typeid(e).name());
             engine::Log::Error("ログイン情報を保存できません: {0}", e.what());
             result.sceneResult = SceneResultCode::Error;
         }

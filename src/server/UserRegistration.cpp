@@ -10,7 +10,7 @@
 #include "engine/platform/UrlOpener.h"
 #include "frame/DialogServices.h"
 #include "frame/ModalLayer.h"
-#include "frame/TitleWindows.h"
+#include "frame/title/TitleWindows.h"
 #include "profile/SupportDialogs.h"
 #include "savedata/LoginData.h"
 #include "server/AccountDialogs.h"
@@ -143,7 +143,6 @@ engine::Task<SceneResultCode> UserRegistration::OpenTakeoverWindow()
             try {
                 RegistFlow::SaveLoginData(TN::Data::LoginSaveData(TN::Network::LoginData(guid, userId)));
             } catch (const std::exception& e) {
-                engine::Log::Error("{0}", typeid(e).name());
                 engine::Log::Error("ログイン情報を保存できません: {0}", e.what());
             }
             completion.emplace(titleCompletionWindowTemplate, stack.Get());

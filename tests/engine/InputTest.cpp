@@ -113,5 +113,34 @@ TEST_F(InputTest, ParticleSystemEmitsAtItsRateUntilStoppedThenRests)
     EXPECT_EQ(stopped, 1);
 }
 
+TEST_F(InputTest, ParticleSystemAdvancedByHandWhileTheTimeScaleIsZero)
+{
+    auto* root = NewObject("Fx");
+    auto* parent = root->AddComponent<engine::media::ParticleSystem>();
+    auto* child = root->CreateChild("Sparks")->AddComponent<engine::media::ParticleSystem>();
+    for (auto* ps : {parent, child}) {
+        ps->duration = 1.0f;
+        ps->startLifetime = 1.0f;
+        ps->Play();
+    }
+    child->simulationSpeed = 2.0f;
+    Eng().GetTime().SetTimeScale(0);
+    Frames(120);  // frames of scaled time move nothing
+    EXPECT_EQ(parent->AliveCount(), 1);
+    EXPECT_EQ(child->AliveCount(), 1);
+
+    parent->Simulate(0.6f);  // the child runs at twice the speed and ends
+    EXPECT_EQ(parent->AliveCount(), 1);
+    EXPECT_TRUE(child->IsStopped());
+    parent->Simulate(0.6f, false);
+    EXPECT_TRUE(parent->IsStopped());
+
+    child->useUnscaledTime = true;
+    child->Play();
+    Frames(32);  // unscaled frames advance it at its own speed
+    EXPECT_TRUE(child->IsStopped());
+    Eng().GetTime().SetTimeScale(1);
+}
+
 }  // namespace
 }  // namespace tn_test

@@ -18,6 +18,8 @@
 #include <thread>
 
 #include "engine/net/Http.h"
+#include "engine/net/Url.h"
+#include "engine/platform/UrlOpener.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
@@ -51,6 +53,20 @@ public:
             ++hits;
             res.status = 500;
             res.set_content("server says no", "text/plain");
+        });
+        // "/bytes?n=N" answers N bytes with a Content-Length, "&chunked=1" without one.
+        s.Get("/bytes", [this](const httplib::Request& req, httplib::Response& res) {
+            ++hits;
+            size_t n = std::stoul(req.get_param_value("n"));
+            if (!req.has_param("chunked")) return res.set_content(std::string(n, 'b'), "application/octet-stream");
+            res.set_chunked_content_provider("application/octet-stream", [n](size_t offset, httplib::DataSink& sink) {
+                if (offset >= n) {
+                    sink.done();
+                    return true;
+                }
+                std::string piece(std::min<size_t>(4096, n - offset), 'c');
+                return sink.write(piece.data(), piece.size());
+            });
         });
         s.Post("/slow", [this](const httplib::Request&, httplib::Response& res) {
             ++hits;
@@ -228,6 +244,45 @@ TEST_F(NetTest, FailuresAreValuesThatNameTheirKind)
     EXPECT_EQ(Http().RunningCount(), 0u);
 }
 
+TEST_F(NetTest, AReplyPastTheBodyLimitFailsAsTooLarge)
+{
+    LoopbackServer server;
+    auto settings = Http().Settings();
+    settings.maxReplyBytes = 10000;
+    Http().SetSettings(settings);
+    struct Case {
+        const char* what;
+        std::string path;
+        std::optional<int64_t> requestLimit;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"at the setting's limit", "/bytes?n=10000", std::nullopt, true},
+        {"one byte past it, length announced", "/bytes?n=10001", std::nullopt, false},
+        {"far past it, chunked", "/bytes?n=3000000&chunked=1", std::nullopt, false},
+        {"one byte past it, chunked", "/bytes?n=10001&chunked=1", std::nullopt, false},
+        {"the request's tighter limit", "/bytes?n=600", 599, false},
+        {"a request limit above the setting does not lift it", "/bytes?n=10001", 50000, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HttpRequest get;
+        get.method = HttpMethod::Get;
+        get.url = server.Url(c.path);
+        get.maxReplyBytes = c.requestLimit;
+        auto r = Exchange(get);
+        if (c.fits) {
+            ASSERT_TRUE(r.IsSuccess()) << r.errorText;
+            EXPECT_EQ(r.body.size(), 10000u);
+            continue;
+        }
+        EXPECT_EQ(r.error, HttpError::TooLarge);
+        EXPECT_TRUE(r.body.empty());
+        EXPECT_NE(r.errorText.find("larger than"), std::string::npos) << r.errorText;
+    }
+    EXPECT_EQ(Http().RunningCount(), 0u);
+}
+
 TEST_F(NetTest, RefusesWhatMayNotBeSentAndSendsNothing)
 {
     LoopbackServer server;
@@ -256,13 +311,47 @@ TEST_F(NetTest, RefusesWhatMayNotBeSentAndSendsNothing)
     EXPECT_EQ(server.hits, 0);
 }
 
-TEST_F(NetTest, UrlCheckAcceptsOnlyAbsoluteHttpAddresses)
+TEST(UrlCheck, AcceptsOnlyAbsoluteHttpAddressesAndMailLinks)
 {
-    EXPECT_TRUE(HttpClient::IsHttpUrl("http://127.0.0.1:8080/"));
-    EXPECT_TRUE(HttpClient::IsHttpUrl("HTTPS://game.example.test/v1/"));
-    EXPECT_FALSE(HttpClient::IsHttpUrl("//game.example.test/"));
-    EXPECT_FALSE(HttpClient::IsHttpUrl("https://game.example.test/\n"));
-    EXPECT_FALSE(HttpClient::IsHttpUrl("httpx://game.example.test/"));
+    struct Case {
+        const char* url;
+        bool http, mail;
+    } cases[] = {
+        {"http://127.0.0.1:8080/", true, false},
+        {"HTTPS://game.example.test/v1/", true, false},
+        {"https://a.test/x", true, false},
+        {"mailto:a@b.test?subject=%E3%81%82", false, true},
+        {"MAILTO:a@b.test", false, true},
+        {"", false, false},
+        {"https://", false, false},
+        {"https:///path", false, false},
+        {"mailto:", false, false},
+        {"//game.example.test/", false, false},
+        {"httpx://game.example.test/", false, false},
+        {"javascript:alert(1)", false, false},
+        {"file:///etc/passwd", false, false},
+        {"intent://x#Intent;end", false, false},
+        {"https://game.example.test/\n", false, false},
+        {"https://a.test/\nx", false, false},
+        {"https://a.test/a b", false, false},
+        {"mailto:a@b.test\r\nBcc: c@d.test", false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsHttpUrl(c.url), c.http) << c.url;
+        EXPECT_EQ(IsMailtoUrl(c.url), c.mail) << c.url;
+        EXPECT_EQ(engine::UrlOpener::IsAllowed(c.url), c.http || c.mail) << c.url;
+    }
+}
+
+TEST(JoinUrl, PutsExactlyOneSlashBetweenTheParts)
+{
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"http://h/assets", "Android/catalog_1.0.json", "http://h/assets/Android/catalog_1.0.json"},
+        {"http://h/assets/", "Android/catalog_1.0.json", "http://h/assets/Android/catalog_1.0.json"},
+        {"http://h/assets//", "/Android/x", "http://h/assets/Android/x"},
+        {"http://h:8080", "x", "http://h:8080/x"},
+    };
+    for (const auto& [base, path, joined] : cases) EXPECT_EQ(JoinUrl(base, path), joined);
 }
 
 TEST_F(NetTest, AnUnreachableNetworkAnswersAtOnceWithoutSending)

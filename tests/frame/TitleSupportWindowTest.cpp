@@ -19,7 +19,7 @@
 #include "frame/Common.h"
 #include "frame/ModalLayer.h"
 #include "frame/ScrollWindow.h"
-#include "frame/TitleSupportWindow.h"
+#include "frame/title/TitleSupportWindow.h"
 #include "profile/SupportDialogs.h"
 #include "savedata/UserData.h"
 #include "server/UserRegistration.h"

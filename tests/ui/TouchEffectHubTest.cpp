@@ -4,7 +4,7 @@
 #include "engine/input/InputSystem.h"
 #include "support/game/GameFixture.h"
 #include "ui/TopScreenLayer.h"
-#include "ui/TouchEffects.h"
+#include "ui/TouchEffectCanvas.h"
 #include "ui/TouchGestureRecognizer.h"
 
 namespace tn_test {

@@ -47,6 +47,10 @@ LiveLevelData MakeSongChart(int noteCount, double bpm, int startMs, bool hard);
 // A mini-game level of `noteCount` notes of `type` on the beat.
 MiniGameLevelData MakeTrainingLevel(int noteCount, double bpm, int startMs, Cats::MiniGameNoteType type);
 
+// A dance level of `cycles` lesson and dance parts (two bars each) from 0 ms:
+// moves on beats 1 and 3, repeated two bars later; cats join per cycle.
+MiniGameLevelData MakeDanceLevel(double bpm, int cycles);
+
 // The songs the app ships, by id (the songs table's rows).
 const std::vector<SongPlan>& ShippedSongs();
 // The tempos both charts of a song share (and its music follows).

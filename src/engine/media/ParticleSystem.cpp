@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine::media {
 
@@ -39,7 +40,29 @@ void ParticleSystem::Emit(int count)
 void ParticleSystem::Update()
 {
     auto* e = Engine::Current();
-    float dt = e ? static_cast<float>(e->GetTime().DeltaTime()) : 0.0f;
+    if (!e) return;
+    auto& time = e->GetTime();
+    Advance(static_cast<float>(useUnscaledTime ? time.UnscaledDeltaTime() : time.DeltaTime()));
+}
+
+void ParticleSystem::Simulate(float seconds, bool withChildren, bool restart)
+{
+    std::vector<ParticleSystem*> systems;
+    if (withChildren && Owner()) Owner()->GetComponentsInChildren<ParticleSystem>(systems, true);
+    else systems.push_back(this);
+    for (auto* system : systems) {
+        if (restart) system->Play();
+        if (seconds > 0) system->Advance(seconds);
+    }
+}
+
+void ParticleSystem::Advance(float seconds)
+{
+    float dt = seconds * simulationSpeed;
+    if (!(dt > 0)) {
+        CheckStopped();
+        return;
+    }
     for (auto& a : ages_) a += dt;
     ages_.erase(std::remove_if(ages_.begin(), ages_.end(), [this](float a) { return a >= startLifetime; }),
                 ages_.end());

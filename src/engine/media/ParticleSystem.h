@@ -6,6 +6,12 @@
 // lives `startLifetime` seconds of scaled time. Stop ends the emission; the
 // particles alive live out their time. The system has stopped when it no
 // longer emits and no particle is alive; `Stopped` is raised once then.
+//
+// Each frame advances the system by the frame time (scaled, or unscaled with
+// `useUnscaledTime`) times `simulationSpeed`. Simulate advances it by hand,
+// for a system that must move while the game's time scale is 0:
+//
+//   system->Simulate(unscaledDelta);   // this system and the ones below it
 
 #include <vector>
 
@@ -23,6 +29,8 @@ public:
     int burstCount = 1;          // particles at Play
     float rate = 0.0f;           // particles a second while emitting
     bool playOnAwake = false;
+    float simulationSpeed = 1.0f;  // multiplies every advance
+    bool useUnscaledTime = false;  // frames advance it by unscaled time
 
     /* CONTROL */
     void Play();
@@ -30,6 +38,10 @@ public:
     // Particles now, whether or not it plays; counts as emitted.
     void Emit(int count);
     void Clear() { ages_.clear(); }
+    // Advances by `seconds` (times simulationSpeed) at once, this system and,
+    // with `withChildren`, every system below its object. With `restart` the
+    // systems play afresh first. Negative times do nothing.
+    void Simulate(float seconds, bool withChildren = true, bool restart = false);
 
     /* STATE */
     bool IsPlaying() const { return emitting_; }
@@ -46,6 +58,7 @@ protected:
     void Update() override;
 
 private:
+    void Advance(float seconds);
     void CheckStopped();
 
     bool emitting_ = false;

@@ -1,5 +1,6 @@
 #include "support/game/GameFixture.h"
 
+#include "engine/assets/AssetStore.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/SceneManager.h"
 #include "server/Server.h"
@@ -8,6 +9,7 @@ namespace tn_test {
 
 GameTest::GameTest()
 {
+    engine::assets::AssetStore::Shared().Reset();  // each boot adds the shipped catalogues afresh
     Common::Init();
     TN::Network::Server::Init();
     TN::Network::Server::SetLastResponse(engine::DateTime::MinValue(), 0);
