@@ -25,6 +25,7 @@
 #endif
 #include "frame/SceneGroupLoader.h"
 #include "frame/Startup.h"
+#include "savedata/SaveDataLoaders.h"
 #include "savedata/cipher/LookupTable.h"
 #include "server/Server.h"
 #include "ui/MenuHeader.h"
@@ -222,6 +223,7 @@ bool Boot(engine::Engine& engine)
 {
     Common::Init();
     TN::Network::Server::Init();
+    LoginSaveDataLoader::Init();
     Startup::RuntimeInitialize();
     if (!Common::Instance()) return false;
     return engine.GetSceneManager().LoadScene(kStartupScenePath) != nullptr;

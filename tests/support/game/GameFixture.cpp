@@ -2,6 +2,7 @@
 
 #include "engine/platform/Application.h"
 #include "engine/scene/SceneManager.h"
+#include "savedata/SaveDataLoaders.h"
 #include "server/Server.h"
 
 namespace tn_test {
@@ -10,6 +11,7 @@ GameTest::GameTest()
 {
     Common::Init();
     TN::Network::Server::Init();
+    LoginSaveDataLoader::Init();
     TN::Network::Server::SetLastResponse(engine::DateTime::MinValue(), 0);
     engine::Application::Reset();
     engine::Application::SetDataPath(dataDir_.Path());
@@ -20,6 +22,7 @@ GameTest::~GameTest()
 {
     engine_.reset();
     Common::Init();
+    LoginSaveDataLoader::Init();
     engine::Application::Reset();
 }
 
