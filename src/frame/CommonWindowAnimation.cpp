@@ -16,9 +16,9 @@ engine::Task<void> PlayThrough(engine::Ref<engine::Animator> animator, int trigg
     animator->SetTrigger(triggerId);
     double length = AnimatorStateSeconds(*animator, stateHash);
     bool entered =
-        co_await engine::WaitForState(animator, stateHash, CommonWindowAnimation::kStateWaitSeconds, what);
+        co_await engine::WaitForState(animator, stateHash, engine::kStateWaitSeconds, what);
     if (!entered) co_return;
-    co_await engine::WaitForStateExit(animator, stateHash, length + CommonWindowAnimation::kStateWaitSeconds, what);
+    co_await engine::WaitForStateExit(animator, stateHash, length + engine::kStateWaitSeconds, what);
 }
 
 std::string Describe(const engine::Component& c, const char* step)

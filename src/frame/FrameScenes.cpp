@@ -7,6 +7,7 @@
 #include "engine/platform/Log.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/assets/ObjectTemplates.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -131,6 +132,7 @@ void BuildCommonScene(engine::Scene& scene, const FrameSceneOptions& options)
     iconRect->SetSizeDelta({120, 120});
     auto* iconObject = iconRect->Owner();
     auto* spinner = engine::ui::CreateImage(*iconObject, "Spinner");
+    spinner->SetSprite(engine::assets::ShippedSprite("Common/ConnectingIcon"));
     spinner->GetComponent<engine::ui::RectTransform>()->Stretch();
     spinner->SetRaycastTarget(false);
     spinner->Owner()->SetActive(false);
@@ -170,12 +172,18 @@ void BuildCommonScene(engine::Scene& scene, const FrameSceneOptions& options)
 void BuildLogoScene(engine::Scene& scene)
 {
     auto* canvas = engine::ui::CreateRootCanvas(scene, "LogoCanvas", 0);
-    engine::ui::CreateStretchedUiObject(*canvas->Owner(), "LogoPicture")->Owner()->AddComponent<engine::ui::Image>();
+    auto* picture = engine::ui::CreateStretchedUiObject(*canvas->Owner(), "LogoPicture")->Owner();
+    picture->AddComponent<engine::ui::Image>();  // the white ground the logo stands on
+    auto* logo = engine::ui::CreateImage(*picture, "CompanyLogo");
+    logo->SetSprite(engine::assets::ShippedSprite("Logo/CompanyLogo"));
+    logo->GetComponent<engine::ui::RectTransform>()->SetSizeDelta({720, 360});
+    logo->SetRaycastTarget(false);
     auto* button = engine::ui::CreateButton(*canvas->Owner(), "TransitionButton");
     button->GetComponent<engine::ui::RectTransform>()->Stretch();
+    button->GetComponent<engine::ui::Image>()->SetColor(engine::Color::Clear());  // the whole screen takes the tap
     button->Owner()->SetActive(false);
-    auto* logo = scene.CreateObject("Logo")->AddComponent<Logo>();
-    logo->transitionButton = engine::Ref<engine::ui::Button>(button);
+    auto* screen = scene.CreateObject("Logo")->AddComponent<Logo>();
+    screen->transitionButton = engine::Ref<engine::ui::Button>(button);
 }
 
 }  // namespace
@@ -196,6 +204,12 @@ Utilities::SceneGroupConfig DefaultSceneGroupConfig()
 
 void RegisterFrameScenes(engine::SceneManager& scenes, const FrameSceneOptions& options)
 {
+    if (!options.contentDir.empty()) {
+        // The pictures and data that ship with the app.
+        auto& store = engine::assets::AssetStore::Shared();
+        store.SetContentFolder(options.contentDir);
+        store.AddShippedCatalogs(options.contentDir / "catalogs");
+    }
     scenes.Register(kCommonScenePath, [options](engine::Scene& scene) { BuildCommonScene(scene, options); });
     scenes.Register(kStartupScenePath, [options](engine::Scene& scene) {
         auto* startup = scene.CreateObject("Startup")->AddComponent<Startup>();

@@ -1,9 +1,11 @@
 #include "master/DownloadScene.h"
 
 #include <cmath>
+#include <optional>
 
 #include "engine/assets/AssetStore.h"
 #include "engine/core/SceneObject.h"
+#include "engine/net/Http.h"
 #include "engine/platform/Log.h"
 #include "engine/tasks/Scheduler.h"
 #include "engine/ui/Canvas.h"
@@ -156,21 +158,33 @@ engine::Task<DownloadScene::SequenceResult> DownloadScene::LoadContentCatalogAsy
     Common::TouchBlockRegion block;
     SequenceResult result = SequenceResult::No;
     auto& store = engine::assets::AssetStore::Shared();
+    engine::assets::OperationHandle initialization;
     engine::assets::CatalogHandle handle;
-    bool finished = false;
+    bool loaded = false;
     {
         Common::ConnectingRegion connecting;
-        handle = store.LoadContentCatalogAsync(DownloadUrl + "/Android/" + "catalog_1.0.json");
-        finished = co_await WaitDone(handle, catalogWaitSeconds, "the asset catalogue");
+        // The data folder may have moved since the last run: resolve the cache afresh.
+        store.ClearRuntimePropertyValues();
+        initialization = store.InitializeAsync();
+        bool initialized = co_await WaitDone(initialization, catalogWaitSeconds, "the asset store's initialisation") &&
+                           initialization.Status() == engine::assets::OperationStatus::Succeeded;
+        if (initialized) {
+            handle = store.LoadContentCatalogAsync(engine::net::JoinUrl(DownloadUrl, "Android/catalog_1.0.json"));
+            loaded = co_await WaitDone(handle, catalogWaitSeconds, "the asset catalogue") &&
+                     handle.Status() == engine::assets::OperationStatus::Succeeded && handle.Result();
+        }
     }
-    if (finished && handle.Status() == engine::assets::OperationStatus::Succeeded && handle.Result()) {
+    if (loaded) {
         store.RemoveAllCatalogs();
         store.AddCatalog(*handle.Result());
         result = SequenceResult::Yes;
     } else {
+        // The window lies below the block: the player must be able to answer it.
+        block.Dispose();
         auto pressed = co_await Network::OpenErrorWindow(true, kErrorTitle, kErrorText);
         if (pressed == SystemWindowDialogResult::Retry) result = SequenceResult::Retry;
     }
+    store.Release(initialization);
     store.Release(handle);
     co_return result;
 }
@@ -190,6 +204,7 @@ engine::Task<int64_t> DownloadScene::GetDownloadSizeAsync(std::string label)
     if (finished && handle.Status() == engine::assets::OperationStatus::Succeeded) {
         size = handle.Result();
     } else {
+        block.Dispose();
         auto pressed = co_await Network::OpenErrorWindow(true, kErrorTitle, kErrorText);
         if (pressed == SystemWindowDialogResult::Retry) size = -1;
     }
@@ -199,17 +214,28 @@ engine::Task<int64_t> DownloadScene::GetDownloadSizeAsync(std::string label)
 
 engine::Task<bool> DownloadScene::DownloadAssets(std::vector<DownloadLabelInfo> infos, int64_t totalSize)
 {
-    Common::TouchBlockRegion block;
+    std::optional<Common::TouchBlockRegion> block;
+    block.emplace();
     auto* hub = Common::Instance();
     if (auto* audio = hub ? hub->AudioManager() : nullptr) co_await audio->PlayBgm(bgm, 0.5f);
     auto& store = engine::assets::AssetStore::Shared();
     bool compress = store.Compress();
     UpdateDownloadPercent(0);
     if (auto* c = canvas.Get()) c->SetEnabled(true);
-    auto ready = engine::WaitUntil([&store] { return store.CacheReady(); });
-    co_await ready;
-
     bool success = false;
+    {
+        auto* scheduler = engine::Scheduler::Current();
+        double deadline = scheduler->Now(engine::DelayType::Realtime) + catalogWaitSeconds;
+        while (!store.CacheReady()) {
+            if (scheduler->Now(engine::DelayType::Realtime) > deadline) {
+                engine::Log::Error("the asset cache was not ready within {0} s", catalogWaitSeconds);
+                store.SetCompress(compress);
+                co_return false;
+            }
+            co_await engine::NextFrame();
+        }
+    }
+
     int64_t downloaded = 0;
     for (size_t i = 0; i < infos.size();) {
         store.SetCompress(infos[i].Compress);
@@ -243,11 +269,13 @@ engine::Task<bool> DownloadScene::DownloadAssets(std::vector<DownloadLabelInfo> 
             ++i;
             continue;
         }
+        block.reset();  // the window must be answerable
         auto pressed = co_await Network::OpenErrorWindow(true, kErrorTitle, kErrorText);
         if (pressed != SystemWindowDialogResult::Retry) {
             success = false;
             break;
         }
+        block.emplace();
     }
     store.SetCompress(compress);
     co_return success;

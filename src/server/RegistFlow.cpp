@@ -39,7 +39,6 @@ bool RegistFlow::TrySaveLoginData(const TN::Data::LoginSaveData& loginData)
         SaveLoginData(loginData);
         return true;
     } catch (const std::exception& e) {
-        engine::Log::Error("{0}", typeid(e).name());
         engine::Log::Error("ログイン情報を保存できません: {0}", e.what());
         return false;
     }

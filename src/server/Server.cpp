@@ -56,7 +56,7 @@ void Server::Init()
 bool Server::SetBaseURL(const std::string& url, bool actualUrl)
 {
     if (!engine::net::HttpClient::IsHttpUrl(url)) {
-        engine::Log::Error("サーバーのアドレスが http または https のアドレスではありません: {}", CutText(url, 120));
+        engine::Log::Error("サーバーのアドレスが http または https のアドレスではありません: {}", engine::LogSafe(url, 120));
         return false;
     }
     baseURL_ = url;
@@ -153,6 +153,7 @@ engine::Task<std::string> Server::RequestAsync(std::string api, std::string post
     case engine::net::HttpError::Unreachable: throw ServerError(Kind::Offline, offlineMessage);
     case engine::net::HttpError::Timeout: throw ServerError(Kind::Timeout, reply.errorText);
     case engine::net::HttpError::Refused: throw ServerError(Kind::Refused, reply.errorText);
+    case engine::net::HttpError::TooLarge: throw ServerError(Kind::Network, reply.errorText);
     case engine::net::HttpError::Status:
     case engine::net::HttpError::Network: {
         // Such a reply is neither deciphered nor read; its text rides along, cut.

@@ -71,6 +71,23 @@ TEST_F(AnimatorTest, WaitForAStateThatNeverComesEndsAtItsBoundAndLogs)
     EXPECT_TRUE(log_.Contains(LogLevel::Warning, "test fade"));
 }
 
+TEST_F(AnimatorTest, WaitForStateByNameEndsWhenReachedOrWithOperationCanceled)
+{
+    auto* a = MakeWindow();
+    auto opened = WaitForState(Ref<Animator>(a), std::string("Opened"), 5, "test window");
+    CancellationSource source;
+    auto busy = WaitForState(Ref<Animator>(a), std::string("Busy"), 5, "test window", 0, source.Token());
+    a->SetTrigger("Open");
+    Frames(32);
+    ASSERT_TRUE(opened.IsDone());
+    EXPECT_TRUE(opened.Result());
+    EXPECT_FALSE(busy.IsDone());
+    source.Cancel();
+    Frames(1);
+    ASSERT_TRUE(busy.IsDone());
+    EXPECT_THROW(busy.Result(), OperationCanceled);
+}
+
 TEST_F(AnimatorTest, ScaledAnimatorStopsAtTimeScaleZeroUnscaledDoesNot)
 {
     auto* scaled = MakeWindow();

@@ -262,6 +262,7 @@ TEST_F(AssetStoreTest, RemoteCatalogueDownloadsChecksAndCaches)
     ASSERT_TRUE(Finish(evil));
     EXPECT_EQ(evil.Status(), OperationStatus::Failed);
     EXPECT_FALSE(fs::exists(Store().CacheFolder() / Sha1Hex("original")));
+    EXPECT_FALSE(fs::exists(Store().CacheFolder() / (Sha1Hex("original") + ".z")));
 
     // A catalogue that is not there, or garbled, fails the operation.
     server.Put("/Android/garbled.json", "{not json");
@@ -270,6 +271,89 @@ TEST_F(AssetStoreTest, RemoteCatalogueDownloadsChecksAndCaches)
         ASSERT_TRUE(Finish(c));
         EXPECT_EQ(c.Status(), OperationStatus::Failed) << path;
     }
+}
+
+TEST_F(AssetStoreTest, TheCompressionSettingAtTheStartOfADownloadDecidesHowItIsCached)
+{
+    BundleServer server;
+    const std::string packed(20000, 'p'), plain(3000, 'q');
+    server.Put("/Android/p.bin", packed);
+    server.Put("/Android/q.bin", plain);
+    server.Put("/Android/catalog_1.0.json", R"({"entries":[)" + Entry("P", "bytes", "p.bin", packed, R"(["Packed"])") +
+                                                "," + Entry("Q", "bytes", "q.bin", plain, R"(["Plain"])") + "]}");
+    auto catalog = Store().LoadContentCatalogAsync(server.Url("/Android/catalog_1.0.json"));
+    ASSERT_TRUE(Finish(catalog));
+    ASSERT_TRUE(catalog.Result()) << catalog.Error();
+    Store().AddCatalog(*catalog.Result());
+    const fs::path cache = Store().CacheFolder();
+    const fs::path p = cache / Sha1Hex(packed), q = cache / Sha1Hex(plain);
+
+    Store().SetCompress(true);
+    auto first = Store().DownloadDependenciesAsync("Packed");
+    Store().SetCompress(false);  // the running download keeps the setting it started with
+    ASSERT_TRUE(Finish(first));
+    ASSERT_EQ(first.Status(), OperationStatus::Succeeded) << first.Error();
+    auto second = Store().DownloadDependenciesAsync("Plain");
+    ASSERT_TRUE(Finish(second));
+    ASSERT_EQ(second.Status(), OperationStatus::Succeeded) << second.Error();
+
+    ASSERT_TRUE(fs::exists(fs::path(p.string() + ".z")));
+    EXPECT_LT(fs::file_size(p.string() + ".z"), packed.size() / 10);
+    EXPECT_FALSE(fs::exists(p));
+    ASSERT_TRUE(fs::exists(q));
+    EXPECT_EQ(fs::file_size(q), plain.size());
+    EXPECT_FALSE(fs::exists(fs::path(q.string() + ".z")));
+
+    // Both forms load as they were served, from the cache alone.
+    const int hits = server.hits;
+    auto loadP = Store().LoadAssetAsync<TextAsset>("P");
+    auto loadQ = Store().LoadAssetAsync<TextAsset>("Q");
+    ASSERT_TRUE(Finish(loadP) && Finish(loadQ));
+    ASSERT_TRUE(loadP.Result() && loadQ.Result());
+    EXPECT_EQ(loadP.Result()->text, packed);
+    EXPECT_EQ(loadQ.Result()->text, plain);
+    auto size = Store().GetDownloadSizeAsync("Packed");
+    ASSERT_TRUE(Finish(size));
+    EXPECT_EQ(size.Result(), 0);
+    EXPECT_EQ(server.hits, hits);
+    Store().Release(loadP);
+
+    // A damaged compressed copy is fetched again, now stored as it came.
+    std::ofstream(p.string() + ".z", std::ios::binary | std::ios::trunc) << "not zlib at all";
+    auto again = Store().LoadAssetAsync<TextAsset>("P");
+    ASSERT_TRUE(Finish(again));
+    ASSERT_TRUE(again.Result()) << again.Error();
+    EXPECT_EQ(again.Result()->text, packed);
+    EXPECT_EQ(server.hits, hits + 1);
+    EXPECT_TRUE(fs::exists(p));
+    EXPECT_FALSE(fs::exists(fs::path(p.string() + ".z")));
+}
+
+TEST_F(AssetStoreTest, InitialisationMakesTheCacheReadyAndKeepsItsFolderUntilCleared)
+{
+    // A file where the cache folder belongs.
+    const fs::path folder = Store().CacheFolder();
+    fs::create_directories(folder.parent_path());
+    std::ofstream(folder) << "in the way";
+    auto blocked = Store().InitializeAsync();
+    ASSERT_TRUE(Finish(blocked));
+    EXPECT_EQ(blocked.Status(), OperationStatus::Failed);
+    EXPECT_NE(blocked.Error().find("asset cache"), std::string::npos) << blocked.Error();
+    EXPECT_FALSE(Store().CacheReady());
+
+    fs::remove(folder);
+    auto init = Store().InitializeAsync();
+    ASSERT_TRUE(Finish(init));
+    EXPECT_EQ(init.Status(), OperationStatus::Succeeded) << init.Error();
+    EXPECT_TRUE(Store().CacheReady());
+    EXPECT_TRUE(fs::is_directory(folder));
+
+    // The data folder moves: the resolved cache folder stays until it is cleared.
+    engine::Application::SetDataPath(dir_ / "other");
+    EXPECT_EQ(Store().CacheFolder(), folder);
+    Store().ClearRuntimePropertyValues();
+    EXPECT_EQ(Store().CacheFolder(), engine::Application::TemporaryCachePath() / "assets");
+    EXPECT_NE(Store().CacheFolder(), folder);
 }
 
 TEST_F(AssetStoreTest, ClearCacheStaysInsideTheCacheFolder)

@@ -52,6 +52,20 @@ public:
             res.status = 500;
             res.set_content("server says no", "text/plain");
         });
+        // "/bytes?n=N" answers N bytes with a Content-Length, "&chunked=1" without one.
+        s.Get("/bytes", [this](const httplib::Request& req, httplib::Response& res) {
+            ++hits;
+            size_t n = std::stoul(req.get_param_value("n"));
+            if (!req.has_param("chunked")) return res.set_content(std::string(n, 'b'), "application/octet-stream");
+            res.set_chunked_content_provider("application/octet-stream", [n](size_t offset, httplib::DataSink& sink) {
+                if (offset >= n) {
+                    sink.done();
+                    return true;
+                }
+                std::string piece(std::min<size_t>(4096, n - offset), 'c');
+                return sink.write(piece.data(), piece.size());
+            });
+        });
         s.Post("/slow", [this](const httplib::Request&, httplib::Response& res) {
             ++hits;
             for (int i = 0; i < 300 && !stopping && !release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -228,6 +242,45 @@ TEST_F(NetTest, FailuresAreValuesThatNameTheirKind)
     EXPECT_EQ(Http().RunningCount(), 0u);
 }
 
+TEST_F(NetTest, AReplyPastTheBodyLimitFailsAsTooLarge)
+{
+    LoopbackServer server;
+    auto settings = Http().Settings();
+    settings.maxReplyBytes = 10000;
+    Http().SetSettings(settings);
+    struct Case {
+        const char* what;
+        std::string path;
+        std::optional<int64_t> requestLimit;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"at the setting's limit", "/bytes?n=10000", std::nullopt, true},
+        {"one byte past it, length announced", "/bytes?n=10001", std::nullopt, false},
+        {"far past it, chunked", "/bytes?n=3000000&chunked=1", std::nullopt, false},
+        {"one byte past it, chunked", "/bytes?n=10001&chunked=1", std::nullopt, false},
+        {"the request's tighter limit", "/bytes?n=600", 599, false},
+        {"a request limit above the setting does not lift it", "/bytes?n=10001", 50000, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HttpRequest get;
+        get.method = HttpMethod::Get;
+        get.url = server.Url(c.path);
+        get.maxReplyBytes = c.requestLimit;
+        auto r = Exchange(get);
+        if (c.fits) {
+            ASSERT_TRUE(r.IsSuccess()) << r.errorText;
+            EXPECT_EQ(r.body.size(), 10000u);
+            continue;
+        }
+        EXPECT_EQ(r.error, HttpError::TooLarge);
+        EXPECT_TRUE(r.body.empty());
+        EXPECT_NE(r.errorText.find("larger than"), std::string::npos) << r.errorText;
+    }
+    EXPECT_EQ(Http().RunningCount(), 0u);
+}
+
 TEST_F(NetTest, RefusesWhatMayNotBeSentAndSendsNothing)
 {
     LoopbackServer server;
@@ -263,6 +316,17 @@ TEST_F(NetTest, UrlCheckAcceptsOnlyAbsoluteHttpAddresses)
     EXPECT_FALSE(HttpClient::IsHttpUrl("//game.example.test/"));
     EXPECT_FALSE(HttpClient::IsHttpUrl("https://game.example.test/\n"));
     EXPECT_FALSE(HttpClient::IsHttpUrl("httpx://game.example.test/"));
+}
+
+TEST(JoinUrl, PutsExactlyOneSlashBetweenTheParts)
+{
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"http://h/assets", "Android/catalog_1.0.json", "http://h/assets/Android/catalog_1.0.json"},
+        {"http://h/assets/", "Android/catalog_1.0.json", "http://h/assets/Android/catalog_1.0.json"},
+        {"http://h/assets//", "/Android/x", "http://h/assets/Android/x"},
+        {"http://h:8080", "x", "http://h:8080/x"},
+    };
+    for (const auto& [base, path, joined] : cases) EXPECT_EQ(JoinUrl(base, path), joined);
 }
 
 TEST_F(NetTest, AnUnreachableNetworkAnswersAtOnceWithoutSending)

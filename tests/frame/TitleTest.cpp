@@ -2,12 +2,23 @@
 // and the new player's road, which asks on each tap only for what is still
 // missing of the terms, the privacy policy and the choice.
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/WindowInput.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/UiFactory.h"
+#include "frame/CommonWindowAnimation.h"
+#include "ui/TopScreenLayer.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/Scene.h"
@@ -149,3 +160,130 @@ TEST_F(TitleTest, SkippingThePerformanceEndsIt)
 }
 
 }  // namespace
+
+namespace {
+
+// The title drawn off screen: what a player sees is where the hit test and
+// the window's events find it.
+class TitleDrawingTest : public TitleTest {
+protected:
+    void SetUp() override
+    {
+        TitleTest::SetUp();
+        std::string error;
+        renderer_ = engine::render::Renderer::CreateOffscreen({TN_BINARY_DIR "/content/fonts/ui.ttf"}, &error);
+        ASSERT_NE(renderer_, nullptr) << error;
+        Open();
+        ASSERT_TRUE(Ready());
+    }
+    engine::render::Picture Draw()
+    {
+        renderer_->Draw();
+        return renderer_->ReadPixels();
+    }
+    static uint32_t At(const engine::render::Picture& p, engine::Vec2 screen)
+    {
+        return p.At(static_cast<int>(screen.x), p.height - 1 - static_cast<int>(screen.y));
+    }
+    engine::ui::RectTransform* StartLabel()
+    {
+        return title_->homeButton->Owner()->Find("StartLabel")->GetComponent<engine::ui::RectTransform>();
+    }
+    // The number of pixels of `r` (screen pixels) that differ between two pictures.
+    static int Differing(const engine::render::Picture& a, const engine::render::Picture& b, engine::Rect r)
+    {
+        int n = 0;
+        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.YMax()); ++y)
+            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.XMax()); ++x)
+                n += At(a, {static_cast<float>(x), static_cast<float>(y)}) != At(b, {static_cast<float>(x), static_cast<float>(y)});
+        return n;
+    }
+    bool TermsAsked()
+    {
+        return Answer<TermsOfServiceWindow>([](auto& w) { w.disagreeButton->Click(); });
+    }
+
+    std::unique_ptr<engine::render::Renderer> renderer_;
+};
+
+}  // namespace
+
+TEST_F(TitleDrawingTest, TheStartButtonIsDrawnWhereTheHitTestFindsItAndATapThereReachesIt)
+{
+    engine::Rect label = StartLabel()->WorldRect();
+    engine::Vec2 centre = label.Center();
+    EXPECT_EQ(engine::ui::RaycastTop(centre), title_->homeButton->Owner());
+    auto shown = Draw();
+    title_->homeButton->Owner()->SetActive(false);
+    auto background = Draw();
+    title_->homeButton->Owner()->SetActive(true);
+    EXPECT_GT(Differing(shown, background, label), label.width * label.height * 0.9f);
+    EXPECT_EQ(shown.width, engine::ui::Screen::Width());
+
+    Eng().GetInput().QueueTap(centre);
+    EXPECT_TRUE(TermsAsked());
+}
+
+TEST_F(TitleDrawingTest, AClickThroughTheWindowEventsDoesWhatATapDoes)
+{
+    engine::input::WindowInput events(Eng().GetInput());
+    engine::Vec2 centre = StartLabel()->WorldRect().Center();
+    auto push = [&](Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = static_cast<int>(centre.x);
+        e.button.y = engine::ui::Screen::Height() - static_cast<int>(centre.y);  // the window counts from the top
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+        events.Pump();
+        Frames(1);
+    };
+    push(SDL_MOUSEBUTTONDOWN);
+    EXPECT_TRUE(Eng().GetInput().IsMouseButtonPressed(0));
+    push(SDL_MOUSEBUTTONUP);
+    EXPECT_TRUE(TermsAsked());
+}
+
+TEST_F(TitleDrawingTest, TheFadeOutCoversTheScreenAtItsEnd)
+{
+    auto* fade = Hub().TopScreenLayer()->FadeInAndOut();
+    auto covering = fade->FadeOut(false);
+    Frames(8);  // half way: the title still shows through
+    auto mid = Draw();
+    engine::Vec2 centre = StartLabel()->WorldRect().Center();
+    EXPECT_NE(At(mid, centre), 0x000000ffu);
+    ASSERT_TRUE(RunUntil([&] { return covering.IsDone(); }));
+    auto covered = Draw();
+    size_t lit = 0;
+    for (size_t i = 0; i < covered.rgba.size(); i += 4)
+        lit += covered.rgba[i] != 0 || covered.rgba[i + 1] != 0 || covered.rgba[i + 2] != 0;
+    EXPECT_EQ(lit, 0u);
+}
+
+TEST_F(TitleDrawingTest, AWindowOpeningByItsAnimationIsSmallerAtItsFirstFrameThanAtItsLast)
+{
+    auto* canvas = engine::ui::CreateRootCanvas(*title_->Owner()->GetScene(), "WindowCanvas", 50);
+    auto* window = engine::ui::CreateImage(*canvas->Owner(), "Window");
+    window->GetComponent<engine::ui::RectTransform>()->SetSizeDelta({800, 600});
+    window->SetColor({1, 0, 1, 1});
+    auto* animator = window->Owner()->AddComponent<engine::Animator>();
+    animator->SetController(CommonWindowAnimation::MakeController(0.25, 0.2));
+    auto* animation = window->Owner()->AddComponent<CommonWindowAnimation>();
+    animation->windowAnimator = engine::Ref<engine::Animator>(animator);
+    Frames(1);
+    // The width of the magenta run across the screen's middle row.
+    auto width = [&] {
+        auto p = Draw();
+        int n = 0;
+        for (int x = 0; x < p.width; ++x) n += p.At(x, p.height / 2) == 0xff00ffffu;
+        return n;
+    };
+    auto opening = animation->Open();
+    Frames(1);
+    int first = width();
+    ASSERT_TRUE(RunUntil([&] { return opening.IsDone(); }));
+    int last = width();
+    EXPECT_LT(first, last * 0.75);
+    EXPECT_NEAR(last, 800, 2);
+}

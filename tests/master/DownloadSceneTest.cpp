@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <string>
@@ -14,6 +15,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/crypto/Digest.h"
 #include "engine/net/Http.h"
+#include "engine/platform/Application.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -25,6 +27,7 @@
 #include "master/DownloadScene.h"
 #include "server/Network.h"
 #include "support/DevServer.h"
+#include "support/TempDir.h"
 #include "support/game/GameFixture.h"
 
 namespace fs = std::filesystem;
@@ -104,6 +107,7 @@ private:
 
 struct ErrorWindowSeen {
     std::string title, content;
+    int touchBlockCount;
 };
 
 class DownloadSceneTest : public tn_test::GameTest {
@@ -117,7 +121,7 @@ protected:
         Eng().GetHttp().SetSettings(settings);
         Network::SetErrorWindowFunction([this](Network::WindowButtons, std::string title,
                                                std::string content) -> engine::Task<Network::DialogResult> {
-            windows_.push_back({title, content});
+            windows_.push_back({title, content, Common::Instance()->TouchBlockCount()});
             co_await engine::NextFrame();
             Network::DialogResult answer = Network::DialogResult::Cancel;
             if (!answers_.empty()) {
@@ -162,6 +166,11 @@ protected:
     }
 
     engine::ui::Canvas* Canvas() { return scene_->Owner()->GetComponent<engine::ui::Canvas>(); }
+    // Where the asset cache keeps a download: as it came, or compressed.
+    static fs::path Cached(const std::string& content, bool compressed)
+    {
+        return engine::assets::AssetStore::Shared().CacheFolder() / (Sha1Hex(content) + (compressed ? ".z" : ""));
+    }
 
     // Runs the sequence; `answer` is pressed when the confirmation opens (nullopt: never opens).
     std::optional<bool> Run(std::optional<CommonYesNoDialogResult> answer, bool fadeOut = false)
@@ -213,8 +222,9 @@ TEST(DownloadSizeTextTest, RoundsAsTheConfirmationShowsIt)
 
 TEST_F(DownloadSceneTest, DownloadsBothLabelsAfterConfirmationAndThenHasNothingToDo)
 {
-    server_.Publish({{"a", "RemoteAssets", std::string(700000, 'a')},
-                     {"b", "UncompressedRemoteAssets", std::string(611570, 'b')}});
+    const std::string a(700000, 'a'), b(611570, 'b');
+    server_.Publish({{"a", "RemoteAssets", a}, {"b", "UncompressedRemoteAssets", b}});
+    DownloadScene::DownloadUrl = server_.Base() + "/";  // a base address with its slash: still one before "Android"
     Frames(2);
     EXPECT_FALSE(Canvas()->IsEnabled());  // hidden from the start
 
@@ -228,6 +238,13 @@ TEST_F(DownloadSceneTest, DownloadsBothLabelsAfterConfirmationAndThenHasNothingT
     EXPECT_EQ(scene_->currentSize->GetText(), "100");
     EXPECT_FALSE(Canvas()->IsEnabled());  // hidden after the fade-out
     EXPECT_TRUE(windows_.empty());
+    EXPECT_EQ(server_.Hits("/assets/Android/catalog_1.0.json"), 1);
+    // Each label was stored as its compression setting says.
+    EXPECT_TRUE(fs::exists(Cached(a, true)));
+    EXPECT_FALSE(fs::exists(Cached(a, false)));
+    EXPECT_TRUE(fs::exists(Cached(b, false)));
+    EXPECT_FALSE(fs::exists(Cached(b, true)));
+    EXPECT_TRUE(engine::assets::AssetStore::Shared().Compress());  // restored
 
     // Everything cached now: true at once, without the window.
     auto again = Run(std::nullopt);
@@ -300,6 +317,43 @@ TEST_F(DownloadSceneTest, FailuresShowTheRetryWindowAndCancelEndsWithFalse)
     EXPECT_GE(scene_->downloadBar->Value(), 0.25f);  // the first label's share stays counted
     EXPECT_TRUE(Canvas()->IsEnabled());              // stays shown after a failed download
     EXPECT_TRUE(engine::assets::AssetStore::Shared().Compress());
+}
+
+TEST_F(DownloadSceneTest, EachRunResolvesTheAssetCacheAfresh)
+{
+    const std::string a(5000, 'a');
+    server_.Publish({{"a", "RemoteAssets", a}, {"b", "UncompressedRemoteAssets", "b"}});
+    auto first = Run(CommonYesNoDialogResult::Yes);
+    ASSERT_TRUE(first && *first);
+    const fs::path before = Cached(a, true);
+    ASSERT_TRUE(fs::exists(before));
+
+    // Another data folder (another player on the device): its cache is empty,
+    // so the assets are asked for and stored there.
+    tn_test::TempDir other;
+    engine::Application::SetDataPath(other.Path());
+    auto second = Run(CommonYesNoDialogResult::Yes);
+    ASSERT_TRUE(second && *second);
+    EXPECT_EQ(server_.Hits("/assets/Android/a.bundle"), 2);
+    EXPECT_TRUE(fs::exists(Cached(a, true)));
+    EXPECT_NE(Cached(a, true), before);
+    EXPECT_TRUE(fs::path(Cached(a, true)).string().starts_with(other.Path().string()));
+}
+
+TEST_F(DownloadSceneTest, AnAssetCacheThatCannotBeMadeShowsTheRetryWindow)
+{
+    server_.Publish({{"a", "RemoteAssets", "x"}});
+    const fs::path folder = engine::assets::AssetStore::Shared().CacheFolder();
+    fs::remove_all(folder);
+    std::ofstream(folder) << "in the way";
+    answers_ = {Network::DialogResult::Retry, Network::DialogResult::Cancel};
+    auto result = Run(std::nullopt);
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(*result);
+    ASSERT_EQ(windows_.size(), 2u);
+    EXPECT_EQ(windows_[0].content, "通信に失敗しました。");
+    EXPECT_EQ(windows_[0].touchBlockCount, 0);
+    EXPECT_EQ(server_.Hits("/assets/Android/catalog_1.0.json"), 0);
 }
 
 TEST_F(DownloadSceneTest, DeleteCacheWindowReportsItsButtonsAndCancel)

@@ -101,7 +101,7 @@ TEST_F(FrpAdditionPopTest, AnimatorThatNeverReachesLoopEndsThePopWithinItsBound)
     double start = Now();
     pop->AddFanrankPoint(7);
     ASSERT_TRUE(RunUntil([&] { return ends > 0; }, 60 * 20));
-    EXPECT_LT(Now() - start, FrpAdditionPop::kStateWaitSeconds + pop->loopTime + FrpAdditionPop::kStateWaitSeconds + 0.1);
+    EXPECT_LT(Now() - start, engine::kStateWaitSeconds + pop->loopTime + engine::kStateWaitSeconds + 0.1);
     EXPECT_TRUE(log_.Contains(engine::LogLevel::Warning, "\"Loop\""));
 }
 

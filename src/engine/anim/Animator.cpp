@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+
+#include <fmt/format.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
@@ -98,6 +101,12 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     if (!controller_) return;
     for (auto& p : controller_->parameters) parameters_.push_back({p.name, StringToHash(p.name), p.type, p.defaultValue});
     layers_.resize(controller_->layers.size());
+}
+
+void Animator::Rebind()
+{
+    auto controller = controller_;
+    SetController(std::move(controller));
 }
 
 Animator::Parameter* Animator::FindParameter(std::string_view name)
@@ -336,38 +345,55 @@ void Animator::Update()
 }
 
 namespace {
-Task<bool> WaitForStateImpl(Ref<Animator> animator, int hash, double timeoutSeconds, std::string what, int layer,
-                            bool exit)
+
+Task<bool> WaitForStateImpl(Ref<Animator> animator, std::function<bool(const AnimatorStateInfo&)> isState,
+                            std::string stateText, double timeoutSeconds, std::string what, int layer, bool exit,
+                            CancellationToken token)
 {
-    auto* engine = Engine::Current();
-    double deadline = engine->GetTime().UnscaledTimeSinceStart() + timeoutSeconds;
-    while (true) {
-        auto* a = animator.Get();
-        if (!a) {
-            Log::Warning("{}: the animator is gone", what);
-            co_return false;
-        }
-        bool inState = a->GetCurrentAnimatorStateInfo(layer).fullPathHash == hash;
-        if (inState != exit) co_return true;
-        if (engine->GetTime().UnscaledTimeSinceStart() >= deadline) {
-            Log::Warning("{}: the animation did not {} its state within {} s", what, exit ? "leave" : "reach",
-                         timeoutSeconds);
-            co_return false;
-        }
-        co_await NextFrame();
+    // Named awaiter: GCC 12 destroys a lambda made inside a co_await expression twice.
+    auto settled = WaitUntil(
+        [animator, isState, layer, exit] {
+            auto* a = animator.Get();
+            return !a || isState(a->GetCurrentAnimatorStateInfo(layer)) != exit;
+        },
+        WaitBound{timeoutSeconds, DelayType::Unscaled, fmt::format("{}: the animation to {} {}", what, exit ? "leave" : "reach", stateText)},
+        std::move(token));
+    bool done = co_await settled;
+    if (!animator) {
+        Log::Warning("{}: the animator is gone", what);
+        co_return false;
     }
+    co_return done;
 }
+
+std::function<bool(const AnimatorStateInfo&)> HasHash(int fullPathHash)
+{
+    return [fullPathHash](const AnimatorStateInfo& s) { return s.fullPathHash == fullPathHash; };
+}
+
 }  // namespace
 
-Task<bool> WaitForState(Ref<Animator> animator, int fullPathHash, double timeoutSeconds, std::string what, int layer)
+Task<bool> WaitForState(Ref<Animator> animator, int fullPathHash, double timeoutSeconds, std::string what, int layer,
+                        CancellationToken token)
 {
-    return WaitForStateImpl(animator, fullPathHash, timeoutSeconds, std::move(what), layer, false);
+    return WaitForStateImpl(animator, HasHash(fullPathHash), "its state", timeoutSeconds, std::move(what), layer,
+                            false, std::move(token));
+}
+
+Task<bool> WaitForState(Ref<Animator> animator, std::string stateName, double timeoutSeconds, std::string what,
+                        int layer, CancellationToken token)
+{
+    std::string stateText = fmt::format("state \"{}\"", stateName);
+    auto isState = [name = std::move(stateName)](const AnimatorStateInfo& s) { return s.IsName(name); };
+    return WaitForStateImpl(animator, isState, std::move(stateText), timeoutSeconds, std::move(what), layer, false,
+                            std::move(token));
 }
 
 Task<bool> WaitForStateExit(Ref<Animator> animator, int fullPathHash, double timeoutSeconds, std::string what,
-                            int layer)
+                            int layer, CancellationToken token)
 {
-    return WaitForStateImpl(animator, fullPathHash, timeoutSeconds, std::move(what), layer, true);
+    return WaitForStateImpl(animator, HasHash(fullPathHash), "its state", timeoutSeconds, std::move(what), layer,
+                            true, std::move(token));
 }
 
 }  // namespace engine

@@ -42,6 +42,7 @@
 
 #include "engine/anim/AnimationCurve.h"
 #include "engine/core/Component.h"
+#include "engine/tasks/Cancellation.h"
 #include "engine/tasks/Task.h"
 
 namespace engine {
@@ -193,6 +194,9 @@ public:
     /* CONTROLLER */
     void SetController(std::shared_ptr<const AnimatorController> controller);
     const AnimatorController* Controller() const { return controller_.get(); }
+    // Back to the start: every layer in its default state at time 0, every
+    // parameter 0 and every trigger cleared.
+    void Rebind();
     AnimatorUpdateMode UpdateMode() const { return updateMode_; }
     void SetUpdateMode(AnimatorUpdateMode mode) { updateMode_ = mode; }
     double Speed() const { return speed_; }
@@ -252,13 +256,20 @@ private:
     double speed_ = 1.0;
 };
 
-// Waits until the layer's current state has the full-path hash (or, with
-// WaitForStateExit, no longer has it). Returns false, and logs a warning
-// naming `what`, when `timeoutSeconds` of unscaled time pass first or the
-// animator is destroyed.
+// The usual bound of a wait for an animation state (unscaled seconds).
+inline constexpr double kStateWaitSeconds = 5.0;
+
+// Waits until the layer's current state is the given one (a full-path hash,
+// or a name or path as AnimatorStateInfo::IsName takes it), or with
+// WaitForStateExit until it no longer is. Gives true once it is (at once when
+// it already is); gives false, after logging a warning naming `what`, when
+// `timeoutSeconds` of unscaled time pass first or the animator is destroyed.
+// A cancelled token ends the wait with OperationCanceled.
 Task<bool> WaitForState(Ref<Animator> animator, int fullPathHash, double timeoutSeconds, std::string what,
-                        int layer = 0);
+                        int layer = 0, CancellationToken token = {});
+Task<bool> WaitForState(Ref<Animator> animator, std::string stateName, double timeoutSeconds, std::string what,
+                        int layer = 0, CancellationToken token = {});
 Task<bool> WaitForStateExit(Ref<Animator> animator, int fullPathHash, double timeoutSeconds, std::string what,
-                            int layer = 0);
+                            int layer = 0, CancellationToken token = {});
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/assets/AssetStore.h"
 
 #include <nlohmann/json.hpp>
+#include <zlib.h>
 
 #include <algorithm>
 #include <set>
@@ -76,40 +77,96 @@ struct Source {
     std::string baseUrl;  // remote catalogue: where relative locations live
     fs::path contentFolder;
     fs::path cacheFolder;
+    bool compress = true;  // how a download of it is stored
 
     bool IsRemote() const { return !baseUrl.empty() || net::HttpClient::IsHttpUrl(entry.location); }
     std::string Url() const
     {
         if (net::HttpClient::IsHttpUrl(entry.location)) return entry.location;
-        return baseUrl + "/" + entry.location;
+        return net::JoinUrl(baseUrl, entry.location);
     }
     fs::path CacheFile() const { return cacheFolder / entry.hash; }
+    fs::path CompressedCacheFile() const { return cacheFolder / (entry.hash + ".z"); }
 };
 
 namespace {
 
-// The cached copy's content when it is there and matches the entry.
-std::optional<std::string> ReadCached(const Source& s)
+// The zlib form of data, quick to make: it is made once per download and
+// read on every load.
+std::optional<std::string> Deflate(std::string_view data)
+{
+    uLongf length = compressBound(static_cast<uLong>(data.size()));
+    std::string out(length, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(out.data()), &length, reinterpret_cast<const Bytef*>(data.data()),
+                  static_cast<uLong>(data.size()), Z_BEST_SPEED) != Z_OK)
+        return std::nullopt;
+    out.resize(length);
+    return out;
+}
+
+// The data of a zlib form that unpacks to exactly `size` bytes; nullopt for
+// anything else (damaged, shorter, longer).
+std::optional<std::string> Inflate(std::string_view packed, int64_t size)
+{
+    std::string out(static_cast<size_t>(std::max<int64_t>(size, 1)), '\0');
+    uLongf length = static_cast<uLongf>(out.size());
+    if (uncompress(reinterpret_cast<Bytef*>(out.data()), &length, reinterpret_cast<const Bytef*>(packed.data()),
+                   static_cast<uLong>(packed.size())) != Z_OK ||
+        static_cast<int64_t>(length) != size)
+        return std::nullopt;
+    out.resize(length);
+    return out;
+}
+
+bool IsRegularFile(const fs::path& file)
 {
     std::error_code ec;
-    fs::path file = s.CacheFile();
-    if (!fs::is_regular_file(fs::symlink_status(file, ec))) return std::nullopt;
-    if (static_cast<int64_t>(fs::file_size(file, ec)) != s.entry.size || ec) return std::nullopt;
+    return fs::is_regular_file(fs::symlink_status(file, ec));
+}
+
+// The cached copy's content when it is there, in either form, and matches the entry.
+std::optional<std::string> ReadCached(const Source& s)
+{
     try {
-        std::string data = files::ReadWholeFile(file);
-        if (HexSha1(data) != s.entry.hash) return std::nullopt;
+        std::optional<std::string> data;
+        if (fs::path file = s.CacheFile(); IsRegularFile(file))
+            data = files::ReadWholeFile(file, static_cast<size_t>(s.entry.size));
+        else if (fs::path packed = s.CompressedCacheFile(); IsRegularFile(packed))
+            data = Inflate(files::ReadWholeFile(packed, compressBound(static_cast<uLong>(s.entry.size))), s.entry.size);
+        if (!data || static_cast<int64_t>(data->size()) != s.entry.size || HexSha1(*data) != s.entry.hash)
+            return std::nullopt;
         return data;
     } catch (const std::exception&) {
-        return std::nullopt;
+        return std::nullopt;  // unreadable or too large: fetched again
     }
 }
 
+// Whether a copy is in the cache (a damaged one is found, and fetched again, when it is loaded).
 bool IsCached(const Source& s)
 {
     std::error_code ec;
     fs::path file = s.CacheFile();
-    return fs::is_regular_file(fs::symlink_status(file, ec)) &&
-           static_cast<int64_t>(fs::file_size(file, ec)) == s.entry.size && !ec;
+    if (IsRegularFile(file)) return static_cast<int64_t>(fs::file_size(file, ec)) == s.entry.size && !ec;
+    fs::path packed = s.CompressedCacheFile();
+    return IsRegularFile(packed) && fs::file_size(packed, ec) > 0 && !ec;
+}
+
+// Stores checked data in the cache in the form the source asks for, and
+// drops the other form.
+void StoreCached(const Source& s, const std::string& data)
+{
+    files::CreatePrivateDirectories(s.cacheFolder);
+    fs::path keep = s.compress ? s.CompressedCacheFile() : s.CacheFile();
+    fs::path drop = s.compress ? s.CacheFile() : s.CompressedCacheFile();
+    if (s.compress) {
+        auto packed = Deflate(data);
+        if (!packed) throw std::runtime_error("cannot compress");
+        files::WriteFileAtomically(keep, *packed);
+    } else {
+        files::WriteFileAtomically(keep, data);
+    }
+    std::error_code ignored;
+    fs::remove(drop, ignored);
 }
 
 // Fetches a remote entry and checks it; writes it to the cache. The error
@@ -124,6 +181,7 @@ Task<std::optional<std::string>> Fetch(Source s, std::shared_ptr<detail::Operati
     net::HttpRequest request;
     request.method = net::HttpMethod::Get;
     request.url = url;
+    request.maxReplyBytes = s.entry.size;  // more than the catalogue says is damaged anyway
     op->percent = from;
     net::HttpResponse r = co_await http->Send(std::move(request));
     if (!r.IsSuccess()) co_return "download of '" + s.entry.key + "' failed: " + r.errorText;
@@ -132,8 +190,7 @@ Task<std::optional<std::string>> Fetch(Source s, std::shared_ptr<detail::Operati
                               s.entry.size);
     if (HexSha1(r.body) != s.entry.hash) co_return "download of '" + s.entry.key + "' does not match its digest";
     try {
-        files::CreatePrivateDirectories(s.cacheFolder);
-        files::WriteFileAtomically(s.CacheFile(), r.body);
+        StoreCached(s, r.body);
     } catch (const std::exception& e) {
         co_return "cannot store '" + s.entry.key + "' in the asset cache: " + e.what();
     }
@@ -155,8 +212,9 @@ Asset Decode(const CatalogEntry& entry, std::string data, std::string& error)
             error = "'" + entry.key + "' is not a readable PNG: " + stbi_failure_reason();
             return {};
         }
+        std::vector<uint8_t> rgba(pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
         stbi_image_free(pixels);
-        return std::make_shared<const ui::Sprite>(name, Vec2{static_cast<float>(w), static_cast<float>(h)});
+        return std::make_shared<const ui::Sprite>(name, w, h, std::move(rgba));
     }
     case AssetKind::Audio: {
         auto load = audio::AudioClip::Decode(std::as_bytes(std::span(data.data(), data.size())), name);
@@ -394,7 +452,29 @@ void AssetStore::Reset()
     contentFolder_.clear();
     catalogs_.clear();
     shared_.clear();
+    shippedSprites_.clear();
     compress_ = true;
+    ClearRuntimePropertyValues();
+}
+
+void AssetStore::ClearRuntimePropertyValues()
+{
+    cacheFolder_.reset();
+    cacheReady_ = false;
+}
+
+OperationHandle AssetStore::InitializeAsync()
+{
+    auto op = NewOperation();
+    auto run = [](AssetStore& store, std::shared_ptr<detail::Operation> o) -> Task<> {
+        co_await NextFrame();
+        if (!store.CacheReady()) co_return Fail(*o, "the asset cache cannot be used: " + store.cacheError_);
+        o->percent = 1;
+        o->status = OperationStatus::Succeeded;
+        o->done = true;
+    };
+    run(*this, op).Forget();
+    return OperationHandle(op);
 }
 
 void AssetStore::SetContentFolder(fs::path folder) { contentFolder_ = std::move(folder); }
@@ -402,6 +482,69 @@ void AssetStore::SetContentFolder(fs::path folder) { contentFolder_ = std::move(
 void AssetStore::AddCatalog(Catalog catalog) { catalogs_.push_back(std::move(catalog)); }
 
 void AssetStore::RemoveAllCatalogs() { catalogs_.clear(); }
+
+int AssetStore::AddShippedCatalogs(const fs::path& folder)
+{
+    std::error_code ec;
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(folder, ec))
+        if (e.path().extension() == ".json" && e.is_regular_file(ec)) files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    int added = 0;
+    for (const auto& file : files) {
+        std::string error;
+        std::optional<Catalog> catalog;
+        try {
+            catalog = Catalog::Parse(files::ReadWholeFile(file), "", &error);
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+        if (!catalog) {
+            Log::Error("asset store: shipped catalogue {} is not usable: {}", file.string(), error);
+            continue;
+        }
+        AddCatalog(std::move(*catalog));
+        ++added;
+    }
+    return added;
+}
+
+std::shared_ptr<const ui::Sprite> AssetStore::LoadSpriteNow(std::string_view key)
+{
+    if (auto it = shippedSprites_.find(key); it != shippedSprites_.end()) return it->second;
+    const CatalogEntry* entry = nullptr;
+    const Catalog* owner = nullptr;
+    for (auto it = catalogs_.rbegin(); it != catalogs_.rend() && !entry; ++it)
+        if ((entry = it->Find(key))) owner = &*it;
+    if (!entry) {
+        if (!catalogs_.empty()) Log::Warning("asset store: no sprite '{}' in the catalogues", key);
+        return nullptr;
+    }
+    if (entry->kind != AssetKind::Sprite || !owner->BaseUrl().empty() || net::HttpClient::IsHttpUrl(entry->location)) {
+        Log::Warning("asset store: '{}' is not a shipped sprite", key);
+        return nullptr;
+    }
+    std::string data;
+    try {
+        data = files::ReadWholeFile(contentFolder_ / entry->location);
+    } catch (const std::exception& e) {
+        Log::Error("asset store: cannot read '{}': {}", key, e.what());
+        return nullptr;
+    }
+    if (static_cast<int64_t>(data.size()) != entry->size || HexSha1(data) != entry->hash) {
+        Log::Error("asset store: '{}' does not match its catalogue entry", key);
+        return nullptr;
+    }
+    std::string error;
+    Asset asset = Decode(*entry, std::move(data), error);
+    auto* sprite = std::get_if<std::shared_ptr<const ui::Sprite>>(&asset);
+    if (!sprite) {
+        Log::Error("asset store: {}", error);
+        return nullptr;
+    }
+    shippedSprites_.emplace(std::string(key), *sprite);
+    return *sprite;
+}
 
 const CatalogEntry* AssetStore::Locate(std::string_view key) const
 {
@@ -420,13 +563,31 @@ std::vector<const CatalogEntry*> AssetStore::Resolve(std::string_view keyOrLabel
     return out;
 }
 
-fs::path AssetStore::CacheFolder() const { return Application::TemporaryCachePath() / "assets"; }
+fs::path AssetStore::CacheFolder()
+{
+    if (!cacheFolder_) cacheFolder_ = Application::TemporaryCachePath() / "assets";
+    return *cacheFolder_;
+}
+
+bool AssetStore::CacheReady()
+{
+    if (cacheReady_) return true;
+    try {
+        files::CreatePrivateDirectories(CacheFolder());
+        cacheReady_ = true;
+        cacheError_.clear();
+    } catch (const std::exception& e) {
+        if (cacheError_.empty()) Log::Error("asset cache: {}", e.what());
+        cacheError_ = e.what();
+    }
+    return cacheReady_;
+}
 
 // The cache folder is asked only for remote entries: a shipped catalogue
 // works without a data folder.
-Source AssetStore::MakeSource(const CatalogEntry& e) const
+Source AssetStore::MakeSource(const CatalogEntry& e)
 {
-    Source s{e, {}, contentFolder_, {}};
+    Source s{e, {}, contentFolder_, {}, compress_};
     for (const auto& c : catalogs_)
         if (c.Find(e.key) == &e) s.baseUrl = c.BaseUrl();
     if (s.IsRemote()) s.cacheFolder = CacheFolder();

@@ -34,6 +34,12 @@ public:
     // camera back to the world.
     Vec3 ScreenToWorldPoint(Vec3 screen) const;
     Vec3 Forward() const;
+    // The ray from the camera through a screen point (pixels): from the
+    // camera's position for a perspective camera, from the point on the
+    // camera's plane along its forward axis for an orthographic one. The
+    // direction is normalised; WorldToScreenPoint of any point on it gives
+    // the screen point back.
+    Ray ScreenPointToRay(Vec2 screenPoint) const;
 
     // The overlay cameras drawn over this base camera, in drawing order.
     std::vector<Ref<Camera>>& CameraStack() { return stack_; }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/assets/ObjectTemplates.h"
 #include "engine/core/SceneObject.h"
 #include "engine/scene/Scene.h"
@@ -53,15 +54,35 @@ engine::Ref<engine::ui::InputField> Field(SceneObject& parent, const char* name)
     return engine::Ref<engine::ui::InputField>(object->AddComponent<engine::ui::InputField>());
 }
 
+// The logo performance: the logo comes in large and settles at its size.
+// A small label in a corner of the screen (`corner`: 0 or 1 on each axis).
+engine::Ref<engine::ui::Text> Corner(SceneObject& parent, const char* name, engine::Vec2 corner,
+                                     engine::ui::Text::Anchor alignment)
+{
+    auto text = Text(parent, name);
+    auto* rect = text->GetComponent<engine::ui::RectTransform>();
+    rect->SetAnchors(corner, corner);
+    rect->SetPivot(corner);
+    rect->SetAnchoredPosition({corner.x > 0 ? -36.0f : 36.0f, 30});
+    rect->SetSizeDelta({600, 56});
+    text->SetAlignment(alignment);
+    text->SetFontSize(36);
+    text->SetColor({0.1f, 0.1f, 0.15f, 1});
+    return text;
+}
+
 std::shared_ptr<const engine::AnimatorController> TitleLogoController()
 {
+    using engine::AnimatedProperty;
     auto c = std::make_shared<engine::AnimatorController>();
     c->AddTrigger("Enter");
     c->AddTrigger("Skip");
     auto& base = c->AddLayer("Base Layer");
-    base.AddState("Hidden", 1.0, true);
-    base.AddState("Enter", 2.5);
-    base.AddState("Idle", 1.0, true);
+    base.AddState("Hidden", 1.0, true).Curve(AnimatedProperty::ColorA, {{0, 0}});
+    base.AddState("Enter", 2.5)
+        .Curve(AnimatedProperty::ColorA, {{0, 0}, {0.4, 1}})
+        .Curve(AnimatedProperty::Scale, {{0, 1.5f}, {0.4, 0.95f}, {0.6, 1}});
+    base.AddState("Idle", 1.0, true).Curve(AnimatedProperty::ColorA, {{0, 1}}).Curve(AnimatedProperty::Scale, {{0, 1}});
     base.AddTransition("Hidden", "Enter").When("Enter");
     base.AddTransition("Enter", "Idle").AtExitTime();
     base.AddTransition("Enter", "Idle").When("Skip");
@@ -150,21 +171,53 @@ void BuildDownloadScreen(engine::Scene& scene)
 
 void BuildTitleScene(engine::Scene& scene)
 {
+    using engine::ui::RectTransform;
     auto* canvas = engine::ui::CreateRootCanvas(scene, "TitleCanvas", 0);
     auto* root = canvas->Owner();
-    engine::ui::CreateStretchedUiObject(*root, "Background")->Owner()->AddComponent<engine::ui::Image>();
+    auto* background = engine::ui::CreateStretchedUiObject(*root, "Background")->Owner()->AddComponent<engine::ui::Image>();
+    background->SetSprite(engine::assets::ShippedSprite("Title/Background"));
 
-    auto* logo = engine::ui::CreateUiObject(*root, "TitleLogo")->Owner();
+    auto* logoRect = engine::ui::CreateUiObject(*root, "TitleLogo");
+    logoRect->SetAnchoredPosition({0, 420});
+    logoRect->SetSizeDelta({900, 460});
+    auto* logo = logoRect->Owner();
+    auto* logoImage = logo->AddComponent<engine::ui::Image>();
+    logoImage->SetSprite(engine::assets::ShippedSprite("Title/TitleLogo"));
+    logoImage->SetRaycastTarget(false);
     auto* animator = logo->AddComponent<engine::Animator>();
     animator->SetController(TitleLogoController());
 
+    // The start button covers the screen; its label shows where to tap.
     auto home = Button(*root, "HomeButton");
-    home->GetComponent<engine::ui::RectTransform>()->Stretch();
+    home->GetComponent<RectTransform>()->Stretch();
+    home->GetComponent<engine::ui::Image>()->SetColor(engine::Color::Clear());
+    auto* label = engine::ui::CreateImage(*home->Owner(), "StartLabel");
+    label->SetSprite(engine::assets::ShippedSprite("Title/TapToStart"));
+    label->SetRaycastTarget(false);
+    auto* labelRect = label->GetComponent<RectTransform>();
+    labelRect->SetAnchoredPosition({0, -560});
+    labelRect->SetSizeDelta({640, 110});
+    auto* labelText = engine::ui::CreateText(*label->Owner(), "Text", "タップしてスタート");
+    labelText->GetComponent<RectTransform>()->Stretch();
+    labelText->SetAlignment(engine::ui::Text::Anchor::MiddleCenter);
+    labelText->SetFontSize(52);
+    labelText->SetColor({0.15f, 0.15f, 0.2f, 1});
     home->Owner()->SetActive(false);  // shown after the logo performance
     auto skip = Button(*root, "AnimationSkipButton");
-    skip->GetComponent<engine::ui::RectTransform>()->Stretch();
+    skip->GetComponent<RectTransform>()->Stretch();
+    skip->GetComponent<engine::ui::Image>()->SetColor(engine::Color::Clear());
     skip->Owner()->SetActive(false);
     auto support = Button(*root, "SupportWindowButton");
+    auto* supportRect = support->GetComponent<RectTransform>();
+    supportRect->SetAnchors({1, 1}, {1, 1});
+    supportRect->SetAnchoredPosition({-150, -100});
+    supportRect->SetSizeDelta({220, 96});
+    support->GetComponent<engine::ui::Image>()->SetSprite(engine::assets::ShippedSprite("Title/SupportButton"));
+    auto* supportText = engine::ui::CreateText(*support->Owner(), "Text", "サポート");
+    supportText->GetComponent<RectTransform>()->Stretch();
+    supportText->SetAlignment(engine::ui::Text::Anchor::MiddleCenter);
+    supportText->SetFontSize(40);
+    supportText->SetColor({0.15f, 0.15f, 0.2f, 1});
 
     auto* titleObject = scene.CreateObject("Title");
     auto* directing = titleObject->AddComponent<TitleStartDirecting>();
@@ -193,8 +246,8 @@ void BuildTitleScene(engine::Scene& scene)
     title->canvas = engine::Ref<engine::ui::Canvas>(canvas);
     title->homeButton = home;
     title->supportWindowButton = support;
-    title->versionText = Text(*root, "VersionText");
-    title->playerIdText = Text(*root, "PlayerIdText");
+    title->versionText = Corner(*root, "VersionText", {0, 0}, engine::ui::Text::Anchor::LowerLeft);
+    title->playerIdText = Corner(*root, "PlayerIdText", {1, 0}, engine::ui::Text::Anchor::LowerRight);
 
     BuildDownloadScreen(scene);
 }

@@ -25,7 +25,7 @@ std::shared_ptr<const LookupTable>& InstalledSlot()
 std::string ReadFile(const std::filesystem::path& path)
 {
     try {
-        return engine::files::ReadWholeFile(path);
+        return engine::files::ReadWholeFile(path, LookupTable::kMaxFileBytes);
     } catch (const std::filesystem::filesystem_error& e) {
         throw LookupTable::Error(fmt::format("key material: cannot read {}: {}", path.string(), e.code().message()));
     }

@@ -28,6 +28,8 @@ public:
 
     // Light and dark tables need at least this many bytes (one per start position).
     static constexpr std::size_t kMinimumTableBytes = 256;
+    // A file of the material larger than this is refused unread.
+    static constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
 
     /* MAKING */
     // Throws Error when a table is short or a server position does not fit the pixel text.

@@ -1,5 +1,6 @@
 #include "support/game/GameFixture.h"
 
+#include "engine/assets/AssetStore.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/SceneManager.h"
 #include "savedata/SaveDataLoaders.h"
@@ -9,6 +10,7 @@ namespace tn_test {
 
 GameTest::GameTest()
 {
+    engine::assets::AssetStore::Shared().Reset();  // each boot adds the shipped catalogues afresh
     Common::Init();
     TN::Network::Server::Init();
     LoginSaveDataLoader::Init();
