@@ -29,7 +29,6 @@ public:
 
     // A new generation of the login save file. Throws when it cannot be written.
     static void SaveLoginData(const TN::Data::LoginSaveData& loginData);
-    // As SaveLoginData; a failure is logged (its type, then its message) and
-    // gives false.
+    // As SaveLoginData; a failure is logged and gives false.
     static bool TrySaveLoginData(const TN::Data::LoginSaveData& loginData);
 };

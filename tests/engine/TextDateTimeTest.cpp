@@ -1,40 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
-#include <optional>
-#include <string>
-
 #include "engine/text/DateTime.h"
+#include "support/DeviceZone.h"
 
 using engine::DateTime;
 
-namespace {
-
-// Runs the test body in a device time zone (a POSIX TZ rule, so that no zone
-// database is needed) and puts the previous one back.
-class DeviceZone {
-public:
-    explicit DeviceZone(const char* rule)
-    {
-        if (const char* old = std::getenv("TZ")) previous_ = old;
-        setenv("TZ", rule, 1);
-        tzset();
-    }
-    ~DeviceZone()
-    {
-        if (previous_) setenv("TZ", previous_->c_str(), 1);
-        else unsetenv("TZ");
-        tzset();
-    }
-    DeviceZone(const DeviceZone&) = delete;
-    DeviceZone& operator=(const DeviceZone&) = delete;
-
-private:
-    std::optional<std::string> previous_;
-};
-
-}  // namespace
+using tn_test::DeviceZone;
 
 TEST(TextDateTime, ReadsWallTimesAsWrittenAndZonedTimesAtTheirInstantInTheDevicesZone)
 {
