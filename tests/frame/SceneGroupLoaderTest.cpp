@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/assets/AssetStore.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/SceneManager.h"
 #include "frame/UniversalStackToMainCamera.h"
@@ -175,4 +176,24 @@ TEST_F(SceneGroupLoaderTest, CameraStackSortsByDepthAndStaysStableForNearDepths)
     engine::Destroy(cams[0]->Owner());
     Frames(1);
     EXPECT_EQ(stack.size(), 5u);
+}
+
+TEST_F(SceneGroupLoaderTest, AddressableScenesLoadThroughTheCataloguesOnly)
+{
+    // Both scenes are registered; only the listed one may load by its address.
+    auto catalog = engine::assets::Catalog::Parse(
+        R"({"version":1,"entries":[{"key":")" + ScenePath("A") + R"(","kind":"scene"}]})", "");
+    ASSERT_TRUE(catalog);
+    engine::assets::AssetStore::Shared().AddCatalog(*catalog);
+    Loader().AddGroup({"Listed", {{ScenePath("A"), "", true}}});
+    Loader().AddGroup({"Unlisted", {{ScenePath("C"), "", true}}});
+
+    LoadAndSettle("Listed");
+    EXPECT_EQ(LoadedSceneNames(), (std::vector<std::string>{"Common", "A"}));
+    EXPECT_EQ(Eng().GetSceneManager().ActiveScene()->Name(), "A");
+
+    LoadAndSettle("Unlisted");
+    EXPECT_EQ(LoadedSceneNames(), (std::vector<std::string>{"Common"}));
+    EXPECT_TRUE(log_.Contains(engine::LogLevel::Error, ScenePath("C")));
+    EXPECT_EQ(Loader().CurrentGroupName(), "Unlisted");  // the load ends; the failure is logged
 }
