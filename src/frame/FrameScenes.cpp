@@ -26,6 +26,7 @@
 #endif
 #include "frame/SceneGroupLoader.h"
 #include "frame/Startup.h"
+#include "profile/SupportDialogs.h"
 #include "savedata/SaveDataLoaders.h"
 #include "savedata/cipher/LookupTable.h"
 #include "server/Server.h"
@@ -209,6 +210,7 @@ void RegisterFrameScenes(engine::SceneManager& scenes, const FrameSceneOptions& 
         auto& store = engine::assets::AssetStore::Shared();
         store.SetContentFolder(options.contentDir);
         store.AddShippedCatalogs(options.contentDir / "catalogs");
+        InquiryEmail::LoadSettings(options.contentDir / "settings" / "support.json");
     }
     scenes.Register(kCommonScenePath, [options](engine::Scene& scene) { BuildCommonScene(scene, options); });
     scenes.Register(kStartupScenePath, [options](engine::Scene& scene) {
