@@ -39,7 +39,7 @@ bool ScreenSettled(engine::Engine& engine)
 
 }  // namespace
 
-Display::Display(engine::Engine& engine, Settings settings) : engine_(engine), settings_(std::move(settings))
+Display::Display(Settings settings) : settings_(std::move(settings))
 {
     if (!settings_.headless) {
         std::string error;
@@ -52,9 +52,14 @@ Display::Display(engine::Engine& engine, Settings settings) : engine_(engine), s
             window_.reset();
         }
     }
+    if (window_ && !settings_.deviceForced) engine::ui::Screen::SetSize(window_->PixelWidth(), window_->PixelHeight());
+}
+
+void Display::Attach(engine::Engine& engine)
+{
+    engine_ = &engine;
     if (window_) {
-        if (!settings_.deviceForced) engine::ui::Screen::SetSize(window_->PixelWidth(), window_->PixelHeight());
-        input_ = std::make_unique<engine::input::WindowInput>(engine_.GetInput());
+        input_ = std::make_unique<engine::input::WindowInput>(engine.GetInput());
         input_->Resized.Add([this](int w, int h) {
             if (!settings_.deviceForced) engine::ui::Screen::SetSize(w, h);
         });
@@ -111,7 +116,7 @@ void Display::EndFrame(long long frame)
     bool atFrame = settings_.screenshotAt && *settings_.screenshotAt == frame && settings_.screenshotDir;
     bool pendingDue = false;
     if (pending_) {
-        settledFrames_ = ScreenSettled(engine_) ? settledFrames_ + 1 : 0;
+        settledFrames_ = engine_ && ScreenSettled(*engine_) ? settledFrames_ + 1 : 0;
         // Settled for two frames: what a settled state switched on has been drawn once.
         pendingDue = settledFrames_ >= 2 || ++pendingFrames_ >= kSettleBoundFrames;
     }

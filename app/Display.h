@@ -38,8 +38,10 @@ public:
 
     // Opens the window unless headless; without a display says so on one
     // line and goes on headless.
-    Display(engine::Engine& engine, Settings settings);
+    explicit Display(Settings settings);
     ~Display();
+    // The engine whose frames it shows and whose input the window feeds.
+    void Attach(engine::Engine& engine);
 
     bool HasWindow() const { return window_ != nullptr; }
     // Before a frame: the window's events.
@@ -56,7 +58,7 @@ private:
     engine::render::Renderer* Renderer();
     bool Save(const std::string& name);
 
-    engine::Engine& engine_;
+    engine::Engine* engine_ = nullptr;
     Settings settings_;
     std::unique_ptr<engine::platform::Window> window_;
     std::unique_ptr<engine::input::WindowInput> input_;

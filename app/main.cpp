@@ -57,16 +57,18 @@ int main(int argc, char** argv)
         engine::ui::Screen::Apply(engine::ui::DeviceProfiles::All()[static_cast<size_t>(index)]);
     }
 
-    // Frames are 1/60 s of the engine's clock and are paced to the machine's
-    // clock, so that time-outs last as long as they say; `--fast` (headless
-    // only) runs them as fast as the machine allows.
-    engine::Engine engine;
-    Display display(engine, {.headless = options->headless,
-                             .deviceForced = options->device.has_value(),
-                             .screenshotDir = options->screenshotDir ? std::optional<std::filesystem::path>(*options->screenshotDir)
-                                                                     : std::nullopt,
-                             .screenshotAt = options->screenshotAt,
-                             .font = content / "fonts" / "ui.ttf"});
+    // Frames are 1/60 s of the game's clock and are paced to the machine's
+    // clock, so that time-outs last as long as they say; with a window the
+    // real time is the machine's, headless the frames' own (`--fast` then runs
+    // them as fast as the machine allows).
+    Display display({.headless = options->headless,
+                     .deviceForced = options->device.has_value(),
+                     .screenshotDir = options->screenshotDir ? std::optional<std::filesystem::path>(*options->screenshotDir)
+                                                             : std::nullopt,
+                     .screenshotAt = options->screenshotAt,
+                     .font = content / "fonts" / "ui.ttf"});
+    engine::Engine engine(display.HasWindow() ? std::make_unique<engine::SystemClock>() : nullptr);
+    display.Attach(engine);
     const bool paced = display.HasWindow() || !options->fast;
     // With a window the sound card plays (the silent output when no card can
     // be opened); headless, a silent output follows the frames.

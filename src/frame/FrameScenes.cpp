@@ -30,6 +30,7 @@
 #include "savedata/SaveDataLoaders.h"
 #include "savedata/cipher/LookupTable.h"
 #include "server/Server.h"
+#include "training/TrainingScenes.h"
 #include "ui/MenuHeader.h"
 #include "ui/MenuRoot.h"
 #include "ui/ScreenAdjustment.h"
@@ -45,6 +46,7 @@ namespace Frame {
 namespace {
 
 constexpr int kTopScreenLayerSortingOrder = 1000;  // above the error stack (200)
+constexpr int kUiLayer = 5;                         // the layer of UI objects
 
 // The fade: a black image whose alpha the states drive.
 std::shared_ptr<const engine::AnimatorController> FadeController()
@@ -96,6 +98,7 @@ void BuildCommonScene(engine::Scene& scene, const FrameSceneOptions& options)
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     camera->depth = 0;
     camera->orthographic = true;
+    camera->cullingMask = 1u << kUiLayer;  // the screens' own cameras draw their scenes
 
     auto* loaderObject = scene.CreateObject("SceneGroupLoader");
     auto* loader = loaderObject->AddComponent<Utilities::SceneGroupLoader>();
@@ -196,6 +199,8 @@ Utilities::SceneGroupConfig DefaultSceneGroupConfig()
     std::vector<SceneGroup> groups = {
         {"Logo", {SceneRef{kLogoScenePath, "", false}}},
         {"Title", {SceneRef{kTitleScenePath, "", false}}},
+        {"TrainingSelect", {SceneRef{Training::kTrainingSelectScenePath, "", false}}},
+        {"TrainingResult", {SceneRef{Training::kTrainingResultScenePath, "", false}}},
     };
 #if TN_DEBUG_TOOLS
     groups.push_back({"DebugMenu", {SceneRef{kDebugMenuScenePath, "", false}}});
@@ -219,6 +224,7 @@ void RegisterFrameScenes(engine::SceneManager& scenes, const FrameSceneOptions& 
     });
     scenes.Register(kLogoScenePath, BuildLogoScene);
     RegisterTitleScene(scenes);
+    Training::RegisterTrainingScenes(scenes);
 #if TN_DEBUG_TOOLS
     RegisterDebugScenes(scenes);
 #endif

@@ -84,16 +84,10 @@ void DownloadScene::HideCanvas()
 engine::Task<bool> DownloadScene::WaitDone(const engine::assets::OperationHandle& handle, double seconds,
                                            std::string what)
 {
-    auto* scheduler = engine::Scheduler::Current();
-    double deadline = scheduler->Now(engine::DelayType::Realtime) + seconds;
-    while (!handle.IsDone()) {
-        if (engine::Scheduler::Current()->Now(engine::DelayType::Realtime) > deadline) {
-            engine::Log::Error("{0} did not finish within {1} s", what, seconds);
-            co_return false;
-        }
-        co_await engine::NextFrame();
-    }
-    co_return true;
+    // Named awaiter: GCC 12 destroys a lambda made inside a co_await expression twice.
+    auto done = engine::WaitUntil([held = handle] { return held.IsDone(); },
+                                  engine::WaitBound(seconds, engine::DelayType::Realtime, std::move(what)));
+    co_return co_await done;
 }
 
 engine::Task<bool> DownloadScene::DownloadSequence(bool fadeOutOnSuccess)
@@ -128,15 +122,10 @@ engine::Task<bool> DownloadScene::DownloadSequence(bool fadeOutOnSuccess)
     dialog->Open();
     engine::Ref<DownloadConfirmDialog> window(dialog);
     {
-        auto* scheduler = engine::Scheduler::Current();
-        double deadline = scheduler->Now(engine::DelayType::Realtime) + dialogOpenWaitSeconds;
-        while (window && window->IsClosed()) {
-            if (scheduler->Now(engine::DelayType::Realtime) > deadline) {
-                engine::Log::Error("the download confirmation did not open within {0} s", dialogOpenWaitSeconds);
-                co_return false;
-            }
-            co_await engine::NextFrame();
-        }
+        auto opening = engine::WaitUntil(
+            [window] { return !window || !window->IsClosed(); },
+            engine::WaitBound(dialogOpenWaitSeconds, engine::DelayType::Realtime, "the download confirmation's opening"));
+        if (!co_await opening) co_return false;
         // The player's answer: no bound, the window closes by itself after a press.
         auto closed = engine::WaitUntil([window] { return !window || window->IsClosed(); });
         co_await closed;
@@ -223,17 +212,12 @@ engine::Task<bool> DownloadScene::DownloadAssets(std::vector<DownloadLabelInfo> 
     UpdateDownloadPercent(0);
     if (auto* c = canvas.Get()) c->SetEnabled(true);
     bool success = false;
-    {
-        auto* scheduler = engine::Scheduler::Current();
-        double deadline = scheduler->Now(engine::DelayType::Realtime) + catalogWaitSeconds;
-        while (!store.CacheReady()) {
-            if (scheduler->Now(engine::DelayType::Realtime) > deadline) {
-                engine::Log::Error("the asset cache was not ready within {0} s", catalogWaitSeconds);
-                store.SetCompress(compress);
-                co_return false;
-            }
-            co_await engine::NextFrame();
-        }
+    auto ready = engine::WaitUntil([&store] { return store.CacheReady(); },
+                                   engine::WaitBound(catalogWaitSeconds, engine::DelayType::Realtime,
+                                                     "the asset cache's readiness"));
+    if (!co_await ready) {
+        store.SetCompress(compress);
+        co_return false;
     }
 
     int64_t downloaded = 0;

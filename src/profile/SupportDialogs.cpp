@@ -9,24 +9,22 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/UrlOpener.h"
 
-using Sound = DialogServices::ButtonSound;
-
-std::vector<SupportWindow::Binding> SupportWindow::Bindings()
+std::vector<SupportWindow::WindowButton> SupportWindow::Buttons()
 {
-    return {{deleteCacheButton, &DeleteCacheButtonResult, Sound::Push},
-            {takeOverButton, &TakeOverButtonResult, Sound::Push},
-            {contactUsButton, &ContactUsButtonResult, Sound::Push},
-            {termsOfServiceButton, &TermsOfServiceButtonResult, Sound::Push},
-            {privacyPolicyButton, &PrivacyPolicyButtonResult, Sound::Push},
-            {licenseButton, &LicenseButtonResult, Sound::Push},
-            {cancelButton, &CancelButtonResult, Sound::No}};
+    return {{deleteCacheButton.Get(), DeleteCacheButtonResult, Sound::Push},
+            {takeOverButton.Get(), TakeOverButtonResult, Sound::Push},
+            {contactUsButton.Get(), ContactUsButtonResult, Sound::Push},
+            {termsOfServiceButton.Get(), TermsOfServiceButtonResult, Sound::Push},
+            {privacyPolicyButton.Get(), PrivacyPolicyButtonResult, Sound::Push},
+            {licenseButton.Get(), LicenseButtonResult, Sound::Push},
+            {cancelButton.Get(), CancelButtonResult, Sound::No}};
 }
 
-std::vector<TermsOfServiceWindow::Binding> TermsOfServiceWindow::Bindings()
+std::vector<TermsOfServiceWindow::WindowButton> TermsOfServiceWindow::Buttons()
 {
-    return {{agreeButton, &AgreeButtonResult, Sound::Yes},
-            {disagreeButton, &DisagreeButtonResult, Sound::No},
-            {closeButton, &CloseButtonResult, Sound::No}};
+    return {{agreeButton.Get(), AgreeButtonResult, Sound::Yes},
+            {disagreeButton.Get(), DisagreeButtonResult, Sound::No},
+            {closeButton.Get(), CloseButtonResult, Sound::No}};
 }
 
 void TermsOfServiceWindow::SetMode(WindowMode mode)
@@ -40,11 +38,11 @@ void TermsOfServiceWindow::SetMode(WindowMode mode)
     Owner()->SetName("TermsOfServiceWindow");
 }
 
-std::vector<PrivacyPolicyConfirmationWindow::Binding> PrivacyPolicyConfirmationWindow::Bindings()
+std::vector<PrivacyPolicyConfirmationWindow::WindowButton> PrivacyPolicyConfirmationWindow::Buttons()
 {
-    return {{privacyPolicyButton, &PrivacyPolicyButtonResult, Sound::Push},
-            {agreeButton, &AgreeButtonResult, Sound::Yes},
-            {disagreeButton, &DisagreeButtonResult, Sound::No}};
+    return {{privacyPolicyButton.Get(), PrivacyPolicyButtonResult, Sound::Push},
+            {agreeButton.Get(), AgreeButtonResult, Sound::Yes},
+            {disagreeButton.Get(), DisagreeButtonResult, Sound::No}};
 }
 
 namespace {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/Animator.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -115,7 +117,9 @@ struct CurvedPanel {
 CurvedPanel MakeCurvedPanel(SceneObject* object)
 {
     auto* child = object->CreateChild("Picture");
+    child->AddComponent<ui::RectTransform>();
     auto* image = child->AddComponent<ui::Image>();
+    object->AddComponent<ui::CanvasGroup>();
     auto ctrl = std::make_shared<AnimatorController>();
     ctrl->AddTrigger("Spin");
     ctrl->AddFloat("Speed", 1);
@@ -123,7 +127,9 @@ CurvedPanel MakeCurvedPanel(SceneObject* object)
     base.AddState("Open", 1.0)
         .Curve(AnimatedProperty::Scale, {{0, 0.5f}, {0.5, 0.9f}, {1, 1}})
         .Curve(AnimatedProperty::ColorA, {{0, 0}, {1, 1}}, "Picture")
-        .Curve(AnimatedProperty::FillAmount, {{0, 0}, {1, 1}}, "Picture");
+        .Curve(AnimatedProperty::FillAmount, {{0, 0}, {1, 1}}, "Picture")
+        .Curve(AnimatedProperty::PositionY, {{0, -100}, {1, 0}}, "Picture")  // a RectTransform: its anchored position
+        .Curve(AnimatedProperty::GroupAlpha, {{0, 0}, {1, 1}});
     base.AddState("Spin", 1.0, true)
         .SetSpeedParameter("Speed")
         .Curve(AnimatedProperty::RotationZ, {{0, 0}, {1, 360}})
@@ -152,6 +158,9 @@ TEST_F(AnimatorTest, CurvesSetTheirPropertiesAsTheStateAdvancesAndHoldAtTheEnd)
         EXPECT_NEAR(p.panel->GetTransform().localScale.y, c.scale, 1e-3) << c.frames;
         EXPECT_NEAR(p.image->GetColor().a, c.alpha, 1e-3) << c.frames;
         EXPECT_NEAR(p.image->FillAmount(), c.alpha, 1e-3) << c.frames;
+        EXPECT_NEAR(p.panel->GetComponent<ui::CanvasGroup>()->Alpha(), c.alpha, 1e-3) << c.frames;
+        EXPECT_NEAR(p.image->GetComponent<ui::RectTransform>()->AnchoredPosition().y, -100 + 100 * c.alpha, 1e-2)
+            << c.frames;
     }
     EXPECT_EQ(p.image->GetColor().r, 1.0f);  // an alpha curve leaves the other channels alone
 }

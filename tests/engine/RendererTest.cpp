@@ -9,6 +9,7 @@
 #include <string>
 
 #include "UiFixture.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/render/SpriteRenderer.h"
@@ -170,4 +171,23 @@ TEST_F(RendererTest, SceneSpritesAreProjectedAndTheNearerCoversTheFarther)
     EXPECT_EQ(At(p, 100, 50), 0xff0000ffu);   // the centre: the near sprite
     EXPECT_EQ(At(p, 140, 50), 0x00ff00ffu);   // the far one shows past the near one's edge
     EXPECT_EQ(At(p, 10, 50), kBlack);
+}
+
+TEST_F(RendererTest, AMeshIsDrawnThroughAPerspectiveCameraInItsMaterialsColour)
+{
+    auto* cameraObject = NewObject("Camera");
+    cameraObject->AddComponent<Camera>();  // 60 degrees, looking along +z
+    cameraObject->GetTransform().localPosition = {0, 0, -5};
+    auto* box = NewObject("Box");
+    auto* r = box->AddComponent<render::MeshRenderer>();
+    r->mesh = render::Mesh::MakeBox({0, 0, 0}, {1, 1, 1});
+    r->SetSharedMaterial(render::Material::Make("Red", {1, 0, 0, 1}));
+    box->GetTransform().localRotation = Quat::Euler({0, 30, 0});  // two faces towards the camera
+    Picture p = Draw();
+    uint32_t centre = At(p, 100, 50);
+    EXPECT_GT(centre >> 24, 100u);                // red, shaded
+    EXPECT_EQ((centre >> 8) & 0xffff, 0u);        // no green or blue
+    EXPECT_EQ(At(p, 100, 95), kBlack);            // a 1-unit box at 5 units stays clear of the top
+    box->SetActive(false);
+    EXPECT_EQ(At(Draw(), 100, 50), kBlack);
 }

@@ -7,6 +7,7 @@
 // "UncompressedRemoteAssets" (a data record and a text). Every entry carries
 // its file's byte count and SHA-1, which the client checks.
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "AssetBundle.h"
 #include "engine/crypto/Digest.h"
 #include "sounds/PlaceholderAudio.h"
 
@@ -42,16 +44,18 @@ std::string Sha1Hex(const std::string& data)
     return out;
 }
 
+}  // namespace
+
 // A small picture: a diagonal gradient, so that it is not uniform.
-std::string Picture(int w, int h)
+std::string MakePicture(int w, int h, int r, int g, int b)
 {
     std::vector<unsigned char> pixels(static_cast<size_t>(w * h * 4));
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             unsigned char* p = &pixels[static_cast<size_t>((y * w + x) * 4)];
-            p[0] = static_cast<unsigned char>(x * 255 / (w - 1));
-            p[1] = static_cast<unsigned char>(y * 255 / (h - 1));
-            p[2] = 160;
+            p[0] = static_cast<unsigned char>(x * r / std::max(1, w - 1));
+            p[1] = static_cast<unsigned char>(y * g / std::max(1, h - 1));
+            p[2] = static_cast<unsigned char>(b);
             p[3] = 255;
         }
     std::string out;
@@ -60,6 +64,8 @@ std::string Picture(int w, int h)
     }, &out, w, h, 4, pixels.data(), w * 4);
     return out;
 }
+
+namespace {
 
 std::string ReadAll(const fs::path& path)
 {
@@ -90,11 +96,9 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    struct Bundle {
-        std::string key, kind, label, file, data;
-    };
+    using Bundle = AssetBundle;
     std::vector<Bundle> bundles;
-    bundles.push_back({"Remote/Banner", "sprite", "RemoteAssets", "remote_banner.png", Picture(32, 16)});
+    bundles.push_back({"Remote/Banner", "sprite", "RemoteAssets", "remote_banner.png", MakePicture(32, 16, 255, 255, 160)});
     {
         fs::path wav = dir / "remote_jingle.wav";
         auto error = tn_tools::WriteSound(wav, tn_tools::MakeTone({.frequency = 660, .seconds = 0.25, .sampleRate = 22050}),
@@ -110,8 +114,20 @@ int main(int argc, char** argv)
     bundles.push_back({"Remote/Readme", "text", "UncompressedRemoteAssets", "remote_readme.txt",
                        "A text asset fetched from the asset server.\n"});
 
+    {
+        std::string error;
+        if (!AppendTrainingBundles(dir, bundles, error)) {
+            std::fprintf(stderr, "tn-assetgen: %s\n", error.c_str());
+            return 1;
+        }
+    }
+
     nlohmann::ordered_json entries = nlohmann::ordered_json::array();
     for (const Bundle& b : bundles) {
+        if (b.kind == "template") {  // made by the client's code: no file
+            entries.push_back({{"key", b.key}, {"kind", b.kind}, {"labels", {b.label}}});
+            continue;
+        }
         if (!WriteAll(dir / b.file, b.data)) {
             std::fprintf(stderr, "tn-assetgen: cannot write %s\n", b.file.c_str());
             return 1;

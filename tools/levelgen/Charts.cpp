@@ -108,6 +108,57 @@ MiniGameLevelData MakeTrainingLevel(int noteCount, double bpm, int startMs, Cats
     return level;
 }
 
+MiniGameLevelData MakeDanceLevel(double bpm, int cycles)
+{
+    MiniGameLevelData level;
+    level.commonHeader = Header(Cats::MusicType::MiniGame);
+    // Each cycle: a lesson part (two bars) with a move on beats 1 and 3 of
+    // each bar, then a dance part (two bars) repeating them on the same beats.
+    const int angles[] = {0, 90, 180, 270, 90, 0, 270, 180};
+    int move = 0;
+    for (int cycle = 0; cycle < cycles; ++cycle) {
+        const int lessonBar = 1 + 4 * cycle;
+        std::vector<int> lessons;
+        for (int bar = lessonBar; bar < lessonBar + 2; ++bar)
+            for (int beat : {1, 3}) {
+                Cats::MiniGameNote note;
+                note.Type = Cats::MiniGameNoteType::Swipe;
+                note.Time = BeatMs(bpm, (bar - 1) * 4 + (beat - 1));
+                note.Param1 = bar;
+                note.Param2 = beat;
+                note.Angle = angles[move++ % 8];
+                lessons.push_back(static_cast<int>(level.notes.size()));
+                level.notes.push_back(note);
+            }
+        for (int index : lessons) {
+            const auto lesson = level.notes[static_cast<size_t>(index)];
+            Cats::MiniGameNote input;
+            input.Type = Cats::MiniGameNoteType::Swipe;
+            input.Flag1 = true;
+            input.Param1 = lesson.Param1 + 2;
+            input.Prev = index;
+            input.Time = BeatMs(bpm, (input.Param1 - 1) * 4 + (lesson.Param2 - 1));
+            level.notes.push_back(input);
+        }
+    }
+    Cats::MiniGameBpm tempo;
+    tempo.BpmValue = bpm;
+    tempo.BeatValue = 4;
+    tempo.DenomValue = 4;
+    level.bpm.push_back(tempo);
+    // Tove from the start, Orla and Nanse after the first cycle, Pell and Kelda after the second.
+    const int cycleMs = BeatMs(bpm, 16);
+    const double cats[] = {1, 2 + 4, 8 + 16};
+    for (int z = 0; z < 3; ++z) {
+        Cats::MiniGameZone zone;
+        zone.Time1 = z * cycleMs;
+        zone.Time2 = (z + 1) * cycleMs;
+        zone.Parameter = cats[z];
+        level.zones.push_back(zone);
+    }
+    return level;
+}
+
 std::vector<SongChart> ShippedSongCharts()
 {
     // The note counts of the songs' master rows (notes_normal, notes_hard).
@@ -130,7 +181,7 @@ std::vector<TrainingLevel> ShippedTrainingLevels()
 {
     using T = Cats::MiniGameNoteType;
     return {
-        {"TrainingDance.bytes", MakeTrainingLevel(32, 120, 2000, T::Swipe)},
+        {"TrainingDance.bytes", MakeDanceLevel(120, 4)},
         {"TrainingWaterfall.bytes", MakeTrainingLevel(24, 90, 2000, T::Hold)},
         {"TrainingRopeJump.bytes", MakeTrainingLevel(32, 130, 2000, T::Tap)},
         {"TrainingMusicalScale.bytes", MakeTrainingLevel(24, 110, 2000, T::Tap)},

@@ -26,6 +26,10 @@ LiveLevelData MakeSongChart(int noteCount, double bpm, int startMs, bool hard);
 // A mini-game level of `noteCount` notes of `type` on the beat.
 MiniGameLevelData MakeTrainingLevel(int noteCount, double bpm, int startMs, Cats::MiniGameNoteType type);
 
+// A dance level of `cycles` lesson and dance parts (two bars each) from 0 ms:
+// moves on beats 1 and 3, repeated two bars later; cats join per cycle.
+MiniGameLevelData MakeDanceLevel(double bpm, int cycles);
+
 std::vector<SongChart> ShippedSongCharts();
 std::vector<TrainingLevel> ShippedTrainingLevels();
 

@@ -14,6 +14,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Window.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldGeometry.h"
 #include "engine/scene/Camera.h"
@@ -46,13 +47,13 @@ SDL_Color ToSdl(Color c)
 }
 
 // Sprites drawn by the scene's sprite renderers.
-void SpriteRendererGeometry(const Camera&, WorldGeometrySink& sink)
+void SpriteRendererGeometry(const Camera& camera, WorldGeometrySink& sink)
 {
     auto* engine = Engine::Current();
     if (!engine) return;
     for (auto* scene : engine->GetSceneManager().LoadedScenes())
         for (auto* r : scene->FindComponents<SpriteRenderer>()) {
-            if (!r->IsActiveAndEnabled() || !r->sprite) continue;
+            if (!r->IsActiveAndEnabled() || !r->sprite || !camera.DrawsLayer(r->Owner()->Layer())) continue;
             Bounds b = r->LocalBounds();
             const SceneObject* o = r->Owner();
             Vec3 lo = b.Min(), hi = b.Max();
@@ -65,8 +66,56 @@ void SpriteRendererGeometry(const Camera&, WorldGeometrySink& sink)
         }
 }
 
+// The boxes of the scene's mesh renderers, in the colour and texture of
+// their first material; faces turned away from the camera are left out, and
+// each side is shaded a little so that the box reads as one.
+void MeshRendererGeometry(const Camera& camera, WorldGeometrySink& sink)
+{
+    auto* engine = Engine::Current();
+    if (!engine) return;
+    const Vec3 eye = camera.Owner() ? camera.Owner()->WorldPosition() : Vec3{};
+    const Vec3 forward = camera.Forward();
+    struct Face {
+        Vec3 normal, u, v;  // u, v: the face's axes, each half a side long
+        float shade;
+    };
+    static const Face kFaces[] = {
+        {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}, 1.0f},    {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}, 0.6f},
+        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}, 0.85f},   {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}, 0.8f},
+        {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}, 0.75f},  {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}, 0.9f},
+    };
+    for (auto* scene : engine->GetSceneManager().LoadedScenes())
+        for (auto* r : scene->FindComponents<MeshRenderer>()) {
+            if (!r->IsActiveAndEnabled() || !r->mesh || !camera.DrawsLayer(r->Owner()->Layer())) continue;
+            const Material* material = r->SharedMaterial(0);
+            Color base = material ? material->color : Color::White();
+            std::shared_ptr<const ui::Sprite> texture = material ? material->mainTexture : nullptr;
+            const SceneObject* o = r->Owner();
+            Bounds b = r->mesh->LocalBounds();
+            for (const Face& f : kFaces) {
+                Vec3 centre = b.center + f.normal.Scale(b.extents);
+                Vec3 u = f.u.Scale(b.extents), v = f.v.Scale(b.extents);
+                Vec3 worldCentre = o->LocalToWorld(centre);
+                Vec3 worldNormal = o->LocalToWorld(centre + f.normal) - worldCentre;
+                Vec3 view = camera.orthographic ? forward : worldCentre - eye;
+                if (Vec3::Dot(worldNormal, view) >= 0) continue;
+                Color c{base.r * f.shade, base.g * f.shade, base.b * f.shade, base.a};
+                WorldVertex tl{o->LocalToWorld(centre - u + v), c, {0, 0}};
+                WorldVertex tr{o->LocalToWorld(centre + u + v), c, {1, 0}};
+                WorldVertex br{o->LocalToWorld(centre + u - v), c, {1, 1}};
+                WorldVertex bl{o->LocalToWorld(centre - u - v), c, {0, 1}};
+                WorldVertex quad[] = {tl, tr, br, tl, br, bl};
+                sink.AddTriangles(texture, quad);
+            }
+        }
+}
+
 struct BuiltInSources {
-    BuiltInSources() { AddWorldGeometrySource("sprites", SpriteRendererGeometry); }
+    BuiltInSources()
+    {
+        AddWorldGeometrySource("meshes", MeshRendererGeometry);
+        AddWorldGeometrySource("sprites", SpriteRendererGeometry);
+    }
 };
 
 }  // namespace
@@ -85,6 +134,7 @@ struct Renderer::Impl : WorldGeometrySink {
     struct SpriteTexture {
         std::weak_ptr<const ui::Sprite> sprite;
         SDL_Texture* texture = nullptr;
+        bool opaque = false;  // every pixel has full alpha: copied without blending when drawn opaque
     };
     std::unordered_map<const ui::Sprite*, SpriteTexture> sprites;
 
@@ -162,11 +212,14 @@ struct Renderer::Impl : WorldGeometrySink {
     }
 
     /* TEXTURES */
-    SDL_Texture* TextureOf(const std::shared_ptr<const ui::Sprite>& sprite)
+    SDL_Texture* TextureOf(const std::shared_ptr<const ui::Sprite>& sprite, bool* opaque = nullptr)
     {
         if (!sprite || !sprite->Pixels()) return nullptr;
         auto it = sprites.find(sprite.get());
-        if (it != sprites.end() && !it->second.sprite.expired()) return it->second.texture;
+        if (it != sprites.end() && !it->second.sprite.expired()) {
+            if (opaque) *opaque = it->second.opaque;
+            return it->second.texture;
+        }
         if (it != sprites.end()) {
             SDL_DestroyTexture(it->second.texture);
             sprites.erase(it);
@@ -174,9 +227,13 @@ struct Renderer::Impl : WorldGeometrySink {
         int w = static_cast<int>(sprite->Size().x), h = static_cast<int>(sprite->Size().y);
         SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
         if (!t) return nullptr;
-        SDL_UpdateTexture(t, nullptr, sprite->Pixels()->data(), w * 4);
+        const auto& pixels = *sprite->Pixels();
+        SDL_UpdateTexture(t, nullptr, pixels.data(), w * 4);
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        sprites[sprite.get()] = {sprite, t};
+        bool allOpaque = true;
+        for (size_t i = 3; i < pixels.size() && allOpaque; i += 4) allOpaque = pixels[i] == 255;
+        sprites[sprite.get()] = {sprite, t, allOpaque};
+        if (opaque) *opaque = allOpaque;
         return t;
     }
 
@@ -223,6 +280,7 @@ struct Renderer::Impl : WorldGeometrySink {
         if (texture) {
             SDL_SetTextureColorMod(texture, 255, 255, 255);  // the vertices carry the colour
             SDL_SetTextureAlphaMod(texture, 255);
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         }
         SDL_RenderGeometry(renderer, texture, v, count, indices, indexCount);
     }
@@ -322,7 +380,8 @@ struct Renderer::Impl : WorldGeometrySink {
         auto* rect = image.GetRectTransform();
         if (!rect) return;
         auto c = Corners(*rect);  // ll, ul, ur, lr
-        SDL_Texture* texture = TextureOf(image.GetSprite());
+        bool opaque = false;
+        SDL_Texture* texture = TextureOf(image.GetSprite(), &opaque);
         SDL_Color col = ToSdl(color);
         auto vertex = [&](Vec2 p, float u, float v) { return SDL_Vertex{ToTarget(p), col, {u, v}}; };
         auto at = [&](float fx, float fy) {  // a point of the rectangle by fractions from its lower-left corner
@@ -351,6 +410,7 @@ struct Renderer::Impl : WorldGeometrySink {
                              static_cast<int>(std::lround(static_cast<float>(th) * fy))};
                 SDL_SetTextureColorMod(texture, col.r, col.g, col.b);
                 SDL_SetTextureAlphaMod(texture, col.a);
+                SDL_SetTextureBlendMode(texture, opaque && col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
                 SDL_RenderCopyF(renderer, texture, &src, &dst);
                 return;
             }

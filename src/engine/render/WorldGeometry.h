@@ -4,12 +4,14 @@
 // of renderer; each frame, for each camera, the renderer asks every source
 // for its triangles in world space, projects them through the camera and
 // draws them back to front (by their depth in front of the camera; no
-// lighting). Sprite renderers are a built-in source.
+// lighting). A source gives only the objects of layers the camera draws
+// (Camera::DrawsLayer). Sprite and mesh renderers are built-in sources.
 //
-//   engine::render::AddWorldGeometrySource("lines", [](const engine::Camera&, engine::render::WorldGeometrySink& sink) {
+//   engine::render::AddWorldGeometrySource("lines", [](const engine::Camera& camera, engine::render::WorldGeometrySink& sink) {
 //       for (auto* scene : engine::Engine::Current()->GetSceneManager().LoadedScenes())
 //           for (auto* line : scene->FindComponents<LineRenderer>())
-//               if (line->IsActiveAndEnabled()) sink.AddTriangles(nullptr, line->Triangles());
+//               if (line->IsActiveAndEnabled() && camera.DrawsLayer(line->Owner()->Layer()))
+//                   sink.AddTriangles(nullptr, line->Triangles());
 //   });
 
 #include <functional>

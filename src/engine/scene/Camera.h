@@ -3,6 +3,7 @@
 // projection values the screens adjust and the projection onto the screen. The main camera is the first enabled
 // camera whose object carries the tag "MainCamera".
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -22,6 +23,9 @@ public:
     float fieldOfView = 60;  // vertical, degrees
     bool orthographic = false;
     float orthographicSize = 5;
+    // The layers whose objects this camera draws (bit n: layer n); all by default.
+    uint32_t cullingMask = ~0u;
+    bool DrawsLayer(int layer) const { return layer >= 0 && layer < 32 && ((cullingMask >> layer) & 1u); }
 
     CameraRenderType RenderType() const { return renderType_; }
     void SetRenderType(CameraRenderType type) { renderType_ = type; }

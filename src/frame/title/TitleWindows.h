@@ -10,18 +10,15 @@
 
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
-#include "frame/CommonWindowAnimation.h"
-#include "frame/DialogBase.h"
-#include "frame/DialogServices.h"
+#include "frame/ButtonWindow.h"
 
 enum class TitleSelectionWindowResult { None = 0, Cancel = 1, Ok = 2 };
 
-class TitleSelectionWindow : public CommonDialogBase<TitleSelectionWindowResult> {
+class TitleSelectionWindow : public ButtonWindow<TitleSelectionWindowResult> {
 public:
     using DialogResult = TitleSelectionWindowResult;
     enum class WindowMode { DeleteCache = 0, ContactUs = 1 };
 
-    engine::Ref<CommonWindowAnimation> windowAnimation;
     engine::Ref<engine::ui::Text> titleText;
     engine::Ref<engine::ui::Text> explanationText;
     engine::Ref<engine::ui::Button> okButton;
@@ -29,60 +26,34 @@ public:
     DialogResult OkButtonResult = DialogResult::Ok;
     DialogResult CancelButtonResult = DialogResult::Cancel;
 
-    int Index() const { return index_; }
-    void SetIndex(int value) { index_ = value; }
-
-    engine::Task<void> OpenAsync() override;
-    engine::Task<void> CloseAsync() override;
-    void Cancel() override { SetResult(DialogResult::Cancel); }
-    void ResetState() override;
-    engine::Task<DialogResult> WaitResult() override { return WaitUntilResult(); }
-
     // Another value changes nothing.
     void SetMode(WindowMode mode);
 
-    // A click on button `index` (0 OK, 1 cancel).
-    void Press(int index, DialogServices::ButtonSound sound);
-
 protected:
-    void Awake() override;
-
-private:
-    int index_ = -1;
+    std::vector<WindowButton> Buttons() override
+    {
+        return {{okButton.Get(), OkButtonResult, Sound::Yes}, {cancelButton.Get(), CancelButtonResult, Sound::No}};
+    }
 };
 
 enum class TitleCompletionWindowResult { None = 0, Cancel = 1, Ok = 2 };
 
-class TitleCompletionWindow : public CommonDialogBase<TitleCompletionWindowResult> {
+// Waits 100 ms of game time before the opening animation.
+class TitleCompletionWindow : public ButtonWindow<TitleCompletionWindowResult> {
 public:
     using DialogResult = TitleCompletionWindowResult;
     enum class WindowMode { DeleteCache = 0, Takeover = 1 };
 
-    engine::Ref<CommonWindowAnimation> windowAnimation;
+    TitleCompletionWindow() { openWaitMs = kStillWaitMs; }
+
     engine::Ref<engine::ui::Text> titleText;
     engine::Ref<engine::ui::Text> explanationText;
     engine::Ref<engine::ui::Button> okButton;
     DialogResult OkButtonResult = DialogResult::Ok;
 
-    int Index() const { return index_; }
-    void SetIndex(int value) { index_ = value; }
-
-    // Waits 100 ms of game time before the opening animation.
-    engine::Task<void> OpenAsync() override;
-    engine::Task<void> CloseAsync() override;
-    void Cancel() override { SetResult(DialogResult::Cancel); }
-    void ResetState() override;
-    engine::Task<DialogResult> WaitResult() override { return WaitUntilResult(); }
-
     // Another value changes nothing.
     void SetMode(WindowMode mode);
 
-    // A click on button `index` (0 OK, 1 cancel).
-    void Press(int index, DialogServices::ButtonSound sound);
-
 protected:
-    void Awake() override;
-
-private:
-    int index_ = -1;
+    std::vector<WindowButton> Buttons() override { return {{okButton.Get(), OkButtonResult, Sound::Yes}}; }
 };

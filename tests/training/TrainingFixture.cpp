@@ -1,0 +1,113 @@
+#include "training/TrainingFixture.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/assets/AssetStore.h"
+#include "engine/json/JsonDefine.h"
+#include "frame/SceneGroupLoader.h"
+#include "master/CharacterStatusLevelsMaster.h"
+#include "master/MainStoryConditionsMaster.h"
+#include "master/MasterTables.h"
+#include "master/TrainingsMaster.h"
+#include "training/MiniGameRandom.h"
+#include "training/MiniGameRecords.h"
+#include "training/TrainingSelect.h"
+
+namespace tn_test {
+namespace {
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+template <typename Table>
+void Fill(const std::string& fileName)
+{
+    using Row = typename Table::Row;
+    auto records = engine::json::Json::parse(ReadFile(std::string(TN_SOURCE_DIR) + "/content/master/" + fileName + ".json"));
+    auto rows = std::make_shared<std::vector<Row>>();
+    for (const auto& record : records) {
+        typename Row::Data data;
+        TnJsonRead(record, data);
+        rows->push_back(Row::Convert(data));
+    }
+    Table::Instance().Items = rows;
+}
+
+}  // namespace
+
+TrainingTest::TrainingTest()
+{
+    Boot(false);
+    LoadBuildCatalogue();
+    LoadTrainingTables();
+    MiniGameRandom::Seed(7);
+    Loader().Completed.Add([this](const std::string&, const std::string& group) { groupsSeen.push_back(group); });
+    auto& player = Player();
+    player.Info.currentDokidoki = 10;
+    player.Info.maxDokidoki = 30;
+    player.TrainingInfo.statusValues.assign(5, TN::Network::StatusValue{1, 0, 0, 20});
+}
+
+TrainingTest::~TrainingTest()
+{
+    engine::assets::AssetStore::Shared().Reset();
+    MasterTables::ResetAll();
+}
+
+void LoadBuildCatalogue()
+{
+    auto& store = engine::assets::AssetStore::Shared();
+    store.Reset();
+    const std::string dir = std::string(TN_BINARY_DIR) + "/content/assets/Android";
+    std::string error;
+    auto catalog = engine::assets::Catalog::Parse(ReadFile(dir + "/catalog_1.0.json"), "", &error);
+    ASSERT_TRUE(catalog) << error;
+    store.SetContentFolder(dir);
+    store.AddCatalog(std::move(*catalog));
+}
+
+void LoadTrainingTables()
+{
+    Fill<TrainingsMaster>(TrainingsMaster::fileName);
+    Fill<CharacterStatusLevelsMaster>(CharacterStatusLevelsMaster::fileName);
+    Fill<MainStoryConditionsMaster>(MainStoryConditionsMaster::fileName);
+}
+
+bool TrainingTest::StartGame(const std::string& assetName, int useDokidoki, int numberOfPlays)
+{
+    TrainingSelect::RegisterMiniGameScenes();
+    const auto& rows = *TrainingsMaster::Instance().Items;
+    for (const auto& row : rows)
+        if (row.AssetName == assetName) {
+            MiniGameSceneArgument argument;
+            argument.id = static_cast<int>(row.Id());
+            argument.useDokidoki = useDokidoki;
+            argument.assetAddress = assetName;
+            argument.numberOfPlays = numberOfPlays;
+            Hub().SetSceneArgument(argument);
+        }
+    Common::LoadScene(assetName, false, false);
+    return WaitForGroup(assetName);
+}
+
+bool TrainingTest::Reached(const std::string& group, size_t since, int maxFrames)
+{
+    return RunUntil([&] {
+        for (size_t i = since; i < groupsSeen.size(); ++i)
+            if (groupsSeen[i] == group) return true;
+        return false;
+    }, maxFrames);
+}
+
+bool TrainingTest::WaitForGroup(const std::string& group, int maxFrames)
+{
+    return RunUntil([&] { return Loader().CurrentGroupName() == group && !Hub().LoadingSceneGroup(); }, maxFrames);
+}
+
+}  // namespace tn_test
