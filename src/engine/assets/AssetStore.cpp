@@ -13,6 +13,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/crypto/Digest.h"
 #include "engine/net/Http.h"
+#include "engine/net/Url.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
@@ -79,10 +80,10 @@ struct Source {
     fs::path cacheFolder;
     bool compress = true;  // how a download of it is stored
 
-    bool IsRemote() const { return !baseUrl.empty() || net::HttpClient::IsHttpUrl(entry.location); }
+    bool IsRemote() const { return !baseUrl.empty() || net::IsHttpUrl(entry.location); }
     std::string Url() const
     {
-        if (net::HttpClient::IsHttpUrl(entry.location)) return entry.location;
+        if (net::IsHttpUrl(entry.location)) return entry.location;
         return net::JoinUrl(baseUrl, entry.location);
     }
     fs::path CacheFile() const { return cacheFolder / entry.hash; }
@@ -177,7 +178,7 @@ Task<std::optional<std::string>> Fetch(Source s, std::shared_ptr<detail::Operati
     net::HttpClient* http = net::HttpClient::Current();
     if (!http) co_return std::string("no HTTP client runs");
     std::string url = s.Url();
-    if (!net::HttpClient::IsHttpUrl(url)) co_return "location of '" + s.entry.key + "' is not an http(s) address";
+    if (!net::IsHttpUrl(url)) co_return "location of '" + s.entry.key + "' is not an http(s) address";
     net::HttpRequest request;
     request.method = net::HttpMethod::Get;
     request.url = url;
@@ -413,7 +414,7 @@ std::optional<Catalog> Catalog::Parse(std::string_view text, std::string baseUrl
             auto location = str("location");
             if (!location) return fail("entry '" + entry.key + "' has no location");
             bool absolute = location->find("://") != std::string::npos;
-            if (absolute ? !net::HttpClient::IsHttpUrl(*location) : !IsSafeRelativeName(*location))
+            if (absolute ? !net::IsHttpUrl(*location) : !IsSafeRelativeName(*location))
                 return fail("entry '" + entry.key + "' has an unsafe location");
             if (absolute && catalog.baseUrl_.empty())
                 return fail("entry '" + entry.key + "' of a shipped catalogue has a remote location");
@@ -524,7 +525,7 @@ std::shared_ptr<const ui::Sprite> AssetStore::LoadSpriteNow(std::string_view key
         if (!catalogs_.empty()) Log::Warning("asset store: no sprite '{}' in the catalogues", key);
         return nullptr;
     }
-    if (entry->kind != AssetKind::Sprite || !owner->BaseUrl().empty() || net::HttpClient::IsHttpUrl(entry->location)) {
+    if (entry->kind != AssetKind::Sprite || !owner->BaseUrl().empty() || net::IsHttpUrl(entry->location)) {
         Log::Warning("asset store: '{}' is not a shipped sprite", key);
         return nullptr;
     }
