@@ -131,7 +131,11 @@ LiveTest::LiveTest()
     LiveScenes::Register(Eng().GetSceneManager());
     auto& store = engine::assets::AssetStore::Shared();
     store.Reset();
+    // The test's songs beside the shipped pictures, and the shipped catalogues
+    // (the play scene loads through the store, the pictures by key).
+    std::filesystem::create_directory_symlink(TN_BINARY_DIR "/content/sprites", content_ / "sprites");
     store.SetContentFolder(content_.Path());
+    store.AddShippedCatalogs(TN_BINARY_DIR "/content/catalogs");
     LivesMaster::ResetInstance();
 }
 
@@ -213,6 +217,16 @@ void LiveTest::StartPlay(const LivePlay::AssetAddressName& names, TN::Data::Live
     std::string logged;
     for (const auto& e : log_.Entries()) logged += e.message + "\n";
     ASSERT_NE(PlayScene(), nullptr) << logged;
+}
+
+void LiveTest::LeavePlay()
+{
+    Common::LoadScene("Logo", false, false);
+    RunUntil([&] { return PlayScene() == nullptr; }, 600);
+    SettleLoads();
+    auto& store = engine::assets::AssetStore::Shared();
+    store.RemoveAllCatalogs();
+    store.AddShippedCatalogs(TN_BINARY_DIR "/content/catalogs");
 }
 
 bool LiveTest::WaitUntilPlaying(int maxFrames)

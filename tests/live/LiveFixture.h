@@ -80,6 +80,9 @@ protected:
     void StartPlay(const LivePlay::AssetAddressName& names,
                    TN::Data::LiveDifficulty difficulty = TN::Data::LiveDifficulty::Normal, int liveId = 1,
                    int comboCnt = 0, int initClearLine = 0);
+    // Leaves the play scene for the logo screen and forgets the songs'
+    // catalogue, so that the next StartPlay starts afresh.
+    void LeavePlay();
     // Steps until the session plays (false when it does not within the bound).
     bool WaitUntilPlaying(int maxFrames = 1200);
 

@@ -156,9 +156,7 @@ TEST_F(PlaySceneTest, TheCutInVideoIsWaitedForAtMostTenSeconds)
         EXPECT_EQ(Manager()->VideoLoadingSuccessful, c.prepared);
         EXPECT_GE(Now() - start, c.waited);
         EXPECT_LT(Now() - start, c.waited + 4);  // then the fade, the telop and the start wait
-        Common::LoadScene("Logo", false, false);
-        SettleLoads();
-        engine::assets::AssetStore::Shared().RemoveAllCatalogs();
+        LeavePlay();
     }
 }
 

@@ -73,9 +73,7 @@ TEST_F(SessionTest, TheSongEndsOnceEveryNoteIsCountedAndTheMusicHasStopped)
         EXPECT_EQ(Manager()->liveStatus, GeneralDefine::LiveStatus::Finish);
         EXPECT_EQ(std::count(events.begin(), events.end(), "Finished"), 1);
         events.clear();
-        Common::LoadScene("Logo", false, false);
-        SettleLoads();
-        engine::assets::AssetStore::Shared().RemoveAllCatalogs();
+        LeavePlay();
     }
 }
 
@@ -134,9 +132,7 @@ TEST_F(SessionTest, AStallPausesAndTheResumeKeepsMusicAndClockAligned)
         Drive(60, nullptr, 60);
         EXPECT_NEAR(Game() - offset + frame, Music(), 5e-4);
         EXPECT_LT(Game(), gameBefore + 1.2);  // the 3 s stall did not count
-        Common::LoadScene("Logo", false, false);
-        SettleLoads();
-        engine::assets::AssetStore::Shared().RemoveAllCatalogs();
+        LeavePlay();
     }
 }
 
@@ -168,7 +164,7 @@ TEST_F(SessionTest, AnUnplayableSongFailsCleanlyBackToTheTitle)
         EXPECT_EQ(Hub().SceneArgument(), nullptr);
         // No block of the play scene is left behind once the logo screen has faded in.
         EXPECT_TRUE(RunUntil([&] { return Hub().TouchBlockCount() == 0; }, 600));
-        engine::assets::AssetStore::Shared().RemoveAllCatalogs();
+        LeavePlay();
     }
 }
 

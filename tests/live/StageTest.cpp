@@ -81,9 +81,7 @@ TEST_F(StageTest, NotesSetOffOneTravelTimeAheadAndArriveAtTheirTime)
         EXPECT_EQ(Manager()->Chart().gameHeader.NoteCount, 2);
         Drive(60, [&] { return Listed(1) != nullptr; }, 600);
         EXPECT_NE(Listed(1), nullptr);
-        Common::LoadScene("Logo", false, false);
-        SettleLoads();
-        engine::assets::AssetStore::Shared().RemoveAllCatalogs();
+        LeavePlay();
     }
 }
 
