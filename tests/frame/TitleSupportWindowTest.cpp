@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -23,6 +22,7 @@
 #include "profile/SupportDialogs.h"
 #include "savedata/UserData.h"
 #include "server/UserRegistration.h"
+#include "support/game/DialogScript.h"
 #include "support/game/GameFixture.h"
 #include "ui/MenuRoot.h"
 
@@ -92,42 +92,22 @@ protected:
     }
     ModalLayer& Stack() { return *Hub().MenuLayerRoot()->ModalLayer(); }
 
-    // One answer, given to the top dialog once it has rested there a while,
-    // when it is of type D.
     template <typename D>
     void Then(std::function<void(D&)> act)
     {
-        steps_.push_back([act](DialogBase* top) {
-            auto* d = dynamic_cast<D*>(top);
-            if (!d) return false;
-            act(*d);
-            return true;
-        });
+        script_.Then<D>(std::move(act));
     }
+    // Opens the support menu and answers its dialogs until it closes.
     void Run()
     {
         auto task = support_->OpenSupportWindow();
-        DialogBase* last = nullptr;
-        int rested = 0;
-        EXPECT_TRUE(RunUntil(
-            [&] {
-                auto* top = Stack().PeekContent();
-                if (top != last) {
-                    last = top;
-                    rested = 0;
-                } else if (top && ++rested >= 40 && !steps_.empty()) {
-                    if (steps_.front()(top)) steps_.pop_front();
-                    rested = 0;
-                }
-                return task.IsDone();
-            },
-            6000));
-        EXPECT_TRUE(steps_.empty()) << "answers left: " << steps_.size();
+        EXPECT_TRUE(script_.Run([&] { return task.IsDone(); }));
+        EXPECT_TRUE(script_.Done()) << "answers left: " << script_.Left();
         EXPECT_EQ(Stack().PeekContent(), nullptr);
     }
 
     TitleSupportWindow* support_ = nullptr;
-    std::deque<std::function<bool(DialogBase*)>> steps_;
+    tn_test::DialogScript script_{Eng()};
 };
 
 TEST_F(TitleSupportWindowTest, MenuStaysAfterTheTermsAndTheLicenceAndADeclinedQuestion)

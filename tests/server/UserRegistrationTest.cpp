@@ -7,10 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <deque>
 #include <functional>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 #include "engine/assets/ObjectTemplates.h"
@@ -34,6 +32,7 @@
 #include "engine/ui/Selectable.h"
 #include "ServerFixture.h"
 #include "support/EngineFixture.h"
+#include "support/game/DialogScript.h"
 #include "ui/MenuRoot.h"
 #include "ui/TabButtons.h"
 #include "engine/ui/Canvas.h"
@@ -107,45 +106,22 @@ protected:
     }
     ModalLayer& Stack() { return *Hub().MenuLayerRoot()->ModalLayer(); }
 
-    // One answer: acts on the top dialog once it has rested there a while
-    // (opened), when it is of type D.
     template <typename D>
     void Then(std::function<void(D&)> act)
     {
-        steps_.push_back([act](DialogBase* top) {
-            auto* d = dynamic_cast<D*>(top);
-            if (!d) return false;
-            act(*d);
-            return true;
-        });
+        script_.Then<D>(std::move(act));
     }
-    // Runs the task, answering the dialogs in order; records the dialogs seen.
+    // Runs the task, answering the dialogs in order.
     template <typename T>
     T Run(engine::Task<T> task)
     {
-        DialogBase* last = nullptr;
-        int rested = 0;
-        EXPECT_TRUE(RunUntil(
-            [&] {
-                auto* top = Stack().PeekContent();
-                if (top != last) {
-                    last = top;
-                    rested = 0;
-                    if (top) seen_.push_back(typeid(*top).name());
-                } else if (top && ++rested >= 40 && !steps_.empty()) {
-                    if (steps_.front()(top)) steps_.pop_front();
-                    rested = 0;
-                }
-                return task.IsDone();
-            },
-            6000));
+        EXPECT_TRUE(script_.Run([&] { return task.IsDone(); }));
         if (!task.IsDone()) throw std::runtime_error("the dialog road did not end");
         return task.Result();
     }
 
     UserRegistration* registration_ = nullptr;
-    std::deque<std::function<bool(DialogBase*)>> steps_;
-    std::vector<std::string> seen_;
+    tn_test::DialogScript script_{Eng()};
 };
 
 TEST_F(UserRegistrationTest, TermsAgreeOnlyWithAgreeAndLeaveNothingOnTheStack)
@@ -227,7 +203,7 @@ TEST_F(UserRegistrationTest, TakeoverSavesTheNewIdentityAndShowsTheCompletion)
         w.okButton->Click();
     });
     EXPECT_EQ(Run(registration_->OpenTakeoverWindow()), SceneResultCode::Success);
-    EXPECT_TRUE(steps_.empty());
+    EXPECT_TRUE(script_.Done());
     EXPECT_EQ(Stack().PeekContent(), nullptr);
 
     EXPECT_EQ(std::ranges::count(CallPaths(), std::string("link/processing")), 1);
