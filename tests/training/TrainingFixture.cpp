@@ -70,6 +70,16 @@ void LoadBuildCatalogue()
     ASSERT_TRUE(catalog) << error;
     store.SetContentFolder(dir);
     store.AddCatalog(std::move(*catalog));
+    AddSceneCatalogue();
+}
+
+void AddSceneCatalogue()
+{
+    std::string error;
+    auto scenes = engine::assets::Catalog::Parse(
+        ReadFile(std::string(TN_BINARY_DIR) + "/content/catalogs/addressable_scenes.json"), "", &error);
+    ASSERT_TRUE(scenes) << error;
+    engine::assets::AssetStore::Shared().AddCatalog(std::move(*scenes));
 }
 
 void LoadTrainingTables()
