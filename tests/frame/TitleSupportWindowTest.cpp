@@ -18,6 +18,7 @@
 #include "frame/Common.h"
 #include "frame/ModalLayer.h"
 #include "frame/ScrollWindow.h"
+#include "frame/title/TitleScene.h"
 #include "frame/title/TitleSupportWindow.h"
 #include "profile/SupportDialogs.h"
 #include "savedata/UserData.h"
@@ -36,60 +37,12 @@ protected:
     {
         Boot(false);
         engine::UrlOpener::Reset();
-        auto& templates = engine::assets::ObjectTemplates::Shared();
-        templates.Register("Test/Support", [](engine::SceneObject& root) {
-            auto* w = root.AddComponent<SupportWindow>();
-            w->deleteCacheButton = Button(root, "DeleteCache");
-            w->takeOverButton = Button(root, "TakeOver");
-            w->contactUsButton = Button(root, "ContactUs");
-            w->termsOfServiceButton = Button(root, "Terms");
-            w->privacyPolicyButton = Button(root, "Privacy");
-            w->licenseButton = Button(root, "License");
-            w->cancelButton = Button(root, "Cancel");
-        });
-        templates.Register("Test/Question", [](engine::SceneObject& root) {
-            auto* w = root.AddComponent<TitleSelectionWindow>();
-            w->titleText = engine::Ref<engine::ui::Text>(engine::ui::CreateText(root, "Title"));
-            w->explanationText = engine::Ref<engine::ui::Text>(engine::ui::CreateText(root, "Explanation"));
-            w->okButton = Button(root, "Ok");
-            w->cancelButton = Button(root, "Cancel");
-        });
-        templates.Register("Test/Done", [](engine::SceneObject& root) {
-            auto* w = root.AddComponent<TitleCompletionWindow>();
-            w->titleText = engine::Ref<engine::ui::Text>(engine::ui::CreateText(root, "Title"));
-            w->explanationText = engine::Ref<engine::ui::Text>(engine::ui::CreateText(root, "Explanation"));
-            w->okButton = Button(root, "Ok");
-        });
-        templates.Register("Test/Terms", [](engine::SceneObject& root) {
-            auto* w = root.AddComponent<TermsOfServiceWindow>();
-            w->closeButton = Button(root, "Close");
-            w->agreeButton = Button(root, "Agree");
-            w->disagreeButton = Button(root, "Disagree");
-        });
-        templates.Register("Test/License", [](engine::SceneObject& root) {
-            auto* w = root.AddComponent<ScrollWindow>();
-            w->closeButton = Button(root, "Close");
-            w->CloseButtonResult = ScrollWindow::DialogResult::Cancel;
-        });
         auto* object = Hub().Owner()->GetScene()->CreateObject("Support");
         support_ = object->AddComponent<TitleSupportWindow>();
-        support_->supportWindowTemplate.key = "Test/Support";
-        support_->titleSelectionWindowTemplate.key = "Test/Question";
-        support_->titleCompletionWindowTemplate.key = "Test/Done";
-        support_->termsOfServiceWindowTemplate.key = "Test/Terms";
-        support_->licenseWindowTemplate.key = "Test/License";
+        Frame::UseTitleWindowTemplates(*support_);  // the title scene's, registered by Boot
     }
-    ~TitleSupportWindowTest() override
-    {
-        for (const char* key : {"Test/Support", "Test/Question", "Test/Done", "Test/Terms", "Test/License"})
-            engine::assets::ObjectTemplates::Shared().Unregister(key);
-        engine::UrlOpener::Reset();
-    }
+    ~TitleSupportWindowTest() override { engine::UrlOpener::Reset(); }
 
-    static engine::Ref<engine::ui::Button> Button(engine::SceneObject& parent, const std::string& name)
-    {
-        return engine::Ref<engine::ui::Button>(engine::ui::CreateButton(parent, name));
-    }
     ModalLayer& Stack() { return *Hub().MenuLayerRoot()->ModalLayer(); }
 
     template <typename D>

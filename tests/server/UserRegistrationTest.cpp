@@ -24,6 +24,7 @@
 #include "engine/ui/UiFactory.h"
 #include "frame/Common.h"
 #include "frame/ModalLayer.h"
+#include "frame/title/TitleScene.h"
 #include "frame/title/TitleWindows.h"
 #include "profile/SupportDialogs.h"
 #include "server/AccountDialogs.h"
@@ -54,61 +55,17 @@ protected:
     {
         Common::InitializeData();
         engine::UrlOpener::Reset();
-        auto& templates = engine::assets::ObjectTemplates::Shared();
-        templates.Register("Test/Terms", [](engine::SceneObject& root) {
-            auto* w = root.AddComponent<TermsOfServiceWindow>();
-            w->closeButton = Button(root, "Close");
-            w->agreeButton = Button(root, "Agree");
-            w->disagreeButton = Button(root, "Disagree");
-        });
-        templates.Register("Test/Privacy", [](engine::SceneObject& root) {
-            auto* w = root.AddComponent<PrivacyPolicyConfirmationWindow>();
-            w->privacyPolicyButton = Button(root, "Policy");
-            w->agreeButton = Button(root, "Agree");
-            w->disagreeButton = Button(root, "Disagree");
-        });
-        templates.Register("Test/Selection", [](engine::SceneObject& root) {
-            auto* w = root.AddComponent<RegistrationTakeoverSelectionWindow>();
-            w->registrationButton = Button(root, "Registration");
-            w->takeoverButton = Button(root, "Takeover");
-            w->cancelButton = Button(root, "Cancel");
-        });
-        templates.Register("Test/Takeover", [](engine::SceneObject& root) {
-            auto* w = root.AddComponent<TakeoverWindow>();
-            w->cancelButton = Button(root, "Cancel");
-            w->okButton = Button(root, "Ok");
-            w->userIdField = engine::Ref<engine::ui::InputField>(Field(root, "UserId"));
-            w->passwordField = engine::Ref<engine::ui::InputField>(Field(root, "Password"));
-        });
-        templates.Register("Test/Completion", [](engine::SceneObject& root) {
-            auto* w = root.AddComponent<TitleCompletionWindow>();
-            w->okButton = Button(root, "Ok");
-        });
         auto* object = Hub().Owner()->GetScene()->CreateObject("Registration");
         registration_ = object->AddComponent<UserRegistration>();
-        registration_->termsOfServiceWindowTemplate.key = "Test/Terms";
-        registration_->privacyPolicyConfirmationTemplate.key = "Test/Privacy";
-        registration_->registrationTakeoverSelectionTemplate.key = "Test/Selection";
-        registration_->takeoverWindowTemplate.key = "Test/Takeover";
-        registration_->titleCompletionWindowTemplate.key = "Test/Completion";
+        Frame::UseTitleWindowTemplates(*registration_);  // the title scene's, registered by Boot
     }
 
     ~UserRegistrationTest() override
     {
-        for (const char* key : {"Test/Terms", "Test/Privacy", "Test/Selection", "Test/Takeover", "Test/Completion"})
-            engine::assets::ObjectTemplates::Shared().Unregister(key);
         engine::UrlOpener::Reset();
         UserRegistration::SetPrivacyPolicyUrl(UserRegistration::kDefaultPrivacyPolicyUrl);
     }
 
-    static engine::Ref<engine::ui::Button> Button(engine::SceneObject& parent, const std::string& name)
-    {
-        return engine::Ref<engine::ui::Button>(engine::ui::CreateButton(parent, name));
-    }
-    static engine::ui::InputField* Field(engine::SceneObject& parent, const std::string& name)
-    {
-        return engine::ui::CreateUiObject(parent, name)->Owner()->AddComponent<engine::ui::InputField>();
-    }
     ModalLayer& Stack() { return *Hub().MenuLayerRoot()->ModalLayer(); }
 
     template <typename D>
