@@ -26,7 +26,8 @@
 #endif
 #include "frame/SceneGroupLoader.h"
 #include "frame/Startup.h"
-#include "training/TrainingScenes.h"
+#include "profile/SupportDialogs.h"
+#include "savedata/SaveDataLoaders.h"
 #include "savedata/cipher/LookupTable.h"
 #include "server/Server.h"
 #include "training/TrainingScenes.h"
@@ -214,6 +215,7 @@ void RegisterFrameScenes(engine::SceneManager& scenes, const FrameSceneOptions& 
         auto& store = engine::assets::AssetStore::Shared();
         store.SetContentFolder(options.contentDir);
         store.AddShippedCatalogs(options.contentDir / "catalogs");
+        InquiryEmail::LoadSettings(options.contentDir / "settings" / "support.json");
     }
     scenes.Register(kCommonScenePath, [options](engine::Scene& scene) { BuildCommonScene(scene, options); });
     scenes.Register(kStartupScenePath, [options](engine::Scene& scene) {
@@ -243,6 +245,7 @@ bool Boot(engine::Engine& engine)
 {
     Common::Init();
     TN::Network::Server::Init();
+    LoginSaveDataLoader::Init();
     Startup::RuntimeInitialize();
     if (!Common::Instance()) return false;
     return engine.GetSceneManager().LoadScene(kStartupScenePath) != nullptr;

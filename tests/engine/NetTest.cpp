@@ -18,6 +18,8 @@
 #include <thread>
 
 #include "engine/net/Http.h"
+#include "engine/net/Url.h"
+#include "engine/platform/UrlOpener.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
@@ -309,13 +311,36 @@ TEST_F(NetTest, RefusesWhatMayNotBeSentAndSendsNothing)
     EXPECT_EQ(server.hits, 0);
 }
 
-TEST_F(NetTest, UrlCheckAcceptsOnlyAbsoluteHttpAddresses)
+TEST(UrlCheck, AcceptsOnlyAbsoluteHttpAddressesAndMailLinks)
 {
-    EXPECT_TRUE(HttpClient::IsHttpUrl("http://127.0.0.1:8080/"));
-    EXPECT_TRUE(HttpClient::IsHttpUrl("HTTPS://game.example.test/v1/"));
-    EXPECT_FALSE(HttpClient::IsHttpUrl("//game.example.test/"));
-    EXPECT_FALSE(HttpClient::IsHttpUrl("https://game.example.test/\n"));
-    EXPECT_FALSE(HttpClient::IsHttpUrl("httpx://game.example.test/"));
+    struct Case {
+        const char* url;
+        bool http, mail;
+    } cases[] = {
+        {"http://127.0.0.1:8080/", true, false},
+        {"HTTPS://game.example.test/v1/", true, false},
+        {"https://a.test/x", true, false},
+        {"mailto:a@b.test?subject=%E3%81%82", false, true},
+        {"MAILTO:a@b.test", false, true},
+        {"", false, false},
+        {"https://", false, false},
+        {"https:///path", false, false},
+        {"mailto:", false, false},
+        {"//game.example.test/", false, false},
+        {"httpx://game.example.test/", false, false},
+        {"javascript:alert(1)", false, false},
+        {"file:///etc/passwd", false, false},
+        {"intent://x#Intent;end", false, false},
+        {"https://game.example.test/\n", false, false},
+        {"https://a.test/\nx", false, false},
+        {"https://a.test/a b", false, false},
+        {"mailto:a@b.test\r\nBcc: c@d.test", false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsHttpUrl(c.url), c.http) << c.url;
+        EXPECT_EQ(IsMailtoUrl(c.url), c.mail) << c.url;
+        EXPECT_EQ(engine::UrlOpener::IsAllowed(c.url), c.http || c.mail) << c.url;
+    }
 }
 
 TEST(JoinUrl, PutsExactlyOneSlashBetweenTheParts)

@@ -181,8 +181,12 @@ TEST_F(TitleSupportWindowTest, ContactMailCarriesThePlayerIdOrUnregistered)
         });
         Run();
         ASSERT_EQ(engine::UrlOpener::Opened().size(), 1u);
-        const auto expected = InquiryEmail::MailLink(id.empty() ? "未登録" : id);
-        EXPECT_EQ(engine::UrlOpener::Opened()[0], expected);
+        const auto& link = engine::UrlOpener::Opened()[0];
+        // The shipped address, and the player's line of the body.
+        EXPECT_EQ(link.rfind("mailto:support@tonarra.example.test?subject=", 0), 0u) << link;
+        const std::string playerLine = id.empty() ? "PlayerID%20%3A%20%E6%9C%AA%E7%99%BB%E9%8C%B2%0A"  // 未登録
+                                                  : "PlayerID%20%3A%20123456789%0A";
+        EXPECT_NE(link.find(playerLine), std::string::npos) << link;
     }
 }
 

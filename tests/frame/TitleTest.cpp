@@ -102,6 +102,7 @@ TEST_F(TitleTest, NewPlayerSeesTheVersionButNoPlayerId)
     EXPECT_FALSE(title_->playerIdText->Owner()->IsActiveSelf());
     EXPECT_TRUE(title_->NewPlayFlag());
     EXPECT_TRUE(Hub().UserData()->StateInfo.IsNewPlayer);
+    EXPECT_FALSE(Hub().UserData()->StateInfo.LoggedIn());
     EXPECT_NE(Find<DownloadScene>(), nullptr);  // the known player's road needs it
     ASSERT_TRUE(Ready());
     EXPECT_FALSE(title_->titleStartDirecting->animationSkipButton->Owner()->IsActiveSelf());
@@ -117,6 +118,7 @@ TEST_F(TitleTest, KnownPlayerSeesExactlyTheSavedUserId)
     EXPECT_EQ(Hub().UserData()->Info.playerID, "123456789");
     EXPECT_FALSE(title_->NewPlayFlag());
     EXPECT_NE(Hub().Network(), nullptr);
+    EXPECT_TRUE(Hub().UserData()->StateInfo.LoggedIn());
 }
 
 TEST_F(TitleTest, NewPlayerIsAskedOnlyForWhatIsStillMissing)

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <deque>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <typeinfo>
@@ -15,7 +17,9 @@
 
 #include "engine/assets/ObjectTemplates.h"
 #include "engine/core/SceneObject.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/UrlOpener.h"
+#include "savedata/SaveDataLoaders.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
@@ -121,12 +125,13 @@ protected:
     }
     // Runs the task, answering the dialogs in order; records the dialogs seen.
     template <typename T>
-    T Run(engine::Task<T> task)
+    T Run(engine::Task<T> task, const std::function<void()>& eachFrame = {})
     {
         DialogBase* last = nullptr;
         int rested = 0;
         EXPECT_TRUE(RunUntil(
             [&] {
+                if (eachFrame) eachFrame();
                 auto* top = Stack().PeekContent();
                 if (top != last) {
                     last = top;
@@ -242,6 +247,72 @@ TEST_F(UserRegistrationTest, TakeoverSavesTheNewIdentityAndShowsTheCompletion)
     Hub().SetNetwork(std::make_unique<Network>(saved));
     LoginFlow login(Hub().Network());
     EXPECT_EQ(Await(login.Execute()), SceneResultCode::Success);
+}
+
+// A takeover whose identity cannot be written: the data folder lies under a
+// plain file until the test removes it.
+class UnsavableTakeoverTest : public UserRegistrationTest {
+protected:
+    UnsavableTakeoverTest()
+    {
+        std::ofstream(blocker_) << "x";
+        engine::Application::SetDataPath(blocker_ / "data");
+        auto player = NewPlayer();
+        EXPECT_TRUE(Await(player->LinkSettingRequestAsync(std::string("password12"))));
+        userId_ = player->loginData.loginId;
+        Then<TakeoverWindow>([this](auto& w) {
+            w.userIdField->SetText(userId_);
+            w.passwordField->SetText("password12");
+            w.OkButton()->Click();
+        });
+    }
+    void Unblock() { std::filesystem::remove(blocker_); }
+    bool CompletionSeen() const
+    {
+        return std::ranges::count(seen_, std::string(typeid(TitleCompletionWindow).name())) > 0;
+    }
+
+    const std::filesystem::path blocker_ = dataDir_.Path() / "blocker";
+    std::string userId_;
+};
+
+TEST_F(UnsavableTakeoverTest, IsNotCompletedButTellsThePlayerAndKeepsTheIdentityForTheNextStart)
+{
+    windows.script = {tn_test::ErrorWindows::Choice::Retry, tn_test::ErrorWindows::Choice::Cancel};
+    EXPECT_EQ(Run(registration_->OpenTakeoverWindow()), SceneResultCode::ReturnToTitle);
+    EXPECT_FALSE(CompletionSeen());
+    ASSERT_EQ(windows.shown.size(), 2u);  // told, retried, told again
+    EXPECT_NE(windows.shown[0].content.find("保存できませんでした"), std::string::npos);
+    EXPECT_EQ(windows.shown[0].buttons, Network::WindowButtons::CancelRetry);
+    EXPECT_EQ(Stack().PeekContent(), nullptr);
+
+    // The next start finds the identity in memory and writes it once it can.
+    EXPECT_EQ(LoginFlow::LoadData().loginId, userId_);
+    EXPECT_TRUE(LoginSaveDataLoader::HasUnsavedData());
+    Unblock();
+    EXPECT_EQ(LoginFlow::LoadData().loginId, userId_);
+    EXPECT_FALSE(LoginSaveDataLoader::HasUnsavedData());
+    auto onDisk = LoginSaveDataLoader().LoadWithOutcome();
+    EXPECT_EQ(onDisk.status, Utilities::LoadStatus::Loaded);
+    ASSERT_TRUE(onDisk.record);
+    EXPECT_EQ(onDisk.record->loginData.loginId, userId_);
+}
+
+TEST_F(UnsavableTakeoverTest, ARetryThatSavesCompletesTheTakeover)
+{
+    windows.hold = true;
+    Then<TitleCompletionWindow>([](auto& w) { w.okButton->Click(); });
+    auto result = Run(registration_->OpenTakeoverWindow(), [this] {
+        if (windows.shown.size() == 1 && !windows.shown[0].answer) {
+            Unblock();
+            windows.Press(0, tn_test::ErrorWindows::Choice::Retry);
+        }
+    });
+    EXPECT_EQ(result, SceneResultCode::Success);
+    EXPECT_TRUE(CompletionSeen());
+    EXPECT_EQ(windows.shown.size(), 1u);
+    EXPECT_FALSE(LoginSaveDataLoader::HasUnsavedData());
+    EXPECT_EQ(LoginFlow::LoadData().loginId, userId_);
 }
 
 TEST_F(UserRegistrationTest, RefusedTakeoverClosesTheDialogAndWritesNothing)

@@ -75,6 +75,16 @@ void LoadBuildCatalogue()
     auto parsed = engine::assets::Catalog::Parse(catalog.dump(), "", &error);
     ASSERT_TRUE(parsed) << error;
     store.AddCatalog(std::move(*parsed));
+    AddSceneCatalogue();
+}
+
+void AddSceneCatalogue()
+{
+    std::string error;
+    auto scenes = engine::assets::Catalog::Parse(
+        ReadFile(std::string(TN_BINARY_DIR) + "/content/catalogs/addressable_scenes.json"), "", &error);
+    ASSERT_TRUE(scenes) << error;
+    engine::assets::AssetStore::Shared().AddCatalog(std::move(*scenes));
 }
 
 void LoadTrainingTables()
