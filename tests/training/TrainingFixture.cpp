@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/AssetStore.h"
 #include "engine/json/JsonDefine.h"
 #include "frame/SceneGroupLoader.h"
@@ -63,14 +65,17 @@ TrainingTest::~TrainingTest()
 
 void LoadBuildCatalogue()
 {
+    // Beside the shipped catalogues, with its files where the build left them
+    // (below the content folder, as the app's download cache would hold them).
     auto& store = engine::assets::AssetStore::Shared();
-    store.Reset();
-    const std::string dir = std::string(TN_BINARY_DIR) + "/content/assets/Android";
+    store.SetContentFolder(TN_BINARY_DIR "/content");
+    auto catalog = nlohmann::ordered_json::parse(ReadFile(TN_BINARY_DIR "/content/assets/Android/catalog_1.0.json"));
+    for (auto& entry : catalog["entries"])
+        if (entry.contains("location")) entry["location"] = "assets/Android/" + entry["location"].get<std::string>();
     std::string error;
-    auto catalog = engine::assets::Catalog::Parse(ReadFile(dir + "/catalog_1.0.json"), "", &error);
-    ASSERT_TRUE(catalog) << error;
-    store.SetContentFolder(dir);
-    store.AddCatalog(std::move(*catalog));
+    auto parsed = engine::assets::Catalog::Parse(catalog.dump(), "", &error);
+    ASSERT_TRUE(parsed) << error;
+    store.AddCatalog(std::move(*parsed));
     AddSceneCatalogue();
 }
 
