@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "engine/net/Http.h"
+#include "engine/net/Url.h"
 #include "engine/platform/Log.h"
 
 const char* UsageText()
@@ -67,7 +67,7 @@ std::optional<ClientOptions> ParseCommandLine(const std::vector<std::string>& ar
             if (!v) return std::nullopt;
             // The player's identity goes to this address: one that cannot be
             // used stops the start instead of falling back to another server.
-            if (!engine::net::HttpClient::IsHttpUrl(*v)) {
+            if (!engine::net::IsHttpUrl(*v)) {
                 error = "--server needs an http:// or https:// address, not \"" + engine::LogSafe(*v, 120) + "\"";
                 return std::nullopt;
             }

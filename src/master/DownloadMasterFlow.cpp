@@ -7,6 +7,7 @@
 #include "engine/crypto/Digest.h"
 #include "engine/json/Json.h"
 #include "engine/net/Http.h"
+#include "engine/net/Url.h"
 #include "engine/platform/Log.h"
 #include "engine/tasks/Scheduler.h"
 #include "frame/Common.h"
@@ -150,7 +151,7 @@ engine::Task<std::string> DownloadMasterFlow::DownloadTextAsync(std::string uri,
 {
     for (int attempt = 0; attempt < retryCount; ++attempt) {
         token.ThrowIfCancellationRequested();
-        if (!engine::net::HttpClient::IsHttpUrl(uri)) {
+        if (!engine::net::IsHttpUrl(uri)) {
             // A server-given address is opened only as http(s).
             engine::Log::Error("マスターデータのアドレスが http(s) ではありません: {0}", engine::LogSafe(uri));
             break;
@@ -202,7 +203,7 @@ engine::Task<SceneResultCode> DownloadMasterFlow::Execute(std::optional<std::vec
     if (response->sceneCode != SceneResultCode::Success) co_return response->sceneCode;
 
     const auto& list = response->param;
-    if (engine::net::HttpClient::IsHttpUrl(list.resourceUrl))
+    if (engine::net::IsHttpUrl(list.resourceUrl))
         DownloadScene::DownloadUrl = list.resourceUrl;
     else
         engine::Log::Error("リソースのアドレスが http(s) ではありません: {0}", engine::LogSafe(list.resourceUrl));

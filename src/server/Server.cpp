@@ -1,6 +1,7 @@
 #include "server/Server.h"
 
 #include "engine/core/Engine.h"
+#include "engine/net/Url.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 
@@ -55,7 +56,7 @@ void Server::Init()
 
 bool Server::SetBaseURL(const std::string& url, bool actualUrl)
 {
-    if (!engine::net::HttpClient::IsHttpUrl(url)) {
+    if (!engine::net::IsHttpUrl(url)) {
         engine::Log::Error("サーバーのアドレスが http または https のアドレスではありません: {}", engine::LogSafe(url, 120));
         return false;
     }

@@ -34,6 +34,7 @@
 #include "savedata/UserData.h"
 #include "server/AccountDialogs.h"
 #include "server/RegistFlow.h"
+#include "support/game/DialogScript.h"
 #include "support/game/GameFixture.h"
 #include "ui/MenuRoot.h"
 
@@ -71,21 +72,10 @@ protected:
     }
     // Waits for a dialog of type D to rest on top of the stack, then answers it.
     template <typename D>
-    bool Answer(const std::function<void(D&)>& act)
+    bool Answer(std::function<void(D&)> act)
     {
-        DialogBase* last = nullptr;
-        int rested = 0;
-        bool found = RunUntil([&] {
-            auto* top = Stack().PeekContent();
-            if (top != last) {
-                last = top;
-                rested = 0;
-                return false;
-            }
-            return dynamic_cast<D*>(top) && ++rested >= 40;
-        });
-        if (found) act(*dynamic_cast<D*>(last));
-        return found;
+        tn_test::DialogScript script(Eng());
+        return script.Then<D>(std::move(act)).Play(600);
     }
     bool Idle()
     {
@@ -102,6 +92,7 @@ TEST_F(TitleTest, NewPlayerSeesTheVersionButNoPlayerId)
     EXPECT_FALSE(title_->playerIdText->Owner()->IsActiveSelf());
     EXPECT_TRUE(title_->NewPlayFlag());
     EXPECT_TRUE(Hub().UserData()->StateInfo.IsNewPlayer);
+    EXPECT_FALSE(Hub().UserData()->StateInfo.LoggedIn());
     EXPECT_NE(Find<DownloadScene>(), nullptr);  // the known player's road needs it
     ASSERT_TRUE(Ready());
     EXPECT_FALSE(title_->titleStartDirecting->animationSkipButton->Owner()->IsActiveSelf());
@@ -117,6 +108,7 @@ TEST_F(TitleTest, KnownPlayerSeesExactlyTheSavedUserId)
     EXPECT_EQ(Hub().UserData()->Info.playerID, "123456789");
     EXPECT_FALSE(title_->NewPlayFlag());
     EXPECT_NE(Hub().Network(), nullptr);
+    EXPECT_TRUE(Hub().UserData()->StateInfo.LoggedIn());
 }
 
 TEST_F(TitleTest, NewPlayerIsAskedOnlyForWhatIsStillMissing)

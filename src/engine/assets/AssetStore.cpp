@@ -13,6 +13,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/crypto/Digest.h"
 #include "engine/net/Http.h"
+#include "engine/net/Url.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
@@ -79,10 +80,10 @@ struct Source {
     fs::path cacheFolder;
     bool compress = true;  // how a download of it is stored
 
-    bool IsRemote() const { return !baseUrl.empty() || net::HttpClient::IsHttpUrl(entry.location); }
+    bool IsRemote() const { return !baseUrl.empty() || net::IsHttpUrl(entry.location); }
     std::string Url() const
     {
-        if (net::HttpClient::IsHttpUrl(entry.location)) return entry.location;
+        if (net::IsHttpUrl(entry.location)) return entry.location;
         return net::JoinUrl(baseUrl, entry.location);
     }
     fs::path CacheFile() const { return cacheFolder / entry.hash; }
@@ -177,7 +178,7 @@ Task<std::optional<std::string>> Fetch(Source s, std::shared_ptr<detail::Operati
     net::HttpClient* http = net::HttpClient::Current();
     if (!http) co_return std::string("no HTTP client runs");
     std::string url = s.Url();
-    if (!net::HttpClient::IsHttpUrl(url)) co_return "location of '" + s.entry.key + "' is not an http(s) address";
+    if (!net::IsHttpUrl(url)) co_return "location of '" + s.entry.key + "' is not an http(s) address";
     net::HttpRequest request;
     request.method = net::HttpMethod::Get;
     request.url = url;
@@ -234,9 +235,12 @@ Asset Decode(const CatalogEntry& entry, std::string data, std::string& error)
     case AssetKind::Bytes:
         return std::make_shared<const TextAsset>(TextAsset{name, std::move(data)});
     case AssetKind::Template:
+        error = "'" + entry.key + "' is an object template: instantiate it";
+        return {};
+    case AssetKind::Scene:
         break;
     }
-    error = "'" + entry.key + "' is an object template: instantiate it";
+    error = "'" + entry.key + "' is a scene: load it as one";
     return {};
 }
 
@@ -331,6 +335,7 @@ std::optional<AssetKind> ParseAssetKind(std::string_view name)
     static const std::pair<std::string_view, AssetKind> kKinds[] = {
         {"sprite", AssetKind::Sprite}, {"audio", AssetKind::Audio}, {"text", AssetKind::Text},
         {"bytes", AssetKind::Bytes},   {"data", AssetKind::Data},   {"template", AssetKind::Template},
+        {"scene", AssetKind::Scene},
     };
     for (const auto& [n, k] : kKinds)
         if (n == name) return k;
@@ -397,7 +402,7 @@ std::optional<Catalog> Catalog::Parse(std::string_view text, std::string baseUrl
                 entry.labels.push_back(l.get<std::string>());
             }
         }
-        if (entry.kind != AssetKind::Template) {
+        if (HasFile(entry.kind)) {
             auto size = e.find("size");
             if (size == e.end() || !size->is_number_integer() || size->get<int64_t>() < 0 ||
                 size->get<int64_t>() > kMaxEntrySize)
@@ -409,7 +414,7 @@ std::optional<Catalog> Catalog::Parse(std::string_view text, std::string baseUrl
             auto location = str("location");
             if (!location) return fail("entry '" + entry.key + "' has no location");
             bool absolute = location->find("://") != std::string::npos;
-            if (absolute ? !net::HttpClient::IsHttpUrl(*location) : !IsSafeRelativeName(*location))
+            if (absolute ? !net::IsHttpUrl(*location) : !IsSafeRelativeName(*location))
                 return fail("entry '" + entry.key + "' has an unsafe location");
             if (absolute && catalog.baseUrl_.empty())
                 return fail("entry '" + entry.key + "' of a shipped catalogue has a remote location");
@@ -520,7 +525,7 @@ std::shared_ptr<const ui::Sprite> AssetStore::LoadSpriteNow(std::string_view key
         if (!catalogs_.empty()) Log::Warning("asset store: no sprite '{}' in the catalogues", key);
         return nullptr;
     }
-    if (entry->kind != AssetKind::Sprite || !owner->BaseUrl().empty() || net::HttpClient::IsHttpUrl(entry->location)) {
+    if (entry->kind != AssetKind::Sprite || !owner->BaseUrl().empty() || net::IsHttpUrl(entry->location)) {
         Log::Warning("asset store: '{}' is not a shipped sprite", key);
         return nullptr;
     }
@@ -675,7 +680,7 @@ SizeHandle AssetStore::GetDownloadSizeAsync(std::string_view keyOrLabel)
     if (entries.empty()) error = "no asset under '" + std::string(keyOrLabel) + "'";
     int64_t size = 0;
     for (const CatalogEntry* e : entries) {
-        if (e->kind == AssetKind::Template) continue;
+        if (!HasFile(e->kind)) continue;
         Source s = MakeSource(*e);
         if (s.IsRemote() && !IsCached(s)) size += e->size;
     }
@@ -696,7 +701,7 @@ OperationHandle AssetStore::DownloadDependenciesAsync(std::string_view keyOrLabe
     auto op = NewOperation();
     std::vector<Source> sources;
     for (const CatalogEntry* e : Resolve(keyOrLabel)) {
-        if (e->kind == AssetKind::Template) continue;
+        if (!HasFile(e->kind)) continue;
         Source s = MakeSource(*e);
         if (s.IsRemote()) sources.push_back(std::move(s));
     }
@@ -717,6 +722,28 @@ CatalogHandle AssetStore::LoadContentCatalogAsync(std::string url)
     auto op = NewOperation();
     RunCatalog(op, std::move(url)).Forget();
     return CatalogHandle(op);
+}
+
+SceneHandle AssetStore::LoadSceneAsync(std::string_view key)
+{
+    auto op = NewOperation();
+    const CatalogEntry* entry = Locate(key);
+    std::string error;
+    if (!entry) error = "no catalogue lists the scene '" + std::string(key) + "'";
+    else if (entry->kind != AssetKind::Scene) error = "'" + std::string(key) + "' is not a scene";
+    auto run = [](std::shared_ptr<detail::Operation> o, std::string k, std::string why) -> Task<> {
+        co_await NextFrame();
+        if (!why.empty()) co_return Fail(*o, std::move(why));
+        Engine* engine = Engine::Current();
+        Scene* scene = engine ? co_await engine->GetSceneManager().LoadSceneAsync(k) : nullptr;
+        if (!scene) co_return Fail(*o, "the scene '" + k + "' could not be loaded");
+        o->scene = scene;
+        o->percent = 1;
+        o->status = OperationStatus::Succeeded;
+        o->done = true;
+    };
+    run(op, std::string(key), std::move(error)).Forget();
+    return SceneHandle(op);
 }
 
 InstanceHandle AssetStore::InstantiateAsync(std::string_view key, InstantiationParameters parameters)

@@ -135,9 +135,7 @@ public:
     // Moves every exchange on and finishes those that ended.
     void Poll();
 
-    /* CHECKS (also used before a request is built) */
-    // True for "http://host…" and "https://host…" (scheme without case).
-    static bool IsHttpUrl(std::string_view url);
+    /* CHECKS (also used before a request is built; the address check is net::IsHttpUrl) */
     // The reason a header may not be sent, or nullopt when it may.
     static std::optional<std::string> HeaderProblem(const HttpHeader& header);
 

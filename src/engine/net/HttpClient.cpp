@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/net/Http.h"
+#include "engine/net/Url.h"
 #include "engine/tasks/CompletionSource.h"
 
 namespace engine::net {
@@ -18,11 +19,6 @@ bool EqualsNoCase(std::string_view a, std::string_view b)
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
            });
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix)
-{
-    return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
 }
 
 std::string_view Trim(std::string_view s)
@@ -297,20 +293,6 @@ void HttpClient::SetSettings(HttpSettings settings) { state_->settings = std::mo
 bool HttpClient::IsReachable() const { return state_->reachable; }
 void HttpClient::SetReachable(bool reachable) { state_->reachable = reachable; }
 size_t HttpClient::RunningCount() const { return state_->transfers.size(); }
-
-bool HttpClient::IsHttpUrl(std::string_view url)
-{
-    std::string_view rest;
-    if (StartsWithNoCase(url, "https://")) rest = url.substr(8);
-    else if (StartsWithNoCase(url, "http://")) rest = url.substr(7);
-    else return false;
-    if (rest.empty() || rest.front() == '/' || rest.front() == ':' || rest.front() == '?' || rest.front() == '#')
-        return false;
-    return std::none_of(url.begin(), url.end(), [](char c) {
-        auto u = static_cast<unsigned char>(c);
-        return IsControl(u) || u == ' ';
-    });
-}
 
 std::optional<std::string> HttpClient::HeaderProblem(const HttpHeader& header)
 {

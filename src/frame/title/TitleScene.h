@@ -6,6 +6,8 @@
 namespace engine {
 class SceneManager;
 }
+class TitleSupportWindow;
+class UserRegistration;
 
 namespace Frame {
 
@@ -13,5 +15,8 @@ inline constexpr const char* kTitleScenePath = "Assets/Scenes/Title/Title.unity"
 
 // Registers the scene and the templates of its dialogs.
 void RegisterTitleScene(engine::SceneManager& scenes);
+// Points the first-start road or the support menu at those dialog templates.
+void UseTitleWindowTemplates(UserRegistration& registration);
+void UseTitleWindowTemplates(TitleSupportWindow& support);
 
 }  // namespace Frame

@@ -14,6 +14,7 @@
 
 #include "engine/assets/AssetStore.h"
 #include "engine/net/Http.h"
+#include "engine/net/Url.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(e.size >= 0 && e.size <= (int64_t{256} << 20));
         Require(IsLowerHex40(e.hash));  // the cache file's name: nothing but hex digits
         if (e.location.find("://") != std::string::npos) {
-            Require(remote && engine::net::HttpClient::IsHttpUrl(e.location));
+            Require(remote && engine::net::IsHttpUrl(e.location));
             continue;
         }
         Require(Catalog::IsSafeRelativeName(e.location));
