@@ -27,6 +27,7 @@
 #endif
 #include "frame/SceneGroupLoader.h"
 #include "frame/Startup.h"
+#include "live/LiveScenes.h"
 #include "profile/SupportDialogs.h"
 #include "savedata/SaveDataLoaders.h"
 #include "savedata/cipher/LookupTable.h"
@@ -233,6 +234,7 @@ Utilities::SceneGroupConfig DefaultSceneGroupConfig()
     std::vector<SceneGroup> groups = {
         {"Logo", {SceneRef{kLogoScenePath, "", false}}},
         {"Title", {SceneRef{kTitleScenePath, "", false}}},
+        {"LivePlay", {SceneRef{LiveScenes::kLivePlayScenePath, "", true}}},
         {"TrainingSelect", {SceneRef{Training::kTrainingSelectScenePath, "", false}}},
         {"TrainingResult", {SceneRef{Training::kTrainingResultScenePath, "", false}}},
     };

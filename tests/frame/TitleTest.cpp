@@ -35,6 +35,7 @@
 #include "savedata/UserData.h"
 #include "server/AccountDialogs.h"
 #include "server/RegistFlow.h"
+#include "support/game/DialogScript.h"
 #include "support/game/GameFixture.h"
 #include "ui/MenuRoot.h"
 
@@ -72,21 +73,10 @@ protected:
     }
     // Waits for a dialog of type D to rest on top of the stack, then answers it.
     template <typename D>
-    bool Answer(const std::function<void(D&)>& act)
+    bool Answer(std::function<void(D&)> act)
     {
-        DialogBase* last = nullptr;
-        int rested = 0;
-        bool found = RunUntil([&] {
-            auto* top = Stack().PeekContent();
-            if (top != last) {
-                last = top;
-                rested = 0;
-                return false;
-            }
-            return dynamic_cast<D*>(top) && ++rested >= 40;
-        });
-        if (found) act(*dynamic_cast<D*>(last));
-        return found;
+        tn_test::DialogScript script(Eng());
+        return script.Then<D>(std::move(act)).Play(600);
     }
     bool Idle()
     {

@@ -364,19 +364,11 @@ void BuildTitleScene(engine::Scene& scene, const std::filesystem::path& contentD
     }
 
     auto* registration = titleObject->AddComponent<UserRegistration>();
-    registration->termsOfServiceWindowTemplate.key = kTerms;
-    registration->privacyPolicyConfirmationTemplate.key = kPrivacy;
-    registration->registrationTakeoverSelectionTemplate.key = kChoice;
-    registration->takeoverWindowTemplate.key = kTakeover;
-    registration->titleCompletionWindowTemplate.key = kCompletion;
+    UseTitleWindowTemplates(*registration);
 
     auto* supportWindow = titleObject->AddComponent<TitleSupportWindow>();
     supportWindow->userRegistration = engine::Ref<UserRegistration>(registration);
-    supportWindow->supportWindowTemplate.key = kSupport;
-    supportWindow->titleSelectionWindowTemplate.key = kSelection;
-    supportWindow->titleCompletionWindowTemplate.key = kCompletion;
-    supportWindow->termsOfServiceWindowTemplate.key = kTerms;
-    supportWindow->licenseWindowTemplate.key = kLicense;
+    UseTitleWindowTemplates(*supportWindow);
 
     auto* title = titleObject->AddComponent<Title>();
     title->titleSupportWindow = engine::Ref<TitleSupportWindow>(supportWindow);
@@ -396,6 +388,24 @@ void BuildTitleScene(engine::Scene& scene, const std::filesystem::path& contentD
 }
 
 }  // namespace
+
+void UseTitleWindowTemplates(UserRegistration& registration)
+{
+    registration.termsOfServiceWindowTemplate.key = kTerms;
+    registration.privacyPolicyConfirmationTemplate.key = kPrivacy;
+    registration.registrationTakeoverSelectionTemplate.key = kChoice;
+    registration.takeoverWindowTemplate.key = kTakeover;
+    registration.titleCompletionWindowTemplate.key = kCompletion;
+}
+
+void UseTitleWindowTemplates(TitleSupportWindow& support)
+{
+    support.supportWindowTemplate.key = kSupport;
+    support.titleSelectionWindowTemplate.key = kSelection;
+    support.titleCompletionWindowTemplate.key = kCompletion;
+    support.termsOfServiceWindowTemplate.key = kTerms;
+    support.licenseWindowTemplate.key = kLicense;
+}
 
 void RegisterTitleScene(engine::SceneManager& scenes, const std::filesystem::path& contentDir)
 {

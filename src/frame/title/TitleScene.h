@@ -8,6 +8,8 @@
 namespace engine {
 class SceneManager;
 }
+class TitleSupportWindow;
+class UserRegistration;
 
 namespace Frame {
 
@@ -17,5 +19,8 @@ inline constexpr const char* kTitleScenePath = "Assets/Scenes/Title/Title.unity"
 // tap sound and title calls come from the content folder's sounds (none
 // without a content folder).
 void RegisterTitleScene(engine::SceneManager& scenes, const std::filesystem::path& contentDir);
+// Points the first-start road or the support menu at those dialog templates.
+void UseTitleWindowTemplates(UserRegistration& registration);
+void UseTitleWindowTemplates(TitleSupportWindow& support);
 
 }  // namespace Frame
