@@ -4,6 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
+#include "engine/media/ParticleSystem.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/SceneManager.h"
@@ -27,7 +28,9 @@
 #endif
 #include "frame/SceneGroupLoader.h"
 #include "frame/Startup.h"
-#include "training/TrainingScenes.h"
+#include "live/LiveScenes.h"
+#include "profile/SupportDialogs.h"
+#include "savedata/SaveDataLoaders.h"
 #include "savedata/cipher/LookupTable.h"
 #include "server/Server.h"
 #include "training/TrainingScenes.h"
@@ -83,13 +86,43 @@ std::shared_ptr<const engine::AnimatorController> ConnectingController()
     return c;
 }
 
-// A menu sound effect from the content's sound folder; without a clip (logged) when the file is missing.
-SoundInfo LoadMenuEffect(const std::filesystem::path& folder, const char* file)
+// The touch effects of the top layer: a burst where a finger lands and a
+// trail that follows a held finger (canvas units; they run on unscaled time,
+// so they show while a game is paused).
+constexpr const char* kTouchParticleTemplate = "Common/TouchParticle";
+constexpr const char* kHoldParticleTemplate = "Common/HoldParticle";
+
+void RegisterTouchEffectTemplates()
 {
-    auto loaded = engine::audio::AudioClip::LoadFile(folder / file);
-    if (!loaded.clip) engine::Log::Warning("{0}", loaded.error);
-    return SoundInfo(loaded.clip, SoundInfo::AudioSourceType::AudioSourceName_SeMenu);
+    auto& templates = engine::assets::ObjectTemplates::Shared();
+    templates.Register(kTouchParticleTemplate, [](engine::SceneObject& root) {
+        auto* p = root.AddComponent<engine::media::ParticleSystem>();
+        p->useUnscaledTime = true;
+        p->duration = 0.1f;
+        p->burstCount = 10;
+        p->startLifetime = 0.45f;
+        p->startSpeed = 320;
+        p->startSize = 30;
+        p->endSizeScale = 0.3f;
+        p->startColor = {1.0f, 0.85f, 0.92f, 0.95f};
+        p->endAlpha = 0;
+    });
+    templates.Register(kHoldParticleTemplate, [](engine::SceneObject& root) {
+        auto* p = root.AddComponent<engine::media::ParticleSystem>();
+        p->useUnscaledTime = true;
+        p->loop = true;
+        p->burstCount = 1;
+        p->rate = 40;
+        p->startLifetime = 0.5f;
+        p->startSpeed = 30;
+        p->startSize = 40;
+        p->endSizeScale = 0.25f;
+        p->startColor = {1, 1, 1, 0.8f};
+        p->endAlpha = 0;
+        p->shapeRadius = 8;
+    });
 }
+
 
 void BuildCommonScene(engine::Scene& scene, const FrameSceneOptions& options)
 {
@@ -146,7 +179,9 @@ void BuildCommonScene(engine::Scene& scene, const FrameSceneOptions& options)
     icon->connectingAnimator = engine::Ref<engine::Animator>(iconAnimator);
     auto* effects = engine::ui::CreateStretchedUiObject(*top, "TouchEffectCanvas")->Owner();
     effects->AddComponent<TouchGestureRecognizer>();
-    effects->AddComponent<TouchEffectCanvas>();
+    auto* touchEffects = effects->AddComponent<TouchEffectCanvas>();
+    touchEffects->holdParticle = engine::assets::TemplateReference{kHoldParticleTemplate};
+    touchEffects->touchParticle = engine::assets::TemplateReference{kTouchParticleTemplate};
     layer->touchBlockImage = engine::Ref<engine::Component>(block);
     layer->fadeInAndOut = engine::Ref<FadeInAndOut>(fade);
     layer->connectingIcon = engine::Ref<ConnectingIcon>(icon);
@@ -166,7 +201,8 @@ void BuildCommonScene(engine::Scene& scene, const FrameSceneOptions& options)
         hub->buttonSounds = LoadCommonButtonSounds(options.contentDir / "sounds");
         hub->windowSounds = LoadCommonWindowSounds(options.contentDir / "sounds");
         if (auto* header = menu->MenuHeader())
-            header->getFrpSoundInfo = LoadMenuEffect(options.contentDir / "sounds", "se_get_frp.wav");
+            header->getFrpSoundInfo = LoadSound(options.contentDir / "sounds", "se_get_frp.wav",
+                                                 SoundInfo::AudioSourceType::AudioSourceName_SeMenu);
     }
 #if TN_DEBUG_TOOLS
     BuildRequestDebugMenu(scene);
@@ -199,6 +235,7 @@ Utilities::SceneGroupConfig DefaultSceneGroupConfig()
     std::vector<SceneGroup> groups = {
         {"Logo", {SceneRef{kLogoScenePath, "", false}}},
         {"Title", {SceneRef{kTitleScenePath, "", false}}},
+        {"LivePlay", {SceneRef{LiveScenes::kLivePlayScenePath, "", true}}},
         {"TrainingSelect", {SceneRef{Training::kTrainingSelectScenePath, "", false}}},
         {"TrainingResult", {SceneRef{Training::kTrainingResultScenePath, "", false}}},
     };
@@ -216,14 +253,16 @@ void RegisterFrameScenes(engine::SceneManager& scenes, const FrameSceneOptions& 
         auto& store = engine::assets::AssetStore::Shared();
         store.SetContentFolder(options.contentDir);
         store.AddShippedCatalogs(options.contentDir / "catalogs");
+        InquiryEmail::LoadSettings(options.contentDir / "settings" / "support.json");
     }
+    RegisterTouchEffectTemplates();
     scenes.Register(kCommonScenePath, [options](engine::Scene& scene) { BuildCommonScene(scene, options); });
     scenes.Register(kStartupScenePath, [options](engine::Scene& scene) {
         auto* startup = scene.CreateObject("Startup")->AddComponent<Startup>();
         if (options.serverBaseURL) startup->serverURL = TN::Network::ServerInfo{*options.serverBaseURL};
     });
     scenes.Register(kLogoScenePath, BuildLogoScene);
-    RegisterTitleScene(scenes);
+    RegisterTitleScene(scenes, options.contentDir);
     Training::RegisterTrainingScenes(scenes);
     HomeScenes::Register(scenes);
 #if TN_DEBUG_TOOLS
@@ -246,6 +285,7 @@ bool Boot(engine::Engine& engine)
 {
     Common::Init();
     TN::Network::Server::Init();
+    LoginSaveDataLoader::Init();
     Startup::RuntimeInitialize();
     if (!Common::Instance()) return false;
     return engine.GetSceneManager().LoadScene(kStartupScenePath) != nullptr;

@@ -1,9 +1,12 @@
 #include "profile/SupportDialogs.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Log.h"
 #include "engine/platform/UrlOpener.h"
 
 std::vector<SupportWindow::WindowButton> SupportWindow::Buttons()
@@ -42,6 +45,36 @@ std::vector<PrivacyPolicyConfirmationWindow::WindowButton> PrivacyPolicyConfirma
             {disagreeButton.Get(), DisagreeButtonResult, Sound::No}};
 }
 
+namespace {
+std::string& MailAddressSetting()
+{
+    static std::string address;
+    return address;
+}
+}  // namespace
+
+const std::string& InquiryEmail::MAIL_ADDRESS() { return MailAddressSetting(); }
+void InquiryEmail::SetMailAddress(std::string address) { MailAddressSetting() = std::move(address); }
+
+bool InquiryEmail::LoadSettings(const std::filesystem::path& settingsFile)
+{
+    std::string text;
+    try {
+        text = engine::files::ReadWholeFile(settingsFile);
+    } catch (const std::exception& e) {
+        engine::Log::Error("サポートの設定を読み込めません: {}", e.what());
+        return false;
+    }
+    auto settings = nlohmann::json::parse(text, nullptr, false);
+    auto it = settings.is_object() ? settings.find("contactMailAddress") : settings.end();
+    if (it == settings.end() || !it->is_string() || it->get<std::string>().empty()) {
+        engine::Log::Error("サポートの設定に問い合わせ先のアドレスがありません: {}", settingsFile.filename().string());
+        return false;
+    }
+    SetMailAddress(it->get<std::string>());
+    return true;
+}
+
 std::string InquiryEmail::Escape(std::string_view text)
 {
     std::string out;
@@ -68,7 +101,14 @@ std::string InquiryEmail::MailBody(const std::string& playerId)
 
 std::string InquiryEmail::MailLink(const std::string& playerId)
 {
-    return std::string("mailto:") + MAIL_ADDRESS + "?subject=" + Escape(SUBJECT) + "&body=" + Escape(MailBody(playerId));
+    return "mailto:" + MAIL_ADDRESS() + "?subject=" + Escape(SUBJECT) + "&body=" + Escape(MailBody(playerId));
 }
 
-void InquiryEmail::OpenMailer(const std::string& playerId) { engine::UrlOpener::Open(MailLink(playerId)); }
+void InquiryEmail::OpenMailer(const std::string& playerId)
+{
+    if (MAIL_ADDRESS().empty()) {
+        engine::Log::Error("問い合わせ先のアドレスが設定されていません");
+        return;
+    }
+    engine::UrlOpener::Open(MailLink(playerId));
+}

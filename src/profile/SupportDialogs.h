@@ -6,6 +6,7 @@
 // The three windows are ButtonWindows: one button per choice, with the result
 // each button reports set by the template.
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -100,18 +101,28 @@ protected:
     std::vector<WindowButton> Buttons() override;
 };
 
-// The contact mail, handed to the system's mail composer by a mail link.
+// The contact mail, handed to the system's mail composer by a mail link. The
+// support address is a setting of the shipped content
+// (settings/support.json, "contactMailAddress"), read when the frame's
+// scenes are registered.
 class InquiryEmail {
 public:
-    static constexpr const char* MAIL_ADDRESS = "support@tonarra.example.test";
     static constexpr const char* SUBJECT = "【Tonarra OFFICIAL FANCLUB】お問い合わせ";
     static constexpr const char* CONTENT_START = "■お問い合わせ内容：";
     static constexpr const char* NEW_LINE = "\n";
     static constexpr const char* INPUT_SPACE = "\n\n\n\n\n";
     static constexpr const char* CAUTION_STATEMENT = "---（件名と以下の内容は変更せずにお送りください）---";
 
+    // The support address; empty until set.
+    static const std::string& MAIL_ADDRESS();
+    static void SetMailAddress(std::string address);
+    // Reads the address from the shipped settings file; false, logged, when
+    // the file or its address is missing or unreadable (the address is kept).
+    static bool LoadSettings(const std::filesystem::path& settingsFile);
+
     // Opens the composer; returns at once. The player's ID and the device's
-    // facts are percent-encoded into the link.
+    // facts are percent-encoded into the link. Without an address nothing is
+    // opened (logged).
     static void OpenMailer(const std::string& playerId);
     static std::string MailBody(const std::string& playerId);
     static std::string MailLink(const std::string& playerId);

@@ -301,7 +301,10 @@ int GameStartConfirmationWindow::SpentHearts(int currentDokidoki) const
 engine::Task<std::unique_ptr<AssetReferenceInstanceCache>> StatusCheck::LoadWindow(std::string key)
 {
     Common::TouchBlockRegion block;
-    auto cache = std::make_unique<AssetReferenceInstanceCache>(key, nullptr, false, true);
+    // Made on the dialog layer's canvas, where the stack shows it.
+    auto* layer = Layer();
+    auto* root = layer && layer->contentRootTransform ? layer->contentRootTransform->Owner() : nullptr;
+    auto cache = std::make_unique<AssetReferenceInstanceCache>(key, root, false, true);
     co_await cache->Wait();
     co_return cache;
 }

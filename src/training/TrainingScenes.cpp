@@ -1,9 +1,11 @@
 #include "training/TrainingScenes.h"
+#include "training/TrainingLook.h"
 
 #include <memory>
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/assets/ObjectTemplates.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/SpriteRenderer.h"
@@ -45,6 +47,13 @@ constexpr const char* kScoreLine = "Training/ScoreLine";
 constexpr const char* kDanceTrainer = "Training/Dance/Trainer";
 constexpr const char* kDanceCats = "Training/Dance/Cats";
 
+template <typename T>
+T* Stretched(T* part)
+{
+    part->template GetComponent<ui::RectTransform>()->Stretch();
+    return part;
+}
+
 ui::RectTransform* Place(ui::RectTransform* rect, Vec2 position, Vec2 size)
 {
     rect->SetAnchoredPosition(position);
@@ -62,7 +71,7 @@ T* Placed(T* part, Vec2 position, Vec2 size)
 ui::Button* LabelledButton(SceneObject& parent, const char* name, const char* label, Vec2 position, Vec2 size)
 {
     auto* button = Placed(ui::CreateButton(parent, name), position, size);
-    auto* text = ui::CreateText(*button->Owner(), "Label", label);
+    auto* text = Caption(*button->Owner(), "Label", label);
     text->GetComponent<ui::RectTransform>()->Stretch();
     return button;
 }
@@ -227,26 +236,26 @@ void BuildDanceScene(engine::Scene& scene)
         Vec2 at{-330.0f + 220.0f * static_cast<float>(n % 4), n < 4 ? 60.0f : -80.0f};
         auto* slot = Place(ui::CreateUiObject(*marks, "Beat" + std::to_string(n)), at, {120, 120})->Owner();
         auto* circle = Placed(ui::CreateImage(*slot, "Circle"), {0, 0}, {70, 70});
-        circle->SetColor({1, 1, 1, 0.9f});
+        circle->SetSprite(engine::assets::ShippedSprite("Training/Picture/Dance/Beat"));
         auto* arrow = Placed(ui::CreateImage(*slot, "Arrow"), {0, 0}, {100, 100});
-        arrow->SetColor({0.9f, 0.3f, 0.5f, 1});
+
         auto* judge = Placed(ui::CreateImage(*slot, "Judge"), {40, 40}, {50, 50});
         draw->circleBeatImages[static_cast<size_t>(n)] = engine::Ref<ui::Image>(circle);
         draw->arrowBeatImages[static_cast<size_t>(n)] = engine::Ref<ui::Image>(arrow);
         draw->judgementImages[static_cast<size_t>(n)] = engine::Ref<ui::Image>(judge);
     }
-    const char* arrows[] = {"Training/Dance/ArrowUp", "Training/Dance/ArrowRight", "Training/Dance/ArrowDown",
-                            "Training/Dance/ArrowLeft"};
-    for (size_t i = 0; i < 4; ++i) draw->arrowsSprite[i] = std::make_shared<ui::Sprite>(arrows[i], Vec2{100, 100});
-    draw->judgesSprite = {std::make_shared<ui::Sprite>("Training/Dance/Good", Vec2{50, 50}),
-                          std::make_shared<ui::Sprite>("Training/Dance/Bad", Vec2{50, 50})};
+    const char* arrows[] = {"Training/Picture/Dance/ArrowUp", "Training/Picture/Dance/ArrowRight", "Training/Picture/Dance/ArrowDown",
+                            "Training/Picture/Dance/ArrowLeft"};
+    for (size_t i = 0; i < 4; ++i) draw->arrowsSprite[i] = engine::assets::ShippedSprite(arrows[i]);
+    draw->judgesSprite = {engine::assets::ShippedSprite("Training/Picture/Dance/Good"),
+                          engine::assets::ShippedSprite("Training/Picture/Dance/Bad")};
     game->drawBeat = engine::Ref<DanceDrawBeat>(draw);
 
     auto* area = Place(ui::CreateUiObject(*root, "SlideArea"), {0, -720}, {1000, 200})->Owner();
     area->AddComponent<ui::Image>()->SetColor({1, 1, 1, 0.6f});
     auto* slide = area->AddComponent<SlideArea>();
-    slide->lessonText = engine::Ref<SceneObject>(ui::CreateText(*area, "LessonText", "レッスン")->Owner());
-    slide->danceText = engine::Ref<SceneObject>(ui::CreateText(*area, "DanceText", "ダンス！")->Owner());
+    slide->lessonText = engine::Ref<SceneObject>(Stretched(Caption(*area, "LessonText", "レッスン", 64))->Owner());
+    slide->danceText = engine::Ref<SceneObject>(Stretched(Caption(*area, "DanceText", "ダンス！", 64))->Owner());
     slide->colorChanger = engine::Ref<DanceSpriteColorChanger>(area->AddComponent<DanceSpriteColorChanger>());
     game->swipeArea = engine::Ref<SlideArea>(slide);
 
@@ -263,7 +272,7 @@ void BuildDanceScene(engine::Scene& scene)
     game->seekbarPlayer = engine::Ref<SimpleAnimationPlayer>(seekPlayer);
 
     auto* clear = Place(ui::CreateUiObject(*root, "ClearParticle"), {0, 600}, {300, 100})->Owner();
-    ui::CreateText(*clear, "Text", "CLEAR!");
+    Stretched(Caption(*clear, "Text", "CLEAR!", 64));
     clear->SetActive(false);
     game->clearParticle = engine::Ref<SceneObject>(clear);
 
@@ -277,9 +286,9 @@ void BuildDanceScene(engine::Scene& scene)
     auto* toggleObject = Place(ui::CreateUiObject(*debugObject, "AutoToggle"), {-100, 0}, {120, 80})->Owner();
     toggleObject->AddComponent<ui::Image>()->SetColor({0.9f, 0.9f, 0.9f, 0.6f});
     panel->autoToggle = engine::Ref<ui::Toggle>(toggleObject->AddComponent<ui::Toggle>());
-    ui::CreateText(*toggleObject, "Label", "AUTO");
-    panel->goodText = engine::Ref<ui::Text>(Placed(ui::CreateText(*debugObject, "Good"), {80, 20}, {160, 40}));
-    panel->badText = engine::Ref<ui::Text>(Placed(ui::CreateText(*debugObject, "Bad"), {80, -20}, {160, 40}));
+    Stretched(Caption(*toggleObject, "Label", "AUTO", 28));
+    panel->goodText = engine::Ref<ui::Text>(Placed(Caption(*debugObject, "Good", "", 28), {80, 20}, {160, 40}));
+    panel->badText = engine::Ref<ui::Text>(Placed(Caption(*debugObject, "Bad", "", 28), {80, -20}, {160, 40}));
     auto* danceDebug = debugObject->AddComponent<DanceDebug>();
     danceDebug->miniGameDebug = engine::Ref<MiniGameDebug>(panel);
     auto* autoInput = debugObject->AddComponent<MiniGameAutoInput>();
@@ -300,8 +309,8 @@ void BuildDancer(SceneObject& parent, const char* name, Vec2 at, engine::Color c
                  engine::Animator** animator)
 {
     auto* image = Placed(ui::CreateImage(parent, name), at, trainer ? Vec2{260, 360} : Vec2{170, 220});
-    image->SetColor(color);
-    image->SetSprite(std::make_shared<ui::Sprite>(std::string("Training/Dance/") + name, Vec2{170, 220}));
+    image->SetSprite(engine::assets::ShippedSprite(std::string("Training/Picture/Dance/") + name));
+    if (!image->GetSprite()) image->SetColor(color);  // without the picture, the cat's own colour
     *animator = image->Owner()->AddComponent<engine::Animator>();
     (*animator)->SetController(DancerController(trainer));
 }
@@ -325,7 +334,7 @@ void BuildMiniGameHud(SceneObject& canvasRoot, MiniGameManager& manager)
     hud->descriptionButton = engine::Ref<ui::Button>(LabelledButton(*hudObject, "DescriptionButton", "?", {460, 730}, {110, 110}));
 
     auto* banner = Place(ui::CreateUiObject(*hudObject, "EventPopUp"), {0, 200}, {900, 240})->Owner();
-    ui::CreateText(*banner, "Text", "");
+    Stretched(Caption(*banner, "Text", "", 72));
     auto* bannerAnimator = banner->AddComponent<engine::Animator>();
     bannerAnimator->SetController(BannerController());
     telop->eventPopUp = engine::Ref<engine::Animator>(bannerAnimator);
@@ -344,7 +353,7 @@ void BuildMiniGameHud(SceneObject& canvasRoot, MiniGameManager& manager)
     hud->pauseGround = engine::Ref<SceneObject>(ground);
     auto* pause = Place(ui::CreateUiObject(*hudObject, "PauseWindow"), {0, 0}, {800, 600})->Owner();
     pause->AddComponent<ui::Image>()->SetColor({1, 1, 1, 1});
-    Placed(ui::CreateText(*pause, "Title", "ポーズ"), {0, 200}, {600, 100});
+    Placed(Caption(*pause, "Title", "ポーズ"), {0, 200}, {600, 100});
     hud->restartButton = engine::Ref<ui::Button>(LabelledButton(*pause, "RestartButton", "再開", {0, 20}, {500, 120}));
     hud->breakButton = engine::Ref<ui::Button>(LabelledButton(*pause, "BreakButton", "やめる", {0, -160}, {500, 120}));
     hud->pauseWindowAnimation = engine::Ref<CommonWindowAnimation>(WindowAnimation(*pause));
@@ -354,7 +363,7 @@ void BuildMiniGameHud(SceneObject& canvasRoot, MiniGameManager& manager)
     auto* howTo = Place(ui::CreateUiObject(*hudObject, "HowToPlay"), {0, 0}, {900, 1200})->Owner();
     howTo->AddComponent<ui::Image>()->SetColor({1, 1, 1, 1});
     hud->explanatoryImage = engine::Ref<ui::Image>(Placed(ui::CreateImage(*howTo, "ExplanatoryImage"), {0, 200}, {700, 500}));
-    hud->explanatoryText = engine::Ref<ui::Text>(Placed(ui::CreateText(*howTo, "ExplanatoryText"), {0, -230}, {800, 300}));
+    hud->explanatoryText = engine::Ref<ui::Text>(Placed(Caption(*howTo, "ExplanatoryText"), {0, -230}, {800, 300}));
     hud->descriptionCloseButton = engine::Ref<ui::Button>(LabelledButton(*howTo, "CloseButton", "とじる", {0, -500}, {400, 120}));
     hud->howToPlayWindowAnimation = engine::Ref<CommonWindowAnimation>(WindowAnimation(*howTo));
     howTo->SetActive(false);

@@ -21,6 +21,7 @@
 #include "training/TrainingNextQuota.h"
 #include "training/TrainingResult.h"
 #include "training/TrainingScenes.h"
+#include "training/TrainingLook.h"
 #include "training/TrainingSelect.h"
 
 namespace Training {
@@ -56,7 +57,7 @@ ui::RectTransform* Box(SceneObject& parent, const char* name, Vec2 position, Vec
 ui::Button* Labelled(SceneObject& parent, const char* name, std::string label, Vec2 position, Vec2 size)
 {
     auto* button = At(ui::CreateButton(parent, name), position, size);
-    ui::CreateText(*button->Owner(), "Label", std::move(label))->GetComponent<ui::RectTransform>()->Stretch();
+    Caption(*button->Owner(), "Label", std::move(label))->GetComponent<ui::RectTransform>()->Stretch();
     return button;
 }
 
@@ -91,10 +92,10 @@ std::vector<StatusGaugeInfo> StatusGauges(SceneObject& parent, float top, bool w
         auto* on = At(ui::CreateImage(*row->Owner(), "NameOn"), {-270, 0}, {260, 80});
         on->SetColor(kStatusColors[k]);
         on->Owner()->SetActive(false);
-        ui::CreateText(*row->Owner(), "Name", kStatusNames[k])->GetComponent<ui::RectTransform>()->SetAnchoredPosition({-270, 0});
+        At(Caption(*row->Owner(), "Name", kStatusNames[k], 30), {-270, 0}, {260, 80});
         info.nameImageOff = engine::Ref<ui::Image>(off);
         info.nameImageOn = engine::Ref<ui::Image>(on);
-        info.lvValueText = engine::Ref<ui::Text>(At(ui::CreateText(*row->Owner(), "Level", "1"), {-90, 0}, {80, 80}));
+        info.lvValueText = engine::Ref<ui::Text>(At(Caption(*row->Owner(), "Level", "1"), {-90, 0}, {80, 80}));
         if (withSub) info.subGauge = engine::Ref<ui::Slider>(Gauge(*row->Owner(), "SubGauge", {170, 0}, {380, 40}, {1, 1, 1, 0.7f}));
         info.mainGauge = engine::Ref<ui::Slider>(Gauge(*row->Owner(), "MainGauge", {170, 0}, {380, 40}, kStatusColors[k]));
         out.push_back(info);
@@ -109,9 +110,9 @@ void ButtonTemplate(SceneObject& root, int status)
     root.AddComponent<ui::Button>();
     auto* part = root.AddComponent<TrainingSelectButton>();
     part->gameImage = engine::Ref<ui::Image>(At(ui::CreateImage(root, "GameImage"), {-330, 0}, {140, 140}));
-    part->nameText = engine::Ref<ui::Text>(At(ui::CreateText(root, "Name"), {60, 0}, {560, 100}));
+    part->nameText = engine::Ref<ui::Text>(At(Caption(root, "Name"), {60, 0}, {560, 100}));
     auto* mark = Box(root, "RecommendedMark", {350, 50}, {130, 50}, {1, 0.9f, 0.2f, 1})->Owner();
-    ui::CreateText(*mark, "Label", "おすすめ")->GetComponent<ui::RectTransform>()->Stretch();
+    Caption(*mark, "Label", "おすすめ")->GetComponent<ui::RectTransform>()->Stretch();
     mark->SetActive(false);
     part->recommendedMark = engine::Ref<SceneObject>(mark);
 }
@@ -122,7 +123,7 @@ void IconTemplate(SceneObject& root, int status)
     root.AddComponent<ui::Image>()->SetColor(kStatusColors[status]);
     auto* icon = root.AddComponent<TrainingIcon>();
     icon->gameImage = engine::Ref<ui::Image>(At(ui::CreateImage(root, "GameImage"), {0, 40}, {240, 240}));
-    icon->gameName = engine::Ref<ui::Text>(At(ui::CreateText(root, "GameName"), {0, -140}, {300, 60}));
+    icon->gameName = engine::Ref<ui::Text>(At(Caption(root, "GameName"), {0, -140}, {300, 60}));
 }
 
 CommonWindowAnimation* Animation(SceneObject& window)
@@ -134,13 +135,19 @@ CommonWindowAnimation* Animation(SceneObject& window)
     return animation;
 }
 
+// A window's root covers the dialog layer (the stack stretches it); its panel is its first child.
+void WindowRoot(SceneObject& root, Vec2 panelSize)
+{
+    root.AddComponent<ui::RectTransform>()->SetAnchors({0, 0}, {1, 1});
+    Box(root, "Panel", {0, 0}, panelSize, {1, 0.97f, 0.98f, 1});
+}
+
 void StatusWindowTemplate(SceneObject& root)
 {
-    root.AddComponent<ui::RectTransform>()->SetSizeDelta({960, 1500});
-    root.AddComponent<ui::Image>()->SetColor({1, 0.97f, 0.98f, 1});
+    WindowRoot(root, {960, 1500});
     auto* window = root.AddComponent<StatusWindow>();
     window->windowAnimation = engine::Ref<CommonWindowAnimation>(Animation(root));
-    At(ui::CreateText(root, "Title", "ステータス"), {0, 680}, {600, 90});
+    At(Caption(root, "Title", "ステータス"), {0, 680}, {600, 90});
     auto* gauges = root.AddComponent<StatusCheckGaugeSettings>();
     gauges->statusGaugeInfos = StatusGauges(root, 520, false, nullptr);
     window->statusCheckGaugeSettings = engine::Ref<StatusCheckGaugeSettings>(gauges);
@@ -149,17 +156,17 @@ void StatusWindowTemplate(SceneObject& root)
     quotaRoot->SetSizeDelta({860, 160});
     auto* quota = quotaRoot->Owner()->AddComponent<TrainingNextQuota>();
     auto* next = ui::CreateStretchedUiObject(*quotaRoot->Owner(), "NextStatus")->Owner();
-    At(ui::CreateText(*next, "Caption", "次の目標"), {0, 55}, {600, 50});
+    At(Caption(*next, "Caption", "次の目標"), {0, 55}, {600, 50});
     for (int k = 0; k < 5; ++k)
         quota->levelTexts[static_cast<size_t>(k)] = engine::Ref<ui::Text>(
-            At(ui::CreateText(*next, std::string("Level") + std::to_string(k), "-"), {-340.0f + 170.0f * static_cast<float>(k), -20}, {150, 60}));
+            At(Caption(*next, std::string("Level") + std::to_string(k), "-"), {-340.0f + 170.0f * static_cast<float>(k), -20}, {150, 60}));
     auto* done = ui::CreateStretchedUiObject(*quotaRoot->Owner(), "Achievement")->Owner();
-    ui::CreateText(*done, "Caption", "目標達成！");
+    Caption(*done, "Caption", "目標達成！")->GetComponent<ui::RectTransform>()->Stretch();
     done->SetActive(false);
     quota->nextStatusObj = engine::Ref<SceneObject>(next);
     quota->achievementObj = engine::Ref<SceneObject>(done);
     window->trainingNextQuota = engine::Ref<TrainingNextQuota>(quota);
-    At(ui::CreateText(root, "Recommended", "おすすめのトレーニング"), {0, -280}, {700, 60});
+    At(Caption(root, "Recommended", "おすすめのトレーニング"), {0, -280}, {700, 60});
     window->contentRoot = engine::Ref<ui::RectTransform>(At(ui::CreateUiObject(root, "Content"), {0, -470}, {860, 360}));
     window->recommendedStatusImage1 = engine::Ref<ui::Image>(At(ui::CreateImage(root, "Badge1"), {-440, -380}, {60, 60}));
     window->recommendedStatusImage2 = engine::Ref<ui::Image>(At(ui::CreateImage(root, "Badge2"), {-440, -560}, {60, 60}));
@@ -170,22 +177,21 @@ void StatusWindowTemplate(SceneObject& root)
 
 void ConfirmationTemplate(SceneObject& root)
 {
-    root.AddComponent<ui::RectTransform>()->SetSizeDelta({960, 1300});
-    root.AddComponent<ui::Image>()->SetColor({1, 0.97f, 0.98f, 1});
+    WindowRoot(root, {960, 1300});
     auto* window = root.AddComponent<GameStartConfirmationWindow>();
     window->windowAnimation = engine::Ref<CommonWindowAnimation>(Animation(root));
     window->contentRoot = engine::Ref<ui::RectTransform>(At(ui::CreateUiObject(root, "Content"), {0, 380}, {300, 340}));
     auto* bg = At(ui::CreateImage(root, "StatusNameBg"), {0, 140}, {600, 90});
     window->statusNameBg = engine::Ref<ui::Image>(bg);
-    window->upStatusText = engine::Ref<ui::Text>(At(ui::CreateText(root, "UpStatus"), {0, 140}, {600, 90}));
+    window->upStatusText = engine::Ref<ui::Text>(At(Caption(root, "UpStatus"), {0, 140}, {600, 90}));
     for (int i = 0; i < 3; ++i) {
         auto* b = Labelled(root, (std::string("Hearts") + std::to_string(i)).c_str(), "", {-300.0f + 300.0f * static_cast<float>(i), -60}, {260, 180});
         window->startButtons[static_cast<size_t>(i)] = engine::Ref<ui::Button>(b);
         window->startButtonTexts[static_cast<size_t>(i)] = engine::Ref<ui::Text>(b->Owner()->GetComponentInChildren<ui::Text>(true));
         window->startButtonImages[static_cast<size_t>(i)] = engine::Ref<ui::Image>(b->GetComponent<ui::Image>());
     }
-    auto* none = At(ui::CreateText(root, "NoHearts", "ドキドキがありません（効果なしでスタート）"), {0, -240}, {860, 70});
-    auto* some = At(ui::CreateText(root, "SomeHearts", "使うドキドキを選んでね"), {0, -240}, {860, 70});
+    auto* none = At(Caption(root, "NoHearts", "ドキドキがありません（効果なしでスタート）"), {0, -240}, {860, 70});
+    auto* some = At(Caption(root, "SomeHearts", "使うドキドキを選んでね"), {0, -240}, {860, 70});
     window->attentionTexts = {engine::Ref<SceneObject>(none->Owner()), engine::Ref<SceneObject>(some->Owner())};
     window->startButton = engine::Ref<ui::Button>(Labelled(root, "StartButton", "スタート", {170, -460}, {320, 120}));
     window->closeButton = engine::Ref<ui::Button>(Labelled(root, "CloseButton", "とじる", {-170, -460}, {320, 120}));
@@ -196,7 +202,7 @@ void BuildTrainingSelect(engine::Scene& scene)
     auto* canvas = ui::CreateRootCanvas(scene, "TrainingSelectCanvas", 0);
     auto* root = canvas->Owner();
     ui::CreateStretchedUiObject(*root, "Background")->Owner()->AddComponent<ui::Image>()->SetColor({1, 0.93f, 0.95f, 1});
-    At(ui::CreateText(*root, "Title", "トレーニング"), {0, 740}, {800, 100});
+    At(Caption(*root, "Title", "トレーニング"), {0, 740}, {800, 100});
     auto* content = At(ui::CreateUiObject(*root, "Content"), {0, 60}, {880, 1100});
     auto* check = Labelled(*root, "StatusCheckButton", "ステータス", {0, -640}, {500, 130});
 
@@ -253,15 +259,15 @@ void BuildTrainingResult(engine::Scene& scene)
     auto* anim = window->Owner()->AddComponent<engine::Animator>();
     anim->SetController(ResultController());
     display->resultWindowAnim = engine::Ref<engine::Animator>(anim);
-    display->miniGameNameText = engine::Ref<ui::Text>(At(ui::CreateText(*window->Owner(), "GameName"), {0, 800}, {900, 90}));
-    display->upStatusText = engine::Ref<ui::Text>(At(ui::CreateText(*window->Owner(), "UpStatus"), {0, 680}, {900, 90}));
+    display->miniGameNameText = engine::Ref<ui::Text>(At(Caption(*window->Owner(), "GameName"), {0, 800}, {900, 90}));
+    display->upStatusText = engine::Ref<ui::Text>(At(Caption(*window->Owner(), "UpStatus"), {0, 680}, {900, 90}));
     auto* meter = BuildScoreMeter(*window->Owner(), {0, 560});
     result->scoreMeter = engine::Ref<ScoreMeter>(meter);
     gauges->scoreSlider = meter->scoreSlider;
     std::vector<ui::CanvasGroup*> groups;
     gauges->statusGaugeInfos = StatusGauges(*window->Owner(), 380, true, &groups);
     for (size_t k = 0; k < groups.size() && k < 5; ++k) display->gaugeCanvasGroups[k] = engine::Ref<ui::CanvasGroup>(groups[k]);
-    display->nextGoalText = engine::Ref<ui::Text>(At(ui::CreateText(*window->Owner(), "NextGoal"), {0, -250}, {900, 90}));
+    display->nextGoalText = engine::Ref<ui::Text>(At(Caption(*window->Owner(), "NextGoal"), {0, -250}, {900, 90}));
     auto* ok = Labelled(*root, "OkButton", "OK", {0, -700}, {420, 130});
     ok->Owner()->SetActive(false);
     result->okButton = engine::Ref<ui::Button>(ok);

@@ -67,7 +67,7 @@ TEST_F(PlatformTest, AnUnsetFolderIsAClearError)
     EXPECT_THROW(Application::PersistentDataPath(), std::logic_error);
     EXPECT_THROW(Application::StreamingAssetsPath(), std::logic_error);
     EXPECT_THROW(Application::KeyMaterialPath(), std::logic_error);
-    EXPECT_FALSE(Application::Version().empty());
+    EXPECT_EQ(Application::Version(), TN_PROJECT_VERSION);
     EXPECT_FALSE(Application::DeviceModel().empty());
     EXPECT_FALSE(Application::OperatingSystem().empty());
 }

@@ -189,6 +189,7 @@ protected:
         store.Reset();
         store.SetContentFolder(dir_.Path());
         store.AddCatalog(*engine::assets::Catalog::Parse(catalog.dump(), ""));
+        tn_test::AddSceneCatalogue();
     }
     tn_test::TempDir dir_;
 };

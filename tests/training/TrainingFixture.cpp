@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/AssetStore.h"
 #include "engine/json/JsonDefine.h"
 #include "frame/SceneGroupLoader.h"
@@ -13,6 +15,7 @@
 #include "training/MiniGameRandom.h"
 #include "training/MiniGameRecords.h"
 #include "training/TrainingSelect.h"
+#include "support/game/MasterRows.h"
 
 namespace tn_test {
 namespace {
@@ -30,13 +33,13 @@ void Fill(const std::string& fileName)
 {
     using Row = typename Table::Row;
     auto records = engine::json::Json::parse(ReadFile(std::string(TN_SOURCE_DIR) + "/content/master/" + fileName + ".json"));
-    auto rows = std::make_shared<std::vector<Row>>();
+    std::vector<Row> rows;
     for (const auto& record : records) {
         typename Row::Data data;
         TnJsonRead(record, data);
-        rows->push_back(Row::Convert(data));
+        rows.push_back(Row::Convert(data));
     }
-    Table::Instance().Items = rows;
+    tn_test::SetRows<Table>(std::move(rows));
 }
 
 }  // namespace
@@ -62,14 +65,27 @@ TrainingTest::~TrainingTest()
 
 void LoadBuildCatalogue()
 {
+    // Beside the shipped catalogues, with its files where the build left them
+    // (below the content folder, as the app's download cache would hold them).
     auto& store = engine::assets::AssetStore::Shared();
-    store.Reset();
-    const std::string dir = std::string(TN_BINARY_DIR) + "/content/assets/Android";
+    store.SetContentFolder(TN_BINARY_DIR "/content");
+    auto catalog = nlohmann::ordered_json::parse(ReadFile(TN_BINARY_DIR "/content/assets/Android/catalog_1.0.json"));
+    for (auto& entry : catalog["entries"])
+        if (entry.contains("location")) entry["location"] = "assets/Android/" + entry["location"].get<std::string>();
     std::string error;
-    auto catalog = engine::assets::Catalog::Parse(ReadFile(dir + "/catalog_1.0.json"), "", &error);
-    ASSERT_TRUE(catalog) << error;
-    store.SetContentFolder(dir);
-    store.AddCatalog(std::move(*catalog));
+    auto parsed = engine::assets::Catalog::Parse(catalog.dump(), "", &error);
+    ASSERT_TRUE(parsed) << error;
+    store.AddCatalog(std::move(*parsed));
+    AddSceneCatalogue();
+}
+
+void AddSceneCatalogue()
+{
+    std::string error;
+    auto scenes = engine::assets::Catalog::Parse(
+        ReadFile(std::string(TN_BINARY_DIR) + "/content/catalogs/addressable_scenes.json"), "", &error);
+    ASSERT_TRUE(scenes) << error;
+    engine::assets::AssetStore::Shared().AddCatalog(std::move(*scenes));
 }
 
 void LoadTrainingTables()

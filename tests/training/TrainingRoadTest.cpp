@@ -8,6 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
+
+#include "engine/render/Renderer.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "frame/ModalLayer.h"
@@ -55,6 +58,18 @@ protected:
         return found;
     }
     nlohmann::json PlayerState() { return nlohmann::json::parse(server.State()).at(0); }
+    // With TN_TRAINING_SCREENSHOTS=DIR the road leaves a picture of each screen there.
+    void Shot(const std::string& name)
+    {
+        const char* dir = std::getenv("TN_TRAINING_SCREENSHOTS");
+        if (!dir) return;
+        std::string error;
+        if (!renderer_) renderer_ = engine::render::Renderer::CreateOffscreen({TN_BINARY_DIR "/content/fonts/ui.ttf"}, &error);
+        ASSERT_TRUE(renderer_) << error;
+        renderer_->Draw();
+        EXPECT_TRUE(renderer_->SavePng(std::filesystem::path(dir) / (name + ".png"), &error)) << error;
+    }
+    std::unique_ptr<engine::render::Renderer> renderer_;
 };
 
 TEST_F(TrainingRoadTest, SelectConfirmPlayReportAndBack)
@@ -72,6 +87,7 @@ TEST_F(TrainingRoadTest, SelectConfirmPlayReportAndBack)
     ASSERT_TRUE(RunUntil([&] { return Find<TrainingSelect>() && Find<TrainingSelect>()->IsReady(); }, 1200));
     auto* select = Find<TrainingSelect>();
     ASSERT_EQ(Loader().CurrentGroupName(), "TrainingSelect");
+    Shot("TrainingSelect");
     EXPECT_EQ(select->Buttons().size(), 5u);  // every training is playable
     EXPECT_EQ(select->RecommendationId()[0], 1);
     EXPECT_EQ(data.TrainingInfo.statusValues.size(), 5u);
@@ -81,10 +97,12 @@ TEST_F(TrainingRoadTest, SelectConfirmPlayReportAndBack)
     auto* status = TopWindow<StatusWindow>();
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(status->ButtonText1()->GetText(), "ダンスレッスン");
+    Shot("StatusWindow");
     status->Button1()->Click();
     auto* confirm = TopWindow<GameStartConfirmationWindow>();
     ASSERT_NE(confirm, nullptr);
     EXPECT_EQ(confirm->startButtonTexts[2]->GetText(), "♥×ALL\n効果３０倍！");
+    Shot("StartConfirmation");
     confirm->startButtons[1]->Click();  // three hearts
     EXPECT_EQ(confirm->buttonState, GameStartConfirmationWindow::ButtonState::Dokidoki3);
     confirm->startButton->Click();
@@ -94,6 +112,7 @@ TEST_F(TrainingRoadTest, SelectConfirmPlayReportAndBack)
     // A first play shows how to play, and waits until the player closes it.
     ASSERT_TRUE(RunUntil([&] { return Find<MiniGameUI>() && Find<MiniGameUI>()->HowToPlay()->IsActiveSelf(); }, 1200));
     Frames(60);
+    Shot("DanceHowToPlay");
     EXPECT_NE(Find<MiniGameManager>()->GetStatus(), GeneralDefine::MiniGameStatus::Playing);
     Find<MiniGameUI>()->descriptionCloseButton->Click();
     ASSERT_TRUE(RunUntil([&] {
@@ -101,6 +120,8 @@ TEST_F(TrainingRoadTest, SelectConfirmPlayReportAndBack)
         return m && m->GetStatus() == GeneralDefine::MiniGameStatus::Playing;
     }, 1200));
     Find<MiniGameDebug>()->AutoToggle()->SetIsOn(true);
+    Frames(900);
+    Shot("DanceMidPlay");
 
     ASSERT_TRUE(RunUntil([&] { return Loader().CurrentGroupName() == "TrainingResult"; }, 4000));
     ASSERT_TRUE(RunUntil([&] { return Find<TrainingResult>() && Find<TrainingResult>()->IsFinished(); }, 3000));
@@ -108,6 +129,7 @@ TEST_F(TrainingRoadTest, SelectConfirmPlayReportAndBack)
     auto* display = Find<TrainingResultDisplay>();
     auto* gauges = Find<TrainingResultGaugeMove>();
     EXPECT_EQ(display->GameName(), "ダンスレッスン");
+    Shot("TrainingResult");
     EXPECT_EQ(display->upStatusText->GetText(), "パフォーマンス <b><color=#f85d8b>UP!!!</color></b>");
 
     // What was sent, and what the server now holds, is what the screen shows.

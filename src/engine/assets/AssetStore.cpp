@@ -235,9 +235,12 @@ Asset Decode(const CatalogEntry& entry, std::string data, std::string& error)
     case AssetKind::Bytes:
         return std::make_shared<const TextAsset>(TextAsset{name, std::move(data)});
     case AssetKind::Template:
+        error = "'" + entry.key + "' is an object template: instantiate it";
+        return {};
+    case AssetKind::Scene:
         break;
     }
-    error = "'" + entry.key + "' is an object template: instantiate it";
+    error = "'" + entry.key + "' is a scene: load it as one";
     return {};
 }
 
@@ -266,7 +269,7 @@ Task<> RunLoad(std::shared_ptr<detail::Operation> op, std::vector<Source> source
             }
         } else {
             try {
-                data = files::ReadWholeFile(s.contentFolder / s.entry.location);
+                data = files::ReadWholeFile(s.contentFolder / s.entry.location, static_cast<size_t>(s.entry.size));
             } catch (const std::exception& e) {
                 co_return Fail(*op, "cannot read '" + s.entry.key + "': " + e.what());
             }
@@ -332,6 +335,7 @@ std::optional<AssetKind> ParseAssetKind(std::string_view name)
     static const std::pair<std::string_view, AssetKind> kKinds[] = {
         {"sprite", AssetKind::Sprite}, {"audio", AssetKind::Audio}, {"text", AssetKind::Text},
         {"bytes", AssetKind::Bytes},   {"data", AssetKind::Data},   {"template", AssetKind::Template},
+        {"scene", AssetKind::Scene},
     };
     for (const auto& [n, k] : kKinds)
         if (n == name) return k;
@@ -398,7 +402,7 @@ std::optional<Catalog> Catalog::Parse(std::string_view text, std::string baseUrl
                 entry.labels.push_back(l.get<std::string>());
             }
         }
-        if (entry.kind != AssetKind::Template) {
+        if (HasFile(entry.kind)) {
             auto size = e.find("size");
             if (size == e.end() || !size->is_number_integer() || size->get<int64_t>() < 0 ||
                 size->get<int64_t>() > kMaxEntrySize)
@@ -527,7 +531,7 @@ std::shared_ptr<const ui::Sprite> AssetStore::LoadSpriteNow(std::string_view key
     }
     std::string data;
     try {
-        data = files::ReadWholeFile(contentFolder_ / entry->location);
+        data = files::ReadWholeFile(contentFolder_ / entry->location, static_cast<size_t>(entry->size));
     } catch (const std::exception& e) {
         Log::Error("asset store: cannot read '{}': {}", key, e.what());
         return nullptr;
@@ -676,7 +680,7 @@ SizeHandle AssetStore::GetDownloadSizeAsync(std::string_view keyOrLabel)
     if (entries.empty()) error = "no asset under '" + std::string(keyOrLabel) + "'";
     int64_t size = 0;
     for (const CatalogEntry* e : entries) {
-        if (e->kind == AssetKind::Template) continue;
+        if (!HasFile(e->kind)) continue;
         Source s = MakeSource(*e);
         if (s.IsRemote() && !IsCached(s)) size += e->size;
     }
@@ -697,7 +701,7 @@ OperationHandle AssetStore::DownloadDependenciesAsync(std::string_view keyOrLabe
     auto op = NewOperation();
     std::vector<Source> sources;
     for (const CatalogEntry* e : Resolve(keyOrLabel)) {
-        if (e->kind == AssetKind::Template) continue;
+        if (!HasFile(e->kind)) continue;
         Source s = MakeSource(*e);
         if (s.IsRemote()) sources.push_back(std::move(s));
     }
@@ -718,6 +722,28 @@ CatalogHandle AssetStore::LoadContentCatalogAsync(std::string url)
     auto op = NewOperation();
     RunCatalog(op, std::move(url)).Forget();
     return CatalogHandle(op);
+}
+
+SceneHandle AssetStore::LoadSceneAsync(std::string_view key)
+{
+    auto op = NewOperation();
+    const CatalogEntry* entry = Locate(key);
+    std::string error;
+    if (!entry) error = "no catalogue lists the scene '" + std::string(key) + "'";
+    else if (entry->kind != AssetKind::Scene) error = "'" + std::string(key) + "' is not a scene";
+    auto run = [](std::shared_ptr<detail::Operation> o, std::string k, std::string why) -> Task<> {
+        co_await NextFrame();
+        if (!why.empty()) co_return Fail(*o, std::move(why));
+        Engine* engine = Engine::Current();
+        Scene* scene = engine ? co_await engine->GetSceneManager().LoadSceneAsync(k) : nullptr;
+        if (!scene) co_return Fail(*o, "the scene '" + k + "' could not be loaded");
+        o->scene = scene;
+        o->percent = 1;
+        o->status = OperationStatus::Succeeded;
+        o->done = true;
+    };
+    run(op, std::string(key), std::move(error)).Forget();
+    return SceneHandle(op);
 }
 
 InstanceHandle AssetStore::InstantiateAsync(std::string_view key, InstantiationParameters parameters)

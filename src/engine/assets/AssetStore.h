@@ -32,7 +32,9 @@
 //
 // Kinds: sprite (PNG), audio (WAV, Ogg), text, bytes, data (JSON text,
 // checked to parse), template (an object template of ObjectTemplates; it has
-// no file and is made by InstantiateAsync).
+// no file and is made by InstantiateAsync), scene (a scene registered with
+// the scene manager under the entry's key; it has no file and is loaded by
+// LoadSceneAsync).
 
 #include <cstdint>
 #include <filesystem>
@@ -50,13 +52,16 @@
 #include "engine/ui/Graphic.h"
 
 namespace engine {
+class Scene;
 class SceneObject;
 }
 
 namespace engine::assets {
 
 struct Source;
-enum class AssetKind { Sprite, Audio, Text, Bytes, Data, Template };
+enum class AssetKind { Sprite, Audio, Text, Bytes, Data, Template, Scene };
+// Kinds made from code (templates, scenes): their entries name no file.
+constexpr bool HasFile(AssetKind kind) { return kind != AssetKind::Template && kind != AssetKind::Scene; }
 std::optional<AssetKind> ParseAssetKind(std::string_view name);
 
 // Text, bytes and data assets: the file's content as it stands.
@@ -116,6 +121,7 @@ struct Operation {
     int64_t size = 0;                      // download size operations
     std::optional<Catalog> catalog;        // catalogue loads
     SceneObject* instance = nullptr;       // instantiations
+    Scene* scene = nullptr;                // scene loads
 };
 
 template <typename T>
@@ -200,6 +206,13 @@ public:
     SceneObject* Result() const { return IsValid() ? Op()->instance : nullptr; }
 };
 
+class SceneHandle : public OperationHandle {
+public:
+    using OperationHandle::OperationHandle;
+    // The loaded scene; nullptr until the load succeeded.
+    Scene* Result() const { return IsValid() ? Op()->scene : nullptr; }
+};
+
 struct InstantiationParameters {
     Vec3 position;
     Quat rotation;
@@ -271,6 +284,12 @@ public:
     SizeHandle GetDownloadSizeAsync(std::string_view keyOrLabel);
     // Downloads the remote entries under a key or label into the cache.
     OperationHandle DownloadDependenciesAsync(std::string_view keyOrLabel);
+
+    /* SCENES */
+    // Loads, additively, the scene a catalogue lists under `key` (an entry of
+    // kind scene); fails, logged, for a key no catalogue lists as a scene or
+    // a scene the scene manager cannot build. The scene's path is the key.
+    SceneHandle LoadSceneAsync(std::string_view key);
 
     /* INSTANCES */
     InstanceHandle InstantiateAsync(std::string_view key, InstantiationParameters parameters = {});

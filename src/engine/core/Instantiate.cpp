@@ -28,7 +28,7 @@ public:
         }
         if (const Component* stuck = FirstUncopyable(original)) {
             Log::Error("Instantiate '{}': the component {} on '{}' cannot be copied", original.Name(),
-                       typeid(*stuck).name(), stuck->Owner() ? stuck->Owner()->Name() : "");
+                       ReadableTypeName(typeid(*stuck)), stuck->Owner() ? stuck->Owner()->Name() : "");
             return nullptr;
         }
         Engine* engine = scene ? scene->GetEngine() : Engine::Current();

@@ -3,6 +3,7 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/SceneManager.h"
+#include "savedata/SaveDataLoaders.h"
 #include "server/Server.h"
 
 namespace tn_test {
@@ -12,6 +13,7 @@ GameTest::GameTest()
     engine::assets::AssetStore::Shared().Reset();  // each boot adds the shipped catalogues afresh
     Common::Init();
     TN::Network::Server::Init();
+    LoginSaveDataLoader::Init();
     TN::Network::Server::SetLastResponse(engine::DateTime::MinValue(), 0);
     engine::Application::Reset();
     engine::Application::SetDataPath(dataDir_.Path());
@@ -22,6 +24,7 @@ GameTest::~GameTest()
 {
     engine_.reset();
     Common::Init();
+    LoginSaveDataLoader::Init();
     engine::Application::Reset();
 }
 
