@@ -30,6 +30,11 @@ MiniGameLevelData MakeTrainingLevel(int noteCount, double bpm, int startMs, Cats
 // moves on beats 1 and 3, repeated two bars later; cats join per cycle.
 MiniGameLevelData MakeDanceLevel(double bpm, int cycles);
 
+// A waterfall level: an obstacle every two beats over the lanes in turn, of
+// the three sizes in turn, shown 4 to 12 beats ahead; the dodge time shortens
+// from the middle on.
+MiniGameLevelData MakeWaterfallLevel(double bpm, int noteCount, int startMs);
+
 std::vector<SongChart> ShippedSongCharts();
 std::vector<TrainingLevel> ShippedTrainingLevels();
 
