@@ -1,13 +1,7 @@
 #include <gtest/gtest.h>
-#include <httplib.h>
 
-#include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <map>
-#include <mutex>
-#include <thread>
 
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/ObjectTemplates.h"
@@ -16,6 +10,7 @@
 #include "engine/net/Http.h"
 #include "engine/platform/Application.h"
 #include "support/EngineFixture.h"
+#include "support/StaticHttpServer.h"
 #include "support/TempDir.h"
 
 #define STB_IMAGE_WRITE_STATIC
@@ -55,47 +50,6 @@ std::string Entry(const std::string& key, const std::string& kind, const std::st
     return fmt::format(R"({{"key":"{}","kind":"{}","labels":{},"size":{},"hash":"{}","location":"{}"}})", key, kind,
                        labels, data.size(), Sha1Hex(data), location);
 }
-
-// Serves fixed bodies by path; counts requests.
-class BundleServer {
-public:
-    BundleServer()
-    {
-        server_.set_keep_alive_max_count(1);
-        server_.Get(R"(/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
-            std::lock_guard lock(mutex_);
-            ++hits;
-            auto it = bodies_.find(req.path);
-            if (it == bodies_.end()) {
-                res.status = 404;
-                return;
-            }
-            res.set_content(it->second, "application/octet-stream");
-        });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        for (int i = 0; i < 5000 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ~BundleServer()
-    {
-        server_.stop();
-        thread_.join();
-    }
-    void Put(const std::string& path, std::string body)
-    {
-        std::lock_guard lock(mutex_);
-        bodies_[path] = std::move(body);
-    }
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-    std::atomic<int> hits{0};
-
-private:
-    httplib::Server server_;
-    std::thread thread_;
-    std::mutex mutex_;
-    std::map<std::string, std::string> bodies_;
-    int port_ = 0;
-};
 
 class AssetStoreTest : public tn_test::EngineTest {
 protected:
@@ -222,7 +176,7 @@ TEST_F(AssetStoreTest, BadContentAndUnknownKeysFailWithAnError)
 
 TEST_F(AssetStoreTest, RemoteCatalogueDownloadsChecksAndCaches)
 {
-    BundleServer server;
+    tn_test::StaticHttpServer server;
     const std::string a = "bundle-a-content", b = std::string(3000, 'b');
     server.Put("/Android/a.bin", a);
     server.Put("/Android/b.bin", b);
@@ -251,11 +205,11 @@ TEST_F(AssetStoreTest, RemoteCatalogueDownloadsChecksAndCaches)
     EXPECT_EQ(after.Result(), 0);
 
     // Loads now come from the cache without asking the server.
-    int hits = server.hits;
+    int hits = server.Hits();
     auto text = Store().LoadAssetAsync<TextAsset>("B");
     ASSERT_TRUE(Finish(text));
     EXPECT_EQ(text.Result()->text, b);
-    EXPECT_EQ(server.hits, hits);
+    EXPECT_EQ(server.Hits(), hits);
 
     // Content that does not match its entry is refused and not cached.
     auto evil = Store().DownloadDependenciesAsync("Bad");
@@ -275,7 +229,7 @@ TEST_F(AssetStoreTest, RemoteCatalogueDownloadsChecksAndCaches)
 
 TEST_F(AssetStoreTest, TheCompressionSettingAtTheStartOfADownloadDecidesHowItIsCached)
 {
-    BundleServer server;
+    tn_test::StaticHttpServer server;
     const std::string packed(20000, 'p'), plain(3000, 'q');
     server.Put("/Android/p.bin", packed);
     server.Put("/Android/q.bin", plain);
@@ -305,7 +259,7 @@ TEST_F(AssetStoreTest, TheCompressionSettingAtTheStartOfADownloadDecidesHowItIsC
     EXPECT_FALSE(fs::exists(fs::path(q.string() + ".z")));
 
     // Both forms load as they were served, from the cache alone.
-    const int hits = server.hits;
+    const int hits = server.Hits();
     auto loadP = Store().LoadAssetAsync<TextAsset>("P");
     auto loadQ = Store().LoadAssetAsync<TextAsset>("Q");
     ASSERT_TRUE(Finish(loadP) && Finish(loadQ));
@@ -315,7 +269,7 @@ TEST_F(AssetStoreTest, TheCompressionSettingAtTheStartOfADownloadDecidesHowItIsC
     auto size = Store().GetDownloadSizeAsync("Packed");
     ASSERT_TRUE(Finish(size));
     EXPECT_EQ(size.Result(), 0);
-    EXPECT_EQ(server.hits, hits);
+    EXPECT_EQ(server.Hits(), hits);
     Store().Release(loadP);
 
     // A damaged compressed copy is fetched again, now stored as it came.
@@ -324,7 +278,7 @@ TEST_F(AssetStoreTest, TheCompressionSettingAtTheStartOfADownloadDecidesHowItIsC
     ASSERT_TRUE(Finish(again));
     ASSERT_TRUE(again.Result()) << again.Error();
     EXPECT_EQ(again.Result()->text, packed);
-    EXPECT_EQ(server.hits, hits + 1);
+    EXPECT_EQ(server.Hits(), hits + 1);
     EXPECT_TRUE(fs::exists(p));
     EXPECT_FALSE(fs::exists(fs::path(p.string() + ".z")));
 }

@@ -1,14 +1,9 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <map>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/assets/AssetStore.h"
@@ -27,6 +22,7 @@
 #include "master/DownloadScene.h"
 #include "server/Network.h"
 #include "support/DevServer.h"
+#include "support/StaticHttpServer.h"
 #include "support/TempDir.h"
 #include "support/game/GameFixture.h"
 
@@ -41,47 +37,10 @@ std::string Sha1Hex(const std::string& data)
     return out;
 }
 
-// The remote side: a catalogue and bundles by path; counts requests per path.
-class AssetServer {
+// The remote side: a catalogue and bundles by path.
+class AssetServer : public tn_test::StaticHttpServer {
 public:
-    AssetServer()
-    {
-        server_.set_keep_alive_max_count(1);
-        server_.Get(R"(/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
-            std::lock_guard lock(mutex_);
-            ++hits_[req.path];
-            auto it = bodies_.find(req.path);
-            if (it == bodies_.end()) {
-                res.status = 404;
-                return;
-            }
-            res.set_content(it->second, "application/octet-stream");
-        });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        for (int i = 0; i < 5000 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ~AssetServer()
-    {
-        server_.stop();
-        thread_.join();
-    }
-    void Put(const std::string& path, std::string body)
-    {
-        std::lock_guard lock(mutex_);
-        bodies_[path] = std::move(body);
-    }
-    void Remove(const std::string& path)
-    {
-        std::lock_guard lock(mutex_);
-        bodies_.erase(path);
-    }
-    int Hits(const std::string& path)
-    {
-        std::lock_guard lock(mutex_);
-        return hits_[path];
-    }
-    std::string Base() const { return "http://127.0.0.1:" + std::to_string(port_) + "/assets"; }
+    std::string Base() const { return Url("/assets"); }
 
     // A catalogue of bundles: key -> (label, content).
     void Publish(const std::vector<std::tuple<std::string, std::string, std::string>>& bundles)
@@ -95,14 +54,6 @@ public:
         }
         Put("/assets/Android/catalog_1.0.json", R"({"entries":[)" + entries + "]}");
     }
-
-private:
-    httplib::Server server_;
-    std::thread thread_;
-    std::mutex mutex_;
-    std::map<std::string, std::string> bodies_;
-    std::map<std::string, int> hits_;
-    int port_ = 0;
 };
 
 struct ErrorWindowSeen {

@@ -7,7 +7,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -25,6 +24,7 @@
 #include "engine/ui/UiFactory.h"
 #include "frame/Common.h"
 #include "frame/ModalLayer.h"
+#include "frame/title/TitleScene.h"
 #include "frame/title/TitleWindows.h"
 #include "profile/SupportDialogs.h"
 #include "server/AccountDialogs.h"
@@ -38,6 +38,7 @@
 #include "engine/ui/Selectable.h"
 #include "ServerFixture.h"
 #include "support/EngineFixture.h"
+#include "support/game/DialogScript.h"
 #include "ui/MenuRoot.h"
 #include "ui/TabButtons.h"
 #include "engine/ui/Canvas.h"
@@ -54,103 +55,38 @@ protected:
     {
         Common::InitializeData();
         engine::UrlOpener::Reset();
-        auto& templates = engine::assets::ObjectTemplates::Shared();
-        templates.Register("Test/Terms", [](engine::SceneObject& root) {
-            auto* w = root.AddComponent<TermsOfServiceWindow>();
-            w->closeButton = Button(root, "Close");
-            w->agreeButton = Button(root, "Agree");
-            w->disagreeButton = Button(root, "Disagree");
-        });
-        templates.Register("Test/Privacy", [](engine::SceneObject& root) {
-            auto* w = root.AddComponent<PrivacyPolicyConfirmationWindow>();
-            w->privacyPolicyButton = Button(root, "Policy");
-            w->agreeButton = Button(root, "Agree");
-            w->disagreeButton = Button(root, "Disagree");
-        });
-        templates.Register("Test/Selection", [](engine::SceneObject& root) {
-            auto* w = root.AddComponent<RegistrationTakeoverSelectionWindow>();
-            w->registrationButton = Button(root, "Registration");
-            w->takeoverButton = Button(root, "Takeover");
-            w->cancelButton = Button(root, "Cancel");
-        });
-        templates.Register("Test/Takeover", [](engine::SceneObject& root) {
-            auto* w = root.AddComponent<TakeoverWindow>();
-            w->cancelButton = Button(root, "Cancel");
-            w->okButton = Button(root, "Ok");
-            w->userIdField = engine::Ref<engine::ui::InputField>(Field(root, "UserId"));
-            w->passwordField = engine::Ref<engine::ui::InputField>(Field(root, "Password"));
-        });
-        templates.Register("Test/Completion", [](engine::SceneObject& root) {
-            auto* w = root.AddComponent<TitleCompletionWindow>();
-            w->okButton = Button(root, "Ok");
-        });
         auto* object = Hub().Owner()->GetScene()->CreateObject("Registration");
         registration_ = object->AddComponent<UserRegistration>();
-        registration_->termsOfServiceWindowTemplate.key = "Test/Terms";
-        registration_->privacyPolicyConfirmationTemplate.key = "Test/Privacy";
-        registration_->registrationTakeoverSelectionTemplate.key = "Test/Selection";
-        registration_->takeoverWindowTemplate.key = "Test/Takeover";
-        registration_->titleCompletionWindowTemplate.key = "Test/Completion";
+        Frame::UseTitleWindowTemplates(*registration_);  // the title scene's, registered by Boot
     }
 
     ~UserRegistrationTest() override
     {
-        for (const char* key : {"Test/Terms", "Test/Privacy", "Test/Selection", "Test/Takeover", "Test/Completion"})
-            engine::assets::ObjectTemplates::Shared().Unregister(key);
         engine::UrlOpener::Reset();
         UserRegistration::SetPrivacyPolicyUrl(UserRegistration::kDefaultPrivacyPolicyUrl);
     }
 
-    static engine::Ref<engine::ui::Button> Button(engine::SceneObject& parent, const std::string& name)
-    {
-        return engine::Ref<engine::ui::Button>(engine::ui::CreateButton(parent, name));
-    }
-    static engine::ui::InputField* Field(engine::SceneObject& parent, const std::string& name)
-    {
-        return engine::ui::CreateUiObject(parent, name)->Owner()->AddComponent<engine::ui::InputField>();
-    }
     ModalLayer& Stack() { return *Hub().MenuLayerRoot()->ModalLayer(); }
 
-    // One answer: acts on the top dialog once it has rested there a while
-    // (opened), when it is of type D.
     template <typename D>
     void Then(std::function<void(D&)> act)
     {
-        steps_.push_back([act](DialogBase* top) {
-            auto* d = dynamic_cast<D*>(top);
-            if (!d) return false;
-            act(*d);
-            return true;
-        });
+        script_.Then<D>(std::move(act));
     }
-    // Runs the task, answering the dialogs in order; records the dialogs seen.
+    // Runs the task, answering the dialogs in order.
     template <typename T>
     T Run(engine::Task<T> task, const std::function<void()>& eachFrame = {})
     {
-        DialogBase* last = nullptr;
-        int rested = 0;
-        EXPECT_TRUE(RunUntil(
-            [&] {
-                if (eachFrame) eachFrame();
-                auto* top = Stack().PeekContent();
-                if (top != last) {
-                    last = top;
-                    rested = 0;
-                    if (top) seen_.push_back(typeid(*top).name());
-                } else if (top && ++rested >= 40 && !steps_.empty()) {
-                    if (steps_.front()(top)) steps_.pop_front();
-                    rested = 0;
-                }
-                return task.IsDone();
-            },
-            6000));
+        EXPECT_TRUE(script_.Run([&] {
+            if (eachFrame) eachFrame();
+            return task.IsDone();
+        }));
         if (!task.IsDone()) throw std::runtime_error("the dialog road did not end");
         return task.Result();
     }
 
     UserRegistration* registration_ = nullptr;
-    std::deque<std::function<bool(DialogBase*)>> steps_;
-    std::vector<std::string> seen_;
+    tn_test::DialogScript script_{Eng()};
 };
 
 TEST_F(UserRegistrationTest, TermsAgreeOnlyWithAgreeAndLeaveNothingOnTheStack)
@@ -232,7 +168,7 @@ TEST_F(UserRegistrationTest, TakeoverSavesTheNewIdentityAndShowsTheCompletion)
         w.okButton->Click();
     });
     EXPECT_EQ(Run(registration_->OpenTakeoverWindow()), SceneResultCode::Success);
-    EXPECT_TRUE(steps_.empty());
+    EXPECT_TRUE(script_.Done());
     EXPECT_EQ(Stack().PeekContent(), nullptr);
 
     EXPECT_EQ(std::ranges::count(CallPaths(), std::string("link/processing")), 1);
@@ -269,7 +205,7 @@ protected:
     void Unblock() { std::filesystem::remove(blocker_); }
     bool CompletionSeen() const
     {
-        return std::ranges::count(seen_, std::string(typeid(TitleCompletionWindow).name())) > 0;
+        return std::ranges::count(script_.Seen(), std::string(typeid(TitleCompletionWindow).name())) > 0;
     }
 
     const std::filesystem::path blocker_ = dataDir_.Path() / "blocker";

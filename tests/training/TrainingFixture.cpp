@@ -22,6 +22,7 @@
 #include "training/MiniGameRandom.h"
 #include "training/MiniGameRecords.h"
 #include "training/TrainingSelect.h"
+#include "support/game/MasterRows.h"
 
 namespace tn_test {
 namespace {
@@ -39,13 +40,13 @@ void Fill(const std::string& fileName)
 {
     using Row = typename Table::Row;
     auto records = engine::json::Json::parse(ReadFile(std::string(TN_SOURCE_DIR) + "/content/master/" + fileName + ".json"));
-    auto rows = std::make_shared<std::vector<Row>>();
+    std::vector<Row> rows;
     for (const auto& record : records) {
         typename Row::Data data;
         TnJsonRead(record, data);
-        rows->push_back(Row::Convert(data));
+        rows.push_back(Row::Convert(data));
     }
-    Table::Instance().Items = rows;
+    tn_test::SetRows<Table>(std::move(rows));
 }
 
 }  // namespace
