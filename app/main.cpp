@@ -22,6 +22,7 @@
 #include "frame/Common.h"
 #include "frame/FrameScenes.h"
 #include "frame/SceneGroupLoader.h"
+#include "live/LiveScenes.h"
 
 int main(int argc, char** argv)
 {
@@ -83,6 +84,7 @@ int main(int argc, char** argv)
         return 1;
     }
     Frame::RegisterFrameScenes(engine.GetSceneManager(), sceneOptions);
+    LiveScenes::Register(engine.GetSceneManager());
     if (!Frame::Boot(engine)) {
         std::fprintf(stderr, "tn-client: the application did not start\n");
         return 1;

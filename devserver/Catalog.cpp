@@ -60,10 +60,13 @@ Catalog Catalog::Default()
         {1, 10, StatusType::Vocal, 30},   {2, 10, StatusType::Performance, 30}, {3, 10, StatusType::Teamwork, 30},
         {4, 15, StatusType::Mental, 40},  {5, 15, StatusType::Intelligence, 40},
     };
+    // The songs of the songs table (content/master/mst_lives.json): id, note counts, name.
     c.lives = {
-        {1, 120, 240, "はじまりのうた"},
-        {2, 150, 300, "ねこのワルツ"},
-        {3, 180, 360, "ほしぞらステージ"},
+        {1, 120, 240, "はじめてのステージ"},
+        {2, 150, 300, "にゃんだふる・デイズ"},
+        {3, 180, 360, "月夜のセレナーデ"},
+        {4, 200, 400, "しっぽでリズム"},
+        {5, 240, 480, "五つ星ハーモニー"},
     };
     using TN::Data::PresentItemType;
     c.missions = {

@@ -116,7 +116,7 @@ int main(int argc, char** argv)
 
     {
         std::string error;
-        if (!AppendTrainingBundles(dir, bundles, error)) {
+        if (!AppendTrainingBundles(dir, bundles, error) || !AppendSongBundles(dir, bundles, error)) {
             std::fprintf(stderr, "tn-assetgen: %s\n", error.c_str());
             return 1;
         }

@@ -14,6 +14,38 @@ Quat Quat::AngleAxis(float degrees, Vec3 axis)
     return {n.x * s, n.y * s, n.z * s, std::cos(half)};
 }
 
+Quat Quat::LookRotation(Vec3 forward, Vec3 upwards)
+{
+    Vec3 f = forward.Normalized();
+    if (f == Vec3{}) return Identity();
+    Vec3 r = Vec3::Cross(upwards, f).Normalized();
+    if (r == Vec3{}) {
+        // Up runs along forward: any perpendicular will do; take the one nearest +x.
+        r = Vec3::Cross(std::abs(f.y) < 0.9f ? Vec3{0, 1, 0} : Vec3{0, 0, 1}, f).Normalized();
+    }
+    Vec3 u = Vec3::Cross(f, r);
+    // The columns r, u, f of the rotation matrix, turned into a quaternion.
+    float m00 = r.x, m01 = u.x, m02 = f.x;
+    float m10 = r.y, m11 = u.y, m12 = f.y;
+    float m20 = r.z, m21 = u.z, m22 = f.z;
+    float trace = m00 + m11 + m22;
+    Quat q;
+    if (trace > 0) {
+        float s = std::sqrt(trace + 1.0f) * 2;
+        q = {(m21 - m12) / s, (m02 - m20) / s, (m10 - m01) / s, 0.25f * s};
+    } else if (m00 > m11 && m00 > m22) {
+        float s = std::sqrt(1.0f + m00 - m11 - m22) * 2;
+        q = {0.25f * s, (m01 + m10) / s, (m02 + m20) / s, (m21 - m12) / s};
+    } else if (m11 > m22) {
+        float s = std::sqrt(1.0f + m11 - m00 - m22) * 2;
+        q = {(m01 + m10) / s, 0.25f * s, (m12 + m21) / s, (m02 - m20) / s};
+    } else {
+        float s = std::sqrt(1.0f + m22 - m00 - m11) * 2;
+        q = {(m02 + m20) / s, (m12 + m21) / s, 0.25f * s, (m10 - m01) / s};
+    }
+    return q;
+}
+
 Quat Quat::Euler(Vec3 d)
 {
     return AngleAxis(d.y, {0, 1, 0}) * AngleAxis(d.x, {1, 0, 0}) * AngleAxis(d.z, {0, 0, 1});

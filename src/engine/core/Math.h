@@ -55,6 +55,10 @@ struct Quat {
     // Rotation by Euler angles in degrees, applied z, then x, then y.
     static Quat Euler(Vec3 degrees);
     static Quat AngleAxis(float degrees, Vec3 axis);
+    // The rotation that turns +z onto `forward` and +y as near to `upwards`
+    // as that allows. A zero forward gives the identity; an up parallel to
+    // forward is replaced by another axis, so the result is always a rotation.
+    static Quat LookRotation(Vec3 forward, Vec3 upwards = {0, 1, 0});
     Quat operator*(const Quat& o) const;
     Vec3 operator*(Vec3 v) const;
     Quat Inverse() const { return {-x, -y, -z, w}; }
