@@ -9,11 +9,13 @@
 #include <map>
 #include <numbers>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Window.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldGeometry.h"
@@ -46,7 +48,19 @@ SDL_Color ToSdl(Color c)
     return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
 }
 
-// Sprites drawn by the scene's sprite renderers.
+// Renderers at one depth draw by their sorting order (higher above): each
+// order step brings a renderer this much nearer to the camera.
+constexpr float kOrderDepthStep = 1e-5f;
+
+Vec3 OrderOffset(const Camera& camera, const SceneObject* object, int sortingOrder)
+{
+    const DrawOrder order = DrawOrderOf(object, sortingOrder);
+    const float steps = static_cast<float>(std::clamp(order.group, -1000, 1000)) * 1000.0f +
+                        static_cast<float>(std::clamp(order.order, -999, 999));
+    return camera.Forward() * (-steps * kOrderDepthStep);
+}
+
+// Sprites drawn by the scene's sprite renderers, tinted by their colour.
 void SpriteRendererGeometry(const Camera& camera, WorldGeometrySink& sink)
 {
     auto* engine = Engine::Current();
@@ -54,15 +68,55 @@ void SpriteRendererGeometry(const Camera& camera, WorldGeometrySink& sink)
     for (auto* scene : engine->GetSceneManager().LoadedScenes())
         for (auto* r : scene->FindComponents<SpriteRenderer>()) {
             if (!r->IsActiveAndEnabled() || !r->sprite || !camera.DrawsLayer(r->Owner()->Layer())) continue;
+            if (r->color.a <= 0) continue;
             Bounds b = r->LocalBounds();
             const SceneObject* o = r->Owner();
+            const Vec3 shift = OrderOffset(camera, o, r->sortingOrder);
             Vec3 lo = b.Min(), hi = b.Max();
-            WorldVertex tl{o->LocalToWorld({lo.x, hi.y, 0}), Color::White(), {0, 0}};
-            WorldVertex tr{o->LocalToWorld({hi.x, hi.y, 0}), Color::White(), {1, 0}};
-            WorldVertex br{o->LocalToWorld({hi.x, lo.y, 0}), Color::White(), {1, 1}};
-            WorldVertex bl{o->LocalToWorld({lo.x, lo.y, 0}), Color::White(), {0, 1}};
+            WorldVertex tl{o->LocalToWorld({lo.x, hi.y, 0}) + shift, r->color, {0, 0}};
+            WorldVertex tr{o->LocalToWorld({hi.x, hi.y, 0}) + shift, r->color, {1, 0}};
+            WorldVertex br{o->LocalToWorld({hi.x, lo.y, 0}) + shift, r->color, {1, 1}};
+            WorldVertex bl{o->LocalToWorld({lo.x, lo.y, 0}) + shift, r->color, {0, 1}};
             WorldVertex quad[] = {tl, tr, br, tl, br, bl};
             sink.AddTriangles(r->sprite, quad);
+        }
+}
+
+// The scene's lines: a strip of quads facing the camera along the points,
+// the width and colour running from the line's start to its end.
+void LineRendererGeometry(const Camera& camera, WorldGeometrySink& sink)
+{
+    auto* engine = Engine::Current();
+    if (!engine) return;
+    const Vec3 forward = camera.Forward();
+    const Vec3 eye = camera.Owner() ? camera.Owner()->WorldPosition() : Vec3{};
+    std::vector<WorldVertex> strip;
+    for (auto* scene : engine->GetSceneManager().LoadedScenes())
+        for (auto* line : scene->FindComponents<LineRenderer>()) {
+            const int n = line->PositionCount();
+            if (!line->IsActiveAndEnabled() || n < 2 || !camera.DrawsLayer(line->Owner()->Layer())) continue;
+            const SceneObject* o = line->Owner();
+            const Vec3 shift = OrderOffset(camera, o, line->sortingOrder);
+            auto world = [&](int i) {
+                const Vec3 p = line->GetPosition(i);
+                return (line->useWorldSpace ? p : o->LocalToWorld(p)) + shift;
+            };
+            strip.clear();
+            for (int i = 0; i + 1 < n; ++i) {
+                const Vec3 a = world(i), b = world(i + 1);
+                const Vec3 view = camera.orthographic ? forward : (a + b) * 0.5f - eye;
+                const Vec3 side = Vec3::Cross(b - a, view).Normalized();
+                if (side == Vec3{}) continue;
+                const float fa = static_cast<float>(i) / static_cast<float>(n - 1);
+                const float fb = static_cast<float>(i + 1) / static_cast<float>(n - 1);
+                const float wa = Lerp(line->startWidth, line->endWidth, fa) * 0.5f;
+                const float wb = Lerp(line->startWidth, line->endWidth, fb) * 0.5f;
+                const Color ca = line->ColorAt(fa), cb = line->ColorAt(fb);
+                const WorldVertex al{a + side * wa, ca, {0, 0}}, ar{a - side * wa, ca, {1, 0}};
+                const WorldVertex bl{b + side * wb, cb, {0, 1}}, br{b - side * wb, cb, {1, 1}};
+                for (const WorldVertex& v : {al, ar, br, al, br, bl}) strip.push_back(v);
+            }
+            if (!strip.empty()) sink.AddTriangles(nullptr, strip);
         }
 }
 
@@ -113,6 +167,7 @@ void MeshRendererGeometry(const Camera& camera, WorldGeometrySink& sink)
 struct BuiltInSources {
     BuiltInSources()
     {
+        AddWorldGeometrySource("lines", LineRendererGeometry);
         AddWorldGeometrySource("meshes", MeshRendererGeometry);
         AddWorldGeometrySource("sprites", SpriteRendererGeometry);
     }
