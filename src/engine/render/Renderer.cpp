@@ -9,7 +9,6 @@
 #include <map>
 #include <numbers>
 #include <unordered_map>
-#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
@@ -48,19 +47,7 @@ SDL_Color ToSdl(Color c)
     return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
 }
 
-// Renderers at one depth draw by their sorting order (higher above): each
-// order step brings a renderer this much nearer to the camera.
-constexpr float kOrderDepthStep = 1e-5f;
-
-Vec3 OrderOffset(const Camera& camera, const SceneObject* object, int sortingOrder)
-{
-    const DrawOrder order = DrawOrderOf(object, sortingOrder);
-    const float steps = static_cast<float>(std::clamp(order.group, -1000, 1000)) * 1000.0f +
-                        static_cast<float>(std::clamp(order.order, -999, 999));
-    return camera.Forward() * (-steps * kOrderDepthStep);
-}
-
-// Sprites drawn by the scene's sprite renderers, tinted by their colour.
+// Sprites drawn by the scene's sprite renderers.
 void SpriteRendererGeometry(const Camera& camera, WorldGeometrySink& sink)
 {
     auto* engine = Engine::Current();
@@ -68,55 +55,15 @@ void SpriteRendererGeometry(const Camera& camera, WorldGeometrySink& sink)
     for (auto* scene : engine->GetSceneManager().LoadedScenes())
         for (auto* r : scene->FindComponents<SpriteRenderer>()) {
             if (!r->IsActiveAndEnabled() || !r->sprite || !camera.DrawsLayer(r->Owner()->Layer())) continue;
-            if (r->color.a <= 0) continue;
             Bounds b = r->LocalBounds();
             const SceneObject* o = r->Owner();
-            const Vec3 shift = OrderOffset(camera, o, r->sortingOrder);
             Vec3 lo = b.Min(), hi = b.Max();
-            WorldVertex tl{o->LocalToWorld({lo.x, hi.y, 0}) + shift, r->color, {0, 0}};
-            WorldVertex tr{o->LocalToWorld({hi.x, hi.y, 0}) + shift, r->color, {1, 0}};
-            WorldVertex br{o->LocalToWorld({hi.x, lo.y, 0}) + shift, r->color, {1, 1}};
-            WorldVertex bl{o->LocalToWorld({lo.x, lo.y, 0}) + shift, r->color, {0, 1}};
+            WorldVertex tl{o->LocalToWorld({lo.x, hi.y, 0}), r->color, {0, 0}};
+            WorldVertex tr{o->LocalToWorld({hi.x, hi.y, 0}), r->color, {1, 0}};
+            WorldVertex br{o->LocalToWorld({hi.x, lo.y, 0}), r->color, {1, 1}};
+            WorldVertex bl{o->LocalToWorld({lo.x, lo.y, 0}), r->color, {0, 1}};
             WorldVertex quad[] = {tl, tr, br, tl, br, bl};
-            sink.AddTriangles(r->sprite, quad);
-        }
-}
-
-// The scene's lines: a strip of quads facing the camera along the points,
-// the width and colour running from the line's start to its end.
-void LineRendererGeometry(const Camera& camera, WorldGeometrySink& sink)
-{
-    auto* engine = Engine::Current();
-    if (!engine) return;
-    const Vec3 forward = camera.Forward();
-    const Vec3 eye = camera.Owner() ? camera.Owner()->WorldPosition() : Vec3{};
-    std::vector<WorldVertex> strip;
-    for (auto* scene : engine->GetSceneManager().LoadedScenes())
-        for (auto* line : scene->FindComponents<LineRenderer>()) {
-            const int n = line->PositionCount();
-            if (!line->IsActiveAndEnabled() || n < 2 || !camera.DrawsLayer(line->Owner()->Layer())) continue;
-            const SceneObject* o = line->Owner();
-            const Vec3 shift = OrderOffset(camera, o, line->sortingOrder);
-            auto world = [&](int i) {
-                const Vec3 p = line->GetPosition(i);
-                return (line->useWorldSpace ? p : o->LocalToWorld(p)) + shift;
-            };
-            strip.clear();
-            for (int i = 0; i + 1 < n; ++i) {
-                const Vec3 a = world(i), b = world(i + 1);
-                const Vec3 view = camera.orthographic ? forward : (a + b) * 0.5f - eye;
-                const Vec3 side = Vec3::Cross(b - a, view).Normalized();
-                if (side == Vec3{}) continue;
-                const float fa = static_cast<float>(i) / static_cast<float>(n - 1);
-                const float fb = static_cast<float>(i + 1) / static_cast<float>(n - 1);
-                const float wa = Lerp(line->startWidth, line->endWidth, fa) * 0.5f;
-                const float wb = Lerp(line->startWidth, line->endWidth, fb) * 0.5f;
-                const Color ca = line->ColorAt(fa), cb = line->ColorAt(fb);
-                const WorldVertex al{a + side * wa, ca, {0, 0}}, ar{a - side * wa, ca, {1, 0}};
-                const WorldVertex bl{b + side * wb, cb, {0, 1}}, br{b - side * wb, cb, {1, 1}};
-                for (const WorldVertex& v : {al, ar, br, al, br, bl}) strip.push_back(v);
-            }
-            if (!strip.empty()) sink.AddTriangles(nullptr, strip);
+            sink.AddTriangles(r->sprite, quad, DrawOrderOf(o, r->sortingOrder));
         }
 }
 
@@ -161,6 +108,39 @@ void MeshRendererGeometry(const Camera& camera, WorldGeometrySink& sink)
                 WorldVertex quad[] = {tl, tr, br, tl, br, bl};
                 sink.AddTriangles(texture, quad);
             }
+        }
+}
+
+// The scene's lines: a strip of quads along the points, each as wide as the
+// line is there and turned to face the camera, coloured from start to end.
+void LineRendererGeometry(const Camera& camera, WorldGeometrySink& sink)
+{
+    auto* engine = Engine::Current();
+    if (!engine) return;
+    const Vec3 eye = camera.Owner() ? camera.Owner()->WorldPosition() : Vec3{};
+    const Vec3 forward = camera.Forward();
+    std::vector<WorldVertex> strip;
+    for (auto* scene : engine->GetSceneManager().LoadedScenes())
+        for (auto* line : scene->FindComponents<LineRenderer>()) {
+            const auto& points = line->Positions();
+            if (!line->IsActiveAndEnabled() || points.size() < 2 || !camera.DrawsLayer(line->Owner()->Layer())) continue;
+            const SceneObject* o = line->Owner();
+            auto world = [&](size_t i) { return line->useWorldSpace ? points[i] : o->LocalToWorld(points[i]); };
+            const float last = static_cast<float>(points.size() - 1);
+            strip.clear();
+            for (size_t i = 0; i + 1 < points.size(); ++i) {
+                Vec3 a = world(i), b = world(i + 1);
+                Vec3 view = camera.orthographic ? forward : (a + b) * 0.5f - eye;
+                Vec3 side = Vec3::Cross(b - a, view).Normalized();
+                float fa = static_cast<float>(i) / last, fb = static_cast<float>(i + 1) / last;
+                Vec3 sa = side * (Lerp(line->startWidth, line->endWidth, fa) * 0.5f);
+                Vec3 sb = side * (Lerp(line->startWidth, line->endWidth, fb) * 0.5f);
+                Color ca = line->ColorAt(fa), cb = line->ColorAt(fb);
+                WorldVertex v[] = {{a + sa, ca, {fa, 0}}, {b + sb, cb, {fb, 0}}, {b - sb, cb, {fb, 1}},
+                                   {a + sa, ca, {fa, 0}}, {b - sb, cb, {fb, 1}}, {a - sa, ca, {fa, 1}}};
+                strip.insert(strip.end(), std::begin(v), std::end(v));
+            }
+            sink.AddTriangles(nullptr, strip, DrawOrderOf(o, line->sortingOrder));
         }
 }
 
@@ -215,6 +195,7 @@ struct Renderer::Impl : WorldGeometrySink {
         std::shared_ptr<const ui::Sprite> texture;
         SDL_Vertex v[3];
         float depth;
+        DrawOrder order;
     };
     const Camera* camera = nullptr;
     std::vector<Triangle> triangles;
@@ -340,11 +321,13 @@ struct Renderer::Impl : WorldGeometrySink {
         SDL_RenderGeometry(renderer, texture, v, count, indices, indexCount);
     }
 
-    void AddTriangles(std::shared_ptr<const ui::Sprite> texture, std::span<const WorldVertex> vertices) override
+    void AddTriangles(std::shared_ptr<const ui::Sprite> texture, std::span<const WorldVertex> vertices,
+                      DrawOrder order) override
     {
         for (size_t i = 0; i + 2 < vertices.size(); i += 3) {
             Triangle t;
             t.texture = texture;
+            t.order = order;
             float depth = 0;
             bool visible = true;
             for (int k = 0; k < 3; ++k) {
@@ -367,8 +350,10 @@ struct Renderer::Impl : WorldGeometrySink {
         camera = &c;
         triangles.clear();
         CollectWorldGeometry(c, *this);
-        std::stable_sort(triangles.begin(), triangles.end(),
-                         [](const Triangle& a, const Triangle& b) { return a.depth > b.depth; });
+        std::stable_sort(triangles.begin(), triangles.end(), [](const Triangle& a, const Triangle& b) {
+            if (a.order != b.order) return a.order < b.order;
+            return a.depth > b.depth;
+        });
         for (auto& t : triangles) Geometry(TextureOf(t.texture), t.v, 3);
         triangles.clear();
         camera = nullptr;
