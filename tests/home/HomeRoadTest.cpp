@@ -80,8 +80,15 @@ protected:
     }
 
     // Steps until the home screen's start is over, answering each window of
-    // the chain with its first button once it rests; their names in order.
+    // the chain; their names in order.
     std::vector<std::string> HomeChain()
+    {
+        return WindowsUntil([&] { return Find<Home>() && Find<Home>()->IsStartSequenceDone(); });
+    }
+    // Steps until `done` holds with no window left, answering each window
+    // with its first button once it rests on the stack; their names in order.
+    template <typename Done>
+    std::vector<std::string> WindowsUntil(Done done)
     {
         std::vector<std::string> shown;
         DialogBase* answered = nullptr;
@@ -93,8 +100,7 @@ protected:
                 PressFirst(top);
             }
             if (!top) answered = nullptr;
-            auto* home = Find<Home>();
-            return home && home->IsStartSequenceDone() && !top && Hub().TouchBlockCount() == 0;
+            return done() && !top && Hub().TouchBlockCount() == 0;
         }, 4000);
         return shown;
     }
@@ -121,27 +127,10 @@ protected:
         ASSERT_NE(button, nullptr);
         button->Click();
         ASSERT_TRUE(RunUntil([&] { return Loader().CurrentGroupName() == "Interior"; }, 1200));
-        auto chain = WindowsUntilIdle([&] {
+        auto chain = WindowsUntil([&] {
             return Camera().CurrentCameraMode() == InteriorCameraController::CameraMode::Edit && !Camera().IsCameraMoving();
         });
         EXPECT_EQ(chain, windows);
-    }
-    template <typename Done>
-    std::vector<std::string> WindowsUntilIdle(Done done)
-    {
-        std::vector<std::string> shown;
-        DialogBase* answered = nullptr;
-        RunUntil([&] {
-            auto* top = Stack().PeekContent();
-            if (top && top != answered && Hub().TouchBlockCount() == 0) {
-                shown.push_back(top->Owner()->Name());
-                answered = top;
-                PressFirst(top);
-            }
-            if (!top) answered = nullptr;
-            return done() && !top && Hub().TouchBlockCount() == 0;
-        }, 2400);
-        return shown;
     }
 
     // The button of that name on a loaded screen.
