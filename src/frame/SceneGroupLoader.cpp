@@ -52,11 +52,11 @@ engine::Task<void> SceneRefLoader::LoadRoutine(std::vector<SceneRef> sceneNames)
             // Its address resolves through the asset store's catalogues.
             auto& store = engine::assets::AssetStore::Shared();
             auto handle = store.LoadSceneAsync(ref.path);
-            // The wait is a named object: GCC destroys temporaries of a co_await operand twice.
-            auto loadDone = engine::WaitUntil([handle] { return handle.IsDone(); },
-                                              engine::WaitBound(kSceneLoadBoundSeconds, engine::DelayType::Unscaled,
-                                                                "the addressable scene load"));
-            co_await loadDone;
+            // A named awaiter: GCC 12 destroys a lambda made inside a co_await expression twice.
+            auto loadedOrBound = engine::WaitUntil(
+                [handle] { return handle.IsDone(); },
+                {kSceneLoadBoundSeconds, engine::DelayType::Unscaled, "the addressable scene load"});
+            co_await loadedOrBound;
             loaded = handle.Result();
             store.Release(handle);
         } else {
