@@ -1,6 +1,7 @@
 #include "training/debug/MiniGameDebug.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -14,6 +15,11 @@
 #include "training/dance/DanceGame.h"
 #include "training/etiquette/EtiquetteGame.h"
 #include "training/ropejump/RopeJumpGame.h"
+#include "training/musicalscale/MusicalScaleGame.h"
+#include "engine/ui/RectTransform.h"
+#include "frame/Common.h"
+#include "live/GameTime.h"
+#include "ui/audio/AudioManager.h"
 #include "training/waterfall/WaterfallGame.h"
 #include "training/waterfall/WaterfallScene.h"
 
@@ -26,6 +32,40 @@ engine::SceneObject* FindObject(const char* name)
     for (auto* scene : e->GetSceneManager().LoadedScenes())
         if (auto* object = scene->FindDeep(name)) return object;
     return nullptr;
+}
+
+// Wires a game's debug part to the panel: the start and finish buttons and
+// the auto toggle call back into it while it lives.
+template <typename D>
+void ConnectPanel(D& debug, MiniGameDebug* panel, const engine::Ref<MiniGameManager>& manager,
+                  std::function<void(D&)> start, std::function<void(D&)> finish, std::function<void(D&, bool)> toggled)
+{
+    if (!panel) return;
+    engine::Ref<D> self(&debug);
+    panel->miniGameManager = manager;
+    panel->OnPressStartButton.Add([self, start] {
+        if (auto* d = self.Get()) start(*d);
+    });
+    panel->OnPressFinishButton.Add([self, finish] {
+        if (auto* d = self.Get()) finish(*d);
+    });
+    if (auto* toggle = panel->AutoToggle())
+        toggle->OnValueChanged().Add([self, toggled](bool on) {
+            if (auto* d = self.Get()) toggled(*d, on);
+        });
+}
+
+// Initialize of the debug part each time the session is initialised, and now
+// when the session began before the overlay.
+template <typename D>
+void InitializeWithSession(D& debug, MiniGameManager* manager)
+{
+    if (!manager) return;
+    engine::Ref<D> self(&debug);
+    manager->Initialized.Add([self] {
+        if (auto* d = self.Get()) d->Initialize();
+    });
+    if (manager->GetMaxNoteCount() > 0) debug.Initialize();
 }
 
 }  // namespace
@@ -59,26 +99,13 @@ void DanceDebug::Start()
         danceGame = engine::Ref<DanceGame>(object->GetComponent<DanceGame>());
     }
     if (auto* object = FindObject("MiniGameUI")) miniGameUI = engine::Ref<MiniGameUI>(object->GetComponent<MiniGameUI>());
-    engine::Ref<DanceDebug> self(this);
-    if (auto* panel = miniGameDebug.Get()) {
-        panel->miniGameManager = miniGameManager;
-        panel->OnPressStartButton.Add([self] {
-            if (auto* d = self.Get()) d->StartGameDebug();
-        });
-        panel->OnPressFinishButton.Add([self] {
-            if (auto* d = self.Get(); d && d->danceGame) d->danceGame->GameFinish();
-        });
-        if (auto* toggle = panel->AutoToggle())
-            toggle->OnValueChanged().Add([self](bool on) {
-                if (auto* d = self.Get()) d->OnClickAtuoToggle(on);
-            });
-    }
-    if (auto* manager = miniGameManager.Get()) {
-        manager->Initialized.Add([self] {
-            if (auto* d = self.Get()) d->Initialize();
-        });
-        if (manager->GetMaxNoteCount() > 0) Initialize();  // the session began before the overlay
-    }
+    ConnectPanel<DanceDebug>(
+        *this, miniGameDebug.Get(), miniGameManager, [](auto& d) { d.StartGameDebug(); },
+        [](auto& d) {
+            if (d.danceGame) d.danceGame->GameFinish();
+        },
+        [](auto& d, bool on) { d.OnClickAtuoToggle(on); });
+    InitializeWithSession(*this, miniGameManager.Get());
 }
 
 void DanceDebug::StartGameDebug()
@@ -136,26 +163,13 @@ void WaterfallDebug::Start()
     if (auto* object = FindObject("MiniGameManager"))
         miniGameManager = engine::Ref<MiniGameManager>(object->GetComponent<MiniGameManager>());
     if (auto* object = FindObject("MiniGameUI")) miniGameUI = engine::Ref<MiniGameUI>(object->GetComponent<MiniGameUI>());
-    engine::Ref<WaterfallDebug> self(this);
-    if (auto* panel = miniGameDebug.Get()) {
-        panel->miniGameManager = miniGameManager;
-        panel->OnPressStartButton.Add([self] {
-            if (auto* d = self.Get()) d->StartGameDebug();
-        });
-        panel->OnPressFinishButton.Add([self] {
-            if (auto* d = self.Get(); d && d->waterfallGame) d->waterfallGame->GameFinish();
-        });
-        if (auto* toggle = panel->AutoToggle())
-            toggle->OnValueChanged().Add([self](bool on) {
-                if (auto* d = self.Get()) d->OnClickAtuoToggle(on);
-            });
-    }
-    if (auto* manager = miniGameManager.Get()) {
-        manager->Initialized.Add([self] {
-            if (auto* d = self.Get()) d->Initialize();
-        });
-        if (manager->GetMaxNoteCount() > 0) Initialize();
-    }
+    ConnectPanel<WaterfallDebug>(
+        *this, miniGameDebug.Get(), miniGameManager, [](auto& d) { d.StartGameDebug(); },
+        [](auto& d) {
+            if (d.waterfallGame) d.waterfallGame->GameFinish();
+        },
+        [](auto& d, bool on) { d.OnClickAtuoToggle(on); });
+    InitializeWithSession(*this, miniGameManager.Get());
 }
 
 void WaterfallDebug::Update()
@@ -224,26 +238,13 @@ void EtiquetteDebug::Start()
         miniGameManager = engine::Ref<MiniGameManager>(object->GetComponent<MiniGameManager>());
     }
     if (auto* object = FindObject("MiniGameUI")) miniGameUI = engine::Ref<MiniGameUI>(object->GetComponent<MiniGameUI>());
-    engine::Ref<EtiquetteDebug> self(this);
-    if (auto* panel = miniGameDebug.Get()) {
-        panel->miniGameManager = miniGameManager;
-        panel->OnPressStartButton.Add([self] {
-            if (auto* d = self.Get()) d->StartGameDebug();
-        });
-        panel->OnPressFinishButton.Add([self] {
-            if (auto* d = self.Get(); d && d->etiquetteGame) d->etiquetteGame->GameFinish();
-        });
-        if (auto* toggle = panel->AutoToggle())
-            toggle->OnValueChanged().Add([self](bool on) {
-                if (auto* d = self.Get()) d->OnClickAtuoToggle(on);
-            });
-    }
-    if (auto* manager = miniGameManager.Get()) {
-        manager->Initialized.Add([self] {
-            if (auto* d = self.Get()) d->Initialize();
-        });
-        if (manager->GetMaxNoteCount() > 0) Initialize();
-    }
+    ConnectPanel<EtiquetteDebug>(
+        *this, miniGameDebug.Get(), miniGameManager, [](auto& d) { d.StartGameDebug(); },
+        [](auto& d) {
+            if (d.etiquetteGame) d.etiquetteGame->GameFinish();
+        },
+        [](auto& d, bool on) { d.OnClickAtuoToggle(on); });
+    InitializeWithSession(*this, miniGameManager.Get());
 }
 
 void EtiquetteDebug::Update()
@@ -311,26 +312,13 @@ void LargeRopeDebug::Start()
         miniGameManager = engine::Ref<MiniGameManager>(object->GetComponent<MiniGameManager>());
     if (auto* object = FindObject("MainGame")) game = engine::Ref<LargeRopeJumpGame>(object->GetComponent<LargeRopeJumpGame>());
     if (auto* object = FindObject("MiniGameUI")) miniGameUI = engine::Ref<MiniGameUI>(object->GetComponent<MiniGameUI>());
-    engine::Ref<LargeRopeDebug> self(this);
-    if (auto* panel = miniGameDebug.Get()) {
-        panel->miniGameManager = miniGameManager;
-        panel->OnPressStartButton.Add([self] {
-            if (auto* d = self.Get()) d->StartGameDebug();
-        });
-        panel->OnPressFinishButton.Add([self] {
-            if (auto* d = self.Get(); d && d->game) d->game->GameFinish();
-        });
-        if (auto* toggle = panel->AutoToggle())
-            toggle->OnValueChanged().Add([self](bool on) {
-                if (auto* d = self.Get()) d->OnClickAtuoToggle(on);
-            });
-    }
-    if (auto* manager = miniGameManager.Get()) {
-        manager->Initialized.Add([self] {
-            if (auto* d = self.Get()) d->Initialize();
-        });
-        if (manager->GetMaxNoteCount() > 0) Initialize();
-    }
+    ConnectPanel<LargeRopeDebug>(
+        *this, miniGameDebug.Get(), miniGameManager, [](auto& d) { d.StartGameDebug(); },
+        [](auto& d) {
+            if (d.game) d.game->GameFinish();
+        },
+        [](auto& d, bool on) { d.OnClickAtuoToggle(on); });
+    InitializeWithSession(*this, miniGameManager.Get());
 }
 
 void LargeRopeDebug::Update()
@@ -370,4 +358,84 @@ void LargeRopeDebug::Initialize()
     if (!input || !manager) return;
     input->Initialize(manager->LevelData(), &manager->NotesTime(), manager->GetGameTime());
     input->ResetData();
+}
+
+/* ------------------------------------------------------------ musical scale */
+
+void MusicalScaleDebug::Start()
+{
+    if (auto* object = FindObject("MiniGameManager"))
+        miniGameManager = engine::Ref<MiniGameManager>(object->GetComponent<MiniGameManager>());
+    if (auto* object = FindObject("MusicalScaleManager"))
+        musicalScaleManager = engine::Ref<MusicalScaleManager>(object->GetComponent<MusicalScaleManager>());
+    if (auto* object = FindObject("MiniGameUI")) miniGameUI = engine::Ref<MiniGameUI>(object->GetComponent<MiniGameUI>());
+    engine::Ref<MusicalScaleDebug> self(this);
+    autoToggleEvent.Add([self](bool enabled) {
+        if (auto* d = self.Get(); d && d->musicalScaleManager) d->musicalScaleManager->InputSettings(enabled);
+    });
+    ConnectPanel<MusicalScaleDebug>(
+        *this, miniGameDebug.Get(), miniGameManager, [](auto& d) { d.OnClickStart(); }, [](auto& d) { d.OnClickFinish(); },
+        [](auto& d, bool) { d.OnClickAutoToggle(); });
+}
+
+void MusicalScaleDebug::OnClickAutoToggle()
+{
+    auto* panel = miniGameDebug.Get();
+    auto_ = panel && panel->AutoToggle() && panel->AutoToggle()->IsOn();
+    autoToggleEvent.Invoke(!auto_);  // auto on: the player's input off
+}
+
+void MusicalScaleDebug::OnClickStart()
+{
+    auto* ms = musicalScaleManager.Get();
+    auto* manager = miniGameManager.Get();
+    if (!ms || !manager) return;
+    ms->ReStart();
+    if (auto* ui = miniGameUI.Get())
+        if (auto* telop = ui->MiniGameUITelopPart()) telop->DebugStartAnimation();
+    if (auto* notes = ms->createNotes.Get()) notes->ActivateTheStartNotes();
+    ms->CursorSetActive(true);
+    manager->SetStatus(GeneralDefine::MiniGameStatus::Playing);
+    ms->SetDuringGameFlag(true);
+    manager->BgmPlay();
+}
+
+void MusicalScaleDebug::OnClickFinish()
+{
+    auto* hub = Common::Instance();
+    if (auto* audio = hub ? hub->AudioManager() : nullptr) {
+        audio->StopAll(AudioManager::AudioSourceName_SeGame);
+        audio->StopAll(AudioManager::AudioSourceName_VoiceGame);
+    }
+    if (auto* ms = musicalScaleManager.Get()) {
+        if (auto* chars = ms->musicalScaleCharacters.Get()) {
+            chars->CharacterAnimation("OK", false);
+            chars->CharacterAnimation("NG", false);
+        }
+        ms->GameFinish();
+    }
+}
+
+void MusicalScaleDebug::Update()
+{
+    auto* ms = musicalScaleManager.Get();
+    auto* manager = miniGameManager.Get();
+    if (!auto_ || !ms || !manager || !ms->DuringGameFlag() || manager->IsPause()) return;
+    auto* info = ms->notesInformation.Get();
+    auto* cursor = ms->cursorObj.Get();
+    auto* rect = cursor ? cursor->GetComponent<engine::ui::RectTransform>() : nullptr;
+    if (!info || !rect) return;
+    // The note under way, else the next one: the finger rests on its lane.
+    double clock = manager->GetGameTime() ? manager->GetGameTime()->GetGameTime() : 0.0;
+    const NotesInfo* target = nullptr;
+    for (const auto& note : info->NotesInfoList())
+        if (clock <= note.startTime + note.actualTapTime) {
+            target = &note;
+            break;
+        }
+    if (!target) return;
+    rect->SetAnchoredPosition({ms->judgmentLinePos_X, info->EachLanePos()[static_cast<size_t>(std::clamp(target->lane - 1, 0, 8))]});
+    ms->SetClickFlag(true);
+    if (auto* judgment = ms->notesJudgment.Get())
+        if (auto* e = engine::Engine::Current()) judgment->SetPressTime(e->GetClock().Now());
 }
