@@ -8,13 +8,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
-#include <filesystem>
 
 #include "engine/core/SceneObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/input/InputSystem.h"
-#include "engine/render/Renderer.h"
 #include "engine/scene/Camera.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Selectable.h"
@@ -31,6 +28,7 @@
 #include "master/DownloadScene.h"
 #include "savedata/LoginData.h"
 #include "server/RegistFlow.h"
+#include "support/game/Screenshots.h"
 #include "ui/MenuRoot.h"
 
 namespace {
@@ -153,23 +151,18 @@ protected:
         Vec3 s = Camera().CurrentCamera()->WorldToScreenPoint(world);
         return {s.x, s.y};
     }
-    template <typename W>
-    bool Rests(engine::Ref<W> window)
+    // Taps the edit screen's button, answers its window with the button of
+    // that index, and waits for the home screen.
+    void LeaveEdit(const char* buttonName, engine::Ref<InteriorWindow> window, size_t answer)
     {
-        return RunUntil([&] { return window && !window->IsClosed() && Hub().TouchBlockCount() == 0; }, 600);
+        ButtonNamed(buttonName)->Click();
+        ASSERT_TRUE(RunUntil([&] { return window && !window->IsClosed() && Hub().TouchBlockCount() == 0; }, 600));
+        window->Buttons()[answer]->ButtonUI()->Click();
+        ASSERT_TRUE(RunUntil([&] { return Loader().CurrentGroupName() == "Home"; }, 1200));
     }
     // With TN_HOME_SCREENSHOTS=DIR the road leaves a picture of each screen there.
-    void Shot(const std::string& name)
-    {
-        const char* dir = std::getenv("TN_HOME_SCREENSHOTS");
-        if (!dir) return;
-        std::string error;
-        if (!renderer_) renderer_ = engine::render::Renderer::CreateOffscreen({TN_BINARY_DIR "/content/fonts/ui.ttf"}, &error);
-        ASSERT_TRUE(renderer_) << error;
-        renderer_->Draw();
-        EXPECT_TRUE(renderer_->SavePng(std::filesystem::path(dir) / (name + ".png"), &error)) << error;
-    }
-    std::unique_ptr<engine::render::Renderer> renderer_;
+    void Shot(const std::string& name) { shots_.Shot(name); }
+    tn_test::Screenshots shots_{tn_test::Screenshots::FolderFrom("TN_HOME_SCREENSHOTS")};
     nlohmann::json Interiors() { return nlohmann::json::parse(server.State()).at(0)["interiors"]; }
 };
 
@@ -211,10 +204,7 @@ TEST_F(HomeRoadTest, TitleHomeEditMoveSaveAndHomeWithTheFanRankUp)
 
     // Saved: the server keeps the place, and the home screen has nothing to say.
     server.Clear();
-    ButtonNamed("EnterButton")->Click();
-    ASSERT_TRUE(Rests(UI().editCompleteWindow));
-    UI().editCompleteWindow->Buttons()[1]->ButtonUI()->Click();  // "保存する"
-    ASSERT_TRUE(RunUntil([&] { return Loader().CurrentGroupName() == "Home"; }, 1200));
+    LeaveEdit("EnterButton", UI().editCompleteWindow, 1);  // "保存する"
     ASSERT_FALSE(CallPaths().empty());
     EXPECT_EQ(CallPaths().front(), "room/setting");
     auto stored = Interiors().at(0);  // usrItemId, mstItemId, roomNo, x, y, z
@@ -230,10 +220,7 @@ TEST_F(HomeRoadTest, TitleHomeEditMoveSaveAndHomeWithTheFanRankUp)
     EnterEdit({});
     server.Fault(R"({"path":"room/setting","kind":"reply","reply":"{\"error\":{\"code\":200,\"message\":\"\"},)"
                  R"(\"param\":{\"curFollower\":30,\"isFanrankUp\":true,\"newStoryId\":0,\"newLiveId\":0}}"})");
-    ButtonNamed("EnterButton")->Click();
-    ASSERT_TRUE(Rests(UI().editCompleteWindow));
-    UI().editCompleteWindow->Buttons()[1]->ButtonUI()->Click();
-    ASSERT_TRUE(RunUntil([&] { return Loader().CurrentGroupName() == "Home"; }, 1200));
+    LeaveEdit("EnterButton", UI().editCompleteWindow, 1);
     EXPECT_EQ(HomeChain(), (std::vector<std::string>{"FanrankUpDialog"}));
     Shot("HomeAfterTheSave");
 }
@@ -246,10 +233,7 @@ TEST_F(HomeRoadTest, AnEditLeftByReturnSendsNothingAndKeepsTheRoom)
     Cell(kTable)->ActionButton()->Click();
     ASSERT_TRUE(RunUntil([&] { return InteriorCreator::EditingItem() != nullptr && Hub().TouchBlockCount() == 0; }, 600));
     server.Clear();
-    ButtonNamed("ReturnButton")->Click();
-    ASSERT_TRUE(Rests(UI().cancelReturnWindow));
-    UI().cancelReturnWindow->Buttons()[1]->ButtonUI()->Click();  // "はい"
-    ASSERT_TRUE(RunUntil([&] { return Loader().CurrentGroupName() == "Home"; }, 1200));
+    LeaveEdit("ReturnButton", UI().cancelReturnWindow, 1);  // "はい"
     EXPECT_TRUE(HomeChain().empty());
     for (const auto& path : CallPaths()) EXPECT_NE(path, "room/setting");
     EXPECT_EQ(Interiors().at(0)[2], -1);  // the table is still in the stock
