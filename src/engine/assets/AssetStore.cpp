@@ -197,6 +197,14 @@ Task<> RunLoad(std::shared_ptr<detail::Operation> op, std::vector<Source> source
     const float span = sources.empty() ? 1.0f : 1.0f / static_cast<float>(sources.size());
     for (size_t i = 0; i < sources.size(); ++i) {
         const Source& s = sources[i];
+        if (s.entry.kind == AssetKind::Template) {
+            // A template has no file: the loaded asset names its builder.
+            if (!ObjectTemplates::Shared().Contains(s.entry.key))
+                co_return Fail(*op, "no object template '" + s.entry.key + "'");
+            op->assets.push_back(std::make_shared<const TemplateReference>(TemplateReference{s.entry.key}));
+            op->percent = span * static_cast<float>(i + 1);
+            continue;
+        }
         std::string data;
         if (s.IsRemote()) {
             if (auto cached = ReadCached(s)) {

@@ -25,7 +25,8 @@
 //
 // Kinds: sprite (PNG), audio (WAV, Ogg), text, bytes, data (JSON text,
 // checked to parse), template (an object template of ObjectTemplates; it has
-// no file and is made by InstantiateAsync).
+// no file and is made by InstantiateAsync, or loaded as a TemplateReference
+// that instantiates copies).
 
 #include <cstdint>
 #include <filesystem>
@@ -38,6 +39,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/assets/ObjectTemplates.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Math.h"
 #include "engine/ui/Graphic.h"
@@ -94,7 +96,7 @@ enum class OperationStatus { None, Succeeded, Failed };
 enum class MergeMode { UseFirst, Union, Intersection };
 
 using Asset = std::variant<std::monostate, std::shared_ptr<const ui::Sprite>, audio::AudioClipPtr,
-                           std::shared_ptr<const TextAsset>>;
+                           std::shared_ptr<const TextAsset>, std::shared_ptr<const TemplateReference>>;
 
 namespace detail {
 struct Operation {
@@ -124,6 +126,10 @@ struct AssetOf<audio::AudioClip> {
 template <>
 struct AssetOf<TextAsset> {
     using Ptr = std::shared_ptr<const TextAsset>;
+};
+template <>
+struct AssetOf<TemplateReference> {
+    using Ptr = std::shared_ptr<const TemplateReference>;
 };
 }  // namespace detail
 
@@ -298,6 +304,11 @@ template <>
 inline std::vector<AssetKind> AssetStore::KindsOf<TextAsset>()
 {
     return {AssetKind::Text, AssetKind::Bytes, AssetKind::Data};
+}
+template <>
+inline std::vector<AssetKind> AssetStore::KindsOf<TemplateReference>()
+{
+    return {AssetKind::Template};
 }
 
 }  // namespace engine::assets

@@ -3,6 +3,7 @@
 // projection values the screens adjust and the projection onto the screen. The main camera is the first enabled
 // camera whose object carries the tag "MainCamera".
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -10,6 +11,10 @@
 #include "engine/core/Object.h"
 
 namespace engine {
+
+namespace render {
+class ScriptableRendererFeature;
+}
 
 enum class CameraRenderType {
     Base,     // renders first and owns a stack
@@ -22,6 +27,10 @@ public:
     float fieldOfView = 60;  // vertical, degrees
     bool orthographic = false;
     float orthographicSize = 5;
+    // Image effects: with post-processing on, the renderer runs the features'
+    // passes over the camera's picture (render/pipeline/RenderPipeline.h).
+    bool renderPostProcessing = false;
+    std::vector<std::shared_ptr<render::ScriptableRendererFeature>> rendererFeatures;
 
     CameraRenderType RenderType() const { return renderType_; }
     void SetRenderType(CameraRenderType type) { renderType_ = type; }
