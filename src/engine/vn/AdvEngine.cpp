@@ -196,6 +196,7 @@ Task<void> AdvEngine::Boot(std::shared_ptr<AdvImportScenarios> scenarios)
         bool& flag;
         ~LoadingEnd() { flag = false; }
     } loadingEnd{isLoading_};
+    co_await NextFrame();  // a boot always takes a frame, as every load does
 
     if (!scenarios) {
         bootError_ = "no scenario data to boot from";
