@@ -1,8 +1,11 @@
 #include "frame/FrameScenes.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/anim/Animator.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/platform/Files.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Camera.h"
@@ -27,6 +30,7 @@
 #include "frame/Startup.h"
 #include "savedata/LookupTable.h"
 #include "server/Server.h"
+#include "story/AdvScene.h"
 #include "ui/MenuHeader.h"
 #include "ui/MenuRoot.h"
 #include "ui/ScreenAdjustment.h"
@@ -163,6 +167,33 @@ void BuildLogoScene(engine::Scene& scene)
     logo->transitionButton = engine::Ref<engine::ui::Button>(button);
 }
 
+// Every catalogue shipped in the content's catalogs/ folder, in name order;
+// their relative locations are files of the content folder.
+void AddShippedCatalogs(const std::filesystem::path& contentDir)
+{
+    auto& store = engine::assets::AssetStore::Shared();
+    store.SetContentFolder(contentDir);
+    std::error_code ec;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(contentDir / "catalogs", ec))
+        if (entry.path().extension() == ".json") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files) {
+        std::string error;
+        std::optional<engine::assets::Catalog> catalog;
+        try {
+            catalog = engine::assets::Catalog::Parse(engine::files::ReadWholeFile(file), "", &error);
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+        if (catalog) {
+            store.AddCatalog(std::move(*catalog));
+        } else {
+            engine::Log::Error("shipped catalogue {} is not used: {}", file.string(), error);
+        }
+    }
+}
+
 }  // namespace
 
 Utilities::SceneGroupConfig DefaultSceneGroupConfig()
@@ -172,6 +203,7 @@ Utilities::SceneGroupConfig DefaultSceneGroupConfig()
     std::vector<SceneGroup> groups = {
         {"Logo", {SceneRef{kLogoScenePath, "", false}}},
         {"Title", {SceneRef{kTitleScenePath, "", false}}},
+        {"Adv", {SceneRef{Story::kAdvScenePath, "", false}}},
     };
 #if TN_DEBUG_TOOLS
     groups.push_back({"DebugMenu", {SceneRef{kDebugMenuScenePath, "", false}}});
@@ -188,6 +220,8 @@ void RegisterFrameScenes(engine::SceneManager& scenes, const FrameSceneOptions& 
     });
     scenes.Register(kLogoScenePath, BuildLogoScene);
     RegisterTitleScene(scenes);
+    Story::RegisterAdvScene(scenes);
+    if (!options.contentDir.empty()) AddShippedCatalogs(options.contentDir);
 #if TN_DEBUG_TOOLS
     RegisterDebugScenes(scenes);
 #endif

@@ -9,6 +9,7 @@
 #include "engine/platform/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/tasks/Scheduler.h"
+#include "engine/vn/AdvColorFadeShader.h"
 
 namespace engine::vn {
 namespace {
@@ -166,6 +167,7 @@ AdvGraphicManager& AdvEngine::GraphicManager() const
 
 void AdvEngine::Awake()
 {
+    RegisterColorFadeShader();
     if (!page) page = Ref<AdvPage>(GetComponent<AdvPage>());
     if (!page) page = Ref<AdvPage>(Owner()->AddComponent<AdvPage>());
     if (!fileManager) fileManager = Ref<AdvAssetFileManager>(GetComponent<AdvAssetFileManager>());

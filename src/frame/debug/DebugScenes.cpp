@@ -11,6 +11,7 @@
 #include "engine/ui/UiFactory.h"
 #include "frame/debug/DebugMenu.h"
 #include "frame/debug/DebugPanels.h"
+#include "story/debug/AdvTestDebugController.h"
 
 namespace Frame {
 
@@ -30,6 +31,7 @@ void RegisterDebugScenes(engine::SceneManager& scenes)
         menu->buttonTemplate = kDebugMenuButtonTemplate;
         menu->buttonRoot = engine::Ref<engine::SceneObject>(root->Owner());
         scene.CreateObject("FpsDisplay")->AddComponent<FpsDisplay>();
+        BuildAdvTestDebugPanel(scene);
     });
 }
 
