@@ -69,8 +69,10 @@ Catalog Catalog::Default()
         {11, 1, 1, 1, 101, 1},  // normal: one gift
         {21, 2, 5, 0, 0, 500},  // event: five lives
     };
-    c.mainStories = {1, 2, 3, 4};
-    c.eventStories = {9001};
+    // The story ids of the content's story tables (content/master).
+    c.mainStories = {1, 2, 3, 4, 5};
+    c.eventStories = {1, 2};
+    c.presentItemStories = {1, 2, 3, 4, 5};
     c.fanrankThresholds = {0, 100, 300, 600, 1000, 1500};
     c.statusExpPerLevel = {100, 150, 200, 300, 400, 500};
     return c;

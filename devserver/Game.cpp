@@ -633,8 +633,10 @@ std::string Game::Dispatch(const Call& call)
         r.param.curFollower = a.followers;
         r.param.isFanrankUp = rank.up;
         r.param.newStoryList.mainStoryId = rank.newStoryId;
-        if (a.catsGifted.insert(body.catId).second && Unlock(a, 1, 100 + body.catId))
-            r.param.newStoryList.presentItemStoryId = 100 + body.catId;
+        if (a.catsGifted.insert(body.catId).second && body.catId < static_cast<int>(catalog_.presentItemStories.size())) {
+            int story = catalog_.presentItemStories[static_cast<size_t>(body.catId)];
+            if (Unlock(a, 1, story)) r.param.newStoryList.presentItemStoryId = story;
+        }
         UpdateMissions(a, catalog_);
         return Reply(r);
     }

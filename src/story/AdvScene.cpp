@@ -117,7 +117,7 @@ void RegisterTemplates(engine::assets::ObjectTemplates& templates)
             auto* mark = root.CreateChild("Mark");
             auto* sprite = mark->AddComponent<engine::render::SpriteRenderer>();
             sprite->pixelsPerUnit = 100;  // the command scales it by 100: one picture pixel a unit
-            LoadSprite(sprite, key);
+            LoadSprite(sprite, key + "_mark");
         });
     }
 }

@@ -1,11 +1,13 @@
 // tn-assetgen: the remote asset bundles the local game server offers, and
 // their catalogue.
 //
-//   tn-assetgen OUTDIR      writes OUTDIR/Android/<bundles> and OUTDIR/Android/catalog_1.0.json
+//   tn-assetgen OUTDIR [MASTERDIR]   writes OUTDIR/Android/<bundles> and OUTDIR/Android/catalog_1.0.json
 //
 // Two labels: "RemoteAssets" (a picture and a sound) and
-// "UncompressedRemoteAssets" (a data record and a text). Every entry carries
-// its file's byte count and SHA-1, which the client checks.
+// "UncompressedRemoteAssets" (a data record and a text). With the master
+// tables' folder, also the stories' backgrounds and voices, each labelled
+// with its story's pack (tn_story_content). Every entry carries its file's
+// byte count and SHA-1, which the client checks.
 
 #include <cstdio>
 #include <filesystem>
@@ -15,8 +17,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/crypto/Digest.h"
 #include "sounds/PlaceholderAudio.h"
+#include "storygen/StoryContent.h"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -30,17 +32,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Sha1Hex(const std::string& data)
-{
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string out;
-    for (uint8_t b : engine::crypto::Sha1(engine::crypto::AsBytes(data))) {
-        out += kHex[b >> 4];
-        out += kHex[b & 15];
-    }
-    return out;
-}
 
 // A small picture: a diagonal gradient, so that it is not uniform.
 std::string Picture(int w, int h)
@@ -78,8 +69,8 @@ bool WriteAll(const fs::path& path, const std::string& data)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: tn-assetgen OUTDIR\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: tn-assetgen OUTDIR [MASTERDIR]\n");
         return 2;
     }
     const fs::path dir = fs::path(argv[1]) / "Android";
@@ -110,17 +101,33 @@ int main(int argc, char** argv)
     bundles.push_back({"Remote/Readme", "text", "UncompressedRemoteAssets", "remote_readme.txt",
                        "A text asset fetched from the asset server.\n"});
 
+    struct Labelled {
+        Bundle bundle;
+        std::vector<std::string> labels;
+    };
+    std::vector<Labelled> all;
+    for (auto& b : bundles) all.push_back({b, {b.label}});
+    if (argc == 3) {
+        std::string error;
+        auto stories = tn_tools::MakeStoryContent(argv[2], error);
+        if (!error.empty()) {
+            std::fprintf(stderr, "tn-assetgen: %s\n", error.c_str());
+            return 1;
+        }
+        for (auto& a : stories.remote) all.push_back({{a.key, a.kind, {}, a.file, a.data}, a.labels});
+    }
+
     nlohmann::ordered_json entries = nlohmann::ordered_json::array();
-    for (const Bundle& b : bundles) {
+    for (const auto& [b, labels] : all) {
         if (!WriteAll(dir / b.file, b.data)) {
             std::fprintf(stderr, "tn-assetgen: cannot write %s\n", b.file.c_str());
             return 1;
         }
         entries.push_back({{"key", b.key},
                            {"kind", b.kind},
-                           {"labels", {b.label}},
+                           {"labels", labels},
                            {"size", b.data.size()},
-                           {"hash", Sha1Hex(b.data)},
+                           {"hash", tn_tools::Sha1Hex(b.data)},
                            {"location", b.file}});
     }
     nlohmann::ordered_json catalog = {{"version", 1}, {"entries", entries}};
