@@ -164,7 +164,8 @@ engine::Task<DownloadScene::SequenceResult> DownloadScene::LoadContentCatalogAsy
         finished = co_await WaitDone(handle, catalogWaitSeconds, "the asset catalogue");
     }
     if (finished && handle.Status() == engine::assets::OperationStatus::Succeeded && handle.Result()) {
-        store.RemoveAllCatalogs();
+        // The new remote catalogue replaces the last one; what ships with the app stays.
+        store.RemoveRemoteCatalogs();
         store.AddCatalog(*handle.Result());
         result = SequenceResult::Yes;
     } else {

@@ -40,11 +40,12 @@ std::string AdvCustomFile::GetAdress() const
 
 engine::Task<void> AdvCustomFile::LoadAsync(OnComplete onComplete, OnFailed onFailed)
 {
-    if (Priority() == engine::vn::AdvAssetFilePriority::DownloadOnly) {
-        co_await DownLoadAsync(std::move(onComplete), std::move(onFailed));
-    } else {
-        co_await LoadAsyncNormal(std::move(onComplete), std::move(onFailed));
-    }
+    // (The routines are named before they are awaited: GCC 12 may destroy
+    // temporaries of a co_await expression twice.)
+    auto routine = Priority() == engine::vn::AdvAssetFilePriority::DownloadOnly
+                       ? DownLoadAsync(std::move(onComplete), std::move(onFailed))
+                       : LoadAsyncNormal(std::move(onComplete), std::move(onFailed));
+    co_await routine;
 }
 
 engine::Task<void> AdvCustomFile::DownLoadAsync(OnComplete onComplete, OnFailed onFailed)
@@ -68,21 +69,33 @@ engine::Task<void> AdvCustomFile::LoadAsyncNormal(OnComplete onComplete, OnFaile
 {
     switch (FileType()) {
     case AdvAssetFileType::Text:
-        co_await LoadAsyncNormalSub<engine::assets::TextAsset>(
+    {
+        auto load = LoadAsyncNormalSub<engine::assets::TextAsset>(
             [this, onComplete](auto asset) { SetText(std::move(asset)); onComplete(*this); }, onFailed);
+        co_await load;
         break;
+    }
     case AdvAssetFileType::Texture:
-        co_await LoadAsyncNormalSub<engine::ui::Sprite>(
+    {
+        auto load = LoadAsyncNormalSub<engine::ui::Sprite>(
             [this, onComplete](auto asset) { SetTexture(std::move(asset)); onComplete(*this); }, onFailed);
+        co_await load;
         break;
+    }
     case AdvAssetFileType::Sound:
-        co_await LoadAsyncNormalSub<engine::audio::AudioClip>(
+    {
+        auto load = LoadAsyncNormalSub<engine::audio::AudioClip>(
             [this, onComplete](auto asset) { SetSound(std::move(asset)); onComplete(*this); }, onFailed);
+        co_await load;
         break;
+    }
     case AdvAssetFileType::Object:
-        co_await LoadAsyncNormalSub<engine::assets::TemplateReference>(
+    {
+        auto load = LoadAsyncNormalSub<engine::assets::TemplateReference>(
             [this, onComplete](auto asset) { SetObject(std::move(asset)); onComplete(*this); }, onFailed);
+        co_await load;
         break;
+    }
     case AdvAssetFileType::Unknown:
         // No load serves the type: report the failure, so that nobody waits on it.
         engine::Log::Error("AdvCustomFile: {} is of a type no load serves", GetAdress());

@@ -65,14 +65,16 @@ engine::Task<bool> StoryEngineStarter::Load(std::string scenario)
     const std::string assetPack = GetLoadPath(startScenario + ".asset");
     auto& store = AssetStore::Shared();
     auto size = store.GetDownloadSizeAsync(assetPack);
-    bool answered = co_await WaitOperation(size, downloadTimeoutSeconds, "download size of " + assetPack);
+    auto sizeWait = WaitOperation(size, downloadTimeoutSeconds, "download size of " + assetPack);
+    bool answered = co_await sizeWait;
     int64_t bytes = answered && size.Status() == OperationStatus::Succeeded ? size.Result() : 0;
     if (answered && size.Status() == OperationStatus::Failed)
         engine::Log::Warning("StoryEngineStarter: {} is in no catalogue ({})", assetPack, size.Error());
     store.Release(size);
     if (bytes > 0) {
         auto download = store.DownloadDependenciesAsync(assetPack);
-        bool done = co_await WaitOperation(download, downloadTimeoutSeconds, "download of " + assetPack);
+        auto downloadWait = WaitOperation(download, downloadTimeoutSeconds, "download of " + assetPack);
+        bool done = co_await downloadWait;
         bool ok = done && download.Status() == OperationStatus::Succeeded;
         if (done && !ok) engine::Log::Error("StoryEngineStarter: download of {} failed: {}", assetPack, download.Error());
         store.Release(download);
@@ -129,6 +131,7 @@ engine::Task<bool> StoryEngineStarter::WaitLoaded(engine::vn::AdvAssetFile* file
 engine::Task<bool> StoryEngineStarter::LoadScenarioAsync()
 {
     auto& files = Engine()->FileManager();
+    fileManager_ = engine::Ref<engine::vn::AdvAssetFileManager>(&files);
     scenarioFile_ = files.Load(GetLoadPath(kScenariosFile), this, engine::vn::AdvAssetFileType::Text);
     if (!co_await WaitLoaded(scenarioFile_)) co_return false;
     scenarios_.reset();
@@ -162,9 +165,13 @@ engine::Task<bool> StoryEngineStarter::LoadChapterAsync(engine::vn::AdvAssetFile
 
 void StoryEngineStarter::Clear()
 {
-    if (scenarioFile_) scenarioFile_->Unuse(this);
+    // The files belong to the engine's file manager: gone with it (when the
+    // scene is destroyed), they need no giving back.
+    if (fileManager_) {
+        if (scenarioFile_) scenarioFile_->Unuse(this);
+        for (auto* file : fileList_) file->Unuse(this);
+    }
     scenarioFile_ = nullptr;
-    for (auto* file : fileList_) file->Unuse(this);
     fileList_.clear();
 }
 
@@ -209,9 +216,8 @@ engine::Task<void> AdvChapterLoader::GetDownloadSizeAync()
     }
     // The total over every file (each query gives one file's bytes).
     for (const auto& handle : handles) {
-        if (co_await WaitOperation(handle, sizeTimeoutSeconds, "download size") &&
-            handle.Status() == OperationStatus::Succeeded)
-            downloadSize_ += handle.Result();
+        auto wait = WaitOperation(handle, sizeTimeoutSeconds, "download size");
+        if (co_await wait && handle.Status() == OperationStatus::Succeeded) downloadSize_ += handle.Result();
         store.Release(handle);
     }
 }

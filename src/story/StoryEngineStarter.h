@@ -60,16 +60,15 @@ public:
     // rootResourceDir and filePath joined with one "/", backslashes turned into "/".
     std::string GetLoadPath(const std::string& filePath) const;
 
-    // Gives back every file Load loaded.
+    // Gives back every file Load loaded. (When the scene goes, the engine's
+    // file manager gives up every file itself.)
     void Clear();
-
-protected:
-    void OnDestroy() override { Clear(); }
 
 private:
     // Waits for the file, within the bound; false (logged) when it did not load.
     engine::Task<bool> WaitLoaded(engine::vn::AdvAssetFile* file);
 
+    engine::Ref<engine::vn::AdvAssetFileManager> fileManager_;  // owns the files below
     engine::vn::AdvAssetFile* scenarioFile_ = nullptr;
     std::vector<engine::vn::AdvAssetFile*> fileList_;
     std::shared_ptr<engine::vn::AdvImportScenarios> scenarios_;

@@ -6,6 +6,8 @@
 #include <optional>
 
 #include "engine/core/SceneObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/tasks/Scheduler.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -135,13 +137,17 @@ TEST_F(MiravoTimeTest, StartsTheStoryOnlyOnceDueAndTheHomeScreenIsIdle)
     EXPECT_EQ(Hub().TouchBlockCount(), 1) << "the decision runs under a touch block";
     EXPECT_FALSE(countdown_->IsEnabled());
 
-    ASSERT_TRUE(RunUntil([&] { return Hub().TouchBlockCount() == 0; }));
+    // The story scene starts with the story the server named.
+    AdvSceneController* story = nullptr;
+    ASSERT_TRUE(RunUntil([&] {
+        for (auto* scene : Eng().GetSceneManager().LoadedScenes())
+            if ((story = scene->FindComponent<AdvSceneController>())) break;
+        return story && story->Arg().id != 0;
+    }));
+    EXPECT_EQ(story->Arg().storyType, TN::Data::StoryType::Event);
+    EXPECT_EQ(story->Arg().id, 7);
     Frames(30);
     EXPECT_EQ(calls_, 1);
-    auto* arg = Hub().SceneArgumentAs<AdvSceneController::SceneArgument>();
-    ASSERT_NE(arg, nullptr);
-    EXPECT_EQ(arg->storyType, TN::Data::StoryType::Event);
-    EXPECT_EQ(arg->id, 7);
 }
 
 void MiravoTimeTest::RunDecisionCases(bool toTitle, int titleCase)

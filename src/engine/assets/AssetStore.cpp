@@ -411,6 +411,11 @@ void AssetStore::AddCatalog(Catalog catalog) { catalogs_.push_back(std::move(cat
 
 void AssetStore::RemoveAllCatalogs() { catalogs_.clear(); }
 
+void AssetStore::RemoveRemoteCatalogs()
+{
+    std::erase_if(catalogs_, [](const Catalog& c) { return !c.BaseUrl().empty(); });
+}
+
 const CatalogEntry* AssetStore::Locate(std::string_view key) const
 {
     for (auto it = catalogs_.rbegin(); it != catalogs_.rend(); ++it)

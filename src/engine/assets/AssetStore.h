@@ -219,6 +219,9 @@ public:
     // Adds a catalogue's entries (a later entry of the same key wins).
     void AddCatalog(Catalog catalog);
     void RemoveAllCatalogs();
+    // Removes the remote catalogues (those with a base address); the shipped
+    // ones stay.
+    void RemoveRemoteCatalogs();
     // Fetches catalogue text by GET from an http(s) address; relative
     // locations are fetched below the folder of that address.
     CatalogHandle LoadContentCatalogAsync(std::string url);

@@ -165,8 +165,9 @@ Task<void> AdvAssetFileManager::RunLoad(AdvAssetFile* file, AdvAssetFilePriority
         auto pass = passes[i];
         int outcome = 0;  // 1 complete, 2 failed
         file->SetPriority(pass);
-        co_await file->LoadAsync([&outcome](AdvAssetFile&) { outcome = outcome ? outcome : 1; },
-                                 [&outcome](AdvAssetFile&) { outcome = outcome ? outcome : 2; });
+        auto routine = file->LoadAsync([&outcome](AdvAssetFile&) { outcome = outcome ? outcome : 1; },
+                                       [&outcome](AdvAssetFile&) { outcome = outcome ? outcome : 2; });
+        co_await routine;
         file->SetPriority(AdvAssetFilePriority::Normal);
         if (outcome != 1) {
             file->loadFailed_ = true;

@@ -222,7 +222,8 @@ Task<void> AdvEngine::Boot(std::shared_ptr<AdvImportScenarios> scenarios)
     }
     std::vector<AdvFileRequest> requests;
     CollectFiles(*start, requests);
-    co_await LoadFiles(std::move(requests));
+    auto loads = LoadFiles(std::move(requests));
+    co_await loads;
     if (dataManager_.IsBackgroundDownload()) {
         std::vector<AdvFileRequest> all;
         for (const auto& [key, scenario] : dataManager_.table_) CollectFiles(*scenario, all);
