@@ -18,16 +18,8 @@
 #include <nlohmann/json.hpp>
 
 #include "sounds/PlaceholderAudio.h"
+#include "storygen/Pictures.h"
 #include "storygen/StoryContent.h"
-
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
 
 namespace fs = std::filesystem;
 
@@ -45,24 +37,13 @@ std::string Picture(int w, int h)
             p[2] = 160;
             p[3] = 255;
         }
-    std::string out;
-    stbi_write_png_to_func([](void* ctx, void* data, int size) {
-        static_cast<std::string*>(ctx)->append(static_cast<const char*>(data), static_cast<size_t>(size));
-    }, &out, w, h, 4, pixels.data(), w * 4);
-    return out;
+    return tn_tools::EncodePng(w, h, pixels.data());
 }
 
 std::string ReadAll(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-bool WriteAll(const fs::path& path, const std::string& data)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << data;
-    return static_cast<bool>(out);
 }
 
 }  // namespace
@@ -119,7 +100,7 @@ int main(int argc, char** argv)
 
     nlohmann::ordered_json entries = nlohmann::ordered_json::array();
     for (const auto& [b, labels] : all) {
-        if (!WriteAll(dir / b.file, b.data)) {
+        if (!tn_tools::WriteAll(dir / b.file, b.data)) {
             std::fprintf(stderr, "tn-assetgen: cannot write %s\n", b.file.c_str());
             return 1;
         }
@@ -131,7 +112,7 @@ int main(int argc, char** argv)
                            {"location", b.file}});
     }
     nlohmann::ordered_json catalog = {{"version", 1}, {"entries", entries}};
-    if (!WriteAll(dir / "catalog_1.0.json", catalog.dump(2) + "\n")) {
+    if (!tn_tools::WriteAll(dir / "catalog_1.0.json", catalog.dump(2) + "\n")) {
         std::fprintf(stderr, "tn-assetgen: cannot write the catalogue\n");
         return 1;
     }

@@ -62,14 +62,7 @@ public:
         for (int y = std::max(0, y0); y < std::min(h_, y1); ++y)
             for (int x = std::max(0, x0); x < std::min(w_, x1); ++x) Blend(x, y, c, alpha);
     }
-    std::string Png() const
-    {
-        std::string out;
-        stbi_write_png_to_func([](void* ctx, void* data, int size) {
-            static_cast<std::string*>(ctx)->append(static_cast<const char*>(data), static_cast<size_t>(size));
-        }, &out, w_, h_, 4, px_.data(), w_ * 4);
-        return out;
-    }
+    std::string Png() const { return EncodePng(w_, h_, px_.data()); }
 
 private:
     static std::uint8_t Mix(std::uint8_t a, std::uint8_t b, float t)
@@ -104,6 +97,15 @@ constexpr float kHeadX = kCatWidth / 2.0f;
 constexpr float kHeadY = 150;
 
 }  // namespace
+
+std::string EncodePng(int width, int height, const std::uint8_t* rgba)
+{
+    std::string out;
+    stbi_write_png_to_func([](void* ctx, void* data, int size) {
+        static_cast<std::string*>(ctx)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+    }, &out, width, height, 4, rgba, width * 4);
+    return out;
+}
 
 std::string CatBodyPng(Rgb fur, Rgb accent)
 {

@@ -22,6 +22,9 @@ std::string CatBodyPng(Rgb fur, Rgb accent);
 std::string CatFacePng(Rgb eyes);
 // A room: wall from top to bottom colour, a floor and a window.
 std::string BackgroundPng(Rgb top, Rgb bottom, Rgb floor);
+// PNG bytes of straight-alpha RGBA pixels, row by row from the top.
+std::string EncodePng(int width, int height, const std::uint8_t* rgba);
+
 // "!" on a round badge.
 std::string ExclamationPng();
 std::string HeartPng();

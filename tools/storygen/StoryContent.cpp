@@ -123,6 +123,13 @@ std::string Sha1Hex(const std::string& data)
     return out;
 }
 
+bool WriteAll(const fs::path& path, const std::string& data)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << data;
+    return static_cast<bool>(out);
+}
+
 std::string CatalogJson(const std::vector<StoryAsset>& assets, const std::string& locationPrefix)
 {
     Json entries = Json::array();

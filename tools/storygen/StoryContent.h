@@ -38,5 +38,7 @@ StoryContent MakeStoryContent(const std::filesystem::path& masterDir, std::strin
 std::string CatalogJson(const std::vector<StoryAsset>& assets, const std::string& locationPrefix);
 // Lower-case hexadecimal SHA-1.
 std::string Sha1Hex(const std::string& data);
+// Writes the bytes to the file (replacing it); false when it cannot.
+bool WriteAll(const std::filesystem::path& path, const std::string& data);
 
 }  // namespace tn_tools

@@ -8,23 +8,11 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "storygen/StoryContent.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-bool WriteAll(const fs::path& path, const std::string& data)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << data;
-    return static_cast<bool>(out);
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -47,11 +35,11 @@ int main(int argc, char** argv)
         return 1;
     }
     for (const auto& a : content.shipped)
-        if (!a.file.empty() && !WriteAll(out / "stories" / a.file, a.data)) {
+        if (!a.file.empty() && !tn_tools::WriteAll(out / "stories" / a.file, a.data)) {
             std::fprintf(stderr, "tn-storygen: cannot write %s\n", a.file.c_str());
             return 1;
         }
-    if (!WriteAll(out / "catalogs" / "stories.json", tn_tools::CatalogJson(content.shipped, "stories/"))) {
+    if (!tn_tools::WriteAll(out / "catalogs" / "stories.json", tn_tools::CatalogJson(content.shipped, "stories/"))) {
         std::fprintf(stderr, "tn-storygen: cannot write the catalogue\n");
         return 1;
     }
