@@ -20,4 +20,4 @@ for _ in $(seq 200); do
   sleep 0.05
 done
 [[ $line == "listening on "* ]] || { echo "run.sh: tn-devserver gave no address" >&2; exit 1; }
-build/default/bin/tn-client --headless --trace-scenes --server "${line#listening on }" "$@"
+build/default/bin/tn-client --trace-scenes --server "${line#listening on }" "$@"

@@ -1,6 +1,8 @@
 // tn-client: picks the backends, registers the scenes and runs the frame loop.
 
 #include <cstdio>
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -9,15 +11,18 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "Display.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SdlAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Screen.h"
 #include "frame/Common.h"
 #include "frame/FrameScenes.h"
 #include "frame/SceneGroupLoader.h"
+#include "live/LiveScenes.h"
 
 int main(int argc, char** argv)
 {
@@ -47,14 +52,28 @@ int main(int argc, char** argv)
         engine::Application::SetDataPath(std::filesystem::path(home ? home : ".") / ".local/share/tn-client");
     }
 
-    // Headless runs on a virtual clock, as fast as the machine allows; with a
-    // window the loop follows the machine's clock.
-    std::unique_ptr<engine::Clock> clock;
-    if (!options->headless) clock = std::make_unique<engine::SystemClock>();
-    engine::Engine engine(std::move(clock));
-    // Headless: a silent output that follows the frames; else the sound card
-    // (the silent one when no card can be opened).
-    engine::audio::AudioSystem audio(options->headless ? nullptr : engine::audio::MakeSdlAudioBackend());
+    if (options->device) {
+        const auto& names = DeviceProfileNames();
+        auto index = std::find(names.begin(), names.end(), *options->device) - names.begin();
+        engine::ui::Screen::Apply(engine::ui::DeviceProfiles::All()[static_cast<size_t>(index)]);
+    }
+
+    // Frames are 1/60 s of the game's clock and are paced to the machine's
+    // clock, so that time-outs last as long as they say; with a window the
+    // real time is the machine's, headless the frames' own (`--fast` then runs
+    // them as fast as the machine allows).
+    Display display({.headless = options->headless,
+                     .deviceForced = options->device.has_value(),
+                     .screenshotDir = options->screenshotDir ? std::optional<std::filesystem::path>(*options->screenshotDir)
+                                                             : std::nullopt,
+                     .screenshotAt = options->screenshotAt,
+                     .font = content / "fonts" / "ui.ttf"});
+    engine::Engine engine(display.HasWindow() ? std::make_unique<engine::SystemClock>() : nullptr);
+    display.Attach(engine);
+    const bool paced = display.HasWindow() || !options->fast;
+    // With a window the sound card plays (the silent output when no card can
+    // be opened); headless, a silent output follows the frames.
+    engine::audio::AudioSystem audio(display.HasWindow() ? engine::audio::MakeSdlAudioBackend() : nullptr);
 
     Frame::FrameSceneOptions sceneOptions;
     sceneOptions.serverBaseURL = options->serverURL;
@@ -65,6 +84,7 @@ int main(int argc, char** argv)
         return 1;
     }
     Frame::RegisterFrameScenes(engine.GetSceneManager(), sceneOptions);
+    LiveScenes::Register(engine.GetSceneManager());
     if (!Frame::Boot(engine)) {
         std::fprintf(stderr, "tn-client: the application did not start\n");
         return 1;
@@ -78,19 +98,31 @@ int main(int argc, char** argv)
             std::fflush(stdout);
         }
         if (options->exitOnScene && *options->exitOnScene == group) exitNow = true;
+        display.RequestScreenshot(group);
     });
 
     const double delta = engine::Engine::kDefaultDelta;
+    const auto start = std::chrono::steady_clock::now();
     long long frame = 0;
-    while (!exitNow) {
+    bool closed = false;
+    // Leaves after the frame that completed the awaited change, once its screenshot is written.
+    while (!(exitNow && !display.ScreenshotPending())) {
         if (options->maxFrames && frame >= *options->maxFrames) break;
-        if (!options->headless) {
-            double target = frame * delta;
-            double now = engine.GetClock().Now();
-            if (now < target) std::this_thread::sleep_for(std::chrono::duration<double>(target - now));
+        if (paced) std::this_thread::sleep_until(start + std::chrono::duration<double>(frame * delta));
+        display.BeginFrame();
+        if (display.CloseRequested()) {
+            closed = true;
+            break;
         }
         engine.Step(delta);
+        display.EndFrame(frame);
         ++frame;
+    }
+    if (closed) {
+        // Closing the window ends the run as the phone pauses an application.
+        engine.SetApplicationPause(true);
+        engine.Step(delta);
+        return 0;
     }
     if (exitNow) {
         // Let the frame that completed the change finish its work.

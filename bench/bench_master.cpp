@@ -27,8 +27,8 @@
 #include "master/DownloadMasterFlow.h"
 #include "master/MasterSupport.h"
 #include "master/MasterTables.h"
-#include "savedata/Encryptor.h"
-#include "savedata/LookupTable.h"
+#include "savedata/cipher/Encryptor.h"
+#include "savedata/cipher/LookupTable.h"
 
 namespace {
 

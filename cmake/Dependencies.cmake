@@ -4,6 +4,7 @@ find_package(Threads REQUIRED)
 find_package(OpenSSL REQUIRED)
 find_package(nlohmann_json 3.10 REQUIRED)
 find_package(CURL REQUIRED)
+find_package(ZLIB REQUIRED)
 find_package(ICU REQUIRED COMPONENTS uc i18n)
 find_package(fmt REQUIRED)
 find_package(GTest REQUIRED)
@@ -29,3 +30,11 @@ target_link_libraries(tn_recast INTERFACE ${RECAST_LIBRARY} ${DETOUR_LIBRARY})
 
 # stb is header only.
 find_path(STB_INCLUDE_DIR stb/stb_image.h REQUIRED)
+
+# Drawing: SDL2 (window, renderer, events), SDL2_ttf (text), SDL2_image (PNG
+# screenshots) and a font with Japanese glyphs (Debian's fonts-ipafont-gothic),
+# which the build copies into its content folder as fonts/ui.ttf.
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
+pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
+find_file(TN_UI_FONT ipagp.ttf PATHS /usr/share/fonts/opentype/ipafont-gothic NO_DEFAULT_PATH REQUIRED)

@@ -12,3 +12,33 @@ function(tn_add_test_program folder)
     PROPERTIES LABELS ${folder}
     DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# tn_add_fuzz_target(<name> <source> CORPUS <dir> LABEL <folder> LIBS <libs...> [MAX_LEN <n>])
+# Fuzz preset only: builds fuzz_<name> under libFuzzer as part of the target
+# fuzz_targets (what the preset builds), and adds a short run on the seed
+# corpus as a test labelled <folder> and fuzz. New inputs the run finds go to
+# the build folder, never to the seed corpus. In other presets the folder's
+# test program compiles the same source and replays the corpus.
+if(TN_FUZZ)
+  add_custom_target(fuzz_targets)
+endif()
+function(tn_add_fuzz_target name source)
+  cmake_parse_arguments(ARG "" "CORPUS;LABEL;MAX_LEN" "LIBS" ${ARGN})
+  if(NOT TN_FUZZ)
+    return()
+  endif()
+  if(NOT ARG_MAX_LEN)
+    set(ARG_MAX_LEN 4096)
+  endif()
+  set(target fuzz_${name})
+  add_executable(${target} ${source})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} tn_warnings)
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
+  target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+  add_dependencies(fuzz_targets ${target})
+  set(work ${CMAKE_CURRENT_BINARY_DIR}/${target}-corpus)
+  add_test(NAME ${target}
+    COMMAND sh -c "mkdir -p \"$1\" && exec \"$0\" -runs=5000 -max_len=${ARG_MAX_LEN} -timeout=10 \"$1\" \"$2\""
+      $<TARGET_FILE:${target}> ${work} ${ARG_CORPUS})
+  set_tests_properties(${target} PROPERTIES LABELS "${ARG_LABEL};fuzz")
+endfunction()

@@ -55,19 +55,25 @@ Catalog Catalog::Default()
         {1004, 800, 0, 0, 3, {1, 3}},
     };
     c.gifts = {{101, 10}, {102, 20}, {103, 30}, {104, 15}, {105, 25}, {106, 50}};
+    using TN::Data::StatusType;
     c.trainings = {
-        {1, 10, 0, 30}, {2, 10, 1, 30}, {3, 10, 2, 30}, {4, 15, 3, 40}, {5, 15, 4, 40},
+        {1, 10, StatusType::Vocal, 30},   {2, 10, StatusType::Performance, 30}, {3, 10, StatusType::Teamwork, 30},
+        {4, 15, StatusType::Mental, 40},  {5, 15, StatusType::Intelligence, 40},
     };
+    // The songs of the songs table (content/master/mst_lives.json): id, note counts, name.
     c.lives = {
-        {1, 120, 240, "はじまりのうた"},
-        {2, 150, 300, "ねこのワルツ"},
-        {3, 180, 360, "ほしぞらステージ"},
+        {1, 120, 240, "はじめてのステージ"},
+        {2, 150, 300, "にゃんだふる・デイズ"},
+        {3, 180, 360, "月夜のセレナーデ"},
+        {4, 200, 400, "しっぽでリズム"},
+        {5, 240, 480, "五つ星ハーモニー"},
     };
+    using TN::Data::PresentItemType;
     c.missions = {
-        {1, 0, 1, 0, 0, 100},   // daily: one live
-        {2, 0, 3, 5, 0, 1},     // daily: three trainings
-        {11, 1, 1, 1, 101, 1},  // normal: one gift
-        {21, 2, 5, 0, 0, 500},  // event: five lives
+        {1, MissionList::Daily, MissionCount::Lives, 1, PresentItemType::Coin, 0, 100},
+        {2, MissionList::Daily, MissionCount::Trainings, 3, PresentItemType::NTicket, 0, 1},
+        {11, MissionList::Normal, MissionCount::Gifts, 1, PresentItemType::Item, 101, 1},
+        {21, MissionList::Event, MissionCount::Lives, 5, PresentItemType::Coin, 0, 500},
     };
     // The story ids of the content's story tables (content/master).
     c.mainStories = {1, 2, 3, 4, 5};

@@ -7,7 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "savedata/Enums.h"
+
 namespace DevServer {
+
+// The mission lists: the tabs of the mission dialog ("type" of mission/reward).
+enum class MissionList : int { Daily = 0, Normal = 1, Event = 2 };
+
+// What a mission counts.
+enum class MissionCount { Lives, Trainings, Gifts };
 
 struct PackEntry {
     int id;
@@ -33,9 +41,10 @@ struct GiftEntry {
 
 struct TrainingEntry {
     int id;
-    int dokidoki;  // the stamina it costs
-    int status;    // the TN::Data::StatusType it raises
-    int exp;       // experience on a success (doubled on a great success)
+    int dokidoki;                 // the hearts a play suggests (the player chooses what to spend)
+    TN::Data::StatusType status;  // the status it raises (the trainings master table's, when the server has it)
+    int exp;                      // experience of a success with one heart (half on a failure, 1.5 times on a
+                                  // great success; times the hearts spent)
 };
 
 struct LiveEntry {
@@ -47,9 +56,10 @@ struct LiveEntry {
 
 struct MissionEntry {
     int id;
-    int list;    // 0 daily, 1 normal, 2 event
+    MissionList list;
+    MissionCount counts;
     int maxCnt;  // goal
-    int rewardType;
+    TN::Data::PresentItemType rewardType;
     int rewardItemId;
     int rewardNum;
 };

@@ -1,34 +1,52 @@
 #pragma once
 // The game behind the local server: the players' accounts in memory, seeded
-// fresh at start, and one handler per endpoint. A handler reads the plain
-// JSON of a request and answers the plain JSON of a response record; the
-// cipher, the HTTP and the faults are the server's business (Server.h).
-//
-// Server codes (inside a reply with status 200):
-//   200       success
-//   10000000  unknown account, or a GUID that is not the account's (login)
-//   10000001  a missing or stale access token (every call after the login)
-//   20000000  a request that is not well formed or not allowed
-//   30000000  takeover data that does not match; 30000001 a password of the wrong length
-//   40000000  the device is already registered
-//   50000000  unknown training; 50000001 not enough stamina
-//   51000000  a price that is not the shop's; 51000001 not enough currency; 51000002 unknown product
-//   60000000  a gift item the player does not hold
-//   70000000  a live that is not unlocked
-//   80000000  a mission whose reward cannot be collected
-//   90000000  a story that is not unlocked
+// fresh at start, and one handler per endpoint in a path -> handler table. A
+// handler reads the plain JSON of a request and answers the plain JSON of a
+// response record; the cipher, the HTTP and the faults are the server's
+// business (HttpServer.h). A refused call changes nothing and answers an
+// error reply with its ServerCode (inside a reply with status 200).
 
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
 
 #include "Catalog.h"
 #include "MasterFiles.h"
 
 namespace DevServer {
+
+enum class ServerCode : int {
+    Success = 200,
+    UnknownAccount = 10000000,      // unknown account, or a GUID that is not the account's (login)
+    StaleToken = 10000001,          // a missing or stale access token (every call after the login)
+    BadRequest = 20000000,          // a request that is not well formed or not allowed
+    TakeoverMismatch = 30000000,    // takeover data that does not match
+    PasswordLength = 30000001,      // a takeover password of the wrong length
+    DeviceRegistered = 40000000,    // the device is already registered
+    UnknownTraining = 50000000,
+    NotEnoughStamina = 50000001,
+    WrongPrice = 51000000,          // a price that is not the shop's
+    NotEnoughCurrency = 51000001,
+    UnknownProduct = 51000002,
+    GiftNotHeld = 60000000,         // a gift item the player does not hold
+    LiveLocked = 70000000,          // a live that is not unlocked
+    MissionRewardRefused = 80000000,  // a mission whose reward cannot be collected
+    StoryLocked = 90000000,         // a story that is not unlocked
+};
+
+// Thrown by a handler to refuse its call; Game::Handle answers it.
+struct Refusal {
+    ServerCode code;
+    std::string message;
+};
+[[noreturn]] inline void Refuse(ServerCode code, std::string message) { throw Refusal{code, std::move(message)}; }
+[[noreturn]] void RefuseBadRequest();
 
 struct Call {
     std::string path;     // e.g. "live/result"
@@ -46,9 +64,9 @@ public:
     Game(Catalog catalog, std::string baseUrl, std::filesystem::path content);
     ~Game();
 
-    // The twenty-eight paths the server answers.
+    // The paths the server answers, in the order of the endpoint table.
     static const std::vector<std::string>& Paths();
-    static bool IsPath(const std::string& path);
+    static bool IsPath(std::string_view path);
 
     // The reply JSON of one call. Safe to call from several threads.
     std::string Handle(const Call& call);
@@ -64,8 +82,47 @@ public:
     std::string StateJson() const;
 
 private:
-    std::string Dispatch(const Call& call);
-    Account* Authenticated(const Call& call);
+    // A handler of a call without an identity, and one of a signed-in player's call.
+    using OpenHandler = std::string (Game::*)(const Call&);
+    using PlayerHandler = std::string (Game::*)(const Call&, Account&);
+    struct Endpoint {
+        std::string_view path;
+        std::variant<OpenHandler, PlayerHandler> handler;
+    };
+    static std::span<const Endpoint> Endpoints();
+
+    Account& Authenticated(const Call& call);
+    Account* FindByLoginId(std::string_view loginId);
+
+    /* ENDPOINTS (Endpoints.cpp) */
+    std::string VersionUrl(const Call& call);
+    std::string MasterShareVersion(const Call& call);
+    std::string Regist(const Call& call);
+    std::string LinkProcessing(const Call& call);
+    std::string Login(const Call& call);
+    std::string UserEdit(const Call& call, Account& a);
+    std::string LinkSetting(const Call& call, Account& a);
+    std::string TutorialUpdate(const Call& call, Account& a);
+    std::string Home(const Call& call, Account& a);
+    std::string PresentList(const Call& call, Account& a);
+    std::string PresentReceive(const Call& call, Account& a);
+    std::string TrainingAdvice(const Call& call, Account& a);
+    std::string TrainingResult(const Call& call, Account& a);
+    std::string ShopList(const Call& call, Account& a);
+    std::string ShopPackList(const Call& call, Account& a);
+    std::string ShopBuyPack(const Call& call, Account& a);
+    std::string ShopBuyInterior(const Call& call, Account& a);
+    std::string ItemUsesList(const Call& call, Account& a);
+    std::string ItemInteriorsList(const Call& call, Account& a);
+    std::string ItemPresent(const Call& call, Account& a);
+    std::string LiveList(const Call& call, Account& a);
+    std::string LiveResult(const Call& call, Account& a);
+    std::string MissionsList(const Call& call, Account& a);
+    std::string MissionReward(const Call& call, Account& a);
+    std::string RoomSetting(const Call& call, Account& a);
+    std::string RoomPlacement(const Call& call, Account& a);
+    std::string StoryEventDecision(const Call& call, Account& a);
+    std::string StoryDone(const Call& call, Account& a);
 
     Catalog catalog_;
     std::string baseUrl_;

@@ -4,12 +4,14 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <optional>
 #include <thread>
+#include <utility>
 
 #include "Assets.h"
+#include "Clock.h"
 #include "Game.h"
-#include "engine/text/DateTime.h"
-#include "savedata/Encryptor.h"
+#include "savedata/cipher/Encryptor.h"
 
 namespace DevServer {
 
@@ -28,7 +30,6 @@ std::string HeaderOf(const httplib::Request& req, const char* name)
     return value == kEmptyHeader ? std::string() : value;
 }
 
-std::string DateText() { return engine::DateTime::UtcNow().AddHours(9).Format("yyyy-MM-dd HH:mm:ss"); }
 
 // Writes the status line and headers, then ends the connection mid-reply.
 void DropReply(httplib::Response& res)
@@ -37,10 +38,28 @@ void DropReply(httplib::Response& res)
         64, "text/plain", [](size_t, size_t, httplib::DataSink&) { return false; });
 }
 
-Fault ParseFault(const Json& j)
+constexpr std::pair<const char*, FaultKind> kFaultKinds[] = {
+    {"code", FaultKind::Code},        {"reply", FaultKind::Reply},         {"status", FaultKind::Status},
+    {"drop", FaultKind::Drop},        {"delay", FaultKind::Delay},         {"notBase64", FaultKind::NotBase64},
+    {"otherKey", FaultKind::OtherKey}, {"notJson", FaultKind::NotJson},    {"empty", FaultKind::Empty},
+    {"noDate", FaultKind::NoDate},    {"badDate", FaultKind::BadDate},
+};
+
+std::optional<FaultKind> KindNamed(const std::string& name)
 {
+    for (const auto& [n, kind] : kFaultKinds)
+        if (name == n) return kind;
+    return std::nullopt;
+}
+
+// The fault of a control-plane request; none when its path or kind is unknown.
+std::optional<Fault> ParseFault(const Json& j)
+{
+    if (!j.is_object() || !Game::IsPath(j.value("path", std::string()))) return std::nullopt;
+    auto kind = KindNamed(j.value("kind", std::string()));
+    if (!kind) return std::nullopt;
     Fault f;
-    f.kind = j.value("kind", std::string());
+    f.kind = *kind;
     f.code = j.value("code", 0);
     f.message = j.value("message", std::string());
     f.status = j.value("status", 500);
@@ -48,14 +67,6 @@ Fault ParseFault(const Json& j)
     f.reply = j.value("reply", std::string());
     f.count = std::max(1, j.value("count", 1));
     return f;
-}
-
-bool KnownKind(const std::string& kind)
-{
-    for (const char* k : {"code", "reply", "status", "drop", "delay", "notBase64", "otherKey", "notJson", "empty",
-                          "noDate", "badDate"})
-        if (kind == k) return true;
-    return false;
 }
 
 }  // namespace
@@ -134,56 +145,50 @@ void HttpServer::Routes()
             return;
         }
 
-        const std::string kind = fault ? fault->kind : "";
         auto send = [&](const std::string& json, bool withDate = true) {
             res.set_content(Encryptor::EncryptServerString(json), "text/plain");
-            if (withDate) res.set_header(kDateHeader, DateText());
+            if (withDate) res.set_header(kDateHeader, NowText());
         };
-        if (kind == "code") {
+        auto sendPlain = [&](const std::string& text) {
+            res.set_content(text, "text/plain");
+            res.set_header(kDateHeader, NowText());
+        };
+        if (!fault) return send(game_->Handle(call));
+        switch (fault->kind) {
+        case FaultKind::Code: {
             Json j;
             j["error"] = {{"code", fault->code}, {"message", fault->message}};
             j["sceneCode"] = 0;
             j["param"] = Json::object();
             return send(j.dump());
         }
-        if (kind == "reply") return send(fault->reply);
-        if (kind == "status") {
+        case FaultKind::Reply: return send(fault->reply);
+        case FaultKind::Status:
             res.status = fault->status;
             res.set_content("injected failure", "text/plain");
             return;
-        }
-        if (kind == "drop") return DropReply(res);
-        if (kind == "delay") {
+        case FaultKind::Drop: return DropReply(res);
+        case FaultKind::Delay:
             for (int waited = 0; waited < fault->delayMs && !stopping_; waited += 10)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             return DropReply(res);
-        }
-        if (kind == "notBase64") {
-            res.set_content("this is not base64 !!", "text/plain");
-            res.set_header(kDateHeader, DateText());
-            return;
-        }
-        if (kind == "otherKey") {
+        case FaultKind::NotBase64: return sendPlain("this is not base64 !!");
+        case FaultKind::OtherKey: {
             // The cipher of the server kind, under a key that is not the client's.
             static const std::string iv = "0123456789abcdef";
             static const std::string key = "not the key of this server, no.";
             const std::string ok = R"({"error":{"code":200,"message":""},"sceneCode":1,"param":{}})";
-            res.set_content(Encryptor::Encrypt(ok, engine::crypto::AsBytes(iv), engine::crypto::AsBytes(key + "!")),
-                            "text/plain");
-            res.set_header(kDateHeader, DateText());
+            return sendPlain(
+                Encryptor::Encrypt(ok, engine::crypto::AsBytes(iv), engine::crypto::AsBytes(key + "!")));
+        }
+        case FaultKind::NotJson: return send("this is not json");
+        case FaultKind::Empty: return sendPlain("");
+        case FaultKind::NoDate: return send(game_->Handle(call), false);
+        case FaultKind::BadDate:
+            send(game_->Handle(call), false);
+            res.set_header(kDateHeader, "not a date");
             return;
         }
-        if (kind == "notJson") return send("this is not json");
-        if (kind == "empty") {
-            res.set_content("", "text/plain");
-            res.set_header(kDateHeader, DateText());
-            return;
-        }
-
-        std::string reply = game_->Handle(call);
-        if (kind == "noDate") return send(reply, false);
-        send(reply, kind != "badDate");
-        if (kind == "badDate") res.set_header(kDateHeader, "not a date");
     });
 
     MasterFiles::AddRoutes(s, faultsEnabled_, [this] { return game_ ? &game_->Masters() : nullptr; }, stopping_);
@@ -211,14 +216,14 @@ void HttpServer::Routes()
     });
     s.Post("/_faults/next", [this](const httplib::Request& req, httplib::Response& res) {
         Json j = Json::parse(req.body, nullptr, false);
-        if (j.is_discarded() || !j.is_object() || !Game::IsPath(j.value("path", std::string())) ||
-            !KnownKind(j.value("kind", std::string()))) {
+        auto fault = j.is_discarded() ? std::nullopt : ParseFault(j);
+        if (!fault) {
             res.status = 400;
             res.set_content("a fault needs a known path and kind", "text/plain");
             return;
         }
         std::lock_guard lock(mutex_);
-        faults_[j["path"].get<std::string>()].push_back(ParseFault(j));
+        faults_[j["path"].get<std::string>()].push_back(*fault);
         res.set_content("ok", "text/plain");
     });
     s.Post("/_faults/clear", [this](const httplib::Request&, httplib::Response& res) {

@@ -15,20 +15,9 @@
 //   GET  /_faults/state     the players' state (Game::StateJson)
 //   POST /_faults/master    "<mstName> none|short|digest|stall": a master file's fault
 //
-// Fault kinds, each for the next `count` calls of the path (default 1). All
-// but the date kinds answer without handling the call, so the players' state
-// stays as it was:
-//   code       a reply with that server code and message
-//   reply      `reply`, a whole response JSON of the test's, enciphered
-//   status     an HTTP error status (`status`, default 500) with a plain text
-//   drop       the reply's headers, then the connection closes
-//   delay      a stalled server: nothing for `delayMs`, then the connection closes
-//   notBase64  a body that is not Base64
-//   otherKey   the reply enciphered under another key
-//   notJson    an enciphered text that is not JSON
-//   empty      an empty body
-//   noDate     the call is handled; the reply has no date header
-//   badDate    the call is handled; the date header is not a date
+// Fault kinds (FaultKind, named as below), each for the next `count` calls of
+// the path (default 1). All but the date kinds answer without handling the
+// call, so the players' state stays as it was.
 
 #include <atomic>
 #include <deque>
@@ -47,8 +36,22 @@ namespace DevServer {
 
 class Game;
 
+enum class FaultKind {
+    Code,       // "code": a reply with that server code and message
+    Reply,      // "reply": `reply`, a whole response JSON of the test's, enciphered
+    Status,     // "status": an HTTP error status (`status`, default 500) with a plain text
+    Drop,       // "drop": the reply's headers, then the connection closes
+    Delay,      // "delay": a stalled server: nothing for `delayMs`, then the connection closes
+    NotBase64,  // "notBase64": a body that is not Base64
+    OtherKey,   // "otherKey": the reply enciphered under another key
+    NotJson,    // "notJson": an enciphered text that is not JSON
+    Empty,      // "empty": an empty body
+    NoDate,     // "noDate": the call is handled; the reply has no date header
+    BadDate,    // "badDate": the call is handled; the date header is not a date
+};
+
 struct Fault {
-    std::string kind;
+    FaultKind kind = FaultKind::Code;
     int code = 0;
     std::string message;
     int status = 500;

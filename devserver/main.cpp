@@ -18,7 +18,7 @@
 #include "Catalog.h"
 #include "Game.h"
 #include "HttpServer.h"
-#include "savedata/LookupTable.h"
+#include "savedata/cipher/LookupTable.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "frame/DialogServices.h"
 #include "frame/SceneGroupLoader.h"
 #include "frame/UniversalStackToMainCamera.h"
-#include "savedata/Encryptor.h"
+#include "savedata/cipher/Encryptor.h"
 #include "savedata/UserData.h"
 #include "server/Network.h"
 #include "server/Server.h"
@@ -193,6 +193,7 @@ engine::Task<void> Common::LoadSceneRoutine(std::string name, std::unique_ptr<Ut
                                             bool fadeOut, bool showLoading)
 {
     TouchBlockRegion block;
+    const int handedOverBefore = instance_ ? instance_->sceneChangesHandedOver_ : 0;
     if (fadeOut) {
         auto* hub = instance_;
         if (hub && hub->TopScreenLayer() && hub->TopScreenLayer()->FadeInAndOut())
@@ -200,8 +201,14 @@ engine::Task<void> Common::LoadSceneRoutine(std::string name, std::unique_ptr<Ut
     }
     auto* hub = instance_;
     if (!hub || !hub->SceneGroupLoader()) co_return;
-    if (group) hub->SceneGroupLoader()->Load(*group);
-    else hub->SceneGroupLoader()->Load(name);
+    // Another change that started while this one faded out got to the loader
+    // first: that one is the screen that comes next.
+    if (hub->sceneChangesHandedOver_ != handedOverBefore) co_return;
+    auto* loader = hub->SceneGroupLoader();
+    if (!loader->LoadCheck(name)) co_return;
+    ++hub->sceneChangesHandedOver_;
+    if (group) loader->Load(*group);
+    else loader->Load(name);
 }
 
 engine::Task<void> Common::WaitForSceneReady(bool enableMenuLayer, bool sortCameraStack)

@@ -233,6 +233,9 @@ private:
     int touchBlockCount_ = 0;
     int connectingCount_ = 0;
     bool loadingSceneGroup_ = false;
+    // Scene changes handed to the loader so far: of the changes that fade out
+    // together, only the first to get there is loaded.
+    int sceneChangesHandedOver_ = 0;
     bool touchBlockRegionEnable_ = false;
     bool isHub_ = false;
     int onLoadMethodId_ = 0;

@@ -7,8 +7,6 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/Engine.h"
-#include "engine/platform/Log.h"
 #include "engine/tasks/Scheduler.h"
 #include "engine/ui/Graphic.h"
 #include "frame/Common.h"
@@ -23,9 +21,6 @@
 using TN::Data::StoryType;
 
 namespace {
-
-// How long the gauge waits for a fade to end, in unscaled seconds.
-constexpr double kFadeWaitSeconds = 30.0;
 
 TN::Data::UserData* Data()
 {
@@ -46,32 +41,14 @@ void SetFanrankText(int fanrank)
         if (auto* text = header->FanrankText()) text->SetText(fmt::format("{0}", fanrank));
 }
 
-bool ScreenIsFading()
-{
-    auto* hub = Common::Instance();
-    auto* layer = hub ? hub->TopScreenLayer() : nullptr;
-    auto* fade = layer ? layer->FadeInAndOut() : nullptr;
-    return fade && fade->IsFading();
-}
-
-double UnscaledNow()
-{
-    auto* engine = engine::Engine::Current();
-    return engine ? engine->GetTime().UnscaledTimeSinceStart() : 0.0;
-}
-
 // After the next screen has faded in, the header's gauge runs from previous
 // to the new point under the rank held then.
 engine::Task<void> AnimateFanrankPoint(int previous, int current)
 {
-    if (ScreenIsFading()) {
-        const double deadline = UnscaledNow() + kFadeWaitSeconds;
-        // A named awaiter: GCC 12 destroys a lambda made inside a co_await expression twice.
-        auto settled = engine::WaitUntil([deadline] { return !ScreenIsFading() || UnscaledNow() >= deadline; });
-        co_await settled;
-        if (ScreenIsFading())
-            engine::Log::Warning("ファンランクのゲージ: フェードが {0} 秒で終わりません。ゲージを進めます", kFadeWaitSeconds);
-    }
+    // A named awaiter: GCC 12 destroys a lambda made inside a co_await expression twice.
+    auto settled = engine::WaitUntil([] { return !TopScreenLayer::ScreenIsFading(); },
+                                     {MenuHeader::kFadeWaitSeconds, engine::DelayType::Unscaled, "fan-rank gauge: the fade"});
+    co_await settled;  // past the bound the gauge runs anyway
     auto* data = Data();
     auto* header = Header();
     if (data && header) header->AddFanrankPoint(data->Info.fanrank, previous, current);

@@ -16,9 +16,9 @@ engine::Task<void> PlayThrough(engine::Ref<engine::Animator> animator, int trigg
     animator->SetTrigger(triggerId);
     double length = AnimatorStateSeconds(*animator, stateHash);
     bool entered =
-        co_await engine::WaitForState(animator, stateHash, CommonWindowAnimation::kStateWaitSeconds, what);
+        co_await engine::WaitForState(animator, stateHash, engine::kStateWaitSeconds, what);
     if (!entered) co_return;
-    co_await engine::WaitForStateExit(animator, stateHash, length + CommonWindowAnimation::kStateWaitSeconds, what);
+    co_await engine::WaitForStateExit(animator, stateHash, length + engine::kStateWaitSeconds, what);
 }
 
 std::string Describe(const engine::Component& c, const char* step)
@@ -62,11 +62,13 @@ std::shared_ptr<const engine::AnimatorController> CommonWindowAnimation::MakeCon
     auto controller = std::make_shared<engine::AnimatorController>();
     controller->AddTrigger("Enter");
     controller->AddTrigger("Exit");
+    using engine::AnimatedProperty;
     auto& base = controller->AddLayer("Base Layer");
     base.AddState("Idle", 1.0, true);
-    base.AddState("Enter", enterSeconds);
-    base.AddState("Loop", 1.0, true);
-    base.AddState("Exit", exitSeconds);
+    // Opening grows the window from 60 % past its size and back; closing shrinks it again.
+    base.AddState("Enter", enterSeconds).Curve(AnimatedProperty::Scale, {{0, 0.6f}, {0.7, 1.04f}, {1, 1}});
+    base.AddState("Loop", 1.0, true).Curve(AnimatedProperty::Scale, {{0, 1}});
+    base.AddState("Exit", exitSeconds).Curve(AnimatedProperty::Scale, {{0, 1}, {1, 0.6f}});
     base.AddTransition("Idle", "Enter").When("Enter");
     base.AddTransition("Enter", "Loop").AtExitTime(1.0);
     base.AddTransition("Loop", "Exit").When("Exit");

@@ -8,7 +8,7 @@
 // an animator both only play their sound.
 //
 // The waits are bounded: an animator that does not reach its state within
-// kStateWaitSeconds (or does not leave it within its length plus that) is
+// engine::kStateWaitSeconds (or does not leave it within its length plus that) is
 // logged and the call finishes as if it had, so a broken animation never
 // keeps the screen blocked.
 
@@ -25,7 +25,6 @@ public:
         Error = 1,   // the error sound
     };
     static constexpr WindowMode defaultMode = WindowMode::Normal;
-    static constexpr double kStateWaitSeconds = 5.0;  // unscaled
 
     engine::Ref<engine::Animator> windowAnimator;  // editor value; may be empty
 

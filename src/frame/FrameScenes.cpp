@@ -1,15 +1,14 @@
 #include "frame/FrameScenes.h"
 
-#include <algorithm>
 #include <memory>
 
 #include "engine/anim/Animator.h"
-#include "engine/assets/AssetStore.h"
-#include "engine/platform/Files.h"
 #include "engine/core/Engine.h"
+#include "engine/media/ParticleSystem.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/assets/ObjectTemplates.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -21,21 +20,25 @@
 #include "frame/SystemWindow.h"
 #include "frame/TutorialWindow.h"
 #include "frame/Logo.h"
-#include "frame/TitleScene.h"
+#include "frame/title/TitleScene.h"
 #if TN_DEBUG_TOOLS
 #include "frame/debug/DebugScenes.h"
 #include "server/debug/RequestDebug.h"
 #endif
 #include "frame/SceneGroupLoader.h"
 #include "frame/Startup.h"
-#include "savedata/LookupTable.h"
+#include "live/LiveScenes.h"
+#include "profile/SupportDialogs.h"
+#include "savedata/SaveDataLoaders.h"
+#include "savedata/cipher/LookupTable.h"
 #include "server/Server.h"
 #include "story/AdvScene.h"
+#include "training/TrainingScenes.h"
 #include "ui/MenuHeader.h"
 #include "ui/MenuRoot.h"
 #include "ui/ScreenAdjustment.h"
 #include "ui/TopScreenLayer.h"
-#include "ui/TouchEffects.h"
+#include "ui/TouchEffectCanvas.h"
 #include "ui/TouchGestureRecognizer.h"
 #include "ui/audio/AudioManager.h"
 #include "ui/audio/CommonSoundFiles.h"
@@ -46,17 +49,20 @@ namespace Frame {
 namespace {
 
 constexpr int kTopScreenLayerSortingOrder = 1000;  // above the error stack (200)
+constexpr int kUiLayer = 5;                         // the layer of UI objects
 
+// The fade: a black image whose alpha the states drive.
 std::shared_ptr<const engine::AnimatorController> FadeController()
 {
+    using engine::AnimatedProperty;
     auto c = std::make_shared<engine::AnimatorController>();
     c->AddTrigger("FadeIn");
     c->AddTrigger("FadeOut");
     auto& base = c->AddLayer("Base Layer");
-    base.AddState("Clear", 1.0, true);
-    base.AddState("FadeOut", 0.25);
-    base.AddState("Covered", 1.0, true);
-    base.AddState("FadeIn", 0.25);
+    base.AddState("Clear", 1.0, true).Curve(AnimatedProperty::ColorA, {{0, 0}});
+    base.AddState("FadeOut", 0.25).Curve(AnimatedProperty::ColorA, {{0, 0}, {1, 1}});
+    base.AddState("Covered", 1.0, true).Curve(AnimatedProperty::ColorA, {{0, 1}});
+    base.AddState("FadeIn", 0.25).Curve(AnimatedProperty::ColorA, {{0, 1}, {1, 0}});
     base.AddTransition("", "FadeOut").When("FadeOut");
     base.AddTransition("FadeOut", "Covered").AtExitTime();
     base.AddTransition("", "FadeIn").When("FadeIn");
@@ -64,16 +70,57 @@ std::shared_ptr<const engine::AnimatorController> FadeController()
     return c;
 }
 
+// The connecting icon: its spinner is shown and turns once a second while "Flag" is set.
 std::shared_ptr<const engine::AnimatorController> ConnectingController()
 {
+    using engine::AnimatedProperty;
     auto c = std::make_shared<engine::AnimatorController>();
     c->AddBool("Flag");
     auto& base = c->AddLayer("Base Layer");
-    base.AddState("Hidden", 1.0, true);
-    base.AddState("Spinning", 1.0, true);
+    base.AddState("Hidden", 1.0, true).Curve(AnimatedProperty::Active, {{0, 0}}, "Spinner");
+    base.AddState("Spinning", 1.0, true)
+        .Curve(AnimatedProperty::Active, {{0, 1}}, "Spinner")
+        .Curve(AnimatedProperty::RotationZ, {{0, 0}, {1, -360}}, "Spinner");
     base.AddTransition("Hidden", "Spinning").When("Flag");
     base.AddTransition("Spinning", "Hidden").When("Flag", engine::AnimatorCondition::Mode::IfNot);
     return c;
+}
+
+// The touch effects of the top layer: a burst where a finger lands and a
+// trail that follows a held finger (canvas units; they run on unscaled time,
+// so they show while a game is paused).
+constexpr const char* kTouchParticleTemplate = "Common/TouchParticle";
+constexpr const char* kHoldParticleTemplate = "Common/HoldParticle";
+
+void RegisterTouchEffectTemplates()
+{
+    auto& templates = engine::assets::ObjectTemplates::Shared();
+    templates.Register(kTouchParticleTemplate, [](engine::SceneObject& root) {
+        auto* p = root.AddComponent<engine::media::ParticleSystem>();
+        p->useUnscaledTime = true;
+        p->duration = 0.1f;
+        p->burstCount = 10;
+        p->startLifetime = 0.45f;
+        p->startSpeed = 320;
+        p->startSize = 30;
+        p->endSizeScale = 0.3f;
+        p->startColor = {1.0f, 0.85f, 0.92f, 0.95f};
+        p->endAlpha = 0;
+    });
+    templates.Register(kHoldParticleTemplate, [](engine::SceneObject& root) {
+        auto* p = root.AddComponent<engine::media::ParticleSystem>();
+        p->useUnscaledTime = true;
+        p->loop = true;
+        p->burstCount = 1;
+        p->rate = 40;
+        p->startLifetime = 0.5f;
+        p->startSpeed = 30;
+        p->startSize = 40;
+        p->endSizeScale = 0.25f;
+        p->startColor = {1, 1, 1, 0.8f};
+        p->endAlpha = 0;
+        p->shapeRadius = 8;
+    });
 }
 
 // A menu sound effect from the content's sound folder; without a clip (logged) when the file is missing.
@@ -91,6 +138,7 @@ void BuildCommonScene(engine::Scene& scene, const FrameSceneOptions& options)
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     camera->depth = 0;
     camera->orthographic = true;
+    camera->cullingMask = 1u << kUiLayer;  // the screens' own cameras draw their scenes
 
     auto* loaderObject = scene.CreateObject("SceneGroupLoader");
     auto* loader = loaderObject->AddComponent<Utilities::SceneGroupLoader>();
@@ -122,14 +170,25 @@ void BuildCommonScene(engine::Scene& scene, const FrameSceneOptions& options)
     auto* loading = fadeObject->CreateChild("Loading");
     loading->SetActive(false);
     fade->loading = engine::Ref<engine::SceneObject>(loading);
-    auto* iconObject = engine::ui::CreateUiObject(*top, "ConnectingIcon")->Owner();
+    auto* iconRect = engine::ui::CreateUiObject(*top, "ConnectingIcon");
+    iconRect->SetAnchors({1, 0}, {1, 0});
+    iconRect->SetAnchoredPosition({-110, 110});
+    iconRect->SetSizeDelta({120, 120});
+    auto* iconObject = iconRect->Owner();
+    auto* spinner = engine::ui::CreateImage(*iconObject, "Spinner");
+    spinner->SetSprite(engine::assets::ShippedSprite("Common/ConnectingIcon"));
+    spinner->GetComponent<engine::ui::RectTransform>()->Stretch();
+    spinner->SetRaycastTarget(false);
+    spinner->Owner()->SetActive(false);
     auto* iconAnimator = iconObject->AddComponent<engine::Animator>();
     iconAnimator->SetController(ConnectingController());
     auto* icon = iconObject->AddComponent<ConnectingIcon>();
     icon->connectingAnimator = engine::Ref<engine::Animator>(iconAnimator);
     auto* effects = engine::ui::CreateStretchedUiObject(*top, "TouchEffectCanvas")->Owner();
     effects->AddComponent<TouchGestureRecognizer>();
-    effects->AddComponent<TouchEffectCanvas>();
+    auto* touchEffects = effects->AddComponent<TouchEffectCanvas>();
+    touchEffects->holdParticle = engine::assets::TemplateReference{kHoldParticleTemplate};
+    touchEffects->touchParticle = engine::assets::TemplateReference{kTouchParticleTemplate};
     layer->touchBlockImage = engine::Ref<engine::Component>(block);
     layer->fadeInAndOut = engine::Ref<FadeInAndOut>(fade);
     layer->connectingIcon = engine::Ref<ConnectingIcon>(icon);
@@ -159,39 +218,18 @@ void BuildCommonScene(engine::Scene& scene, const FrameSceneOptions& options)
 void BuildLogoScene(engine::Scene& scene)
 {
     auto* canvas = engine::ui::CreateRootCanvas(scene, "LogoCanvas", 0);
-    engine::ui::CreateStretchedUiObject(*canvas->Owner(), "LogoPicture")->Owner()->AddComponent<engine::ui::Image>();
+    auto* picture = engine::ui::CreateStretchedUiObject(*canvas->Owner(), "LogoPicture")->Owner();
+    picture->AddComponent<engine::ui::Image>();  // the white ground the logo stands on
+    auto* logo = engine::ui::CreateImage(*picture, "CompanyLogo");
+    logo->SetSprite(engine::assets::ShippedSprite("Logo/CompanyLogo"));
+    logo->GetComponent<engine::ui::RectTransform>()->SetSizeDelta({720, 360});
+    logo->SetRaycastTarget(false);
     auto* button = engine::ui::CreateButton(*canvas->Owner(), "TransitionButton");
     button->GetComponent<engine::ui::RectTransform>()->Stretch();
+    button->GetComponent<engine::ui::Image>()->SetColor(engine::Color::Clear());  // the whole screen takes the tap
     button->Owner()->SetActive(false);
-    auto* logo = scene.CreateObject("Logo")->AddComponent<Logo>();
-    logo->transitionButton = engine::Ref<engine::ui::Button>(button);
-}
-
-// Every catalogue shipped in the content's catalogs/ folder, in name order;
-// their relative locations are files of the content folder.
-void AddShippedCatalogs(const std::filesystem::path& contentDir)
-{
-    auto& store = engine::assets::AssetStore::Shared();
-    store.SetContentFolder(contentDir);
-    std::error_code ec;
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(contentDir / "catalogs", ec))
-        if (entry.path().extension() == ".json") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    for (const auto& file : files) {
-        std::string error;
-        std::optional<engine::assets::Catalog> catalog;
-        try {
-            catalog = engine::assets::Catalog::Parse(engine::files::ReadWholeFile(file), "", &error);
-        } catch (const std::exception& e) {
-            error = e.what();
-        }
-        if (catalog) {
-            store.AddCatalog(std::move(*catalog));
-        } else {
-            engine::Log::Error("shipped catalogue {} is not used: {}", file.string(), error);
-        }
-    }
+    auto* screen = scene.CreateObject("Logo")->AddComponent<Logo>();
+    screen->transitionButton = engine::Ref<engine::ui::Button>(button);
 }
 
 }  // namespace
@@ -203,6 +241,9 @@ Utilities::SceneGroupConfig DefaultSceneGroupConfig()
     std::vector<SceneGroup> groups = {
         {"Logo", {SceneRef{kLogoScenePath, "", false}}},
         {"Title", {SceneRef{kTitleScenePath, "", false}}},
+        {"LivePlay", {SceneRef{LiveScenes::kLivePlayScenePath, "", true}}},
+        {"TrainingSelect", {SceneRef{Training::kTrainingSelectScenePath, "", false}}},
+        {"TrainingResult", {SceneRef{Training::kTrainingResultScenePath, "", false}}},
         {"Adv", {SceneRef{Story::kAdvScenePath, "", false}}},
     };
 #if TN_DEBUG_TOOLS
@@ -213,6 +254,14 @@ Utilities::SceneGroupConfig DefaultSceneGroupConfig()
 
 void RegisterFrameScenes(engine::SceneManager& scenes, const FrameSceneOptions& options)
 {
+    if (!options.contentDir.empty()) {
+        // The pictures and data that ship with the app.
+        auto& store = engine::assets::AssetStore::Shared();
+        store.SetContentFolder(options.contentDir);
+        store.AddShippedCatalogs(options.contentDir / "catalogs");
+        InquiryEmail::LoadSettings(options.contentDir / "settings" / "support.json");
+    }
+    RegisterTouchEffectTemplates();
     scenes.Register(kCommonScenePath, [options](engine::Scene& scene) { BuildCommonScene(scene, options); });
     scenes.Register(kStartupScenePath, [options](engine::Scene& scene) {
         auto* startup = scene.CreateObject("Startup")->AddComponent<Startup>();
@@ -220,8 +269,8 @@ void RegisterFrameScenes(engine::SceneManager& scenes, const FrameSceneOptions& 
     });
     scenes.Register(kLogoScenePath, BuildLogoScene);
     RegisterTitleScene(scenes);
+    Training::RegisterTrainingScenes(scenes);
     Story::RegisterAdvScene(scenes);
-    if (!options.contentDir.empty()) AddShippedCatalogs(options.contentDir);
 #if TN_DEBUG_TOOLS
     RegisterDebugScenes(scenes);
 #endif
@@ -242,6 +291,7 @@ bool Boot(engine::Engine& engine)
 {
     Common::Init();
     TN::Network::Server::Init();
+    LoginSaveDataLoader::Init();
     Startup::RuntimeInitialize();
     if (!Common::Instance()) return false;
     return engine.GetSceneManager().LoadScene(kStartupScenePath) != nullptr;

@@ -187,7 +187,7 @@ private:
         std::string layer = controller && !controller->layers.empty() ? controller->layers.front().name : "Base Layer";
         double length = AnimatorStateSeconds(*animator, engine::Animator::StringToHash(layer + "." + state));
         co_await engine::WaitForState(animator, engine::Animator::StringToHash(layer + "." + until),
-                                      length + CommonWindowAnimation::kStateWaitSeconds, what);
+                                      length + engine::kStateWaitSeconds, what);
     }
 
     engine::Task<void> OpenRun()

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "engine/net/Url.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
@@ -19,21 +20,6 @@ void NoticeDialog::Open(std::string url)
     InteriorWindowBase::Open();
 }
 
-bool NoticeDialog::IsLoadableAddress(const std::string& url)
-{
-    auto startsWith = [&](const char* prefix) {
-        std::string_view u(url), p(prefix);
-        if (u.size() <= p.size()) return false;
-        for (size_t i = 0; i < p.size(); ++i)
-            if (std::tolower(static_cast<unsigned char>(u[i])) != p[i]) return false;
-        return true;
-    };
-    if (!startsWith("https://") && !startsWith("http://")) return false;
-    for (unsigned char c : url)
-        if (c < 0x20 || c == 0x7f) return false;
-    return true;
-}
-
 engine::Task<void> NoticeDialog::OpenAsync()
 {
     engine::Ref<NoticeDialog> self(this);
@@ -43,7 +29,7 @@ engine::Task<void> NoticeDialog::OpenAsync()
     auto* view = webView.Get();
     if (!view) co_return;
     view->Show();
-    if (IsLoadableAddress(openURL_)) view->Load(openURL_);
+    if (engine::net::IsHttpUrl(openURL_)) view->Load(openURL_);
     else engine::Log::Warning("お知らせのアドレスを開きません（http または https ではありません）");
 }
 

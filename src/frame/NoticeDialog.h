@@ -40,7 +40,6 @@ public:
     // bottom-right corners are those screen points, on a screen of that size;
     // each rounded to the nearest integer, halves to even.
     static engine::WebView::Margins MarginsOf(engine::Vec2 topLeft, engine::Vec2 bottomRight, engine::Vec2 screen);
-    static bool IsLoadableAddress(const std::string& url);
 
 protected:
     void Awake() override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/AssetStore.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Log.h"
@@ -11,6 +12,10 @@
 namespace Utilities {
 
 namespace {
+
+// An addressable scene is built from code: a load that takes longer is stuck.
+constexpr double kSceneLoadBoundSeconds = 60;
+
 bool Contains(const std::vector<SceneRef>& refs, const std::string& path)
 {
     return std::any_of(refs.begin(), refs.end(), [&](const SceneRef& r) { return r.path == path; });
@@ -42,7 +47,18 @@ engine::Task<void> SceneRefLoader::LoadRoutine(std::vector<SceneRef> sceneNames)
     // One load at a time, in the group's order; a scene already loaded stays.
     for (auto& ref : sceneNames) {
         if (scenes.GetSceneByPath(ref.path)) continue;
-        auto* loaded = co_await scenes.LoadSceneAsync(ref.path);
+        engine::Scene* loaded = nullptr;
+        if (ref.addressable) {
+            // Its address resolves through the asset store's catalogues.
+            auto& store = engine::assets::AssetStore::Shared();
+            auto handle = store.LoadSceneAsync(ref.path);
+            co_await engine::WaitUntil([handle] { return handle.IsDone(); },
+                                       {kSceneLoadBoundSeconds, engine::DelayType::Unscaled, "the addressable scene load"});
+            loaded = handle.Result();
+            store.Release(handle);
+        } else {
+            loaded = co_await scenes.LoadSceneAsync(ref.path);
+        }
         if (!loaded) engine::Log::Error("シーンの読み込みに失敗しました: {}", ref.path);
     }
     afterLoaded.Invoke();

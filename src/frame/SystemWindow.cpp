@@ -29,25 +29,13 @@ void SystemWindow::Awake()
     auto* second = systemButtonTemplate.Instantiate(*root->Owner());
     if (first) button1 = Ref<SystemWindowButton>(first->GetComponent<SystemWindowButton>());
     if (second) button2 = Ref<SystemWindowButton>(second->GetComponent<SystemWindowButton>());
-    Ref<SystemWindow> self(this);
-    if (auto* b = button1.Get(); b && b->Button()) b->Button()->OnClick().Add([self] {
-        if (auto* w = self.Get()) w->OnButton1();
-    });
-    if (auto* b = button2.Get(); b && b->Button()) b->Button()->OnClick().Add([self] {
-        if (auto* w = self.Get()) w->OnButton2();
-    });
+    WireButtons();
 }
 
-void SystemWindow::OnButton1()
+std::vector<SystemWindow::WindowButton> SystemWindow::Buttons()
 {
-    index_ = 0;
-    SetResult(Button1Result);
-}
-
-void SystemWindow::OnButton2()
-{
-    index_ = 1;
-    SetResult(Button2Result);
+    auto control = [](SystemWindowButton* b) { return b ? b->Button() : nullptr; };
+    return {{control(button1.Get()), Button1Result, std::nullopt}, {control(button2.Get()), Button2Result, std::nullopt}};
 }
 
 std::string SystemWindow::Title() const { return titleText ? titleText->GetText() : std::string(); }
@@ -64,12 +52,6 @@ void SystemWindow::SetContentText(std::string text)
 void SystemWindow::SetWindowSize(engine::Vec2 size)
 {
     if (auto* r = rectTransform.Get()) r->SetSizeDelta(size);
-}
-
-void SystemWindow::ResetState()
-{
-    SetResult(DialogResult::None);
-    index_ = -1;
 }
 
 void SystemWindow::ConfigureButtons(WindowButtons buttons)
@@ -113,15 +95,7 @@ void SystemWindow::ConfigureButtons(WindowButtons buttons)
 engine::Task<void> SystemWindow::OpenAsync()
 {
     SetWindowSize(kWindowSize);
-    ResetState();
-    Ref<CommonWindowAnimation> animation = windowAnimation;
-    if (animation) co_await animation->Open(CommonWindowAnimation::WindowMode::Error);
-}
-
-engine::Task<void> SystemWindow::CloseAsync()
-{
-    Ref<CommonWindowAnimation> animation = windowAnimation;
-    if (animation) co_await animation->Close();
+    return ButtonWindow::OpenAsync();
 }
 
 engine::Task<SystemWindow::DialogResult> SystemWindow::ShowAsync(ModalLayer& layer, WindowButtons buttons,

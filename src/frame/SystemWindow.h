@@ -18,8 +18,7 @@
 #include "engine/assets/ObjectTemplates.h"
 #include "engine/core/Math.h"
 #include "engine/ui/Graphic.h"
-#include "frame/CommonWindowAnimation.h"
-#include "frame/DialogBase.h"
+#include "frame/ButtonWindow.h"
 #include "frame/SystemWindowDialogResult.h"
 
 namespace engine::ui {
@@ -31,9 +30,11 @@ class ModalLayer;
 class SystemWindowButton;
 
 
-class SystemWindow : public CommonDialogBase<SystemWindowDialogResult> {
+class SystemWindow : public ButtonWindow<SystemWindowDialogResult> {
 public:
     using DialogResult = SystemWindowDialogResult;
+
+    SystemWindow() { openMode = CommonWindowAnimation::WindowMode::Error; }
 
     // The button sets (the server client's window buttons, by value).
     enum class WindowButtons {
@@ -48,7 +49,6 @@ public:
     static constexpr const char* kButtonTemplateKey = "SystemWindowButton";
 
     /* EDITOR VALUES */
-    engine::Ref<CommonWindowAnimation> windowAnimation;
     engine::Ref<engine::ui::Text> titleText;
     engine::Ref<engine::ui::Text> contentText;
     engine::Ref<engine::ui::RectTransform> buttonRoot;
@@ -63,8 +63,6 @@ public:
     void SetContentText(std::string text);
     SystemWindowButton* Button1() const { return button1.Get(); }
     SystemWindowButton* Button2() const { return button2.Get(); }
-    // 0 after the first button, 1 after the second, -1 after a reset.
-    int Index() const { return index_; }
 
     void SetWindowSize(engine::Vec2 size);
     // Results, looks, captions and visibility of the two buttons for a set;
@@ -73,11 +71,8 @@ public:
     void ConfigureButtons(WindowButtons buttons);
 
     /* DIALOG */
+    // At kWindowSize, with the error sound.
     engine::Task<void> OpenAsync() override;
-    engine::Task<void> CloseAsync() override;
-    void Cancel() override { SetResult(DialogResult::Cancel); }
-    void ResetState() override;
-    engine::Task<DialogResult> WaitResult() override { return WaitUntilResult(); }
 
     // The error window's road on `layer`: a window from the layer's system
     // window template, titled and filled, not cancelled by the background,
@@ -91,16 +86,15 @@ public:
     static void RegisterTemplates(engine::assets::ObjectTemplates& templates);
 
 protected:
+    // Makes the two buttons from the button template, then wires them.
     void Awake() override;
+    // Index 0 the first button, 1 the second; no sound of their own.
+    std::vector<WindowButton> Buttons() override;
 
 private:
-    void OnButton1();
-    void OnButton2();
-
     engine::Ref<SystemWindowButton> button1;
     engine::Ref<SystemWindowButton> button2;
     engine::Ref<engine::ui::RectTransform> rectTransform;
-    int index_ = -1;
 };
 
 class SystemWindowButton : public engine::Component {

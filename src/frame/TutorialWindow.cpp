@@ -117,26 +117,6 @@ void TutorialInfo::OnClickBackButton()
 
 /* ---------------------------------------------------------------- window */
 
-void TutorialWindow::Awake()
-{
-    ResetState();
-    engine::Ref<TutorialWindow> self(this);
-    if (auto* close = closeButton.Get())
-        close->OnClick().Add([self] {
-            auto* w = self.Get();
-            if (!w) return;
-            w->index_ = 0;
-            w->SetResult(w->CloseButtonResult);
-            DialogServices::PlayButtonSound(DialogServices::ButtonSound::No);
-        });
-}
-
-void TutorialWindow::ResetState()
-{
-    SetResult(DialogResult::None);
-    index_ = -1;
-}
-
 void TutorialWindow::CreateTutorialPages(const engine::assets::TemplateReference& pageSet)
 {
     auto* storage = tutorialStorage.Get();
@@ -154,19 +134,6 @@ void TutorialWindow::CreateTutorialPages(const engine::assets::TemplateReference
     info->PageText = pageText;
     if (auto* title = titleText.Get()) title->SetText(info->TutorialName());
     info->Initialize();
-}
-
-engine::Task<void> TutorialWindow::OpenAsync()
-{
-    ResetState();
-    engine::Ref<CommonWindowAnimation> animation = windowAnimation;
-    if (animation) co_await animation->Open(CommonWindowAnimation::WindowMode::Normal);
-}
-
-engine::Task<void> TutorialWindow::CloseAsync()
-{
-    engine::Ref<CommonWindowAnimation> animation = windowAnimation;
-    if (animation) co_await animation->Close();
 }
 
 /* ---------------------------------------------------------------- manager */

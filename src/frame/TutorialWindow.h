@@ -13,8 +13,7 @@
 #include "engine/assets/ObjectTemplates.h"
 #include "engine/core/Component.h"
 #include "engine/tasks/Task.h"
-#include "frame/CommonWindowAnimation.h"
-#include "frame/DialogBase.h"
+#include "frame/ButtonWindow.h"
 #include "savedata/Enums.h"
 
 namespace engine::ui {
@@ -59,37 +58,27 @@ enum class TutorialWindowDialogResult {
     Ok = 2,
 };
 
-class TutorialWindow : public CommonDialogBase<TutorialWindowDialogResult> {
+// Ends by its close button (the next and back buttons page through the set).
+class TutorialWindow : public ButtonWindow<TutorialWindowDialogResult> {
 public:
     using DialogResult = TutorialWindowDialogResult;
 
     /* SET BY THE TEMPLATE */
-    engine::Ref<CommonWindowAnimation> windowAnimation;
     engine::Ref<engine::SceneObject> tutorialStorage;
     engine::Ref<engine::ui::Text> titleText;
     engine::Ref<engine::ui::Text> pageText;
     engine::Ref<engine::ui::Button> nextButton, backButton, closeButton;
     DialogResult CloseButtonResult = DialogResult::Ok;
 
-    int Index() const { return index_; }
-    void SetIndex(int index) { index_ = index; }
-
     // Places a copy of the page set in the window and starts it at page 1.
     void CreateTutorialPages(const engine::assets::TemplateReference& pageSet);
     TutorialInfo* Pages() const { return pages_.Get(); }
 
-    engine::Task<void> OpenAsync() override;
-    engine::Task<void> CloseAsync() override;
-    void Cancel() override { SetResult(DialogResult::Cancel); }
-    void ResetState() override;
-    engine::Task<DialogResult> WaitResult() override { return WaitUntilResult(); }
-
 protected:
-    void Awake() override;
+    std::vector<WindowButton> Buttons() override { return {{closeButton.Get(), CloseButtonResult, Sound::No}}; }
 
 private:
     engine::Ref<TutorialInfo> pages_;
-    int index_ = -1;
 };
 
 class TutorialWindowManager : public engine::Component {

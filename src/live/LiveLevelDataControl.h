@@ -25,7 +25,15 @@ public:
     // from levelData as it stands. A missing or damaged chart is logged, left
     // empty and raises nothing.
     Cats::LevelLoadResult LoadLevelData();
+    // LoadLevelData, then CheckChart: what a play scene plays. A chart that
+    // cannot be played is logged and left empty.
+    Cats::LevelLoadResult LoadPlayableLevelData();
     void SetMusicScore(std::shared_ptr<const engine::assets::TextAsset> score) { musicScore = std::move(score); }
+    // The rules a chart must keep to be played: notes in time order, at least
+    // one; holds paired start-to-end on one lane; at least one tempo, each
+    // positive, in time order. Notes on lanes that are not played are taken
+    // out first (links renumbered). Why it fails, when it does.
+    static Cats::LevelLoadResult CheckChart(LiveLevelData& chart);
     // Whether the note shares its time with a neighbour in file order.
     bool IsSameTimeNote(int noteindex) const;
 
@@ -43,5 +51,7 @@ public:
     LiveLevelData levelData;
 
 private:
+    void ListSameTimeNotes();
+
     std::shared_ptr<const engine::assets::TextAsset> musicScore;
 };

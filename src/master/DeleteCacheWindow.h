@@ -3,17 +3,16 @@
 // player confirmed the deletion of cached data.
 
 #include "engine/core/Object.h"
-#include "frame/DialogBase.h"
-
-namespace engine::ui {
-class Button;
-}
+#include "frame/ButtonWindow.h"
 
 enum class DeleteCacheWindowDialogResult { None = 0, Cancel = 1, Ok = 2 };
 
-class DeleteCacheWindow : public CommonDialogBase<DeleteCacheWindowDialogResult> {
+// It has no animation: it waits 100 ms of game time to open and to close.
+class DeleteCacheWindow : public ButtonWindow<DeleteCacheWindowDialogResult> {
 public:
     using DialogResult = DeleteCacheWindowDialogResult;
+
+    DeleteCacheWindow() { openWaitMs = closeWaitMs = kStillWaitMs; }
 
     /* EDITOR VALUES */
     engine::Ref<engine::ui::Button> cancelButton;
@@ -23,23 +22,11 @@ public:
 
     engine::ui::Button* CancelButton() const { return cancelButton.Get(); }
     engine::ui::Button* OkButton() const { return okButton.Get(); }
-    // -1 no button, 0 Cancel, 1 OK.
-    int Index() const { return index_; }
-
-    engine::Task<void> OpenAsync() override;
-    engine::Task<void> CloseAsync() override;
-    void Cancel() override { SetResult(DialogResult::Cancel); }
-    void ResetState() override
-    {
-        SetResult(DialogResult::None);
-        index_ = -1;
-    }
-    engine::Task<DialogResult> WaitResult() override { return WaitUntilResult(); }
 
 protected:
-    void Awake() override;
-    void OnDestroy() override;
-
-private:
-    int index_ = -1;
+    // Index 0 Cancel, 1 OK.
+    std::vector<WindowButton> Buttons() override
+    {
+        return {{cancelButton.Get(), CancelButtonResult, std::nullopt}, {okButton.Get(), OkButtonResult, std::nullopt}};
+    }
 };

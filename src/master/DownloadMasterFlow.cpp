@@ -7,6 +7,7 @@
 #include "engine/crypto/Digest.h"
 #include "engine/json/Json.h"
 #include "engine/net/Http.h"
+#include "engine/net/Url.h"
 #include "engine/platform/Log.h"
 #include "engine/tasks/Scheduler.h"
 #include "frame/Common.h"
@@ -121,14 +122,38 @@ DownloadMasterFlow::ListResponse::Body DownloadMasterFlow::IndexToWrite(const Li
     return index;
 }
 
+std::optional<Utilities::PathInfo> DownloadMasterFlow::MakeCacheFolder()
+{
+    try {
+        Utilities::PathInfo cache = AppFilePathUtility::CacheDataPath();
+        Utilities::PathInfo::SafeCreateDirectory(cache);
+        return cache;
+    } catch (const std::exception& e) {
+        engine::Log::Error("マスターデータのキャッシュフォルダを作れません: {0}", e.what());
+        return std::nullopt;
+    }
+}
+
+bool DownloadMasterFlow::CachedTableReads(const std::string& mstName, const std::string& localPath)
+{
+    try {
+        if (MasterTables::ReadsAsTable(mstName, MasterSupport::DecipherOrKeep(MasterSupport::ReadText(localPath))))
+            return true;
+        engine::Log::Warning("マスターデータ {0} のキャッシュが読めません。取得し直します", mstName);
+    } catch (const std::exception& e) {
+        engine::Log::Warning("マスターデータ {0} のキャッシュが読めません。取得し直します: {1}", mstName, e.what());
+    }
+    return false;
+}
+
 engine::Task<std::string> DownloadMasterFlow::DownloadTextAsync(std::string uri, int size, std::string hash,
                                                                 int retryCount, engine::CancellationToken token)
 {
     for (int attempt = 0; attempt < retryCount; ++attempt) {
         token.ThrowIfCancellationRequested();
-        if (!engine::net::HttpClient::IsHttpUrl(uri)) {
+        if (!engine::net::IsHttpUrl(uri)) {
             // A server-given address is opened only as http(s).
-            engine::Log::Error("マスターデータのアドレスが http(s) ではありません: {0}", uri);
+            engine::Log::Error("マスターデータのアドレスが http(s) ではありません: {0}", engine::LogSafe(uri));
             break;
         }
         auto* client = engine::net::HttpClient::Current();
@@ -142,6 +167,7 @@ engine::Task<std::string> DownloadMasterFlow::DownloadTextAsync(std::string uri,
         engine::net::HttpRequest request;
         request.method = engine::net::HttpMethod::Get;
         request.url = uri;
+        if (size >= 0) request.maxReplyBytes = size;  // a longer body fails the check anyway
         engine::net::HttpResponse response = co_await client->Send(std::move(request), exchange.Token());
         timer.Reset();
 
@@ -177,24 +203,26 @@ engine::Task<SceneResultCode> DownloadMasterFlow::Execute(std::optional<std::vec
     if (response->sceneCode != SceneResultCode::Success) co_return response->sceneCode;
 
     const auto& list = response->param;
-    if (engine::net::HttpClient::IsHttpUrl(list.resourceUrl))
+    if (engine::net::IsHttpUrl(list.resourceUrl))
         DownloadScene::DownloadUrl = list.resourceUrl;
     else
-        engine::Log::Error("リソースのアドレスが http(s) ではありません: {0}", list.resourceUrl);
+        engine::Log::Error("リソースのアドレスが http(s) ではありません: {0}", engine::LogSafe(list.resourceUrl));
 
     bool errorOccurred = false;
     {
         Common::TouchBlockRegion block;
-        const Utilities::PathInfo cache = AppFilePathUtility::CacheDataPath();
-        Utilities::PathInfo::SafeCreateDirectory(cache);
-        const Utilities::PathInfo indexPath = GetIndexCachePathInfo();
-        const ListResponse::Body localBody = LoadTableIndexCache(indexPath);
+        const std::optional<Utilities::PathInfo> cache = MakeCacheFolder();
+        errorOccurred = !cache;
+        const Utilities::PathInfo indexPath = cache ? GetIndexCachePathInfo() : Utilities::PathInfo{};
+        const ListResponse::Body localBody = cache ? LoadTableIndexCache(indexPath) : ListResponse::Body{};
         Utilities::TextFileSerializer serializer(serializerName);
         std::vector<std::string> current;  // tables whose file holds the listed text
 
-        for (const auto& item : list.data) {
+        const std::vector<ListResponse::Data> noEntries;
+        for (const auto& item : cache ? list.data : noEntries) {
             const std::string fileName = GetMasterFileName(item);
-            if (!CheckNeedToDownload(*response, localBody, item, cache.Directory + fileName)) {
+            const std::string localPath = cache->Directory + fileName;
+            if (!CheckNeedToDownload(*response, localBody, item, localPath) && CachedTableReads(item.mstName, localPath)) {
                 current.push_back(item.mstName);
                 continue;
             }
@@ -213,7 +241,7 @@ engine::Task<SceneResultCode> DownloadMasterFlow::Execute(std::optional<std::vec
                 break;
             }
             try {
-                serializer.Write({cache.Directory, fileName, ""}, *text);
+                serializer.Write({cache->Directory, fileName, ""}, *text);
                 current.push_back(item.mstName);
                 engine::Log::Info("マスターデータ {0} を取得しました", item.mstName);
             } catch (const std::exception& e) {

@@ -22,6 +22,7 @@
 // - a table a filter skipped, or whose file could not be written, keeps the
 //   entry of the earlier index (or none), so a later run fetches it again;
 // - a cache file with no index entry is fetched again (its origin is unknown);
+// - so is a cache file that no longer reads as its table (damaged on disk);
 // - an index that cannot be read counts as no index: everything is fetched.
 
 #include <optional>
@@ -49,8 +50,8 @@ public:
     /* THE RUN */
     // Fetches the tables that need it (of masterFileFilter's names only, when
     // given) and writes the index. Success, ReturnToTitle after a failed
-    // table (the window has been shown), or the list request's own code.
-    // Throws only when the cache folder cannot be made.
+    // table or when the cache folder cannot be made (the window has been
+    // shown), or the list request's own code.
     engine::Task<TN::Network::SceneResultCode> Execute(
         std::optional<std::vector<std::string>> masterFileFilter = std::nullopt);
 
@@ -72,6 +73,11 @@ public:
     // size or url differ (exact comparisons).
     static bool CheckNeedToDownload(const ListResponse& response, const ListResponse::Body& localBody,
                                     const ListResponse::Data& item, const std::string& localPath);
+    // Whether the cache file at localPath deciphers and parses as the table
+    // mstName, as its load will read it (a failure is logged).
+    static bool CachedTableReads(const std::string& mstName, const std::string& localPath);
+    // The cache folder, made when missing; nullopt (logged) when it cannot be.
+    static std::optional<Utilities::PathInfo> MakeCacheFolder();
     // The index record; no file, an empty text or an index that does not read
     // (logged) give the empty record: version 0 and no entries.
     static ListResponse::Body LoadTableIndexCache(const Utilities::PathInfo& pathInfo);

@@ -1,9 +1,11 @@
 #include "master/DownloadScene.h"
 
 #include <cmath>
+#include <optional>
 
 #include "engine/assets/AssetStore.h"
 #include "engine/core/SceneObject.h"
+#include "engine/net/Http.h"
 #include "engine/platform/Log.h"
 #include "engine/tasks/Scheduler.h"
 #include "engine/ui/Canvas.h"
@@ -82,16 +84,10 @@ void DownloadScene::HideCanvas()
 engine::Task<bool> DownloadScene::WaitDone(const engine::assets::OperationHandle& handle, double seconds,
                                            std::string what)
 {
-    auto* scheduler = engine::Scheduler::Current();
-    double deadline = scheduler->Now(engine::DelayType::Realtime) + seconds;
-    while (!handle.IsDone()) {
-        if (engine::Scheduler::Current()->Now(engine::DelayType::Realtime) > deadline) {
-            engine::Log::Error("{0} did not finish within {1} s", what, seconds);
-            co_return false;
-        }
-        co_await engine::NextFrame();
-    }
-    co_return true;
+    // Named awaiter: GCC 12 destroys a lambda made inside a co_await expression twice.
+    auto done = engine::WaitUntil([held = handle] { return held.IsDone(); },
+                                  engine::WaitBound(seconds, engine::DelayType::Realtime, std::move(what)));
+    co_return co_await done;
 }
 
 engine::Task<bool> DownloadScene::DownloadSequence(bool fadeOutOnSuccess)
@@ -126,15 +122,10 @@ engine::Task<bool> DownloadScene::DownloadSequence(bool fadeOutOnSuccess)
     dialog->Open();
     engine::Ref<DownloadConfirmDialog> window(dialog);
     {
-        auto* scheduler = engine::Scheduler::Current();
-        double deadline = scheduler->Now(engine::DelayType::Realtime) + dialogOpenWaitSeconds;
-        while (window && window->IsClosed()) {
-            if (scheduler->Now(engine::DelayType::Realtime) > deadline) {
-                engine::Log::Error("the download confirmation did not open within {0} s", dialogOpenWaitSeconds);
-                co_return false;
-            }
-            co_await engine::NextFrame();
-        }
+        auto opening = engine::WaitUntil(
+            [window] { return !window || !window->IsClosed(); },
+            engine::WaitBound(dialogOpenWaitSeconds, engine::DelayType::Realtime, "the download confirmation's opening"));
+        if (!co_await opening) co_return false;
         // The player's answer: no bound, the window closes by itself after a press.
         auto closed = engine::WaitUntil([window] { return !window || window->IsClosed(); });
         co_await closed;
@@ -156,22 +147,34 @@ engine::Task<DownloadScene::SequenceResult> DownloadScene::LoadContentCatalogAsy
     Common::TouchBlockRegion block;
     SequenceResult result = SequenceResult::No;
     auto& store = engine::assets::AssetStore::Shared();
+    engine::assets::OperationHandle initialization;
     engine::assets::CatalogHandle handle;
-    bool finished = false;
+    bool loaded = false;
     {
         Common::ConnectingRegion connecting;
-        handle = store.LoadContentCatalogAsync(DownloadUrl + "/Android/" + "catalog_1.0.json");
-        finished = co_await WaitDone(handle, catalogWaitSeconds, "the asset catalogue");
+        // The data folder may have moved since the last run: resolve the cache afresh.
+        store.ClearRuntimePropertyValues();
+        initialization = store.InitializeAsync();
+        bool initialized = co_await WaitDone(initialization, catalogWaitSeconds, "the asset store's initialisation") &&
+                           initialization.Status() == engine::assets::OperationStatus::Succeeded;
+        if (initialized) {
+            handle = store.LoadContentCatalogAsync(engine::net::JoinUrl(DownloadUrl, "Android/catalog_1.0.json"));
+            loaded = co_await WaitDone(handle, catalogWaitSeconds, "the asset catalogue") &&
+                     handle.Status() == engine::assets::OperationStatus::Succeeded && handle.Result();
+        }
     }
-    if (finished && handle.Status() == engine::assets::OperationStatus::Succeeded && handle.Result()) {
+    if (loaded) {
         // The new remote catalogue replaces the last one; what ships with the app stays.
         store.RemoveRemoteCatalogs();
         store.AddCatalog(*handle.Result());
         result = SequenceResult::Yes;
     } else {
+        // The window lies below the block: the player must be able to answer it.
+        block.Dispose();
         auto pressed = co_await Network::OpenErrorWindow(true, kErrorTitle, kErrorText);
         if (pressed == SystemWindowDialogResult::Retry) result = SequenceResult::Retry;
     }
+    store.Release(initialization);
     store.Release(handle);
     co_return result;
 }
@@ -191,6 +194,7 @@ engine::Task<int64_t> DownloadScene::GetDownloadSizeAsync(std::string label)
     if (finished && handle.Status() == engine::assets::OperationStatus::Succeeded) {
         size = handle.Result();
     } else {
+        block.Dispose();
         auto pressed = co_await Network::OpenErrorWindow(true, kErrorTitle, kErrorText);
         if (pressed == SystemWindowDialogResult::Retry) size = -1;
     }
@@ -200,17 +204,23 @@ engine::Task<int64_t> DownloadScene::GetDownloadSizeAsync(std::string label)
 
 engine::Task<bool> DownloadScene::DownloadAssets(std::vector<DownloadLabelInfo> infos, int64_t totalSize)
 {
-    Common::TouchBlockRegion block;
+    std::optional<Common::TouchBlockRegion> block;
+    block.emplace();
     auto* hub = Common::Instance();
     if (auto* audio = hub ? hub->AudioManager() : nullptr) co_await audio->PlayBgm(bgm, 0.5f);
     auto& store = engine::assets::AssetStore::Shared();
     bool compress = store.Compress();
     UpdateDownloadPercent(0);
     if (auto* c = canvas.Get()) c->SetEnabled(true);
-    auto ready = engine::WaitUntil([&store] { return store.CacheReady(); });
-    co_await ready;
-
     bool success = false;
+    auto ready = engine::WaitUntil([&store] { return store.CacheReady(); },
+                                   engine::WaitBound(catalogWaitSeconds, engine::DelayType::Realtime,
+                                                     "the asset cache's readiness"));
+    if (!co_await ready) {
+        store.SetCompress(compress);
+        co_return false;
+    }
+
     int64_t downloaded = 0;
     for (size_t i = 0; i < infos.size();) {
         store.SetCompress(infos[i].Compress);
@@ -244,11 +254,13 @@ engine::Task<bool> DownloadScene::DownloadAssets(std::vector<DownloadLabelInfo> 
             ++i;
             continue;
         }
+        block.reset();  // the window must be answerable
         auto pressed = co_await Network::OpenErrorWindow(true, kErrorTitle, kErrorText);
         if (pressed != SystemWindowDialogResult::Retry) {
             success = false;
             break;
         }
+        block.emplace();
     }
     store.SetCompress(compress);
     co_return success;

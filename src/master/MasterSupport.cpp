@@ -6,16 +6,15 @@
 #include <cctype>
 #include <charconv>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <stdexcept>
 
 #include "engine/platform/Application.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "master/DownloadMasterFlow.h"
 #include "master/Master.h"
-#include "savedata/Encryptor.h"
+#include "savedata/cipher/Encryptor.h"
 #include "savedata/PathInfo.h"
 
 #include <unicode/uchar.h>
@@ -134,6 +133,8 @@ std::string LocalPath(const std::string& path)
 
 bool FileExists(const std::string& path)
 {
+    // An address of another scheme (http, https) names no local file.
+    if (!StartsWith(path, "file://") && path.find("://") != std::string::npos) return false;
     std::error_code error;
     return std::filesystem::is_regular_file(LocalPath(path), error);
 }
@@ -141,10 +142,15 @@ bool FileExists(const std::string& path)
 std::string ReadText(const std::string& path)
 {
     std::string local = LocalPath(path);
-    std::ifstream in(local, std::ios::binary);
-    if (!in) throw std::runtime_error("マスターデータのファイルを開けません: " + local);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw std::runtime_error("マスターデータのファイルを読めません: " + local);
+    std::string bytes;
+    try {
+        bytes = engine::files::ReadWholeFile(local, kMaxTableFileBytes);
+    } catch (const std::filesystem::filesystem_error& e) {
+        if (e.code() == std::errc::file_too_large)
+            throw std::runtime_error(fmt::format("マスターデータのファイルが大きすぎます ({0} バイトまで): {1}",
+                                                 kMaxTableFileBytes, local));
+        throw std::runtime_error("マスターデータのファイルを開けません: " + local);
+    }
     return DecodeText(bytes);
 }
 

@@ -3,6 +3,7 @@
 // folder, the date rule, the legacy CSV columns. Used by Master and the row
 // types; readers of the tables need none of it.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,15 +16,21 @@ namespace MasterSupport {
 
 /* FILES */
 
+// A table file larger than this is damaged and not read (tables are
+// kilobytes; the cipher's Base64 adds a third).
+inline constexpr std::size_t kMaxTableFileBytes = std::size_t{64} << 20;
+
 // The whole file at path, a "file://" address or a plain path, decoded to
 // UTF-8: a UTF-8 byte-order mark is dropped, a UTF-16 or UTF-32 mark switches
 // the decoding. Any other address scheme is refused (only local files are
-// read here). Throws std::runtime_error when the file cannot be read.
+// read here). Throws std::runtime_error when the file cannot be read or is
+// larger than kMaxTableFileBytes.
 std::string ReadText(const std::string& path);
 // Decodes file bytes as ReadText does.
 std::string DecodeText(std::string_view bytes);
 // The plain path of a "file://" address or a plain path; throws for any other scheme.
 std::string LocalPath(const std::string& path);
+// Whether a local file is at path; false for an address of another scheme.
 bool FileExists(const std::string& path);
 
 // The cache folder of the master files, AppFilePathUtility::CacheDataPath's

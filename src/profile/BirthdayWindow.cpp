@@ -34,10 +34,10 @@ int Clamp(int index, const std::vector<std::string>& list)
 
 void BirthdayWindow::SetLocalClock(std::function<std::tm()> clock) { LocalClock() = std::move(clock); }
 
-std::vector<BirthdayWindow::Binding> BirthdayWindow::Bindings()
+std::vector<BirthdayWindow::WindowButton> BirthdayWindow::Buttons()
 {
-    return {{okButton, &OkButtonResult, DialogServices::ButtonSound::Yes},
-            {cancelButton, &CancelButtonResult, DialogServices::ButtonSound::No}};
+    return {{okButton.Get(), OkButtonResult, Sound::Yes},
+            {cancelButton.Get(), CancelButtonResult, Sound::No}};
 }
 
 void BirthdayWindow::Awake()

@@ -13,7 +13,7 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Graphic.h"
 #include "engine/tasks/Task.h"
-#include "profile/SupportDialogs.h"
+#include "frame/ButtonWindow.h"
 #include "ui/TabButtons.h"
 
 enum class BirthdayWindowDialogResult {
@@ -22,7 +22,7 @@ enum class BirthdayWindowDialogResult {
     Ok = 2,
 };
 
-class BirthdayWindow : public SupportDialogs::ButtonWindow<BirthdayWindowDialogResult> {
+class BirthdayWindow : public ButtonWindow<BirthdayWindowDialogResult> {
 public:
     using DialogResult = BirthdayWindowDialogResult;
 
@@ -61,13 +61,12 @@ public:
 
     const std::tm& TodayNow() const { return todayNow; }
 
-    void Cancel() override { SetResult(DialogResult::Cancel); }
 
     // The device's local date and time; tests replace it. nullptr: the real one.
     static void SetLocalClock(std::function<std::tm()> clock);
 
 protected:
-    std::vector<Binding> Bindings() override;
+    std::vector<WindowButton> Buttons() override;
     void Awake() override;
 
 private:

@@ -51,10 +51,10 @@ int Utf16Units(UChar32 c) { return c < 0 ? 1 : U16_LENGTH(c); }
 
 }  // namespace
 
-std::vector<NicknameWindow::Binding> NicknameWindow::Bindings()
+std::vector<NicknameWindow::WindowButton> NicknameWindow::Buttons()
 {
-    return {{okButton, &OkButtonResult, DialogServices::ButtonSound::Yes},
-            {cancelButton, &CancelButtonResult, DialogServices::ButtonSound::No}};
+    return {{okButton.Get(), OkButtonResult, Sound::Yes},
+            {cancelButton.Get(), CancelButtonResult, Sound::No}};
 }
 
 void NicknameWindow::Awake()

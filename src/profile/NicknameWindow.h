@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "engine/ui/InputField.h"
-#include "profile/SupportDialogs.h"
+#include "frame/ButtonWindow.h"
 #include "ui/TabButtons.h"
 
 enum class NicknameWindowDialogResult {
@@ -18,7 +18,7 @@ enum class NicknameWindowDialogResult {
     Ok = 2,
 };
 
-class NicknameWindow : public SupportDialogs::ButtonWindow<NicknameWindowDialogResult> {
+class NicknameWindow : public ButtonWindow<NicknameWindowDialogResult> {
 public:
     using DialogResult = NicknameWindowDialogResult;
 
@@ -36,7 +36,6 @@ public:
     engine::ui::InputField* NicknameInputField() const { return nicknameInputField.Get(); }
     void SetNicknameInputField(engine::ui::InputField* field) { nicknameInputField = engine::Ref<engine::ui::InputField>(field); }
 
-    void Cancel() override { SetResult(DialogResult::Cancel); }
 
     // Handlers of the field's text change and end of editing.
     void NicknameInput(const std::string& str);
@@ -53,7 +52,7 @@ public:
     static bool IsSeparationSymbolMark(std::string_view str);
 
 protected:
-    std::vector<Binding> Bindings() override;
+    std::vector<WindowButton> Buttons() override;
     void Awake() override;
 
 private:

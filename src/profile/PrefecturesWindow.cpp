@@ -3,10 +3,10 @@
 #include "master/CitiesMaster.h"
 #include "profile/PickerSelect.h"
 
-std::vector<PrefecturesWindow::Binding> PrefecturesWindow::Bindings()
+std::vector<PrefecturesWindow::WindowButton> PrefecturesWindow::Buttons()
 {
-    return {{okButton, &OkButtonResult, DialogServices::ButtonSound::Yes},
-            {cancelButton, &CancelButtonResult, DialogServices::ButtonSound::No}};
+    return {{okButton.Get(), OkButtonResult, Sound::Yes},
+            {cancelButton.Get(), CancelButtonResult, Sound::No}};
 }
 
 void PrefecturesWindow::Awake()

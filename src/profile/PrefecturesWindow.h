@@ -10,7 +10,7 @@
 #include "engine/tasks/Task.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Graphic.h"
-#include "profile/SupportDialogs.h"
+#include "frame/ButtonWindow.h"
 
 enum class PrefecturesWindowDialogResult {
     None = 0,
@@ -18,7 +18,7 @@ enum class PrefecturesWindowDialogResult {
     Ok = 2,
 };
 
-class PrefecturesWindow : public SupportDialogs::ButtonWindow<PrefecturesWindowDialogResult> {
+class PrefecturesWindow : public ButtonWindow<PrefecturesWindowDialogResult> {
 public:
     using DialogResult = PrefecturesWindowDialogResult;
 
@@ -50,10 +50,9 @@ public:
     // The first position holding id; 0 when none does.
     static int GetIndex(const std::vector<int>& idDatas, int id);
 
-    void Cancel() override { SetResult(DialogResult::Cancel); }
 
 protected:
-    std::vector<Binding> Bindings() override;
+    std::vector<WindowButton> Buttons() override;
     void Awake() override;
 
 private:

@@ -1,29 +1,30 @@
 #include "profile/SupportDialogs.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Log.h"
 #include "engine/platform/UrlOpener.h"
 
-using Sound = DialogServices::ButtonSound;
-
-std::vector<SupportWindow::Binding> SupportWindow::Bindings()
+std::vector<SupportWindow::WindowButton> SupportWindow::Buttons()
 {
-    return {{deleteCacheButton, &DeleteCacheButtonResult, Sound::Push},
-            {takeOverButton, &TakeOverButtonResult, Sound::Push},
-            {contactUsButton, &ContactUsButtonResult, Sound::Push},
-            {termsOfServiceButton, &TermsOfServiceButtonResult, Sound::Push},
-            {privacyPolicyButton, &PrivacyPolicyButtonResult, Sound::Push},
-            {licenseButton, &LicenseButtonResult, Sound::Push},
-            {cancelButton, &CancelButtonResult, Sound::No}};
+    return {{deleteCacheButton.Get(), DeleteCacheButtonResult, Sound::Push},
+            {takeOverButton.Get(), TakeOverButtonResult, Sound::Push},
+            {contactUsButton.Get(), ContactUsButtonResult, Sound::Push},
+            {termsOfServiceButton.Get(), TermsOfServiceButtonResult, Sound::Push},
+            {privacyPolicyButton.Get(), PrivacyPolicyButtonResult, Sound::Push},
+            {licenseButton.Get(), LicenseButtonResult, Sound::Push},
+            {cancelButton.Get(), CancelButtonResult, Sound::No}};
 }
 
-std::vector<TermsOfServiceWindow::Binding> TermsOfServiceWindow::Bindings()
+std::vector<TermsOfServiceWindow::WindowButton> TermsOfServiceWindow::Buttons()
 {
-    return {{agreeButton, &AgreeButtonResult, Sound::Yes},
-            {disagreeButton, &DisagreeButtonResult, Sound::No},
-            {closeButton, &CloseButtonResult, Sound::No}};
+    return {{agreeButton.Get(), AgreeButtonResult, Sound::Yes},
+            {disagreeButton.Get(), DisagreeButtonResult, Sound::No},
+            {closeButton.Get(), CloseButtonResult, Sound::No}};
 }
 
 void TermsOfServiceWindow::SetMode(WindowMode mode)
@@ -37,11 +38,41 @@ void TermsOfServiceWindow::SetMode(WindowMode mode)
     Owner()->SetName("TermsOfServiceWindow");
 }
 
-std::vector<PrivacyPolicyConfirmationWindow::Binding> PrivacyPolicyConfirmationWindow::Bindings()
+std::vector<PrivacyPolicyConfirmationWindow::WindowButton> PrivacyPolicyConfirmationWindow::Buttons()
 {
-    return {{privacyPolicyButton, &PrivacyPolicyButtonResult, Sound::Push},
-            {agreeButton, &AgreeButtonResult, Sound::Yes},
-            {disagreeButton, &DisagreeButtonResult, Sound::No}};
+    return {{privacyPolicyButton.Get(), PrivacyPolicyButtonResult, Sound::Push},
+            {agreeButton.Get(), AgreeButtonResult, Sound::Yes},
+            {disagreeButton.Get(), DisagreeButtonResult, Sound::No}};
+}
+
+namespace {
+std::string& MailAddressSetting()
+{
+    static std::string address;
+    return address;
+}
+}  // namespace
+
+const std::string& InquiryEmail::MAIL_ADDRESS() { return MailAddressSetting(); }
+void InquiryEmail::SetMailAddress(std::string address) { MailAddressSetting() = std::move(address); }
+
+bool InquiryEmail::LoadSettings(const std::filesystem::path& settingsFile)
+{
+    std::string text;
+    try {
+        text = engine::files::ReadWholeFile(settingsFile);
+    } catch (const std::exception& e) {
+        engine::Log::Error("サポートの設定を読み込めません: {}", e.what());
+        return false;
+    }
+    auto settings = nlohmann::json::parse(text, nullptr, false);
+    auto it = settings.is_object() ? settings.find("contactMailAddress") : settings.end();
+    if (it == settings.end() || !it->is_string() || it->get<std::string>().empty()) {
+        engine::Log::Error("サポートの設定に問い合わせ先のアドレスがありません: {}", settingsFile.filename().string());
+        return false;
+    }
+    SetMailAddress(it->get<std::string>());
+    return true;
 }
 
 std::string InquiryEmail::Escape(std::string_view text)
@@ -70,7 +101,14 @@ std::string InquiryEmail::MailBody(const std::string& playerId)
 
 std::string InquiryEmail::MailLink(const std::string& playerId)
 {
-    return std::string("mailto:") + MAIL_ADDRESS + "?subject=" + Escape(SUBJECT) + "&body=" + Escape(MailBody(playerId));
+    return "mailto:" + MAIL_ADDRESS() + "?subject=" + Escape(SUBJECT) + "&body=" + Escape(MailBody(playerId));
 }
 
-void InquiryEmail::OpenMailer(const std::string& playerId) { engine::UrlOpener::Open(MailLink(playerId)); }
+void InquiryEmail::OpenMailer(const std::string& playerId)
+{
+    if (MAIL_ADDRESS().empty()) {
+        engine::Log::Error("問い合わせ先のアドレスが設定されていません");
+        return;
+    }
+    engine::UrlOpener::Open(MailLink(playerId));
+}

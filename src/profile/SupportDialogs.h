@@ -3,81 +3,15 @@
 // the support menu, the terms of service (first-time or read-only), the
 // privacy-policy confirmation, and the contact mail.
 //
-// The three windows share one shape: a window animation, one button per
-// choice, the result each button reports (set by the template), and `Index`,
-// the number of the button last pressed (-1 when none).
+// The three windows are ButtonWindows: one button per choice, with the result
+// each button reports set by the template.
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/ui/Selectable.h"
-#include "frame/CommonWindowAnimation.h"
-#include "frame/DialogBase.h"
-#include "frame/DialogServices.h"
-
-namespace SupportDialogs {
-
-// The shared shape over a window's own result enumeration.
-template <typename T>
-class ButtonWindow : public CommonDialogBase<T> {
-public:
-    engine::Ref<CommonWindowAnimation> windowAnimation;
-
-    int Index() const { return index_; }
-
-    engine::Task<void> OpenAsync() override
-    {
-        ResetState();
-        engine::Ref<CommonWindowAnimation> animation = windowAnimation;
-        if (animation) co_await animation->Open();
-    }
-    engine::Task<void> CloseAsync() override
-    {
-        engine::Ref<CommonWindowAnimation> animation = windowAnimation;
-        if (animation) co_await animation->Close();
-    }
-    void ResetState() override
-    {
-        this->SetResult(T::None);
-        index_ = -1;
-    }
-    engine::Task<T> WaitResult() override { return this->WaitUntilResult(); }
-
-protected:
-    struct Binding {
-        engine::Ref<engine::ui::Button> button;
-        T* result;  // the window's result field of that button
-        DialogServices::ButtonSound sound;
-    };
-    // Button number = position in the list.
-    virtual std::vector<Binding> Bindings() = 0;
-
-    void Awake() override
-    {
-        ResetState();
-        auto bindings = Bindings();
-        engine::Ref<ButtonWindow> self(this);
-        for (size_t i = 0; i < bindings.size(); ++i) {
-            auto* button = bindings[i].button.Get();
-            if (!button) continue;
-            T* result = bindings[i].result;
-            auto sound = bindings[i].sound;
-            int number = static_cast<int>(i);
-            button->OnClick().Add([self, result, sound, number] {
-                auto* w = self.Get();
-                if (!w) return;
-                w->index_ = number;
-                w->SetResult(*result);
-                DialogServices::PlayButtonSound(sound);
-            });
-        }
-    }
-
-private:
-    int index_ = -1;
-};
-
-}  // namespace SupportDialogs
+#include "frame/ButtonWindow.h"
 
 enum class SupportWindowDialogResult {
     None = 0,
@@ -90,7 +24,7 @@ enum class SupportWindowDialogResult {
     Cancel = 7,
 };
 
-class SupportWindow : public SupportDialogs::ButtonWindow<SupportWindowDialogResult> {
+class SupportWindow : public ButtonWindow<SupportWindowDialogResult> {
 public:
     using DialogResult = SupportWindowDialogResult;
 
@@ -112,10 +46,9 @@ public:
     engine::ui::Button* LicenseButton() const { return licenseButton.Get(); }
     engine::ui::Button* CancelButton() const { return cancelButton.Get(); }
 
-    void Cancel() override { SetResult(DialogResult::Cancel); }
 
 protected:
-    std::vector<Binding> Bindings() override;
+    std::vector<WindowButton> Buttons() override;
 };
 
 enum class TermsOfServiceWindowDialogResult {
@@ -125,7 +58,7 @@ enum class TermsOfServiceWindowDialogResult {
     Agree = 3,
 };
 
-class TermsOfServiceWindow : public SupportDialogs::ButtonWindow<TermsOfServiceWindowDialogResult> {
+class TermsOfServiceWindow : public ButtonWindow<TermsOfServiceWindowDialogResult> {
 public:
     using DialogResult = TermsOfServiceWindowDialogResult;
     enum class WindowMode {
@@ -141,10 +74,9 @@ public:
     engine::ui::Button* CloseButton() const { return closeButton.Get(); }
     // Before the window is pushed. Another value changes nothing.
     void SetMode(WindowMode mode);
-    void Cancel() override { SetResult(DialogResult::Cancel); }
 
 protected:
-    std::vector<Binding> Bindings() override;
+    std::vector<WindowButton> Buttons() override;
 };
 
 enum class PrivacyPolicyConfirmationWindowDialogResult {
@@ -155,7 +87,7 @@ enum class PrivacyPolicyConfirmationWindowDialogResult {
 };
 
 class PrivacyPolicyConfirmationWindow
-    : public SupportDialogs::ButtonWindow<PrivacyPolicyConfirmationWindowDialogResult> {
+    : public ButtonWindow<PrivacyPolicyConfirmationWindowDialogResult> {
 public:
     using DialogResult = PrivacyPolicyConfirmationWindowDialogResult;
 
@@ -164,24 +96,33 @@ public:
     DialogResult AgreeButtonResult = DialogResult::Agree;
     DialogResult DisagreeButtonResult = DialogResult::Cancel;
 
-    void Cancel() override { SetResult(DialogResult::Cancel); }
 
 protected:
-    std::vector<Binding> Bindings() override;
+    std::vector<WindowButton> Buttons() override;
 };
 
-// The contact mail, handed to the system's mail composer by a mail link.
+// The contact mail, handed to the system's mail composer by a mail link. The
+// support address is a setting of the shipped content
+// (settings/support.json, "contactMailAddress"), read when the frame's
+// scenes are registered.
 class InquiryEmail {
 public:
-    static constexpr const char* MAIL_ADDRESS = "support@tonarra.example.test";
     static constexpr const char* SUBJECT = "【Tonarra OFFICIAL FANCLUB】お問い合わせ";
     static constexpr const char* CONTENT_START = "■お問い合わせ内容：";
     static constexpr const char* NEW_LINE = "\n";
     static constexpr const char* INPUT_SPACE = "\n\n\n\n\n";
     static constexpr const char* CAUTION_STATEMENT = "---（件名と以下の内容は変更せずにお送りください）---";
 
+    // The support address; empty until set.
+    static const std::string& MAIL_ADDRESS();
+    static void SetMailAddress(std::string address);
+    // Reads the address from the shipped settings file; false, logged, when
+    // the file or its address is missing or unreadable (the address is kept).
+    static bool LoadSettings(const std::filesystem::path& settingsFile);
+
     // Opens the composer; returns at once. The player's ID and the device's
-    // facts are percent-encoded into the link.
+    // facts are percent-encoded into the link. Without an address nothing is
+    // opened (logged).
     static void OpenMailer(const std::string& playerId);
     static std::string MailBody(const std::string& playerId);
     static std::string MailLink(const std::string& playerId);

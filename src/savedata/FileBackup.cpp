@@ -117,7 +117,7 @@ void FileBackup::ForEachGeneration(const std::function<bool(const std::string&)>
     for (std::size_t i = 0; i < tried; ++i) {
         const auto& generation = generations[i];
         try {
-            std::string text = engine::files::ReadWholeFile(generation.path);
+            std::string text = engine::files::ReadWholeFile(generation.path, kMaxFileBytes);
             if (std::string_view(text).starts_with(kBom)) text.erase(0, kBom.size());
             if (take(text)) return;
             engine::Log::Warning("save file {0} holds no record; trying an older one",

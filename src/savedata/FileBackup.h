@@ -39,6 +39,10 @@ public:
         std::filesystem::path path;
     };
 
+    // A save file larger than this is damaged and not read: the records are
+    // a few kilobytes of JSON.
+    static constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
+
     // Throws std::logic_error when fileGenerations is 0 or path.FullPath is empty.
     FileBackup(PathInfo path, unsigned fileGenerations);
 

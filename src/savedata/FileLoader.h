@@ -17,7 +17,7 @@
 
 #include "engine/json/Json.h"
 #include "engine/platform/Log.h"
-#include "savedata/Encryptor.h"
+#include "savedata/cipher/Encryptor.h"
 #include "savedata/FileBackup.h"
 #include "savedata/PathInfo.h"
 

@@ -25,6 +25,10 @@ protected:
     void Verify(TN::Data::ConfigData& data) const override { data.ClampAll(); }
 };
 
+// An identity whose file cannot be written (a full or read-only disk, a data
+// folder that cannot be made) is not lost: Save still throws, but the record
+// stays in memory for the run, and Load hands it out in place of the file
+// and tries to write it again.
 class LoginSaveDataLoader : public Utilities::FileLoader<TN::Data::LoginSaveData, LoginSaveDataSerializer>,
                             public Utilities::IFileLoaderHelper<TN::Data::LoginSaveData> {
 public:
@@ -34,10 +38,17 @@ public:
     std::optional<TN::Data::LoginSaveData> Load() override;
     // As Load, telling a missing file from an unreadable one.
     Utilities::LoadOutcome<TN::Data::LoginSaveData> LoadWithOutcome();
+    // A new generation; throws when it cannot be written (the record is then
+    // kept in memory, see above).
     void Save(const TN::Data::LoginSaveData& data) override;
+    // True while an identity waits in memory for its file.
+    static bool HasUnsavedData();
+    // Start-up (and tests): no identity waits.
+    static void Init();
 
 private:
-    Utilities::PathInfo path;
+    // The files folder is made on first use; that may throw.
+    static Utilities::PathInfo Path();
 };
 
 class ConfigFileLoader : public Utilities::FileLoader<TN::Data::ConfigData, ConfigJsonSerializer>,

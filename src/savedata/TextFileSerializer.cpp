@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/platform/Files.h"
+#include "savedata/FileBackup.h"
 
 namespace Utilities {
 
@@ -14,7 +15,7 @@ bool TextFileSerializer::Exists(const PathInfo& pathInfo) const
 
 std::string TextFileSerializer::ReadText(const PathInfo& pathInfo) const
 {
-    std::string text = engine::files::ReadWholeFile(pathInfo.FullPath);
+    std::string text = engine::files::ReadWholeFile(pathInfo.FullPath, FileBackup::kMaxFileBytes);
     if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
     return Encryptor::DecryptWithKey(name, text);
 }

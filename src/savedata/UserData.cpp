@@ -1,22 +1,13 @@
 #include "savedata/UserData.h"
 
+#include "frame/Common.h"
+
 namespace TN::Data {
-namespace {
-
-std::function<bool()>& LoggedInSource()
-{
-    static std::function<bool()> source;
-    return source;
-}
-
-}  // namespace
 
 bool GameStateInfo::LoggedIn() const
 {
-    const auto& source = LoggedInSource();
-    return source && source();
+    auto* hub = Common::Instance();
+    return hub && hub->Network() != nullptr;
 }
-
-void GameStateInfo::SetLoggedInSource(std::function<bool()> source) { LoggedInSource() = std::move(source); }
 
 }  // namespace TN::Data

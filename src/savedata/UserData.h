@@ -55,9 +55,8 @@ public:
     std::vector<TN::Network::LoginResponseBody::Banner> Banners;  // the home-screen banners of the login
     TN::Network::LoginResponseBody::LoginBonus LoginBonus;         // today's login bonuses
 
-    // True while the hub holds a server client (asked of the source the hub sets).
+    // True while the hub holds a server client (Common::Network).
     bool LoggedIn() const;
-    static void SetLoggedInSource(std::function<bool()> source);
 };
 
 struct ItemInfo {};

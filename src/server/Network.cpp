@@ -1,7 +1,5 @@
 #include "server/Network.h"
 
-#include <cxxabi.h>
-
 #include <typeinfo>
 
 #include "engine/json/Json.h"
@@ -41,11 +39,7 @@ std::string ErrorTypeName(const std::exception& e)
 {
     if (auto* server = dynamic_cast<const ServerError*>(&e))
         return fmt::format("TN::Network::ServerError({})", ServerError::KindName(server->GetKind()));
-    int status = 0;
-    char* name = abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status);
-    std::string text = status == 0 && name ? name : typeid(e).name();
-    std::free(name);
-    return text;
+    return engine::ReadableTypeName(typeid(e));
 }
 
 // At most 300 bytes of an error's message for the log (a reader's message may

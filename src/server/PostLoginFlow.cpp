@@ -50,7 +50,6 @@ engine::Task<SceneResultCode> PostLoginFlow::Execute()
     try {
         co_await LoadFromAllServerCache();
     } catch (const std::exception& e) {
-        engine::Log::Error("{0}", typeid(e).name());
         engine::Log::Error("マスターデータを読み込めません: {0}", e.what());
         tablesLoaded = false;
     }

@@ -22,13 +22,7 @@ engine::Task<RegistFlow::RegistResult> RegistFlow::Execute(std::string name, int
     result.sceneResult = response->sceneCode;
     if (response->IsSuccess()) {
         result.loginData = TN::Network::LoginData(guid, response->param.loginId);
-        try {
-            SaveLoginData(TN::Data::LoginSaveData(result.loginData));
-        } catch (const std::exception& e) {
-            engine::Log::Error("{0}", typeid(e).name());
-            engine::Log::Error("ログイン情報を保存できません: {0}", e.what());
-            result.sceneResult = SceneResultCode::Error;
-        }
+        if (!TrySaveLoginData(TN::Data::LoginSaveData(result.loginData))) result.sceneResult = SceneResultCode::Error;
     }
     co_return result;
 }
@@ -37,4 +31,15 @@ void RegistFlow::SaveLoginData(const TN::Data::LoginSaveData& loginData)
 {
     LoginSaveDataLoader loader;
     loader.Save(loginData);
+}
+
+bool RegistFlow::TrySaveLoginData(const TN::Data::LoginSaveData& loginData)
+{
+    try {
+        SaveLoginData(loginData);
+        return true;
+    } catch (const std::exception& e) {
+        engine::Log::Error("ログイン情報を保存できません: {0}", e.what());
+        return false;
+    }
 }

@@ -9,8 +9,9 @@
 // The device gets a new random GUID; the server receives it in its 32-digit
 // form, the save file keeps it hyphenated with the server's user ID. A
 // failed "regist" writes nothing and gives its code. When the identity
-// cannot be saved, the result is Error with the identity kept in loginData
-// (the account exists on the server, but this device would not find it again).
+// cannot be saved, the result is Error with the identity kept in loginData;
+// the login save file keeps it in memory for the run and writes it again at
+// the next read (SaveDataLoaders.h), so the account is not lost.
 
 #include "engine/tasks/Task.h"
 #include "savedata/LoginData.h"
@@ -28,4 +29,6 @@ public:
 
     // A new generation of the login save file. Throws when it cannot be written.
     static void SaveLoginData(const TN::Data::LoginSaveData& loginData);
+    // As SaveLoginData; a failure is logged and gives false.
+    static bool TrySaveLoginData(const TN::Data::LoginSaveData& loginData);
 };

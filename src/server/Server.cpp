@@ -1,6 +1,7 @@
 #include "server/Server.h"
 
 #include "engine/core/Engine.h"
+#include "engine/net/Url.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 
@@ -55,8 +56,8 @@ void Server::Init()
 
 bool Server::SetBaseURL(const std::string& url, bool actualUrl)
 {
-    if (!engine::net::HttpClient::IsHttpUrl(url)) {
-        engine::Log::Error("サーバーのアドレスが http または https のアドレスではありません: {}", CutText(url, 120));
+    if (!engine::net::IsHttpUrl(url)) {
+        engine::Log::Error("サーバーのアドレスが http または https のアドレスではありません: {}", engine::LogSafe(url, 120));
         return false;
     }
     baseURL_ = url;
@@ -153,6 +154,7 @@ engine::Task<std::string> Server::RequestAsync(std::string api, std::string post
     case engine::net::HttpError::Unreachable: throw ServerError(Kind::Offline, offlineMessage);
     case engine::net::HttpError::Timeout: throw ServerError(Kind::Timeout, reply.errorText);
     case engine::net::HttpError::Refused: throw ServerError(Kind::Refused, reply.errorText);
+    case engine::net::HttpError::TooLarge: throw ServerError(Kind::Network, reply.errorText);
     case engine::net::HttpError::Status:
     case engine::net::HttpError::Network: {
         // Such a reply is neither deciphered nor read; its text rides along, cut.

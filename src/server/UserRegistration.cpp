@@ -1,6 +1,5 @@
 #include "server/UserRegistration.h"
 
-#include <exception>
 
 #include <fmt/format.h>
 #include <typeinfo>
@@ -10,7 +9,7 @@
 #include "engine/platform/UrlOpener.h"
 #include "frame/DialogServices.h"
 #include "frame/ModalLayer.h"
-#include "frame/TitleWindows.h"
+#include "frame/title/TitleWindows.h"
 #include "profile/SupportDialogs.h"
 #include "savedata/LoginData.h"
 #include "server/AccountDialogs.h"
@@ -28,6 +27,8 @@ using TN::Network::SceneResultCode;
 namespace {
 
 constexpr int kInterval = 200;
+constexpr const char* kSaveFailedText =
+    "引き継ぎ情報を端末に保存できませんでした。\n空き容量を確認して、リトライしてください。";
 
 std::string& PrivacyUrlSetting()
 {
@@ -140,16 +141,26 @@ engine::Task<SceneResultCode> UserRegistration::OpenTakeoverWindow()
         auto response = co_await LinkProcessingRequestAsync(guid, userId, takeover.dialog->Password());
         result = response ? response->sceneCode : SceneResultCode::Failed;
         if (result == SceneResultCode::Success) {
-            try {
-                RegistFlow::SaveLoginData(TN::Data::LoginSaveData(TN::Network::LoginData(guid, userId)));
-            } catch (const std::exception& e) {
-                engine::Log::Error("{0}", typeid(e).name());
-                engine::Log::Error("ログイン情報を保存できません: {0}", e.what());
+            // The server has moved the account to this device: its identity
+            // must reach the file, or the next start would not find it.
+            const TN::Data::LoginSaveData record(TN::Network::LoginData(guid, userId));
+            bool saved = RegistFlow::TrySaveLoginData(record);
+            while (!saved) {
+                auto answer = co_await Network::OpenErrorWindow(true, Network::ErrorTitle, kSaveFailedText);
+                if (answer != Network::DialogResult::Retry) break;
+                saved = RegistFlow::TrySaveLoginData(record);
             }
-            completion.emplace(titleCompletionWindowTemplate, stack.Get());
-            if (stack && completion->dialog) {
-                completion->dialog->SetMode(TitleCompletionWindow::WindowMode::Takeover);
-                co_await stack->PushWithWaitResult(completion->dialog.Get(), kInterval, kInterval);
+            if (saved) {
+                completion.emplace(titleCompletionWindowTemplate, stack.Get());
+                if (stack && completion->dialog) {
+                    completion->dialog->SetMode(TitleCompletionWindow::WindowMode::Takeover);
+                    co_await stack->PushWithWaitResult(completion->dialog.Get(), kInterval, kInterval);
+                }
+            } else {
+                // Not complete on this device; the login file keeps the
+                // identity in memory, and the title's next start uses it and
+                // writes it again.
+                result = SceneResultCode::ReturnToTitle;
             }
         }
         if (stack) co_await stack->CloseAllAsync(kInterval, kInterval);

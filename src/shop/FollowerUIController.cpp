@@ -7,22 +7,10 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
-#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
-#include "engine/platform/Log.h"
 #include "engine/tasks/Scheduler.h"
 #include "engine/ui/Graphic.h"
-#include "shop/PointerEventTrigger.h"
-
-namespace {
-
-double UnscaledNow()
-{
-    auto* engine = engine::Engine::Current();
-    return engine ? engine->GetTime().UnscaledTimeSinceStart() : 0.0;
-}
-
-}  // namespace
+#include "engine/ui/PointerEventTrigger.h"
 
 std::string FollowerUIController::FollowersToString(int followers) { return Common::FollowersToString(followers); }
 
@@ -37,9 +25,9 @@ void FollowerUIController::SetFollower(int follower, int diff)
 
 void FollowerUIController::Awake()
 {
-    auto* trigger = GetComponent<PointerEventTrigger>();
+    auto* trigger = GetComponent<engine::ui::PointerEventTrigger>();
     if (!trigger) return;
-    eventTrigger = engine::Ref<PointerEventTrigger>(trigger);
+    eventTrigger = engine::Ref<engine::ui::PointerEventTrigger>(trigger);
     engine::Ref<FollowerUIController> self(this);
     trigger->AddTapEntry().Add([self] {
         if (auto* c = self.Get()) c->ShowExactNum();
@@ -58,7 +46,8 @@ engine::Task<void> FollowerUIController::PopRun(int call)
 {
     if (cts) {
         cts->Cancel();
-        auto released = engine::WaitUntil([this] { return !cts.has_value(); });  // named: see WaitForState
+        // A named awaiter: GCC 12 destroys a lambda made inside a co_await expression twice.
+        auto released = engine::WaitUntil([this] { return !cts.has_value(); });
         co_await released;
     }
     // Taps of the same frame: only the newest one runs.
@@ -73,28 +62,14 @@ engine::Task<void> FollowerUIController::PopRun(int call)
     auto token = cts->Token();
     if (auto* a = exactNumPopAnimator.Get()) a->SetTrigger("Enter");
     try {
-        co_await WaitForState("Loop", token);
+        co_await engine::WaitForState(exactNumPopAnimator, "Loop", engine::kStateWaitSeconds, "FollowerUIController", 0,
+                                      token);
         co_await engine::Delay(static_cast<double>(loopTime) * 1000.0, engine::DelayType::Scaled, token);
         if (auto* a = exactNumPopAnimator.Get()) a->SetTrigger("Exit");
-        co_await WaitForState("Reset", token);
+        co_await engine::WaitForState(exactNumPopAnimator, "Reset", engine::kStateWaitSeconds, "FollowerUIController", 0,
+                                      token);
     } catch (const engine::OperationCanceled&) {
         // Replaced by a newer tap, or the object goes.
     }
     cts.reset();
-}
-
-engine::Task<void> FollowerUIController::WaitForState(std::string_view state, engine::CancellationToken token)
-{
-    std::string name(state);
-    double deadline = UnscaledNow() + kStateWaitSeconds;
-    auto reached = [this, name] {
-        auto* a = exactNumPopAnimator.Get();
-        return a && a->GetCurrentAnimatorStateInfo(0).IsName(name);
-    };
-    // A named awaiter: GCC 12 destroys a lambda made inside a co_await expression twice.
-    auto wait = engine::WaitUntil([reached, deadline] { return reached() || UnscaledNow() >= deadline; }, token);
-    co_await wait;
-    if (!reached())
-        engine::Log::Warning("FollowerUIController: ステート \"{0}\" に {1} 秒で達しませんでした。続行します", name,
-                             kStateWaitSeconds);
 }

@@ -6,7 +6,7 @@
 // The tap pop-up is restartable: a tap while it shows cancels the running
 // pop, waits until it has let go of the animator, and starts over from
 // "Reset" ("Enter" until "Loop", loopTime seconds, "Exit" until "Reset").
-// Each animator state is waited for at most kStateWaitSeconds; passing the
+// Each animator state is waited for at most engine::kStateWaitSeconds; passing the
 // bound is logged and the pop goes on, so a pop always ends.
 
 #include <optional>
@@ -21,15 +21,13 @@
 namespace engine {
 class Animator;
 namespace ui {
-class Text;
-}
-}  // namespace engine
 class PointerEventTrigger;
+class Text;
+}  // namespace ui
+}  // namespace engine
 
 class FollowerUIController : public engine::Component {
 public:
-    static constexpr double kStateWaitSeconds = 5.0;  // unscaled time, per animator state
-
     /* SET BY THE SCENE */
     engine::Ref<engine::ui::Text> followerNum;
     engine::Ref<engine::Animator> fluctAnimator;
@@ -53,9 +51,8 @@ protected:
 
 private:
     engine::Task<void> PopRun(int call);
-    engine::Task<void> WaitForState(std::string_view state, engine::CancellationToken token);
 
-    engine::Ref<PointerEventTrigger> eventTrigger;
+    engine::Ref<engine::ui::PointerEventTrigger> eventTrigger;
     std::optional<engine::CancellationSource> cts;
     int lastCall_ = 0;
 };

@@ -5,20 +5,8 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
-#include "engine/core/Engine.h"
-#include "engine/platform/Log.h"
 #include "engine/tasks/Scheduler.h"
 #include "engine/ui/Graphic.h"
-
-namespace {
-
-double UnscaledNow()
-{
-    auto* engine = engine::Engine::Current();
-    return engine ? engine->GetTime().UnscaledTimeSinceStart() : 0.0;
-}
-
-}  // namespace
 
 engine::Event<>& FrpAdditionPop::OnBeginAnimation()
 {
@@ -43,7 +31,8 @@ engine::Task<void> FrpAdditionPop::Run(int fanrankPoint, int call)
     if (cts) {
         // Let the running pop go and wait until it has let go of the animator.
         cts->Cancel();
-        auto released = engine::WaitUntil([this] { return !cts.has_value(); });  // named: see WaitForState
+        // A named awaiter: GCC 12 destroys a lambda made inside a co_await expression twice.
+        auto released = engine::WaitUntil([this] { return !cts.has_value(); });
         co_await released;
     }
     // Calls made in the same frame: only the newest one shows.
@@ -61,10 +50,10 @@ engine::Task<void> FrpAdditionPop::Run(int fanrankPoint, int call)
 
     bool finished = false;
     try {
-        co_await WaitForState("Loop", token);
+        co_await engine::WaitForState(animator, "Loop", engine::kStateWaitSeconds, "FrpAdditionPop", 0, token);
         co_await engine::Delay(static_cast<double>(loopTime) * 1000.0, engine::DelayType::Scaled, token);
         if (auto* a = animator.Get()) a->SetTrigger("Exit");
-        co_await WaitForState("Reset", token);
+        co_await engine::WaitForState(animator, "Reset", engine::kStateWaitSeconds, "FrpAdditionPop", 0, token);
         finished = true;
     } catch (const engine::OperationCanceled&) {
         // Replaced by a newer pop: no end event.
@@ -74,22 +63,6 @@ engine::Task<void> FrpAdditionPop::Run(int fanrankPoint, int call)
         showing_ = false;
         if (onEndAnimation) onEndAnimation->Invoke();
     }
-}
-
-engine::Task<void> FrpAdditionPop::WaitForState(std::string_view state, engine::CancellationToken token)
-{
-    std::string name(state);
-    double deadline = UnscaledNow() + kStateWaitSeconds;
-    auto reached = [this, name] {
-        auto* a = animator.Get();
-        return a && a->GetCurrentAnimatorStateInfo(0).IsName(name);
-    };
-    // A named awaiter: GCC 12 destroys a lambda made inside a co_await expression twice.
-    auto wait = engine::WaitUntil([reached, deadline] { return reached() || UnscaledNow() >= deadline; }, token);
-    co_await wait;
-    if (!reached())
-        engine::Log::Warning("FrpAdditionPop: ステート \"{0}\" に {1} 秒で達しませんでした。続行します", name,
-                             kStateWaitSeconds);
 }
 
 void FrpAdditionPop::OnDestroy()

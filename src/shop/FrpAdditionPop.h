@@ -10,12 +10,11 @@
 // once, when the last pop has finished (a replaced pop raises none), so the
 // header's groups stay hidden in between.
 //
-// The animator's states are waited for at most kStateWaitSeconds each;
+// The animator's states are waited for at most engine::kStateWaitSeconds each;
 // passing the bound is logged and the pop goes on, so a pop always ends.
 
 #include <memory>
 #include <optional>
-#include <string_view>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -32,8 +31,6 @@ class Text;
 
 class FrpAdditionPop : public engine::Component {
 public:
-    static constexpr double kStateWaitSeconds = 5.0;  // unscaled time, per animator state
-
     /* SET BY THE SCENE */
     engine::Ref<engine::Animator> animator;
     engine::Ref<engine::ui::Text> pointText;
@@ -53,7 +50,6 @@ protected:
 
 private:
     engine::Task<void> Run(int fanrankPoint, int call);
-    engine::Task<void> WaitForState(std::string_view state, engine::CancellationToken token);
 
     std::optional<engine::CancellationSource> cts;
     std::unique_ptr<engine::Event<>> onBeginAnimation;

@@ -22,24 +22,10 @@ namespace {
 
 constexpr engine::Color kFlashRed{1, 0, 0, 1};
 
-double UnscaledNow()
-{
-    auto* engine = engine::Engine::Current();
-    return engine ? engine->GetTime().UnscaledTimeSinceStart() : 0.0;
-}
-
 float ScaledDelta()
 {
     auto* engine = engine::Engine::Current();
     return engine ? static_cast<float>(engine->GetTime().DeltaTime()) : 0.0f;
-}
-
-bool ScreenIsFading()
-{
-    auto* hub = Common::Instance();
-    auto* layer = hub ? hub->TopScreenLayer() : nullptr;
-    auto* fade = layer ? layer->FadeInAndOut() : nullptr;
-    return fade && fade->IsFading();
 }
 
 void SetText(const engine::Ref<engine::ui::Text>& text, std::string value)
@@ -87,14 +73,10 @@ void MenuHeader::AddFanrankPoint(int prevFanrank, int prevFanrankPoint, int curr
 engine::Task<void> MenuHeader::AddFanrankPointRoutine(int prevFanrank, int prevFanrankPoint, int currentFanrankPoint)
 {
     // The gauge runs only on a visible, settled screen.
-    if (ScreenIsFading()) {
-        double deadline = UnscaledNow() + kFadeWaitSeconds;
-        // A named awaiter: GCC 12 destroys a lambda made inside a co_await expression twice.
-        auto settled = engine::WaitUntil([deadline] { return !ScreenIsFading() || UnscaledNow() >= deadline; });
-        co_await settled;
-        if (ScreenIsFading())
-            engine::Log::Warning("MenuHeader: フェードが {0} 秒で終わりません。ゲージを進めます", kFadeWaitSeconds);
-    }
+    // A named awaiter: GCC 12 destroys a lambda made inside a co_await expression twice.
+    auto settled = engine::WaitUntil([] { return !TopScreenLayer::ScreenIsFading(); },
+                                     {kFadeWaitSeconds, engine::DelayType::Unscaled, "MenuHeader: the fade"});
+    co_await settled;  // past the bound the gauge runs anyway
 
     const auto& master = FanranksMaster::Instance();
     auto rows = master.Items;

@@ -100,11 +100,12 @@ std::shared_ptr<const engine::AnimatorController> PopController()
     auto c = std::make_shared<engine::AnimatorController>();
     c->AddTrigger("Enter");
     c->AddTrigger("Exit");
+    using engine::AnimatedProperty;
     auto& base = c->AddLayer("Base Layer");
-    base.AddState("Reset", 1.0, true);
-    base.AddState("Enter", 0.25);
-    base.AddState("Loop", 1.0, true);
-    base.AddState("Exit", 0.25);
+    base.AddState("Reset", 1.0, true).Curve(AnimatedProperty::Scale, {{0, 0}});
+    base.AddState("Enter", 0.25).Curve(AnimatedProperty::Scale, {{0, 0}, {0.7, 1.1f}, {1, 1}});
+    base.AddState("Loop", 1.0, true).Curve(AnimatedProperty::Scale, {{0, 1}});
+    base.AddState("Exit", 0.25).Curve(AnimatedProperty::Scale, {{0, 1}, {1, 0}});
     base.AddTransition("Reset", "Enter").When("Enter");
     base.AddTransition("Enter", "Loop").AtExitTime();
     base.AddTransition("Loop", "Exit").When("Exit");

@@ -1,5 +1,6 @@
 #include "ui/TabButtons.h"
 
+#include "engine/core/Instantiate.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/RectTransform.h"
@@ -103,13 +104,8 @@ TabButtonBase* TabButtonGroup::AddButton(std::function<void(TabButtonBase*)> but
         engine::Log::Warning("TabButtonGroup {}: no tab to copy", Owner()->Name());
         return nullptr;
     }
-    auto* copy = tabButtonTemplate.Instantiate(*Owner());
-    auto* tab = copy ? copy->GetComponentInChildren<TabButtonBase>(true) : nullptr;
-    if (!tab) {
-        engine::Log::Warning("TabButtonGroup {}: the tab template \"{}\" makes no tab", Owner()->Name(),
-                             tabButtonTemplate.key);
-        return nullptr;
-    }
+    auto* tab = engine::Instantiate(*tabButtons[0], *Owner());
+    if (!tab) return nullptr;
     int index = static_cast<int>(tabButtons.size());
     WireClick(tab, index);
     tab->SetInteractable(true);

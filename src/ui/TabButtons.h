@@ -10,7 +10,6 @@
 #include <optional>
 #include <vector>
 
-#include "engine/assets/ObjectTemplates.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
@@ -61,8 +60,6 @@ public:
     std::optional<SoundInfo> tabChangeSound;
     int currentTabIndex = 0;
     std::unique_ptr<engine::Event<>> onTabChanged;
-    // The template tab 0 was built from: AddButton makes a copy of it.
-    engine::assets::TemplateReference tabButtonTemplate;
 
     const std::vector<engine::Ref<TabButtonBase>>& TabButtons() const { return tabButtons; }
     int CurrentTabIndex() const { return currentTabIndex; }

@@ -18,8 +18,8 @@ engine::Task<void> FadeInAndOut::FadeOut(bool showLoading)
     state_ = FadeState::Enter;
     if (auto* a = fadeAnimator.Get()) a->SetTrigger(fadeOutId_);
     engine::Ref<FadeInAndOut> self(this);
-    co_await engine::WaitForState(fadeAnimator, fadeOutHash_, kStateWaitSeconds, "FadeOut");
-    co_await engine::WaitForStateExit(fadeAnimator, fadeOutHash_, kStateWaitSeconds, "FadeOut");
+    co_await engine::WaitForState(fadeAnimator, fadeOutHash_, engine::kStateWaitSeconds, "FadeOut");
+    co_await engine::WaitForStateExit(fadeAnimator, fadeOutHash_, engine::kStateWaitSeconds, "FadeOut");
     if (!self) co_return;
     if (showLoading)
         if (auto* l = loading.Get()) l->SetActive(true);
@@ -34,8 +34,8 @@ engine::Task<void> FadeInAndOut::FadeIn()
     state_ = FadeState::Exit;
     if (auto* a = fadeAnimator.Get()) a->SetTrigger(fadeInId_);
     engine::Ref<FadeInAndOut> self(this);
-    co_await engine::WaitForState(fadeAnimator, fadeInHash_, kStateWaitSeconds, "FadeIn");
-    co_await engine::WaitForStateExit(fadeAnimator, fadeInHash_, kStateWaitSeconds, "FadeIn");
+    co_await engine::WaitForState(fadeAnimator, fadeInHash_, engine::kStateWaitSeconds, "FadeIn");
+    co_await engine::WaitForStateExit(fadeAnimator, fadeInHash_, engine::kStateWaitSeconds, "FadeIn");
     if (!self) co_return;
     co_await engine::NextFrame();
     state_ = FadeState::None;
@@ -50,6 +50,14 @@ void ConnectingIcon::Update()
         if (!connecting && prevConnecting_) a->SetBool(hashFlag_, false);
     }
     prevConnecting_ = connecting;
+}
+
+bool TopScreenLayer::ScreenIsFading()
+{
+    auto* hub = Common::Instance();
+    auto* layer = hub ? hub->TopScreenLayer() : nullptr;
+    auto* fade = layer ? layer->FadeInAndOut() : nullptr;
+    return fade && fade->IsFading();
 }
 
 bool TopScreenLayer::TouchBlock() const

@@ -10,7 +10,8 @@
 #include "engine/tasks/Task.h"
 
 // Covers and uncovers the screen around scene changes. The fade has no timing
-// of its own: it follows the animator's fade-in and fade-out states.
+// of its own: it follows the animator's fade-in and fade-out states, each
+// waited for engine::kStateWaitSeconds at most (passing it is logged).
 class FadeInAndOut : public engine::Component {
 public:
     enum class FadeState {
@@ -19,9 +20,6 @@ public:
         Loop = 2,  // covered
         Exit = 3,  // uncovering
     };
-
-    // A fade waits this long at most for each animator state before it logs and goes on.
-    static constexpr double kStateWaitSeconds = 5.0;
 
     /* SET BY THE SCENE */
     engine::Ref<engine::Animator> fadeAnimator;
@@ -73,6 +71,8 @@ public:
     bool TouchBlock() const;
     void SetTouchBlock(bool block);
     ::FadeInAndOut* FadeInAndOut() const { return fadeInAndOut.Get(); }
+    // The hub's screen fade is running (false without a hub, layer or fade).
+    static bool ScreenIsFading();
     ::ConnectingIcon* ConnectingIcon() const { return connectingIcon.Get(); }
     engine::SceneObject* TouchEffectCanvas() const { return touchEffectCanvas.Get(); }
 };

@@ -1,13 +1,7 @@
 #include <gtest/gtest.h>
-#include <httplib.h>
 
-#include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <map>
-#include <mutex>
-#include <thread>
 
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/ObjectTemplates.h"
@@ -16,6 +10,7 @@
 #include "engine/net/Http.h"
 #include "engine/platform/Application.h"
 #include "support/EngineFixture.h"
+#include "support/StaticHttpServer.h"
 #include "support/TempDir.h"
 
 #define STB_IMAGE_WRITE_STATIC
@@ -55,47 +50,6 @@ std::string Entry(const std::string& key, const std::string& kind, const std::st
     return fmt::format(R"({{"key":"{}","kind":"{}","labels":{},"size":{},"hash":"{}","location":"{}"}})", key, kind,
                        labels, data.size(), Sha1Hex(data), location);
 }
-
-// Serves fixed bodies by path; counts requests.
-class BundleServer {
-public:
-    BundleServer()
-    {
-        server_.set_keep_alive_max_count(1);
-        server_.Get(R"(/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
-            std::lock_guard lock(mutex_);
-            ++hits;
-            auto it = bodies_.find(req.path);
-            if (it == bodies_.end()) {
-                res.status = 404;
-                return;
-            }
-            res.set_content(it->second, "application/octet-stream");
-        });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        for (int i = 0; i < 5000 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ~BundleServer()
-    {
-        server_.stop();
-        thread_.join();
-    }
-    void Put(const std::string& path, std::string body)
-    {
-        std::lock_guard lock(mutex_);
-        bodies_[path] = std::move(body);
-    }
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-    std::atomic<int> hits{0};
-
-private:
-    httplib::Server server_;
-    std::thread thread_;
-    std::mutex mutex_;
-    std::map<std::string, std::string> bodies_;
-    int port_ = 0;
-};
 
 class AssetStoreTest : public tn_test::EngineTest {
 protected:
@@ -222,7 +176,7 @@ TEST_F(AssetStoreTest, BadContentAndUnknownKeysFailWithAnError)
 
 TEST_F(AssetStoreTest, RemoteCatalogueDownloadsChecksAndCaches)
 {
-    BundleServer server;
+    tn_test::StaticHttpServer server;
     const std::string a = "bundle-a-content", b = std::string(3000, 'b');
     server.Put("/Android/a.bin", a);
     server.Put("/Android/b.bin", b);
@@ -251,17 +205,18 @@ TEST_F(AssetStoreTest, RemoteCatalogueDownloadsChecksAndCaches)
     EXPECT_EQ(after.Result(), 0);
 
     // Loads now come from the cache without asking the server.
-    int hits = server.hits;
+    int hits = server.Hits();
     auto text = Store().LoadAssetAsync<TextAsset>("B");
     ASSERT_TRUE(Finish(text));
     EXPECT_EQ(text.Result()->text, b);
-    EXPECT_EQ(server.hits, hits);
+    EXPECT_EQ(server.Hits(), hits);
 
     // Content that does not match its entry is refused and not cached.
     auto evil = Store().DownloadDependenciesAsync("Bad");
     ASSERT_TRUE(Finish(evil));
     EXPECT_EQ(evil.Status(), OperationStatus::Failed);
     EXPECT_FALSE(fs::exists(Store().CacheFolder() / Sha1Hex("original")));
+    EXPECT_FALSE(fs::exists(Store().CacheFolder() / (Sha1Hex("original") + ".z")));
 
     // A catalogue that is not there, or garbled, fails the operation.
     server.Put("/Android/garbled.json", "{not json");
@@ -270,6 +225,89 @@ TEST_F(AssetStoreTest, RemoteCatalogueDownloadsChecksAndCaches)
         ASSERT_TRUE(Finish(c));
         EXPECT_EQ(c.Status(), OperationStatus::Failed) << path;
     }
+}
+
+TEST_F(AssetStoreTest, TheCompressionSettingAtTheStartOfADownloadDecidesHowItIsCached)
+{
+    tn_test::StaticHttpServer server;
+    const std::string packed(20000, 'p'), plain(3000, 'q');
+    server.Put("/Android/p.bin", packed);
+    server.Put("/Android/q.bin", plain);
+    server.Put("/Android/catalog_1.0.json", R"({"entries":[)" + Entry("P", "bytes", "p.bin", packed, R"(["Packed"])") +
+                                                "," + Entry("Q", "bytes", "q.bin", plain, R"(["Plain"])") + "]}");
+    auto catalog = Store().LoadContentCatalogAsync(server.Url("/Android/catalog_1.0.json"));
+    ASSERT_TRUE(Finish(catalog));
+    ASSERT_TRUE(catalog.Result()) << catalog.Error();
+    Store().AddCatalog(*catalog.Result());
+    const fs::path cache = Store().CacheFolder();
+    const fs::path p = cache / Sha1Hex(packed), q = cache / Sha1Hex(plain);
+
+    Store().SetCompress(true);
+    auto first = Store().DownloadDependenciesAsync("Packed");
+    Store().SetCompress(false);  // the running download keeps the setting it started with
+    ASSERT_TRUE(Finish(first));
+    ASSERT_EQ(first.Status(), OperationStatus::Succeeded) << first.Error();
+    auto second = Store().DownloadDependenciesAsync("Plain");
+    ASSERT_TRUE(Finish(second));
+    ASSERT_EQ(second.Status(), OperationStatus::Succeeded) << second.Error();
+
+    ASSERT_TRUE(fs::exists(fs::path(p.string() + ".z")));
+    EXPECT_LT(fs::file_size(p.string() + ".z"), packed.size() / 10);
+    EXPECT_FALSE(fs::exists(p));
+    ASSERT_TRUE(fs::exists(q));
+    EXPECT_EQ(fs::file_size(q), plain.size());
+    EXPECT_FALSE(fs::exists(fs::path(q.string() + ".z")));
+
+    // Both forms load as they were served, from the cache alone.
+    const int hits = server.Hits();
+    auto loadP = Store().LoadAssetAsync<TextAsset>("P");
+    auto loadQ = Store().LoadAssetAsync<TextAsset>("Q");
+    ASSERT_TRUE(Finish(loadP) && Finish(loadQ));
+    ASSERT_TRUE(loadP.Result() && loadQ.Result());
+    EXPECT_EQ(loadP.Result()->text, packed);
+    EXPECT_EQ(loadQ.Result()->text, plain);
+    auto size = Store().GetDownloadSizeAsync("Packed");
+    ASSERT_TRUE(Finish(size));
+    EXPECT_EQ(size.Result(), 0);
+    EXPECT_EQ(server.Hits(), hits);
+    Store().Release(loadP);
+
+    // A damaged compressed copy is fetched again, now stored as it came.
+    std::ofstream(p.string() + ".z", std::ios::binary | std::ios::trunc) << "not zlib at all";
+    auto again = Store().LoadAssetAsync<TextAsset>("P");
+    ASSERT_TRUE(Finish(again));
+    ASSERT_TRUE(again.Result()) << again.Error();
+    EXPECT_EQ(again.Result()->text, packed);
+    EXPECT_EQ(server.Hits(), hits + 1);
+    EXPECT_TRUE(fs::exists(p));
+    EXPECT_FALSE(fs::exists(fs::path(p.string() + ".z")));
+}
+
+TEST_F(AssetStoreTest, InitialisationMakesTheCacheReadyAndKeepsItsFolderUntilCleared)
+{
+    // A file where the cache folder belongs.
+    const fs::path folder = Store().CacheFolder();
+    fs::create_directories(folder.parent_path());
+    std::ofstream(folder) << "in the way";
+    auto blocked = Store().InitializeAsync();
+    ASSERT_TRUE(Finish(blocked));
+    EXPECT_EQ(blocked.Status(), OperationStatus::Failed);
+    EXPECT_NE(blocked.Error().find("asset cache"), std::string::npos) << blocked.Error();
+    EXPECT_FALSE(Store().CacheReady());
+
+    fs::remove(folder);
+    auto init = Store().InitializeAsync();
+    ASSERT_TRUE(Finish(init));
+    EXPECT_EQ(init.Status(), OperationStatus::Succeeded) << init.Error();
+    EXPECT_TRUE(Store().CacheReady());
+    EXPECT_TRUE(fs::is_directory(folder));
+
+    // The data folder moves: the resolved cache folder stays until it is cleared.
+    engine::Application::SetDataPath(dir_ / "other");
+    EXPECT_EQ(Store().CacheFolder(), folder);
+    Store().ClearRuntimePropertyValues();
+    EXPECT_EQ(Store().CacheFolder(), engine::Application::TemporaryCachePath() / "assets");
+    EXPECT_NE(Store().CacheFolder(), folder);
 }
 
 TEST_F(AssetStoreTest, ClearCacheStaysInsideTheCacheFolder)

@@ -10,6 +10,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SdlAudioBackend.h"
+#include "engine/core/Instantiate.h"
 #include "support/EngineFixture.h"
 
 using namespace engine::audio;
@@ -72,6 +73,28 @@ TEST_F(AudioSourceTest, AClipThatRunsOutStopsTheSourceUnlessItLoops)
     EXPECT_DOUBLE_EQ(once->Time(), 0.0);
     EXPECT_TRUE(looped->IsPlaying());
     EXPECT_NEAR(looped->Time(), 0.25, 1e-6);
+}
+
+TEST_F(AudioSourceTest, ACopiedSourceTakesTheSettingsButNotThePlayback)
+{
+    auto* source = NewSource("Original");
+    source->SetClip(Level("ten", 10));
+    source->SetVolume(0.25f);
+    source->SetLoop(true);
+    source->Play();
+    Frames(30);
+    auto* copy = engine::Instantiate(*source, TestScene());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->Clip(), source->Clip());
+    EXPECT_FLOAT_EQ(copy->Volume(), 0.25f);
+    EXPECT_TRUE(copy->Loop());
+    EXPECT_FALSE(copy->IsPlaying());
+    EXPECT_EQ(copy->TimeSamples(), 0);
+    EXPECT_NE(copy->SourceId(), source->SourceId());
+    copy->Play();
+    Frames(30);
+    EXPECT_NEAR(copy->Time(), 0.5, 1e-6);
+    EXPECT_NEAR(source->Time(), 1.0, 1e-6);
 }
 
 TEST_F(AudioSourceTest, PlayStartsWhereAStoppedSourceWasSetAndRestartsAPlayingOne)

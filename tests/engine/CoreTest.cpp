@@ -135,6 +135,8 @@ TEST_F(CoreTest, ExceptionInAHookIsLoggedAndTheFrameGoesOn)
     r->logUpdates = true;
     Frames(2);
     EXPECT_TRUE(log_.Contains(LogLevel::Error, "bad update"));
+    EXPECT_TRUE(log_.Contains(LogLevel::Error, "::Faulty"));  // the type as written, not as mangled
+    EXPECT_FALSE(log_.Contains(typeid(Faulty).name()));
     EXPECT_NE(std::find(g_trace.begin(), g_trace.end(), "r.Update"), g_trace.end());
 }
 

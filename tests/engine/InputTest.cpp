@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/input/InputSystem.h"
 #include "engine/media/ParticleSystem.h"
 #include "support/EngineFixture.h"
@@ -111,6 +113,81 @@ TEST_F(InputTest, ParticleSystemEmitsAtItsRateUntilStoppedThenRests)
     EXPECT_EQ(stopped, 1);
     Frames(5);
     EXPECT_EQ(stopped, 1);
+}
+
+TEST_F(InputTest, ParticlesCarryWhatADrawingNeedsOverTheirLife)
+{
+    auto* emitter = NewObject("Fx");
+    emitter->GetTransform().localPosition = {100, 50, 0};
+    auto make = [&](engine::media::SimulationSpace space) {
+        auto* ps = emitter->CreateChild("System")->AddComponent<engine::media::ParticleSystem>();
+        ps->simulationSpace = space;
+        ps->burstCount = 4;
+        ps->startLifetime = 1.0f;
+        ps->startSpeed = 60;
+        ps->startSize = 20;
+        ps->endSizeScale = 0.5f;
+        ps->startColor = {1, 0.5f, 0.25f, 0.8f};
+        ps->endAlpha = 0;
+        ps->gravity = {0, -10, 0};
+        return ps;
+    };
+    auto* world = make(engine::media::SimulationSpace::World);
+    auto* local = make(engine::media::SimulationSpace::Local);
+    world->Play();
+    local->Play();
+    ASSERT_EQ(world->Particles().size(), 4u);
+    for (const auto& p : world->Particles()) {
+        EXPECT_EQ(p.position, (engine::Vec3{100, 50, 0}));  // born at the emitter, in world units
+        EXPECT_NEAR(std::hypot(p.velocity.x, p.velocity.y), 60, 1e-3);
+    }
+    for (const auto& p : local->Particles()) EXPECT_EQ(p.position, (engine::Vec3{}));
+
+    world->Simulate(0.5f, false);
+    for (const auto& p : world->Particles()) {
+        EXPECT_NEAR(p.age, 0.5f, 1e-6);
+        EXPECT_NEAR(p.size, 15, 1e-4);      // halfway from 20 to 10
+        EXPECT_NEAR(p.color.a, 0.4f, 1e-4);  // halfway from 0.8 to 0
+        EXPECT_EQ(p.color.g, 0.5f);
+        EXPECT_NEAR(std::hypot(p.position.x - 100, p.position.y - 50), 30, 3);  // 60 a second, bent by gravity
+    }
+    // The same seed gives the same particles.
+    auto* first = make(engine::media::SimulationSpace::World);
+    auto* second = make(engine::media::SimulationSpace::World);
+    first->Play();
+    second->Play();
+    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(first->Particles()[i].velocity, second->Particles()[i].velocity);
+    world->Simulate(0.6f, false);
+    EXPECT_TRUE(world->Particles().empty());
+}
+
+TEST_F(InputTest, ParticleSystemAdvancedByHandWhileTheTimeScaleIsZero)
+{
+    auto* root = NewObject("Fx");
+    auto* parent = root->AddComponent<engine::media::ParticleSystem>();
+    auto* child = root->CreateChild("Sparks")->AddComponent<engine::media::ParticleSystem>();
+    for (auto* ps : {parent, child}) {
+        ps->duration = 1.0f;
+        ps->startLifetime = 1.0f;
+        ps->Play();
+    }
+    child->simulationSpeed = 2.0f;
+    Eng().GetTime().SetTimeScale(0);
+    Frames(120);  // frames of scaled time move nothing
+    EXPECT_EQ(parent->AliveCount(), 1);
+    EXPECT_EQ(child->AliveCount(), 1);
+
+    parent->Simulate(0.6f);  // the child runs at twice the speed and ends
+    EXPECT_EQ(parent->AliveCount(), 1);
+    EXPECT_TRUE(child->IsStopped());
+    parent->Simulate(0.6f, false);
+    EXPECT_TRUE(parent->IsStopped());
+
+    child->useUnscaledTime = true;
+    child->Play();
+    Frames(32);  // unscaled frames advance it at its own speed
+    EXPECT_TRUE(child->IsStopped());
+    Eng().GetTime().SetTimeScale(1);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ protected:
     Canvas* ScaledCanvas(CanvasScaler::ScreenMatchMode mode, float match = 0)
     {
         auto* canvas = CreateRootCanvas(TestScene(), "Canvas");
-        auto* scaler = canvas->Owner()->AddComponent<CanvasScaler>();
+        auto* scaler = canvas->GetComponent<CanvasScaler>();  // the root canvas comes with one
         scaler->SetUiScaleMode(CanvasScaler::ScaleMode::ScaleWithScreenSize);
         scaler->SetReferenceResolution({1080, 1920});
         scaler->SetScreenMatchMode(mode);

@@ -1,7 +1,6 @@
-// The engine's HTTP client against a small cpp-httplib server on loopback
+// The engine's HTTP client against a small server on loopback
 // (the server runs on its own thread; the client stays on the frame loop).
 
-#include <httplib.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
@@ -12,13 +11,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <chrono>
 #include <fstream>
 #include <thread>
 
 #include "engine/net/Http.h"
+#include "engine/net/Url.h"
+#include "engine/platform/UrlOpener.h"
 #include "support/EngineFixture.h"
+#include "support/StaticHttpServer.h"
 #include "support/TempDir.h"
 
 using namespace engine;
@@ -26,61 +26,39 @@ using namespace engine::net;
 
 namespace {
 
-// A loopback server with a few fixed routes; it counts what reaches it.
-class LoopbackServer {
+// The loopback server of these tests and its routes:
+//   POST /echo   the body back, with "X-Seen" (the X- headers received) and
+//                "X-Length" (the Content-Length received)
+//   GET  /get    "got";  POST /fail  500 "server says no"
+//   GET  /bytes?n=N  N bytes with a Content-Length, "&chunked=1" without one
+//   POST /slow   "late", once released (or when the server stops)
+class LoopbackServer : public tn_test::StaticHttpServer {
 public:
-    explicit LoopbackServer(std::unique_ptr<httplib::Server> server = std::make_unique<httplib::Server>())
-        : server_(std::move(server))
+    LoopbackServer() { AddRoutes(); }
+    explicit LoopbackServer(const TlsIdentity& tls) : StaticHttpServer(tls) { AddRoutes(); }
+
+private:
+    using Mode = StaticHttpServer::Mode;
+
+    void AddRoutes()
     {
-        auto& s = *server_;
-        s.set_keep_alive_max_count(1);  // no idle connection holds up stop()
-        s.Post("/echo", [this](const httplib::Request& req, httplib::Response& res) {
-            ++hits;
+        SetRoute("/echo", [](const Request& req) {
             std::string seen;
             for (auto& [name, value] : req.headers)
                 if (name.starts_with("X-")) seen += name + "=" + value + ";";
-            res.set_header("X-Seen", seen);
-            res.set_header("X-Length", req.get_header_value("Content-Length"));
-            res.set_content(req.body, "text/plain");
+            return Reply(req.body, 200, "text/plain", Mode::Normal,
+                         {{"X-Seen", seen}, {"X-Length", req.Header("Content-Length")}});
         });
-        s.Get("/get", [this](const httplib::Request&, httplib::Response& res) {
-            ++hits;
-            res.set_content("got", "text/plain");
+        Put("/get", {"got", 200, "text/plain"});
+        Put("/fail", {"server says no", 500, "text/plain"});
+        SetRoute("/bytes", [](const Request& req) {
+            size_t n = std::stoul(req.Param("n"));
+            bool chunked = !req.Param("chunked").empty();
+            return Reply(std::string(n, chunked ? 'c' : 'b'), 200, "application/octet-stream",
+                         chunked ? Mode::Chunked : Mode::Normal);
         });
-        s.Post("/fail", [this](const httplib::Request&, httplib::Response& res) {
-            ++hits;
-            res.status = 500;
-            res.set_content("server says no", "text/plain");
-        });
-        s.Post("/slow", [this](const httplib::Request&, httplib::Response& res) {
-            ++hits;
-            for (int i = 0; i < 300 && !stopping && !release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            res.set_content("late", "text/plain");
-        });
-        port = s.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_->listen_after_bind(); });
-        // stop() before the loop runs would be lost.
-        for (int i = 0; i < 5000 && !server_->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Put("/slow", {"late", 200, "text/plain", Mode::Stall});
     }
-    ~LoopbackServer()
-    {
-        stopping = true;
-        server_->stop();
-        thread_.join();
-    }
-    std::string Url(const std::string& path, const char* scheme = "http") const
-    {
-        return std::string(scheme) + "://127.0.0.1:" + std::to_string(port) + path;
-    }
-
-    int port = 0;
-    std::atomic<int> hits{0};
-    std::atomic<bool> stopping{false};
-    std::atomic<bool> release{false};  // lets "/slow" answer now
-
-private:
-    std::unique_ptr<httplib::Server> server_;
-    std::thread thread_;
 };
 
 class NetTest : public tn_test::EngineTest {
@@ -214,7 +192,7 @@ TEST_F(NetTest, FailuresAreValuesThatNameTheirKind)
     int closedPort = 0;
     {
         LoopbackServer gone;
-        closedPort = gone.port;
+        closedPort = gone.Port();
     }
     auto refused = Exchange(Post("http://127.0.0.1:" + std::to_string(closedPort) + "/echo"));
     EXPECT_EQ(refused.error, HttpError::Network);
@@ -225,6 +203,45 @@ TEST_F(NetTest, FailuresAreValuesThatNameTheirKind)
     Http().SetSettings(settings);
     auto stalled = Exchange(Post(server.Url("/slow")));
     EXPECT_EQ(stalled.error, HttpError::Timeout);
+    EXPECT_EQ(Http().RunningCount(), 0u);
+}
+
+TEST_F(NetTest, AReplyPastTheBodyLimitFailsAsTooLarge)
+{
+    LoopbackServer server;
+    auto settings = Http().Settings();
+    settings.maxReplyBytes = 10000;
+    Http().SetSettings(settings);
+    struct Case {
+        const char* what;
+        std::string path;
+        std::optional<int64_t> requestLimit;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"at the setting's limit", "/bytes?n=10000", std::nullopt, true},
+        {"one byte past it, length announced", "/bytes?n=10001", std::nullopt, false},
+        {"far past it, chunked", "/bytes?n=3000000&chunked=1", std::nullopt, false},
+        {"one byte past it, chunked", "/bytes?n=10001&chunked=1", std::nullopt, false},
+        {"the request's tighter limit", "/bytes?n=600", 599, false},
+        {"a request limit above the setting does not lift it", "/bytes?n=10001", 50000, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HttpRequest get;
+        get.method = HttpMethod::Get;
+        get.url = server.Url(c.path);
+        get.maxReplyBytes = c.requestLimit;
+        auto r = Exchange(get);
+        if (c.fits) {
+            ASSERT_TRUE(r.IsSuccess()) << r.errorText;
+            EXPECT_EQ(r.body.size(), 10000u);
+            continue;
+        }
+        EXPECT_EQ(r.error, HttpError::TooLarge);
+        EXPECT_TRUE(r.body.empty());
+        EXPECT_NE(r.errorText.find("larger than"), std::string::npos) << r.errorText;
+    }
     EXPECT_EQ(Http().RunningCount(), 0u);
 }
 
@@ -253,16 +270,50 @@ TEST_F(NetTest, RefusesWhatMayNotBeSentAndSendsNothing)
         auto r = Exchange(c.request);
         EXPECT_EQ(r.error, HttpError::Refused) << c.what;
     }
-    EXPECT_EQ(server.hits, 0);
+    EXPECT_EQ(server.Hits(), 0);
 }
 
-TEST_F(NetTest, UrlCheckAcceptsOnlyAbsoluteHttpAddresses)
+TEST(UrlCheck, AcceptsOnlyAbsoluteHttpAddressesAndMailLinks)
 {
-    EXPECT_TRUE(HttpClient::IsHttpUrl("http://127.0.0.1:8080/"));
-    EXPECT_TRUE(HttpClient::IsHttpUrl("HTTPS://game.example.test/v1/"));
-    EXPECT_FALSE(HttpClient::IsHttpUrl("//game.example.test/"));
-    EXPECT_FALSE(HttpClient::IsHttpUrl("https://game.example.test/\n"));
-    EXPECT_FALSE(HttpClient::IsHttpUrl("httpx://game.example.test/"));
+    struct Case {
+        const char* url;
+        bool http, mail;
+    } cases[] = {
+        {"http://127.0.0.1:8080/", true, false},
+        {"HTTPS://game.example.test/v1/", true, false},
+        {"https://a.test/x", true, false},
+        {"mailto:a@b.test?subject=%E3%81%82", false, true},
+        {"MAILTO:a@b.test", false, true},
+        {"", false, false},
+        {"https://", false, false},
+        {"https:///path", false, false},
+        {"mailto:", false, false},
+        {"//game.example.test/", false, false},
+        {"httpx://game.example.test/", false, false},
+        {"javascript:alert(1)", false, false},
+        {"file:///etc/passwd", false, false},
+        {"intent://x#Intent;end", false, false},
+        {"https://game.example.test/\n", false, false},
+        {"https://a.test/\nx", false, false},
+        {"https://a.test/a b", false, false},
+        {"mailto:a@b.test\r\nBcc: c@d.test", false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsHttpUrl(c.url), c.http) << c.url;
+        EXPECT_EQ(IsMailtoUrl(c.url), c.mail) << c.url;
+        EXPECT_EQ(engine::UrlOpener::IsAllowed(c.url), c.http || c.mail) << c.url;
+    }
+}
+
+TEST(JoinUrl, PutsExactlyOneSlashBetweenTheParts)
+{
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"http://h/assets", "Android/catalog_1.0.json", "http://h/assets/Android/catalog_1.0.json"},
+        {"http://h/assets/", "Android/catalog_1.0.json", "http://h/assets/Android/catalog_1.0.json"},
+        {"http://h/assets//", "/Android/x", "http://h/assets/Android/x"},
+        {"http://h:8080", "x", "http://h:8080/x"},
+    };
+    for (const auto& [base, path, joined] : cases) EXPECT_EQ(JoinUrl(base, path), joined);
 }
 
 TEST_F(NetTest, AnUnreachableNetworkAnswersAtOnceWithoutSending)
@@ -274,7 +325,7 @@ TEST_F(NetTest, AnUnreachableNetworkAnswersAtOnceWithoutSending)
     EXPECT_EQ(task.Result().error, HttpError::Unreachable);
     Http().SetReachable(true);
     EXPECT_TRUE(Exchange(Post(server.Url("/echo"))).IsSuccess());
-    EXPECT_EQ(server.hits, 1);
+    EXPECT_EQ(server.Hits(), 1);
 }
 
 TEST_F(NetTest, CancellingEndsTheExchangeBeforeOrWhileItRuns)
@@ -283,11 +334,11 @@ TEST_F(NetTest, CancellingEndsTheExchangeBeforeOrWhileItRuns)
     CancellationSource before;
     before.Cancel();
     EXPECT_EQ(Exchange(Post(server.Url("/echo")), before.Token()).error, HttpError::Canceled);
-    EXPECT_EQ(server.hits, 0);
+    EXPECT_EQ(server.Hits(), 0);
 
     CancellationSource during;
     auto task = Http().Send(Post(server.Url("/slow")), during.Token());
-    ASSERT_TRUE(RunUntil([&] { return server.hits == 1; }, 5000));
+    ASSERT_TRUE(RunUntil([&] { return server.Hits() == 1; }, 5000));
     during.Cancel();
     ASSERT_TRUE(RunUntil([&] { return task.IsDone(); }, 2));
     EXPECT_EQ(task.Result().error, HttpError::Canceled);
@@ -299,7 +350,7 @@ TEST_F(NetTest, DestroyingTheAwaitingTaskAbortsTheTransfer)
     LoopbackServer server;
     {
         auto task = Http().Send(Post(server.Url("/slow")));
-        ASSERT_TRUE(RunUntil([&] { return server.hits == 1; }, 5000));
+        ASSERT_TRUE(RunUntil([&] { return server.Hits() == 1; }, 5000));
         EXPECT_EQ(Http().RunningCount(), 1u);
     }
     EXPECT_EQ(Http().RunningCount(), 0u);
@@ -314,16 +365,16 @@ TEST_F(NetTest, OverlappingExchangesFinishIndependently)
     ASSERT_TRUE(RunUntil([&] { return quick.IsDone(); }, 5000));
     EXPECT_FALSE(slow.IsDone());
     EXPECT_EQ(quick.Result().body, "quick");
-    server.release = true;
+    server.Release();
     ASSERT_TRUE(RunUntil([&] { return slow.IsDone(); }, 5000));
     EXPECT_EQ(slow.Result().body, "late");
 }
 
-// A self-signed certificate for 127.0.0.1, written to a PEM file.
+// A self-signed certificate for 127.0.0.1 and its key, written to PEM files.
 struct SelfSigned {
     EVP_PKEY* key = nullptr;
     X509* cert = nullptr;
-    explicit SelfSigned(const std::filesystem::path& pem)
+    SelfSigned(const std::filesystem::path& pem, const std::filesystem::path& keyPem)
     {
         key = EVP_RSA_gen(2048);
         cert = X509_new();
@@ -348,6 +399,9 @@ struct SelfSigned {
         FILE* f = std::fopen(pem.c_str(), "wb");
         PEM_write_X509(f, cert);
         std::fclose(f);
+        f = std::fopen(keyPem.c_str(), "wb");
+        PEM_write_PrivateKey(f, key, nullptr, nullptr, 0, nullptr, nullptr);
+        std::fclose(f);
     }
     ~SelfSigned()
     {
@@ -359,17 +413,17 @@ struct SelfSigned {
 TEST_F(NetTest, TlsCertificatesAreVerified)
 {
     tn_test::TempDir dir;
-    SelfSigned identity(dir / "ca.pem");
-    LoopbackServer server(std::make_unique<httplib::SSLServer>(identity.cert, identity.key));
+    SelfSigned identity(dir / "ca.pem", dir / "key.pem");
+    LoopbackServer server(LoopbackServer::TlsIdentity{dir / "ca.pem", dir / "key.pem"});
 
-    auto untrusted = Exchange(Post(server.Url("/echo", "https")));
+    auto untrusted = Exchange(Post(server.Url("/echo")));
     EXPECT_EQ(untrusted.error, HttpError::Network) << untrusted.errorText;
-    EXPECT_EQ(server.hits, 0);
+    EXPECT_EQ(server.Hits(), 0);
 
     auto settings = Http().Settings();
     settings.caBundle = (dir / "ca.pem").string();
     Http().SetSettings(settings);
-    auto trusted = Exchange(Post(server.Url("/echo", "https"), "secret"));
+    auto trusted = Exchange(Post(server.Url("/echo"), "secret"));
     ASSERT_TRUE(trusted.IsSuccess()) << trusted.errorText;
     EXPECT_EQ(trusted.body, "secret");
 }

@@ -67,7 +67,7 @@ TEST_F(PlatformTest, AnUnsetFolderIsAClearError)
     EXPECT_THROW(Application::PersistentDataPath(), std::logic_error);
     EXPECT_THROW(Application::StreamingAssetsPath(), std::logic_error);
     EXPECT_THROW(Application::KeyMaterialPath(), std::logic_error);
-    EXPECT_FALSE(Application::Version().empty());
+    EXPECT_EQ(Application::Version(), TN_PROJECT_VERSION);
     EXPECT_FALSE(Application::DeviceModel().empty());
     EXPECT_FALSE(Application::OperatingSystem().empty());
 }
@@ -85,4 +85,30 @@ TEST_F(PlatformTest, AtomicWriteReplacesTheFileOwnerOnlyAndLeavesNoTemporary)
 
     EXPECT_THROW(engine::files::WriteFileAtomically(dir_ / "missing" / "x", "y"), fs::filesystem_error);
     EXPECT_THROW(engine::files::ReadWholeFile(dir_ / "nothing"), fs::filesystem_error);
+}
+
+TEST_F(PlatformTest, ReadingAWholeFileStopsAtTheReadersLimit)
+{
+    auto tooLarge = [](const fs::path& path, std::size_t limit) {
+        try {
+            engine::files::ReadWholeFile(path, limit);
+        } catch (const fs::filesystem_error& e) {
+            return e.code() == std::errc::file_too_large;
+        }
+        return false;
+    };
+    fs::path small = dir_ / "small";
+    engine::files::WriteFileAtomically(small, "12345");
+    EXPECT_EQ(engine::files::ReadWholeFile(small, 5), "12345");
+    EXPECT_TRUE(tooLarge(small, 4));
+
+    // 2 GiB that take no room on disk: refused before a byte is held.
+    fs::path huge = dir_ / "huge";
+    { std::ofstream(huge).put('x'); }
+    fs::resize_file(huge, std::uintmax_t{2} << 30);
+    EXPECT_TRUE(tooLarge(huge, 1 << 20));
+    EXPECT_TRUE(tooLarge(huge, engine::files::kMaxReadBytes));  // the default bound too
+
+    // A source without a size of its own is counted as it is read.
+    EXPECT_TRUE(tooLarge("/dev/zero", 1 << 20));
 }

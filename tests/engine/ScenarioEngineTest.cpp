@@ -18,77 +18,17 @@
 #include "engine/vn/AdvBuiltinCommands.h"
 #include "engine/vn/AdvEngine.h"
 #include "support/EngineFixture.h"
+#include "support/ScenarioFiles.h"
 
 using namespace engine;
 using namespace engine::vn;
 
 namespace {
 
-// A file served from memory after `frames` frames; it may fail or never end.
-struct MemoryContent {
-    std::string text;
-    bool texture = false;
-    bool object = false;
-    bool sound = false;
-    bool fail = false;
-    bool silent = false;  // ends calling neither callback
-    int frames = 1;
-};
-
-MemoryContent Picture(int frames = 1)
-{
-    MemoryContent c;
-    c.texture = true;
-    c.frames = frames;
-    return c;
-}
-MemoryContent Words(std::string text)
-{
-    MemoryContent c;
-    c.text = std::move(text);
-    return c;
-}
-MemoryContent Failing(bool silent = false)
-{
-    MemoryContent c = Picture();
-    c.fail = !silent;
-    c.silent = silent;
-    return c;
-}
-
-class MemoryFile : public AdvAssetFile {
-public:
-    MemoryFile(AdvAssetFileManager& manager, const AdvAssetFileInfo& info, const AdvSettingData& data,
-               const MemoryContent* content, int* loads)
-        : AdvAssetFile(manager, info, data), content_(content), loads_(loads)
-    {
-    }
-
-    Task<void> LoadAsync(OnComplete onComplete, OnFailed onFailed) override
-    {
-        ++*loads_;
-        co_await DelayFrame(content_ ? content_->frames : 1);
-        if (!content_ || content_->fail) {
-            onFailed(*this);
-            co_return;
-        }
-        if (content_->silent) co_return;
-        if (Priority() == AdvAssetFilePriority::DownloadOnly) {
-            onComplete(*this);
-            co_return;
-        }
-        if (content_->texture) SetTexture(std::make_shared<const ui::Sprite>(FileName(), Vec2{64, 64}));
-        if (content_->object) SetObject(std::make_shared<const assets::TemplateReference>(assets::TemplateReference{FileName()}));
-        if (!content_->texture && !content_->object && !content_->sound)
-            SetText(std::make_shared<const assets::TextAsset>(assets::TextAsset{FileName(), content_->text}));
-        SetIsLoadEnd(true);
-        onComplete(*this);
-    }
-
-private:
-    const MemoryContent* content_;
-    int* loads_;
-};
+using tn_test::Failing;
+using tn_test::MemoryContent;
+using tn_test::Picture;
+using tn_test::Words;
 
 constexpr const char* kSettings = R"({
   "format": "adv-scenarios", "version": 1,
@@ -124,11 +64,7 @@ protected:
         auto* object = NewObject("Adv");
         files = object->AddComponent<AdvAssetFileManager>();
         files->SetLoadType(AdvAssetFileLoadType::Local);
-        files->FindAssetCallbacks().Add([this](AdvAssetFileManager& m, const AdvAssetFileInfo& info,
-                                               const AdvSettingData& data, std::unique_ptr<AdvAssetFile>& file) {
-            auto it = contents.find(info.fileName);
-            file = std::make_unique<MemoryFile>(m, info, data, it == contents.end() ? nullptr : &it->second, &loads);
-        });
+        tn_test::ServeFromMemory(*files, contents, &loads, true);
         adv = object->AddComponent<AdvEngine>();
         auto* canvas = ui::CreateRootCanvas(TestScene(), "Canvas");
         auto* windowObject = ui::CreateUiObject(*canvas->Owner(), "Window")->Owner();

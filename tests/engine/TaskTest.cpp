@@ -211,6 +211,49 @@ TEST_F(TaskTest, WaitUntilThatAlreadyHoldsDoesNotSuspend)
     EXPECT_TRUE(done);
 }
 
+TEST_F(TaskTest, BoundedWaitSaysWhetherItsPredicateHeldOrItsBoundPassed)
+{
+    Eng().GetTime().SetTimeScale(0);  // unscaled and real time go on, scaled time stands
+    bool ready = false;
+    int held = -1, unscaled = -1, scaled = -1, zero = -1;
+    auto a = Go([&]() -> Task<void> { held = co_await WaitUntil([&] { return ready; }, {1, DelayType::Unscaled, "held"}); });
+    auto b = Go([&]() -> Task<void> { unscaled = co_await WaitUntil([] { return false; }, {0.5, DelayType::Unscaled, "the fade"}); });
+    auto c = Go([&]() -> Task<void> { scaled = co_await WaitWhile([] { return true; }, {0.5, DelayType::Scaled, "scaled"}); });
+    auto d = Go([&]() -> Task<void> { zero = co_await WaitUntil([] { return false; }, {0, DelayType::Realtime, "zero"}); });
+    EXPECT_EQ(zero, 0);  // no time at all: tested once, without suspending
+    ready = true;
+    Frames(1);
+    EXPECT_EQ(held, 1);
+    Frames(28);
+    EXPECT_EQ(unscaled, -1);
+    Frames(2);
+    EXPECT_EQ(unscaled, 0);
+    EXPECT_EQ(scaled, -1);
+    EXPECT_TRUE(log_.Contains(LogLevel::Warning, "the fade: gave up waiting after 0.5 s"));
+    EXPECT_FALSE(log_.Contains(LogLevel::Warning, "held"));
+    Eng().GetTime().SetTimeScale(1);
+    Frames(31);
+    EXPECT_EQ(scaled, 0);
+}
+
+TEST_F(TaskTest, BoundedWaitEndsWithOperationCanceledWhenItsTokenIsCancelled)
+{
+    CancellationSource source;
+    bool canceled = false;
+    auto t = Go([&]() -> Task<void> {
+        try {
+            co_await WaitUntil([] { return false; }, {10, DelayType::Unscaled, "never"}, source.Token());
+        } catch (const OperationCanceled&) {
+            canceled = true;
+        }
+    });
+    Frames(2);
+    source.Cancel();
+    Frames(1);
+    EXPECT_TRUE(canceled);
+    EXPECT_FALSE(log_.Contains(LogLevel::Warning, "never"));
+}
+
 TEST_F(TaskTest, EndOfFrameResumesInTheSameFrame)
 {
     int64_t frameSeen = -1;

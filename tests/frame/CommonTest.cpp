@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/InputSystem.h"
+#include "engine/text/Guid.h"
+#include "server/Network.h"
+#include "savedata/UserData.h"
 #include "server/Server.h"
 #include "support/game/GameFixture.h"
 #include "ui/TopScreenLayer.h"
@@ -158,11 +161,16 @@ TEST_F(CommonTest, ASecondHubDestroysItselfAndLeavesTheFirst)
 
 TEST_F(CommonTest, InitializeDataReplacesThePlayerDataAndDropsTheClient)
 {
-    auto* before = Hub().UserData();
-    ASSERT_NE(before, nullptr);
+    Hub().UserData()->Info.playerID = "123456789";
+    Hub().UserData()->Info.fanrank = 9;
+    Hub().SetNetwork(std::make_unique<Network>(TN::Network::LoginData(engine::Guid::NewGuid(), "123456789")));
+    ASSERT_TRUE(Hub().UserData()->StateInfo.LoggedIn());
     Common::InitializeData();
-    EXPECT_NE(Hub().UserData(), nullptr);
+    ASSERT_NE(Hub().UserData(), nullptr);
+    EXPECT_TRUE(Hub().UserData()->Info.playerID.empty());
+    EXPECT_EQ(Hub().UserData()->Info.fanrank, 1);
     EXPECT_EQ(Hub().Network(), nullptr);
+    EXPECT_FALSE(Hub().UserData()->StateInfo.LoggedIn());
 }
 
 TEST_F(CommonTest, HubInstallsTheServerStringCipherIntoTheTransport)

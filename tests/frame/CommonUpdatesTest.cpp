@@ -14,6 +14,7 @@
 #include "savedata/UserData.h"
 #include "story/AdvSceneController.h"
 #include "support/game/GameFixture.h"
+#include "support/game/MasterRows.h"
 #include "ui/MenuHeader.h"
 #include "ui/MenuRoot.h"
 
@@ -30,18 +31,12 @@ FanranksMasterData Row(int rank, unsigned threshold)
     return row;
 }
 
-void SetFanranks(std::vector<FanranksMasterData> rows)
-{
-    FanranksMaster::Instance().Items = std::make_shared<const std::vector<FanranksMasterData>>(std::move(rows));
-    FanranksMaster::Instance().SetIsLoaded(true);
-}
-
 class CommonUpdatesTest : public tn_test::GameTest {
 protected:
     void SetUp() override
     {
         FanranksMaster::ResetInstance();
-        SetFanranks({Row(1, 0), Row(2, 400), Row(3, 900), Row(4, 1200)});
+        tn_test::SetRows<FanranksMaster>({Row(1, 0), Row(2, 400), Row(3, 900), Row(4, 1200)});
         Boot(false);
         Frames(1);
         Common::InitializeData();
@@ -133,7 +128,7 @@ TEST_F(CommonUpdatesTest, LaterHomeUpdateWithMorePointsRunsTheGaugeUpTheRanks)
 
 TEST_F(CommonUpdatesTest, UnknownOrDoubledRankLeavesThePlayerDataAsItWas)
 {
-    SetFanranks({Row(1, 0), Row(2, 400), Row(2, 500)});
+    tn_test::SetRows<FanranksMaster>({Row(1, 0), Row(2, 400), Row(2, 500)});
     for (int rank : {2, 7}) {
         Data().Info.fanrank = 1;
         Data().Info.currentFanrankPoint = 10;

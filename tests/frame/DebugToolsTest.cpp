@@ -18,6 +18,7 @@
 #include "server/debug/RequestDebug.h"
 #include "master/MasterTables.h"
 #include "support/game/GameFixture.h"
+#include "support/game/MasterRows.h"
 #include "training/MiniGameSceneArgumentDebug.h"
 
 using tn_test::GameTest;
@@ -60,14 +61,14 @@ std::vector<std::string> ButtonTexts(engine::SceneObject& root)
 
 TEST_F(DebugToolsTest, MenuListsTheTrainingsThenTheLiveButtonsAndRegistersEachGroupOnce)
 {
-    auto rows = std::make_shared<std::vector<TrainingsMasterData>>(2);
-    (*rows)[0].SetId(7);
-    (*rows)[0].TrainingName = "ダンス";
-    (*rows)[0].AssetName = "Dance";
-    (*rows)[0].SceneName = "Assets/Scenes/Dance/Dance.unity";
-    (*rows)[1].TrainingName = "滝";
-    (*rows)[1].AssetName = "Waterfall";
-    TrainingsMaster::Instance().Items = rows;
+    std::vector<TrainingsMasterData> rows(2);
+    rows[0].SetId(7);
+    rows[0].TrainingName = "ダンス";
+    rows[0].AssetName = "Dance";
+    rows[0].SceneName = "Assets/Scenes/Dance/Dance.unity";
+    rows[1].TrainingName = "滝";
+    rows[1].AssetName = "Waterfall";
+    tn_test::SetRows<TrainingsMaster>(std::move(rows));
     Boot(false);
     ASSERT_NE(Eng().GetSceneManager().LoadScene(Frame::kDebugMenuScenePath), nullptr);
     Frames(2);
@@ -76,8 +77,8 @@ TEST_F(DebugToolsTest, MenuListsTheTrainingsThenTheLiveButtonsAndRegistersEachGr
     EXPECT_EQ(ButtonTexts(*menu->buttonRoot), (std::vector<std::string>{"ダンス", "滝", "ライブ", "ライブ選択"}));
 
     size_t before = Loader().InternalConfig().Groups().size();
-    menu->OnClickMiniGame(rows, 0);
-    menu->OnClickMiniGame(rows, 0);
+    menu->OnClickMiniGame(TrainingsMaster::Instance().Items, 0);
+    menu->OnClickMiniGame(TrainingsMaster::Instance().Items, 0);
     EXPECT_EQ(Loader().InternalConfig().Groups().size(), before + 1);
     EXPECT_TRUE(Loader().ContainsGroup("DanceDebug"));
     auto* argument = Hub().SceneArgumentAs<MiniGameSceneArgumentDebug>();

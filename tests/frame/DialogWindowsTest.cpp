@@ -2,6 +2,7 @@
 
 #include "DialogFixture.h"
 #include "engine/ui/ScrollRect.h"
+#include "frame/ButtonWindow.h"
 #include "frame/CommonOKDialog.h"
 #include "frame/DialogButton.h"
 #include "frame/InteriorWindowBase.h"
@@ -13,6 +14,23 @@ namespace {
 
 class TestButton : public DialogButton<int> {};
 class TestInteriorWindow : public InteriorWindowBase<TestButton> {};
+
+enum class TestWindowResult { None = 0, Yes = 1, No = 2, Later = 3, Cancel = 4 };
+
+class TestButtonWindow : public ButtonWindow<TestWindowResult> {
+public:
+    TestButtonWindow() { openWaitMs = kStillWaitMs; }
+
+    engine::Ref<engine::ui::Button> yes, no, later;
+    TestWindowResult YesResult = TestWindowResult::Yes;
+
+protected:
+    std::vector<WindowButton> Buttons() override
+    {
+        return {{yes.Get(), YesResult, Sound::Yes}, {no.Get(), TestWindowResult::No, Sound::No},
+                {later.Get(), TestWindowResult::Later, std::nullopt}};
+    }
+};
 
 class DialogWindowsTest : public DialogTest {
 protected:
@@ -144,6 +162,54 @@ TEST_F(DialogWindowsTest, ScrollWindowEndsByItsCloseButtonOrTheBackgroundWhereAl
                                          : (std::vector<std::string>{"open", "close"}));
         engine::Destroy(object->Owner());
     }
+}
+
+TEST_F(DialogWindowsTest, ButtonWindowTakesIndexResultAndSoundOfThePressedButton)
+{
+    auto* holder = NewObject("Buttons");  // outlives the window
+    auto* yes = engine::ui::CreateButton(*holder, "Yes");
+    auto* no = engine::ui::CreateButton(*holder, "No");
+    auto* later = engine::ui::CreateButton(*holder, "Later");
+    TestButtonWindow* window = nullptr;
+    {
+        engine::BuildScope build(Eng());
+        window = NewObject("Window")->AddComponent<TestButtonWindow>();
+        window->yes = engine::Ref<engine::ui::Button>(yes);
+        window->no = engine::Ref<engine::ui::Button>(no);
+        window->later = engine::Ref<engine::ui::Button>(later);
+    }
+    struct Case {
+        engine::ui::Button* button;
+        int index;
+        TestWindowResult result;
+        std::vector<std::string> sounds;
+    };
+    window->YesResult = TestWindowResult::Later;  // read at the press, not when wired
+    for (const Case& c : {Case{yes, 0, TestWindowResult::Later, {"button:yes"}},
+                          Case{no, 1, TestWindowResult::No, {"button:no"}}, Case{later, 2, TestWindowResult::Later, {}}}) {
+        sounds_.clear();
+        window->ResetState();
+        c.button->OnClick().Invoke();
+        EXPECT_EQ(window->Index(), c.index);
+        EXPECT_EQ(window->Result(), c.result);
+        EXPECT_EQ(SoundNames(), c.sounds);
+    }
+    window->Cancel();
+    EXPECT_EQ(window->Result(), TestWindowResult::Cancel);
+    EXPECT_EQ(window->Index(), 2);
+
+    auto open = window->OpenAsync();  // resets, then waits its 100 ms (no animation)
+    EXPECT_EQ(window->Result(), TestWindowResult::None);
+    EXPECT_EQ(window->Index(), -1);
+    Frames(5);
+    EXPECT_FALSE(open.IsDone());
+    Frames(1);
+    EXPECT_TRUE(open.IsDone());
+
+    no->OnClick().Add([] {});
+    engine::Destroy(window->Owner());
+    Frames(1);
+    EXPECT_EQ(no->OnClick().Count(), 1u);  // only its own listener is gone
 }
 
 TEST_F(DialogWindowsTest, InteriorWindowReportsThePressedButtonAndPutsItselfBack)

@@ -278,7 +278,7 @@ TEST_F(ModalLayerTest, AWindowWhoseAnimationNeverComesOpensAndClosesAfterTheBoun
     auto result = Layer().PushWithWaitClose(window);
     double opened = TimeWhen([&] { return Layer().Contains(window) && !Blocked(); }, 60 * 10);
     ASSERT_GT(opened, 0) << "the push still holds the touch block";
-    EXPECT_NEAR(opened - start, 0.2 + CommonWindowAnimation::kStateWaitSeconds + 0.2, kTolerance);
+    EXPECT_NEAR(opened - start, 0.2 + engine::kStateWaitSeconds + 0.2, kTolerance);
     EXPECT_TRUE(log_.Contains(LogLevel::Warning, "window 'Window' opening"));
     Tap(OkPoint(*window));
     ASSERT_TRUE(RunUntil([&] { return result.IsDone(); }, 60 * 10));

@@ -74,14 +74,6 @@ TEST_F(NoticeDialogTest, WebViewShowsOnlyWhileTheWindowIsOpen)
 
 TEST_F(NoticeDialogTest, AnAddressThatIsNotHttpOpensTheWindowWithoutLoading)
 {
-    struct Case {
-        const char* url;
-        bool loads;
-    } cases[] = {{"https://a.test/x", true}, {"HTTP://a.test/", true}, {"", false}, {"javascript:alert(1)", false},
-                 {"file:///etc/passwd", false}, {"intent://x#Intent;end", false}, {"https://a.test/\nx", false},
-                 {"https://", false}};
-    for (auto c : cases) EXPECT_EQ(NoticeDialog::IsLoadableAddress(c.url), c.loads) << c.url;
-
     auto* dialog = MakeNotice();
     Frames(1);
     dialog->Open("javascript:alert(1)");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/assets/AssetStore.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/SceneManager.h"
 #include "frame/UniversalStackToMainCamera.h"
@@ -109,18 +110,22 @@ TEST_F(SceneGroupLoaderTest, CommonLoadSceneFadesOutThenLoadsAndRefusesSilently)
     EXPECT_TRUE(Hub().IsEnableTouchBlock());
     // A second change during the fade-out: its own fade finishes at once (the
     // screen is being covered), so it reaches the loader first and wins.
+    std::vector<std::string> loads;
+    Loader().Loading.Add([&](const std::string&, const std::string& group) { loads.push_back(group); });
     Common::LoadScene("BC", true, true);
     ASSERT_TRUE(RunUntil([&] { return Loader().State() == SceneGroupLoader::LoadState::Loading; }));
     EXPECT_EQ(Loader().LoadingName(), "BC");
     ASSERT_TRUE(RunUntil([&] { return !Hub().IsEnableTouchBlock() && !Hub().LoadingSceneGroup(); }));
-    // The first call's fade ended after that load had completed, so the
-    // loader admitted it in turn.
-    EXPECT_EQ(Loader().CurrentGroupName(), "AB");
+    // The first call's fade ends after that load has completed: it is dropped,
+    // not loaded in turn.
+    Frames(120);
+    EXPECT_EQ(loads, (std::vector<std::string>{"BC"}));
+    EXPECT_EQ(Loader().CurrentGroupName(), "BC");
     EXPECT_FALSE(Hub().TopScreenLayer()->TouchBlock());
     EXPECT_EQ(fade->State(), FadeInAndOut::FadeState::Loop);  // the next screen fades in itself
 
     int before = log_.Count(engine::LogLevel::Warning) + log_.Count(engine::LogLevel::Error);
-    Common::LoadScene("AB", true, true);  // current: nothing at all
+    Common::LoadScene("BC", true, true);  // current: nothing at all
     Common::LoadScene("Nowhere", true, true);
     EXPECT_FALSE(Hub().IsEnableTouchBlock());
     EXPECT_EQ(log_.Count(engine::LogLevel::Warning) + log_.Count(engine::LogLevel::Error), before);
@@ -171,4 +176,24 @@ TEST_F(SceneGroupLoaderTest, CameraStackSortsByDepthAndStaysStableForNearDepths)
     engine::Destroy(cams[0]->Owner());
     Frames(1);
     EXPECT_EQ(stack.size(), 5u);
+}
+
+TEST_F(SceneGroupLoaderTest, AddressableScenesLoadThroughTheCataloguesOnly)
+{
+    // Both scenes are registered; only the listed one may load by its address.
+    auto catalog = engine::assets::Catalog::Parse(
+        R"({"version":1,"entries":[{"key":")" + ScenePath("A") + R"(","kind":"scene"}]})", "");
+    ASSERT_TRUE(catalog);
+    engine::assets::AssetStore::Shared().AddCatalog(*catalog);
+    Loader().AddGroup({"Listed", {{ScenePath("A"), "", true}}});
+    Loader().AddGroup({"Unlisted", {{ScenePath("C"), "", true}}});
+
+    LoadAndSettle("Listed");
+    EXPECT_EQ(LoadedSceneNames(), (std::vector<std::string>{"Common", "A"}));
+    EXPECT_EQ(Eng().GetSceneManager().ActiveScene()->Name(), "A");
+
+    LoadAndSettle("Unlisted");
+    EXPECT_EQ(LoadedSceneNames(), (std::vector<std::string>{"Common"}));
+    EXPECT_TRUE(log_.Contains(engine::LogLevel::Error, ScenePath("C")));
+    EXPECT_EQ(Loader().CurrentGroupName(), "Unlisted");  // the load ends; the failure is logged
 }

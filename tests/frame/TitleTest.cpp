@@ -2,12 +2,23 @@
 // and the new player's road, which asks on each tap only for what is still
 // missing of the terms, the privacy policy and the choice.
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/WindowInput.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/UiFactory.h"
+#include "frame/CommonWindowAnimation.h"
+#include "ui/TopScreenLayer.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/Scene.h"
@@ -16,13 +27,14 @@
 #include "engine/ui/Selectable.h"
 #include "frame/Common.h"
 #include "frame/ModalLayer.h"
-#include "frame/Title.h"
+#include "frame/title/Title.h"
 #include "master/DownloadScene.h"
 #include "profile/SupportDialogs.h"
 #include "savedata/LoginData.h"
 #include "savedata/UserData.h"
 #include "server/AccountDialogs.h"
 #include "server/RegistFlow.h"
+#include "support/game/DialogScript.h"
 #include "support/game/GameFixture.h"
 #include "ui/MenuRoot.h"
 
@@ -60,21 +72,10 @@ protected:
     }
     // Waits for a dialog of type D to rest on top of the stack, then answers it.
     template <typename D>
-    bool Answer(const std::function<void(D&)>& act)
+    bool Answer(std::function<void(D&)> act)
     {
-        DialogBase* last = nullptr;
-        int rested = 0;
-        bool found = RunUntil([&] {
-            auto* top = Stack().PeekContent();
-            if (top != last) {
-                last = top;
-                rested = 0;
-                return false;
-            }
-            return dynamic_cast<D*>(top) && ++rested >= 40;
-        });
-        if (found) act(*dynamic_cast<D*>(last));
-        return found;
+        tn_test::DialogScript script(Eng());
+        return script.Then<D>(std::move(act)).Play(600);
     }
     bool Idle()
     {
@@ -91,6 +92,7 @@ TEST_F(TitleTest, NewPlayerSeesTheVersionButNoPlayerId)
     EXPECT_FALSE(title_->playerIdText->Owner()->IsActiveSelf());
     EXPECT_TRUE(title_->NewPlayFlag());
     EXPECT_TRUE(Hub().UserData()->StateInfo.IsNewPlayer);
+    EXPECT_FALSE(Hub().UserData()->StateInfo.LoggedIn());
     EXPECT_NE(Find<DownloadScene>(), nullptr);  // the known player's road needs it
     ASSERT_TRUE(Ready());
     EXPECT_FALSE(title_->titleStartDirecting->animationSkipButton->Owner()->IsActiveSelf());
@@ -106,6 +108,7 @@ TEST_F(TitleTest, KnownPlayerSeesExactlyTheSavedUserId)
     EXPECT_EQ(Hub().UserData()->Info.playerID, "123456789");
     EXPECT_FALSE(title_->NewPlayFlag());
     EXPECT_NE(Hub().Network(), nullptr);
+    EXPECT_TRUE(Hub().UserData()->StateInfo.LoggedIn());
 }
 
 TEST_F(TitleTest, NewPlayerIsAskedOnlyForWhatIsStillMissing)
@@ -147,3 +150,130 @@ TEST_F(TitleTest, SkippingThePerformanceEndsIt)
 }
 
 }  // namespace
+
+namespace {
+
+// The title drawn off screen: what a player sees is where the hit test and
+// the window's events find it.
+class TitleDrawingTest : public TitleTest {
+protected:
+    void SetUp() override
+    {
+        TitleTest::SetUp();
+        std::string error;
+        renderer_ = engine::render::Renderer::CreateOffscreen({TN_BINARY_DIR "/content/fonts/ui.ttf"}, &error);
+        ASSERT_NE(renderer_, nullptr) << error;
+        Open();
+        ASSERT_TRUE(Ready());
+    }
+    engine::render::Picture Draw()
+    {
+        renderer_->Draw();
+        return renderer_->ReadPixels();
+    }
+    static uint32_t At(const engine::render::Picture& p, engine::Vec2 screen)
+    {
+        return p.At(static_cast<int>(screen.x), p.height - 1 - static_cast<int>(screen.y));
+    }
+    engine::ui::RectTransform* StartLabel()
+    {
+        return title_->homeButton->Owner()->Find("StartLabel")->GetComponent<engine::ui::RectTransform>();
+    }
+    // The number of pixels of `r` (screen pixels) that differ between two pictures.
+    static int Differing(const engine::render::Picture& a, const engine::render::Picture& b, engine::Rect r)
+    {
+        int n = 0;
+        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.YMax()); ++y)
+            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.XMax()); ++x)
+                n += At(a, {static_cast<float>(x), static_cast<float>(y)}) != At(b, {static_cast<float>(x), static_cast<float>(y)});
+        return n;
+    }
+    bool TermsAsked()
+    {
+        return Answer<TermsOfServiceWindow>([](auto& w) { w.disagreeButton->Click(); });
+    }
+
+    std::unique_ptr<engine::render::Renderer> renderer_;
+};
+
+}  // namespace
+
+TEST_F(TitleDrawingTest, TheStartButtonIsDrawnWhereTheHitTestFindsItAndATapThereReachesIt)
+{
+    engine::Rect label = StartLabel()->WorldRect();
+    engine::Vec2 centre = label.Center();
+    EXPECT_EQ(engine::ui::RaycastTop(centre), title_->homeButton->Owner());
+    auto shown = Draw();
+    title_->homeButton->Owner()->SetActive(false);
+    auto background = Draw();
+    title_->homeButton->Owner()->SetActive(true);
+    EXPECT_GT(Differing(shown, background, label), label.width * label.height * 0.9f);
+    EXPECT_EQ(shown.width, engine::ui::Screen::Width());
+
+    Eng().GetInput().QueueTap(centre);
+    EXPECT_TRUE(TermsAsked());
+}
+
+TEST_F(TitleDrawingTest, AClickThroughTheWindowEventsDoesWhatATapDoes)
+{
+    engine::input::WindowInput events(Eng().GetInput());
+    engine::Vec2 centre = StartLabel()->WorldRect().Center();
+    auto push = [&](Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = static_cast<int>(centre.x);
+        e.button.y = engine::ui::Screen::Height() - static_cast<int>(centre.y);  // the window counts from the top
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+        events.Pump();
+        Frames(1);
+    };
+    push(SDL_MOUSEBUTTONDOWN);
+    EXPECT_TRUE(Eng().GetInput().IsMouseButtonPressed(0));
+    push(SDL_MOUSEBUTTONUP);
+    EXPECT_TRUE(TermsAsked());
+}
+
+TEST_F(TitleDrawingTest, TheFadeOutCoversTheScreenAtItsEnd)
+{
+    auto* fade = Hub().TopScreenLayer()->FadeInAndOut();
+    auto covering = fade->FadeOut(false);
+    Frames(8);  // half way: the title still shows through
+    auto mid = Draw();
+    engine::Vec2 centre = StartLabel()->WorldRect().Center();
+    EXPECT_NE(At(mid, centre), 0x000000ffu);
+    ASSERT_TRUE(RunUntil([&] { return covering.IsDone(); }));
+    auto covered = Draw();
+    size_t lit = 0;
+    for (size_t i = 0; i < covered.rgba.size(); i += 4)
+        lit += covered.rgba[i] != 0 || covered.rgba[i + 1] != 0 || covered.rgba[i + 2] != 0;
+    EXPECT_EQ(lit, 0u);
+}
+
+TEST_F(TitleDrawingTest, AWindowOpeningByItsAnimationIsSmallerAtItsFirstFrameThanAtItsLast)
+{
+    auto* canvas = engine::ui::CreateRootCanvas(*title_->Owner()->GetScene(), "WindowCanvas", 50);
+    auto* window = engine::ui::CreateImage(*canvas->Owner(), "Window");
+    window->GetComponent<engine::ui::RectTransform>()->SetSizeDelta({800, 600});
+    window->SetColor({1, 0, 1, 1});
+    auto* animator = window->Owner()->AddComponent<engine::Animator>();
+    animator->SetController(CommonWindowAnimation::MakeController(0.25, 0.2));
+    auto* animation = window->Owner()->AddComponent<CommonWindowAnimation>();
+    animation->windowAnimator = engine::Ref<engine::Animator>(animator);
+    Frames(1);
+    // The width of the magenta run across the screen's middle row.
+    auto width = [&] {
+        auto p = Draw();
+        int n = 0;
+        for (int x = 0; x < p.width; ++x) n += p.At(x, p.height / 2) == 0xff00ffffu;
+        return n;
+    };
+    auto opening = animation->Open();
+    Frames(1);
+    int first = width();
+    ASSERT_TRUE(RunUntil([&] { return opening.IsDone(); }));
+    int last = width();
+    EXPECT_LT(first, last * 0.75);
+    EXPECT_NEAR(last, 800, 2);
+}

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -259,13 +263,17 @@ TEST(LevelReader, ShippedLevelsReadBackAsWritten)
 // hold starts and ends paired on one lane, the counts of the songs' master rows.
 TEST(LevelGenerator, ShippedChartsAreWellFormed)
 {
-    const int expectedCounts[] = {120, 240, 150, 300, 180, 360};
+    // Two charts for each song of the songs table, of its note counts.
+    std::ifstream in(TN_SOURCE_DIR "/content/master/mst_lives.json");
+    const auto songs = nlohmann::json::parse(in);
     const auto charts = levelgen::ShippedSongCharts();
-    ASSERT_EQ(charts.size(), std::size(expectedCounts));
+    ASSERT_EQ(charts.size(), 2 * songs.size());
     for (size_t c = 0; c < charts.size(); ++c) {
         const auto& notes = charts[c].level.notes;
         SCOPED_TRACE(charts[c].fileName);
-        EXPECT_EQ(static_cast<int>(notes.size()), expectedCounts[c]);
+        const auto& row = songs[c / 2];
+        EXPECT_EQ(charts[c].songId, row["id"].get<int>());
+        EXPECT_EQ(static_cast<int>(notes.size()), row[charts[c].hard ? "notes_hard" : "notes_normal"].get<int>());
         int specials = 0;
         for (size_t i = 0; i < notes.size(); ++i) {
             const auto& n = notes[i];
@@ -341,7 +349,7 @@ TEST(ShippedLevelFiles, EveryFileInTheContentFolderLoads)
         }
         ++files;
     }
-    EXPECT_EQ(files, 6 + 5);
+    EXPECT_EQ(files, static_cast<int>(levelgen::ShippedSongCharts().size() + levelgen::ShippedTrainingLevels().size()));
 }
 
 }  // namespace

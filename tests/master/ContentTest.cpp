@@ -5,6 +5,8 @@
 
 #include <set>
 
+#include "engine/assets/AssetStore.h"
+
 #include "master/CharacterStatusLevelsMaster.h"
 #include "master/CitiesMaster.h"
 #include "master/EventStoriesMaster.h"
@@ -197,3 +199,16 @@ TEST_F(ContentTest, RowsNameRowsThatExist)
 }
 
 }  // namespace
+
+TEST_F(ContentTest, TrainingScenesAreListedAsAddressableScenes)
+{
+    auto& store = engine::assets::AssetStore::Shared();
+    store.Reset();
+    ASSERT_GT(store.AddShippedCatalogs(TN_BINARY_DIR "/content/catalogs"), 0);
+    for (const auto& row : All<TrainingsMaster>()) {
+        const auto* entry = store.Locate(row.SceneName);
+        ASSERT_NE(entry, nullptr) << row.SceneName;
+        EXPECT_EQ(entry->kind, engine::assets::AssetKind::Scene) << row.SceneName;
+    }
+    store.Reset();
+}

@@ -18,8 +18,8 @@
 #include "master/HashtagsMaster.h"
 #include "master/MasterSupport.h"
 #include "master/MasterTables.h"
-#include "savedata/Encryptor.h"
-#include "savedata/LookupTable.h"
+#include "savedata/cipher/Encryptor.h"
+#include "savedata/cipher/LookupTable.h"
 #include "server/Network.h"
 #include "server/Server.h"
 #include "support/DevServer.h"
@@ -196,6 +196,39 @@ TEST_F(DownloadFlowTest, AFailedTableEndsTheRunAndKeepsTheIndexAndTheGoodFiles)
     ASSERT_TRUE(LoadsAll());
     EXPECT_EQ(CitiesMaster::Instance().Items->size(), 1u);
     EXPECT_EQ(HashtagsMaster::Instance().GetItem(9).name, "レトロ");
+}
+
+TEST_F(DownloadFlowTest, ACacheFileThatNoLongerReadsIsFetchedAgain)
+{
+    ASSERT_EQ(Run(), SceneResultCode::Success);
+    const fs::path file = MasterSupport::CacheDirectory() + DownloadMasterFlow::GetMD5HashedString("mst_cities");
+    const std::string good = CacheBytes("mst_cities");
+    const std::pair<const char*, std::string> damages[] = {
+        {"cut in half", good.substr(0, good.size() / 2)},
+        {"empty", ""},
+        {"other bytes", std::string(good.size(), 'A')},
+    };
+    for (const auto& [what, bytes] : damages) {
+        SCOPED_TRACE(what);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+        ASSERT_FALSE(LoadsAll());  // what a login after the damage met
+        ASSERT_EQ(Run(), SceneResultCode::Success);
+        EXPECT_EQ(fetched_, std::vector<std::string>{"mst_cities"});
+        EXPECT_EQ(CacheBytes("mst_cities"), good);
+        EXPECT_TRUE(LoadsAll());
+    }
+}
+
+TEST_F(DownloadFlowTest, ACacheFolderThatCannotBeMadeShowsTheWindow)
+{
+    // A file stands where the cache's data folder belongs.
+    const fs::path folder = fs::path(AppFilePathUtility::GetCacheDataDirectory()) / "Data";
+    fs::remove_all(folder);
+    std::ofstream(folder) << "in the way";
+    EXPECT_EQ(Run(), SceneResultCode::ReturnToTitle);
+    ExpectFailedRunWindow();
+    EXPECT_TRUE(log_.Contains(engine::LogLevel::Error, "キャッシュフォルダ"));
+    EXPECT_TRUE(fetched_.empty());
 }
 
 TEST_F(DownloadFlowTest, AStalledTableEndsAfterTheTimeOut)

@@ -11,7 +11,7 @@
 #include "master/DownloadMasterFlow.h"
 #include "master/MasterFixture.h"
 #include "master/MasterSupport.h"
-#include "master/TableServer.h"
+#include "support/StaticHttpServer.h"
 #include "savedata/PathInfo.h"
 #include "savedata/TextFileSerializer.h"
 
@@ -48,7 +48,7 @@ protected:
             return std::nullopt;
         }
     }
-    tn_test::TableServer server_;
+    tn_test::StaticHttpServer server_;
 };
 
 TEST_F(DownloadPartsTest, WhichTablesNeedAFetch)
@@ -161,38 +161,38 @@ TEST_F(DownloadPartsTest, TheTextATableIsStoredAs)
 TEST_F(DownloadPartsTest, ADownloadChecksSizeAndDigest)
 {
     const std::string text = R"([{"id":1,"name":"北海道"}])";
-    server_.Serve("good", text);
-    EXPECT_EQ(Download(server_.Url("good"), text), text) << lastError_;
+    server_.Put("/good", text);
+    EXPECT_EQ(Download(server_.Url("/good"), text), text) << lastError_;
 
-    server_.Serve("short", text, tn_test::TableServer::Mode::OneByteShort);
-    EXPECT_FALSE(Download(server_.Url("short"), text));
+    server_.Put("/short", {text, 200, "application/json", tn_test::StaticHttpServer::Mode::OneByteShort});
+    EXPECT_FALSE(Download(server_.Url("/short"), text));
     EXPECT_EQ(lastError_, "テキストダウンロードに失敗しました。");
 
     // The digest compares exactly: upper-case hex is another digest.
     std::string upper = DownloadMasterFlow::GetSHA1HashedString(text);
     for (auto& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    auto task = DownloadMasterFlow::DownloadTextAsync(server_.Url("good"), static_cast<int>(text.size()), upper, 1);
+    auto task = DownloadMasterFlow::DownloadTextAsync(server_.Url("/good"), static_cast<int>(text.size()), upper, 1);
     ASSERT_TRUE(Finish(task, 3000));
     EXPECT_TRUE(task.IsFaulted());
 
-    EXPECT_FALSE(Download(server_.Url("absent"), text));  // 404
-    EXPECT_EQ(server_.Hits("absent"), 1);                 // one attempt per table
+    EXPECT_FALSE(Download(server_.Url("/absent"), text));  // 404
+    EXPECT_EQ(server_.Hits("/absent"), 1);                 // one attempt per table
 
     // No request at all for an address that is not http(s), or with no attempt allowed.
     for (const char* url : {"file:///etc/hostname", "ftp://127.0.0.1/x", "/tmp/x"}) {
         SCOPED_TRACE(url);
         EXPECT_FALSE(Download(url, text));
     }
-    auto none = DownloadMasterFlow::DownloadTextAsync(server_.Url("good"), 1, "h", 0);
+    auto none = DownloadMasterFlow::DownloadTextAsync(server_.Url("/good"), 1, "h", 0);
     EXPECT_TRUE(none.IsFaulted());
-    EXPECT_EQ(server_.Hits("good"), 2);
+    EXPECT_EQ(server_.Hits("/good"), 2);
 }
 
 TEST_F(DownloadPartsTest, AStalledDownloadEndsAfterTenSecondsOfUnscaledTime)
 {
-    server_.Serve("stall", "[]", tn_test::TableServer::Mode::Stall);
+    server_.Put("/stall", {"[]", 200, "application/json", tn_test::StaticHttpServer::Mode::Stall});
     Eng().GetTime().SetTimeScale(0);  // a paused game does not stop the time-out
-    auto task = DownloadMasterFlow::DownloadTextAsync(server_.Url("stall"), 2,
+    auto task = DownloadMasterFlow::DownloadTextAsync(server_.Url("/stall"), 2,
                                                       DownloadMasterFlow::GetSHA1HashedString("[]"), 1);
     Eng().RunFor(9.9);
     EXPECT_FALSE(task.IsDone());
@@ -203,7 +203,7 @@ TEST_F(DownloadPartsTest, AStalledDownloadEndsAfterTenSecondsOfUnscaledTime)
 
     // A cancelled token ends it at once with a cancellation.
     engine::CancellationSource source;
-    auto canceled = DownloadMasterFlow::DownloadTextAsync(server_.Url("stall"), 2, "h", 1, source.Token());
+    auto canceled = DownloadMasterFlow::DownloadTextAsync(server_.Url("/stall"), 2, "h", 1, source.Token());
     Frames(2);
     source.Cancel();
     ASSERT_TRUE(RunUntil([&] { return canceled.IsDone(); }, 60));

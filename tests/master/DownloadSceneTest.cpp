@@ -1,19 +1,16 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include <atomic>
-#include <chrono>
 #include <filesystem>
-#include <map>
-#include <mutex>
+#include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/assets/AssetStore.h"
 #include "engine/core/SceneObject.h"
 #include "engine/crypto/Digest.h"
 #include "engine/net/Http.h"
+#include "engine/platform/Application.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -25,6 +22,8 @@
 #include "master/DownloadScene.h"
 #include "server/Network.h"
 #include "support/DevServer.h"
+#include "support/StaticHttpServer.h"
+#include "support/TempDir.h"
 #include "support/game/GameFixture.h"
 
 namespace fs = std::filesystem;
@@ -38,47 +37,10 @@ std::string Sha1Hex(const std::string& data)
     return out;
 }
 
-// The remote side: a catalogue and bundles by path; counts requests per path.
-class AssetServer {
+// The remote side: a catalogue and bundles by path.
+class AssetServer : public tn_test::StaticHttpServer {
 public:
-    AssetServer()
-    {
-        server_.set_keep_alive_max_count(1);
-        server_.Get(R"(/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
-            std::lock_guard lock(mutex_);
-            ++hits_[req.path];
-            auto it = bodies_.find(req.path);
-            if (it == bodies_.end()) {
-                res.status = 404;
-                return;
-            }
-            res.set_content(it->second, "application/octet-stream");
-        });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        for (int i = 0; i < 5000 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ~AssetServer()
-    {
-        server_.stop();
-        thread_.join();
-    }
-    void Put(const std::string& path, std::string body)
-    {
-        std::lock_guard lock(mutex_);
-        bodies_[path] = std::move(body);
-    }
-    void Remove(const std::string& path)
-    {
-        std::lock_guard lock(mutex_);
-        bodies_.erase(path);
-    }
-    int Hits(const std::string& path)
-    {
-        std::lock_guard lock(mutex_);
-        return hits_[path];
-    }
-    std::string Base() const { return "http://127.0.0.1:" + std::to_string(port_) + "/assets"; }
+    std::string Base() const { return Url("/assets"); }
 
     // A catalogue of bundles: key -> (label, content).
     void Publish(const std::vector<std::tuple<std::string, std::string, std::string>>& bundles)
@@ -92,18 +54,11 @@ public:
         }
         Put("/assets/Android/catalog_1.0.json", R"({"entries":[)" + entries + "]}");
     }
-
-private:
-    httplib::Server server_;
-    std::thread thread_;
-    std::mutex mutex_;
-    std::map<std::string, std::string> bodies_;
-    std::map<std::string, int> hits_;
-    int port_ = 0;
 };
 
 struct ErrorWindowSeen {
     std::string title, content;
+    int touchBlockCount;
 };
 
 class DownloadSceneTest : public tn_test::GameTest {
@@ -117,7 +72,7 @@ protected:
         Eng().GetHttp().SetSettings(settings);
         Network::SetErrorWindowFunction([this](Network::WindowButtons, std::string title,
                                                std::string content) -> engine::Task<Network::DialogResult> {
-            windows_.push_back({title, content});
+            windows_.push_back({title, content, Common::Instance()->TouchBlockCount()});
             co_await engine::NextFrame();
             Network::DialogResult answer = Network::DialogResult::Cancel;
             if (!answers_.empty()) {
@@ -162,6 +117,11 @@ protected:
     }
 
     engine::ui::Canvas* Canvas() { return scene_->Owner()->GetComponent<engine::ui::Canvas>(); }
+    // Where the asset cache keeps a download: as it came, or compressed.
+    static fs::path Cached(const std::string& content, bool compressed)
+    {
+        return engine::assets::AssetStore::Shared().CacheFolder() / (Sha1Hex(content) + (compressed ? ".z" : ""));
+    }
 
     // Runs the sequence; `answer` is pressed when the confirmation opens (nullopt: never opens).
     std::optional<bool> Run(std::optional<CommonYesNoDialogResult> answer, bool fadeOut = false)
@@ -213,8 +173,9 @@ TEST(DownloadSizeTextTest, RoundsAsTheConfirmationShowsIt)
 
 TEST_F(DownloadSceneTest, DownloadsBothLabelsAfterConfirmationAndThenHasNothingToDo)
 {
-    server_.Publish({{"a", "RemoteAssets", std::string(700000, 'a')},
-                     {"b", "UncompressedRemoteAssets", std::string(611570, 'b')}});
+    const std::string a(700000, 'a'), b(611570, 'b');
+    server_.Publish({{"a", "RemoteAssets", a}, {"b", "UncompressedRemoteAssets", b}});
+    DownloadScene::DownloadUrl = server_.Base() + "/";  // a base address with its slash: still one before "Android"
     Frames(2);
     EXPECT_FALSE(Canvas()->IsEnabled());  // hidden from the start
 
@@ -228,6 +189,13 @@ TEST_F(DownloadSceneTest, DownloadsBothLabelsAfterConfirmationAndThenHasNothingT
     EXPECT_EQ(scene_->currentSize->GetText(), "100");
     EXPECT_FALSE(Canvas()->IsEnabled());  // hidden after the fade-out
     EXPECT_TRUE(windows_.empty());
+    EXPECT_EQ(server_.Hits("/assets/Android/catalog_1.0.json"), 1);
+    // Each label was stored as its compression setting says.
+    EXPECT_TRUE(fs::exists(Cached(a, true)));
+    EXPECT_FALSE(fs::exists(Cached(a, false)));
+    EXPECT_TRUE(fs::exists(Cached(b, false)));
+    EXPECT_FALSE(fs::exists(Cached(b, true)));
+    EXPECT_TRUE(engine::assets::AssetStore::Shared().Compress());  // restored
 
     // Everything cached now: true at once, without the window.
     auto again = Run(std::nullopt);
@@ -300,6 +268,43 @@ TEST_F(DownloadSceneTest, FailuresShowTheRetryWindowAndCancelEndsWithFalse)
     EXPECT_GE(scene_->downloadBar->Value(), 0.25f);  // the first label's share stays counted
     EXPECT_TRUE(Canvas()->IsEnabled());              // stays shown after a failed download
     EXPECT_TRUE(engine::assets::AssetStore::Shared().Compress());
+}
+
+TEST_F(DownloadSceneTest, EachRunResolvesTheAssetCacheAfresh)
+{
+    const std::string a(5000, 'a');
+    server_.Publish({{"a", "RemoteAssets", a}, {"b", "UncompressedRemoteAssets", "b"}});
+    auto first = Run(CommonYesNoDialogResult::Yes);
+    ASSERT_TRUE(first && *first);
+    const fs::path before = Cached(a, true);
+    ASSERT_TRUE(fs::exists(before));
+
+    // Another data folder (another player on the device): its cache is empty,
+    // so the assets are asked for and stored there.
+    tn_test::TempDir other;
+    engine::Application::SetDataPath(other.Path());
+    auto second = Run(CommonYesNoDialogResult::Yes);
+    ASSERT_TRUE(second && *second);
+    EXPECT_EQ(server_.Hits("/assets/Android/a.bundle"), 2);
+    EXPECT_TRUE(fs::exists(Cached(a, true)));
+    EXPECT_NE(Cached(a, true), before);
+    EXPECT_TRUE(fs::path(Cached(a, true)).string().starts_with(other.Path().string()));
+}
+
+TEST_F(DownloadSceneTest, AnAssetCacheThatCannotBeMadeShowsTheRetryWindow)
+{
+    server_.Publish({{"a", "RemoteAssets", "x"}});
+    const fs::path folder = engine::assets::AssetStore::Shared().CacheFolder();
+    fs::remove_all(folder);
+    std::ofstream(folder) << "in the way";
+    answers_ = {Network::DialogResult::Retry, Network::DialogResult::Cancel};
+    auto result = Run(std::nullopt);
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(*result);
+    ASSERT_EQ(windows_.size(), 2u);
+    EXPECT_EQ(windows_[0].content, "通信に失敗しました。");
+    EXPECT_EQ(windows_[0].touchBlockCount, 0);
+    EXPECT_EQ(server_.Hits("/assets/Android/catalog_1.0.json"), 0);
 }
 
 TEST_F(DownloadSceneTest, DeleteCacheWindowReportsItsButtonsAndCancel)

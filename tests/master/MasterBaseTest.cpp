@@ -12,7 +12,7 @@
 #include "master/MasterFixture.h"
 #include "master/MasterSupport.h"
 #include "master/MasterTables.h"
-#include "savedata/Encryptor.h"
+#include "savedata/cipher/Encryptor.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ struct Probe : CitiesMaster {
 
 TEST_F(MasterBaseTest, CacheFileOutcomes)
 {
-    enum class File { Enciphered, Plain, OtherItemName, Missing };
+    enum class File { Enciphered, Plain, OtherItemName, Missing, Oversized };
     struct Case {
         const char* name;
         File file;
@@ -52,6 +52,7 @@ TEST_F(MasterBaseTest, CacheFileOutcomes)
         {"empty array", File::Enciphered, "[]", true, true, 0},
         {"empty file", File::Plain, "", false, true, 0},
         {"missing file", File::Missing, "", false, false, 0},
+        {"a file past the size limit is not read", File::Oversized, kTwoCities, false, false, 0},
         {"enciphered under another name", File::OtherItemName, kTwoCities, false, true, 0},
         {"an object", File::Plain, R"({"Items":[]})", false, true, 0},
         {"null", File::Plain, "null", false, true, 0},
@@ -72,6 +73,10 @@ TEST_F(MasterBaseTest, CacheFileOutcomes)
             if (c.file == File::Plain) WriteCache(CitiesMaster::fileName, c.text, false);
             if (c.file == File::OtherItemName)
                 WriteBytes(CachePath(CitiesMaster::fileName), Encryptor::EncryptWithKey("ConfigData", c.text));
+            if (c.file == File::Oversized) {
+                WriteCache(CitiesMaster::fileName, c.text);
+                std::filesystem::resize_file(CachePath(CitiesMaster::fileName), MasterSupport::kMaxTableFileBytes + 1);
+            }
 
             EXPECT_EQ(LoadCities(), c.ok) << lastError_;
             EXPECT_EQ(Cities().IsLoaded(), loadedBefore || c.loadedAfter);
@@ -175,6 +180,10 @@ TEST_F(MasterBaseTest, LoadTextReadsLocalFilesOnly)
         auto read = Cities().LoadText(path);
         ASSERT_TRUE(Finish(read));
         EXPECT_TRUE(read.IsFaulted());
+        // No local file is there: the legacy loader is not started, and nothing throws.
+        EXPECT_FALSE(MasterSupport::FileExists(path));
+        Probe probe;
+        EXPECT_NO_THROW(probe.LoadInternal(path));
     }
     EXPECT_FALSE(Cities().IsLoaded());
 }

@@ -9,8 +9,8 @@
 #include "master/DownloadMasterFlow.h"
 #include "master/MasterSupport.h"
 #include "master/MasterTables.h"
-#include "savedata/Encryptor.h"
-#include "savedata/LookupTable.h"
+#include "savedata/cipher/Encryptor.h"
+#include "savedata/cipher/LookupTable.h"
 
 namespace tn_test {
 namespace {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/DeviceZone.h"
+
 #include "master/EventStoriesMaster.h"
 #include "master/EventStoryConditionsMaster.h"
 #include "master/MainStoriesMaster.h"
@@ -86,6 +88,7 @@ TEST_F(StoryTablesTest, ConditionRecordsKeepEachKeyInItsOwnField)
 
 TEST_F(StoryTablesTest, EventConditionDatesParseEachOnItsOwn)
 {
+    tn_test::DeviceZone tokyo("JST-9");  // a date with a zone is read as the device's local time
     auto rows = Rows<EventStoryConditionsMaster>(
         R"([{"id":1,"story_id":70000,"notice_started_at":"","stream_started_at":"2026-07-20 12:00:00",
              "stream_ended_at":"2026/08/31 23:59:59"},

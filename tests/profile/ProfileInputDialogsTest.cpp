@@ -9,6 +9,7 @@
 #include "profile/NicknameWindow.h"
 #include "profile/PrefecturesWindow.h"
 #include "ui/NativePicker.h"
+#include "support/game/MasterRows.h"
 
 using namespace tn_test;
 
@@ -270,14 +271,14 @@ class PrefecturesTest : public ProfileInputDialogsTest {
 protected:
     void SetCities(const std::vector<int>& ids)
     {
-        auto rows = std::make_shared<std::vector<CitiesMasterData>>();
+        std::vector<CitiesMasterData> rows;
         for (int id : ids) {
             CitiesMasterData row;
             row.SetId(static_cast<std::uint32_t>(id));
             row.name = "city" + std::to_string(id);
-            rows->push_back(row);
+            rows.push_back(row);
         }
-        CitiesMaster::Instance().Items = rows;
+        tn_test::SetRows<CitiesMaster>(std::move(rows));
     }
     PrefecturesWindow* MakePrefectures(int id)
     {

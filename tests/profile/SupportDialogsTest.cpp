@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "DialogFixture.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/UrlOpener.h"
 #include "profile/SupportDialogs.h"
+#include "support/TempDir.h"
 
 using namespace tn_test;
 
@@ -10,7 +14,12 @@ namespace {
 
 class SupportDialogsTest : public DialogTest {
 protected:
-    ~SupportDialogsTest() override { engine::UrlOpener::Reset(); }
+    ~SupportDialogsTest() override
+    {
+        engine::UrlOpener::Reset();
+        InquiryEmail::SetMailAddress("");
+        engine::Application::Reset();
+    }
 
     // A window with `count` buttons in a column, wired by `wire`.
     template <typename W>
@@ -113,25 +122,45 @@ TEST_F(SupportDialogsTest, TermsOfServiceModes)
     EXPECT_EQ(closed.Result(), R::Cancel);
 }
 
-TEST_F(SupportDialogsTest, ContactMailIsPercentEncodedWithThePlayerId)
+TEST_F(SupportDialogsTest, ContactMailGoesToTheShippedAddressWithTheFactsOfThisDevice)
 {
-    auto body = InquiryEmail::MailBody("1234ABCD");
-    EXPECT_NE(body.find("PlayerID : 1234ABCD\n"), std::string::npos);
-    EXPECT_EQ(body.rfind("■お問い合わせ内容：\n\n\n\n\n\n---", 0), 0u);
+    ASSERT_TRUE(InquiryEmail::LoadSettings(TN_BINARY_DIR "/content/settings/support.json"));
+    EXPECT_EQ(InquiryEmail::MAIL_ADDRESS(), "support@tonarra.example.test");
+    engine::Application::SetVersion("2.3.4");
+    const std::string expectedBody = "■お問い合わせ内容：\n\n\n\n\n\n"
+                                     "---（件名と以下の内容は変更せずにお送りください）---\n"
+                                     "Version  : 2.3.4\n"
+                                     "PlayerID : a b&c?d\ne\n"
+                                     "Device   : " + engine::Application::DeviceModel() + "\n"
+                                     "OS       : " + engine::Application::OperatingSystem() + "\n"
+                                     "Language : " + engine::Application::SystemLanguage() + "\n";
+    EXPECT_EQ(InquiryEmail::MailBody("a b&c?d\ne"), expectedBody);
+
     InquiryEmail::OpenMailer("a b&c?d\ne");
     ASSERT_EQ(engine::UrlOpener::Opened().size(), 1u);
     const auto& link = engine::UrlOpener::Opened()[0];
-    EXPECT_EQ(link.rfind(std::string("mailto:") + InquiryEmail::MAIL_ADDRESS + "?subject=", 0), 0u);
-    auto query = link.substr(link.find("?subject=") + 9);
+    const std::string head = "mailto:support@tonarra.example.test?subject=";
+    ASSERT_EQ(link.rfind(head, 0), 0u) << link;
+    auto query = link.substr(head.size());
     auto subject = query.substr(0, query.find("&body="));
     auto encodedBody = query.substr(query.find("&body=") + 6);
-    for (char c : {' ', '\n', '?', '&'}) {
-        EXPECT_EQ(subject.find(c), std::string::npos);
-        EXPECT_EQ(encodedBody.find(c), std::string::npos);
-    }
+    // Every byte outside the unreserved set is escaped, so the link keeps its shape.
+    EXPECT_EQ(subject, InquiryEmail::Escape("【Tonarra OFFICIAL FANCLUB】お問い合わせ"));
+    EXPECT_EQ(encodedBody, InquiryEmail::Escape(expectedBody));
     EXPECT_NE(encodedBody.find("a%20b%26c%3Fd%0Ae"), std::string::npos);
     EXPECT_EQ(InquiryEmail::Escape("~-._Az09"), "~-._Az09");
     EXPECT_EQ(InquiryEmail::Escape("お"), "%E3%81%8A");
+}
+
+TEST_F(SupportDialogsTest, WithoutAnAddressNoMailIsOpened)
+{
+    tn_test::TempDir dir;
+    std::ofstream(dir.Path() / "support.json") << R"({"contactMailAddress": ""})";
+    EXPECT_FALSE(InquiryEmail::LoadSettings(dir.Path() / "support.json"));
+    EXPECT_FALSE(InquiryEmail::LoadSettings(dir.Path() / "missing.json"));
+    InquiryEmail::OpenMailer("1234");
+    EXPECT_TRUE(engine::UrlOpener::Opened().empty());
+    EXPECT_TRUE(log_.Contains(engine::LogLevel::Error, "問い合わせ先"));
 }
 
 TEST(UrlOpener, OpensOnlyWebAndMailAddresses)

@@ -6,8 +6,8 @@
 #include "engine/crypto/Base64.h"
 #include "engine/crypto/Digest.h"
 #include "engine/platform/Files.h"
-#include "savedata/Encryptor.h"
-#include "savedata/LookupTable.h"
+#include "savedata/cipher/Encryptor.h"
+#include "savedata/cipher/LookupTable.h"
 #include "savedata/SaveDataFixture.h"
 
 using engine::crypto::Bytes;
@@ -176,4 +176,14 @@ TEST_F(EncryptorTest, KeyMaterialLoadsFromAFolderOrFailsClearly)
     std::filesystem::remove(folder / "pixel.bin");
     EXPECT_THROW(LookupTable::LoadFromFolder(folder), LookupTable::Error);
     EXPECT_THROW(LookupTable::LoadFromFolder(dir_ / "nowhere"), LookupTable::Error);
+
+    // A 2 GiB table (sparse: it takes no room) is refused unread.
+    make(256, 256, 48, goodKeys);
+    std::filesystem::resize_file(folder / "light.bin", std::uintmax_t{2} << 30);
+    try {
+        LookupTable::LoadFromFolder(folder);
+        ADD_FAILURE() << "a 2 GiB table was accepted";
+    } catch (const LookupTable::Error& e) {
+        EXPECT_NE(std::string(e.what()).find("light.bin"), std::string::npos) << e.what();
+    }
 }

@@ -29,13 +29,7 @@ TEST(UserData, ANewOneHoldsTheDefaults)
     int id;
     EXPECT_FALSE(data.StateInfo.RewardStories.TryGetNextStory(type, id));
 
-    EXPECT_FALSE(data.StateInfo.LoggedIn());
-    bool clientHeld = true;
-    GameStateInfo::SetLoggedInSource([&] { return clientHeld; });
-    EXPECT_TRUE(data.StateInfo.LoggedIn());
-    clientHeld = false;
-    EXPECT_FALSE(data.StateInfo.LoggedIn());
-    GameStateInfo::SetLoggedInSource(nullptr);
+    EXPECT_FALSE(data.StateInfo.LoggedIn());  // no hub, no server client
 
     // A plain settings record is all zeros; only Default gives the defaults.
     ConfigData plain;

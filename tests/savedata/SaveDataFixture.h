@@ -11,7 +11,7 @@
 
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
-#include "savedata/LookupTable.h"
+#include "savedata/cipher/LookupTable.h"
 #include "support/TempDir.h"
 
 namespace tn_test {

@@ -11,7 +11,7 @@
 #include <set>
 
 #include "engine/platform/Files.h"
-#include "savedata/Encryptor.h"
+#include "savedata/cipher/Encryptor.h"
 #include "savedata/FileBackup.h"
 #include "savedata/SaveDataFixture.h"
 #include "savedata/SaveDataLoaders.h"
@@ -136,6 +136,12 @@ TEST_F(SaveFilesTest, ADamagedNewestGenerationFallsBackToTheOlderOne)
         EXPECT_EQ(loader.LoadOrCreate().bgmVolume, 2);
         EXPECT_EQ(Names(Settings()).size(), 3u);  // nothing written by the load
     }
+
+    // A 1 GiB newest generation (sparse) is passed over unread.
+    fs::resize_file(Settings() / "settings2", std::uintmax_t{1} << 30);
+    auto loaded = ConfigFileLoader().Load();
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_EQ(loaded->bgmVolume, 2);
 }
 
 TEST_F(SaveFilesTest, WithNoReadableGenerationTheSettingsAreTheDefaultsAndNothingIsWritten)

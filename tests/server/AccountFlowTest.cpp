@@ -182,7 +182,9 @@ TEST_F(AccountFlowTest, RegistrationWhoseIdentityCannotBeSavedIsNoSuccess)
     RegistFlow flow;
     auto result = Await(flow.Execute("しろ", 27, {1999, 12}));
     EXPECT_EQ(result.sceneResult, SceneResultCode::Error);
-    EXPECT_TRUE(result.loginData.IsValid());  // kept in memory
+    EXPECT_TRUE(result.loginData.IsValid());
+    // Kept for the run: the next title start finds it.
+    EXPECT_EQ(LoginFlow::LoadData().loginId, result.loginData.loginId);
 }
 
 TEST_F(AccountFlowTest, TutorialStepSendsEveryStepDoneOnlyWhenSomethingIsNew)

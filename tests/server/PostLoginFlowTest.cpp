@@ -161,6 +161,9 @@ TEST_F(PostLoginNoTablesTest, TablesThatDoNotLoadEndTheRunWithAnErrorWindow)
     EXPECT_EQ(windows.shown[0].buttons, Network::WindowButtons::Ok);
     for (auto& path : CallPaths()) EXPECT_TRUE(path == "master/share/version" || path == "version/url") << path;
     EXPECT_EQ(Hub().TouchBlockCount(), 0);
+    // The log says what failed, not what the error's type is called inside the program.
+    EXPECT_TRUE(log_.Contains(engine::LogLevel::Error, "マスターデータのファイルを開けません"));
+    EXPECT_FALSE(log_.Contains(typeid(std::runtime_error).name()));
 }
 
 }  // namespace

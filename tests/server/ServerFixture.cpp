@@ -8,8 +8,8 @@
 #include "ui/MenuRoot.h"
 #include "engine/platform/Application.h"
 #include "engine/tasks/Scheduler.h"
-#include "savedata/Encryptor.h"
-#include "savedata/LookupTable.h"
+#include "savedata/cipher/Encryptor.h"
+#include "savedata/cipher/LookupTable.h"
 #include "server/Server.h"
 
 namespace tn_test {

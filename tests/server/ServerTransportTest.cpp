@@ -1,13 +1,10 @@
 // The transport alone: headers, body forms, addresses, the server clock and
 // how each failure of an exchange is raised.
 
-#include <httplib.h>
-
-#include <thread>
-
 #include "ServerFixture.h"
 #include "engine/net/Http.h"
 #include "server/Server.h"
+#include "support/StaticHttpServer.h"
 
 using namespace TN::Network;
 using tn_test::ServerTest;
@@ -43,42 +40,16 @@ protected:
     }
 };
 
-// A loopback server of the test's own that keeps what it was sent.
-class CaptureServer {
+// A loopback server of the test's own: a plain success reply everywhere, and
+// a long error text at "api/long".
+class CaptureServer : public tn_test::StaticHttpServer {
 public:
     CaptureServer()
     {
-        server_.set_keep_alive_max_count(1);
-        server_.Post(R"(/api/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
-            std::lock_guard lock(mutex_);
-            bodies.push_back(req.body);
-            lengths.push_back(req.get_header_value("Content-Length"));
-            if (req.matches[1] == "long") {
-                res.status = 500;
-                res.set_content(std::string(10000, 'x'), "text/plain");
-                return;
-            }
-            res.set_content(R"({"error":{"code":200,"message":""},"param":{}})", "text/plain");
-        });
-        port = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        for (int i = 0; i < 5000 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        SetFallback({R"({"error":{"code":200,"message":""},"param":{}})", 200, "text/plain"});
+        Put("/api/long", {std::string(10000, 'x'), 500, "text/plain"});
     }
-    ~CaptureServer()
-    {
-        server_.stop();
-        thread_.join();
-    }
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port) + "/"; }
-
-    int port = 0;
-    std::mutex mutex_;
-    std::vector<std::string> bodies;
-    std::vector<std::string> lengths;
-
-private:
-    httplib::Server server_;
-    std::thread thread_;
+    std::string BaseUrl() const { return Url("/"); }
 };
 
 TEST_F(ServerTransportTest, RequestHeadersAreTheFiveClientHeadersInOrder)
@@ -150,12 +121,14 @@ TEST_F(ServerTransportTest, AnEmptyBodyGoesAsTheCipherOfEmptyBracesAndPlainOnlyW
     CaptureServer capture;
     Server::EncFunction = nullptr;
     Server::DecFunction = nullptr;
-    Server::SetBaseURL(capture.Url());
+    Server::SetBaseURL(capture.BaseUrl());
     EXPECT_EQ(Await(Send("home", "")), R"({"error":{"code":200,"message":""},"param":{}})");
     Await(Send("home", R"({"a":1})"));
-    std::lock_guard lock(capture.mutex_);
-    EXPECT_EQ(capture.bodies, (std::vector<std::string>{"", R"({"a":1})"}));
-    EXPECT_EQ(capture.lengths[0], "0");
+    auto received = capture.Requests();
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[0].body, "");
+    EXPECT_EQ(received[1].body, R"({"a":1})");
+    EXPECT_EQ(received[0].Header("Content-Length"), "0");
 }
 
 TEST_F(ServerTransportTest, AReplyTakesTheServerClockOnlyWhenItsDateHeaderReads)
@@ -237,7 +210,7 @@ TEST_F(ServerTransportTest, CancellationEndsTheCallBeforeOrDuringTheExchange)
 TEST_F(ServerTransportTest, AnErrorReplysTextIsCutInTheMessage)
 {
     CaptureServer capture;
-    Server::SetBaseURL(capture.Url());
+    Server::SetBaseURL(capture.BaseUrl());
     std::string message;
     EXPECT_EQ(FailureOf(Send("long"), &message), "Http");
     EXPECT_TRUE(message.starts_with("HTTP/1.1 500\nxxxx"));

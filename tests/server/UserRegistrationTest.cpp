@@ -7,7 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <deque>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <typeinfo>
@@ -15,25 +16,29 @@
 
 #include "engine/assets/ObjectTemplates.h"
 #include "engine/core/SceneObject.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/UrlOpener.h"
+#include "savedata/SaveDataLoaders.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
 #include "frame/Common.h"
 #include "frame/ModalLayer.h"
-#include "frame/TitleWindows.h"
+#include "frame/title/TitleScene.h"
+#include "frame/title/TitleWindows.h"
 #include "profile/SupportDialogs.h"
 #include "server/AccountDialogs.h"
 #include "server/LoginFlow.h"
 #include "server/UserRegistration.h"
 #include "server/RegistFlow.h"
-#include "frame/Title.h"
+#include "frame/title/Title.h"
 #include "master/MasterTables.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Selectable.h"
 #include "ServerFixture.h"
 #include "support/EngineFixture.h"
+#include "support/game/DialogScript.h"
 #include "ui/MenuRoot.h"
 #include "ui/TabButtons.h"
 #include "engine/ui/Canvas.h"
@@ -50,102 +55,38 @@ protected:
     {
         Common::InitializeData();
         engine::UrlOpener::Reset();
-        auto& templates = engine::assets::ObjectTemplates::Shared();
-        templates.Register("Test/Terms", [](engine::SceneObject& root) {
-            auto* w = root.AddComponent<TermsOfServiceWindow>();
-            w->closeButton = Button(root, "Close");
-            w->agreeButton = Button(root, "Agree");
-            w->disagreeButton = Button(root, "Disagree");
-        });
-        templates.Register("Test/Privacy", [](engine::SceneObject& root) {
-            auto* w = root.AddComponent<PrivacyPolicyConfirmationWindow>();
-            w->privacyPolicyButton = Button(root, "Policy");
-            w->agreeButton = Button(root, "Agree");
-            w->disagreeButton = Button(root, "Disagree");
-        });
-        templates.Register("Test/Selection", [](engine::SceneObject& root) {
-            auto* w = root.AddComponent<RegistrationTakeoverSelectionWindow>();
-            w->registrationButton = Button(root, "Registration");
-            w->takeoverButton = Button(root, "Takeover");
-            w->cancelButton = Button(root, "Cancel");
-        });
-        templates.Register("Test/Takeover", [](engine::SceneObject& root) {
-            auto* w = root.AddComponent<TakeoverWindow>();
-            w->cancelButton = Button(root, "Cancel");
-            w->okButton = Button(root, "Ok");
-            w->userIdField = engine::Ref<engine::ui::InputField>(Field(root, "UserId"));
-            w->passwordField = engine::Ref<engine::ui::InputField>(Field(root, "Password"));
-        });
-        templates.Register("Test/Completion", [](engine::SceneObject& root) {
-            auto* w = root.AddComponent<TitleCompletionWindow>();
-            w->okButton = Button(root, "Ok");
-        });
         auto* object = Hub().Owner()->GetScene()->CreateObject("Registration");
         registration_ = object->AddComponent<UserRegistration>();
-        registration_->termsOfServiceWindowTemplate.key = "Test/Terms";
-        registration_->privacyPolicyConfirmationTemplate.key = "Test/Privacy";
-        registration_->registrationTakeoverSelectionTemplate.key = "Test/Selection";
-        registration_->takeoverWindowTemplate.key = "Test/Takeover";
-        registration_->titleCompletionWindowTemplate.key = "Test/Completion";
+        Frame::UseTitleWindowTemplates(*registration_);  // the title scene's, registered by Boot
     }
 
     ~UserRegistrationTest() override
     {
-        for (const char* key : {"Test/Terms", "Test/Privacy", "Test/Selection", "Test/Takeover", "Test/Completion"})
-            engine::assets::ObjectTemplates::Shared().Unregister(key);
         engine::UrlOpener::Reset();
         UserRegistration::SetPrivacyPolicyUrl(UserRegistration::kDefaultPrivacyPolicyUrl);
     }
 
-    static engine::Ref<engine::ui::Button> Button(engine::SceneObject& parent, const std::string& name)
-    {
-        return engine::Ref<engine::ui::Button>(engine::ui::CreateButton(parent, name));
-    }
-    static engine::ui::InputField* Field(engine::SceneObject& parent, const std::string& name)
-    {
-        return engine::ui::CreateUiObject(parent, name)->Owner()->AddComponent<engine::ui::InputField>();
-    }
     ModalLayer& Stack() { return *Hub().MenuLayerRoot()->ModalLayer(); }
 
-    // One answer: acts on the top dialog once it has rested there a while
-    // (opened), when it is of type D.
     template <typename D>
     void Then(std::function<void(D&)> act)
     {
-        steps_.push_back([act](DialogBase* top) {
-            auto* d = dynamic_cast<D*>(top);
-            if (!d) return false;
-            act(*d);
-            return true;
-        });
+        script_.Then<D>(std::move(act));
     }
-    // Runs the task, answering the dialogs in order; records the dialogs seen.
+    // Runs the task, answering the dialogs in order.
     template <typename T>
-    T Run(engine::Task<T> task)
+    T Run(engine::Task<T> task, const std::function<void()>& eachFrame = {})
     {
-        DialogBase* last = nullptr;
-        int rested = 0;
-        EXPECT_TRUE(RunUntil(
-            [&] {
-                auto* top = Stack().PeekContent();
-                if (top != last) {
-                    last = top;
-                    rested = 0;
-                    if (top) seen_.push_back(typeid(*top).name());
-                } else if (top && ++rested >= 40 && !steps_.empty()) {
-                    if (steps_.front()(top)) steps_.pop_front();
-                    rested = 0;
-                }
-                return task.IsDone();
-            },
-            6000));
+        EXPECT_TRUE(script_.Run([&] {
+            if (eachFrame) eachFrame();
+            return task.IsDone();
+        }));
         if (!task.IsDone()) throw std::runtime_error("the dialog road did not end");
         return task.Result();
     }
 
     UserRegistration* registration_ = nullptr;
-    std::deque<std::function<bool(DialogBase*)>> steps_;
-    std::vector<std::string> seen_;
+    tn_test::DialogScript script_{Eng()};
 };
 
 TEST_F(UserRegistrationTest, TermsAgreeOnlyWithAgreeAndLeaveNothingOnTheStack)
@@ -227,7 +168,7 @@ TEST_F(UserRegistrationTest, TakeoverSavesTheNewIdentityAndShowsTheCompletion)
         w.okButton->Click();
     });
     EXPECT_EQ(Run(registration_->OpenTakeoverWindow()), SceneResultCode::Success);
-    EXPECT_TRUE(steps_.empty());
+    EXPECT_TRUE(script_.Done());
     EXPECT_EQ(Stack().PeekContent(), nullptr);
 
     EXPECT_EQ(std::ranges::count(CallPaths(), std::string("link/processing")), 1);
@@ -242,6 +183,72 @@ TEST_F(UserRegistrationTest, TakeoverSavesTheNewIdentityAndShowsTheCompletion)
     Hub().SetNetwork(std::make_unique<Network>(saved));
     LoginFlow login(Hub().Network());
     EXPECT_EQ(Await(login.Execute()), SceneResultCode::Success);
+}
+
+// A takeover whose identity cannot be written: the data folder lies under a
+// plain file until the test removes it.
+class UnsavableTakeoverTest : public UserRegistrationTest {
+protected:
+    UnsavableTakeoverTest()
+    {
+        std::ofstream(blocker_) << "x";
+        engine::Application::SetDataPath(blocker_ / "data");
+        auto player = NewPlayer();
+        EXPECT_TRUE(Await(player->LinkSettingRequestAsync(std::string("password12"))));
+        userId_ = player->loginData.loginId;
+        Then<TakeoverWindow>([this](auto& w) {
+            w.userIdField->SetText(userId_);
+            w.passwordField->SetText("password12");
+            w.OkButton()->Click();
+        });
+    }
+    void Unblock() { std::filesystem::remove(blocker_); }
+    bool CompletionSeen() const
+    {
+        return std::ranges::count(script_.Seen(), std::string(typeid(TitleCompletionWindow).name())) > 0;
+    }
+
+    const std::filesystem::path blocker_ = dataDir_.Path() / "blocker";
+    std::string userId_;
+};
+
+TEST_F(UnsavableTakeoverTest, IsNotCompletedButTellsThePlayerAndKeepsTheIdentityForTheNextStart)
+{
+    windows.script = {tn_test::ErrorWindows::Choice::Retry, tn_test::ErrorWindows::Choice::Cancel};
+    EXPECT_EQ(Run(registration_->OpenTakeoverWindow()), SceneResultCode::ReturnToTitle);
+    EXPECT_FALSE(CompletionSeen());
+    ASSERT_EQ(windows.shown.size(), 2u);  // told, retried, told again
+    EXPECT_NE(windows.shown[0].content.find("保存できませんでした"), std::string::npos);
+    EXPECT_EQ(windows.shown[0].buttons, Network::WindowButtons::CancelRetry);
+    EXPECT_EQ(Stack().PeekContent(), nullptr);
+
+    // The next start finds the identity in memory and writes it once it can.
+    EXPECT_EQ(LoginFlow::LoadData().loginId, userId_);
+    EXPECT_TRUE(LoginSaveDataLoader::HasUnsavedData());
+    Unblock();
+    EXPECT_EQ(LoginFlow::LoadData().loginId, userId_);
+    EXPECT_FALSE(LoginSaveDataLoader::HasUnsavedData());
+    auto onDisk = LoginSaveDataLoader().LoadWithOutcome();
+    EXPECT_EQ(onDisk.status, Utilities::LoadStatus::Loaded);
+    ASSERT_TRUE(onDisk.record);
+    EXPECT_EQ(onDisk.record->loginData.loginId, userId_);
+}
+
+TEST_F(UnsavableTakeoverTest, ARetryThatSavesCompletesTheTakeover)
+{
+    windows.hold = true;
+    Then<TitleCompletionWindow>([](auto& w) { w.okButton->Click(); });
+    auto result = Run(registration_->OpenTakeoverWindow(), [this] {
+        if (windows.shown.size() == 1 && !windows.shown[0].answer) {
+            Unblock();
+            windows.Press(0, tn_test::ErrorWindows::Choice::Retry);
+        }
+    });
+    EXPECT_EQ(result, SceneResultCode::Success);
+    EXPECT_TRUE(CompletionSeen());
+    EXPECT_EQ(windows.shown.size(), 1u);
+    EXPECT_FALSE(LoginSaveDataLoader::HasUnsavedData());
+    EXPECT_EQ(LoginFlow::LoadData().loginId, userId_);
 }
 
 TEST_F(UserRegistrationTest, RefusedTakeoverClosesTheDialogAndWritesNothing)

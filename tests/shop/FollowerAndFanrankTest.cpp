@@ -13,7 +13,7 @@
 #include "savedata/UserData.h"
 #include "shop/FanrankUpDialog.h"
 #include "shop/FollowerUIController.h"
-#include "shop/PointerEventTrigger.h"
+#include "engine/ui/PointerEventTrigger.h"
 #include "support/game/GameFixture.h"
 #include "ui/MenuRoot.h"
 
@@ -46,7 +46,7 @@ protected:
     FollowerUIController* MakeFollower(bool reachesLoop = true)
     {
         auto* object = NewObject("Follower");
-        trigger_ = object->AddComponent<PointerEventTrigger>();
+        trigger_ = object->AddComponent<engine::ui::PointerEventTrigger>();
         auto text = [&](const char* name) {
             return engine::Ref<engine::ui::Text>(object->CreateChild(name)->AddComponent<engine::ui::Text>());
         };
@@ -71,7 +71,7 @@ protected:
     }
     double Now() { return Eng().GetTime().UnscaledTimeSinceStart(); }
 
-    PointerEventTrigger* trigger_ = nullptr;
+    engine::ui::PointerEventTrigger* trigger_ = nullptr;
 };
 
 }  // namespace

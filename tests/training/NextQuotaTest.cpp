@@ -11,6 +11,7 @@
 #include "savedata/Enums.h"
 #include "savedata/UserData.h"
 #include "support/game/GameFixture.h"
+#include "support/game/MasterRows.h"
 #include "training/NextQuotaJudgment.h"
 #include "training/TrainingNextQuota.h"
 
@@ -51,9 +52,7 @@ protected:
     TN::Data::UserData& Data() { return *Hub().UserData(); }
     void SetRows(std::vector<MainStoryConditionsMasterData> rows)
     {
-        MainStoryConditionsMaster::Instance().Items =
-            std::make_shared<const std::vector<MainStoryConditionsMasterData>>(std::move(rows));
-        MainStoryConditionsMaster::Instance().SetIsLoaded(true);
+        tn_test::SetRows<MainStoryConditionsMaster>(std::move(rows));
     }
     // Levels in TN::Data::StatusType order: Vocal, Performance, Teamwork, Mental, Intelligence.
     void SetStatus(std::vector<int> levels)

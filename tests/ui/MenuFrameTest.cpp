@@ -22,6 +22,7 @@
 #include "savedata/UserData.h"
 #include "shop/FrpAdditionPop.h"
 #include "support/game/GameFixture.h"
+#include "support/game/MasterRows.h"
 #include "ui/MenuContentLayout.h"
 #include "ui/MenuFooter.h"
 #include "ui/MenuHeader.h"
@@ -43,18 +44,13 @@ FanranksMasterData Row(int rank, unsigned threshold)
     return row;
 }
 
-void SetFanranks(std::vector<FanranksMasterData> rows)
-{
-    FanranksMaster::Instance().Items = std::make_shared<const std::vector<FanranksMasterData>>(std::move(rows));
-}
-
 class MenuFrameTest : public tn_test::GameTest {
 protected:
     void SetUp() override
     {
         engine::ui::Screen::Reset();
         FanranksMaster::ResetInstance();
-        SetFanranks({Row(1, 0), Row(2, 400), Row(3, 900), Row(4, 1200), Row(5, 2000)});
+        tn_test::SetRows<FanranksMaster>({Row(1, 0), Row(2, 400), Row(3, 900), Row(4, 1200), Row(5, 2000)});
         Boot(false);
         Frames(1);
         menu = Hub().MenuLayerRoot();
@@ -141,7 +137,7 @@ TEST_F(MenuFrameTest, GaugeRunsTheWorkedExampleFrameByFrame)
 
 TEST_F(MenuFrameTest, GainAcrossSeveralRanksInOneFrameEndsOnTheRightRank)
 {
-    SetFanranks({Row(3, 900), Row(4, 1200), Row(5, 2000), Row(6, 2050), Row(7, 3000)});
+    tn_test::SetRows<FanranksMaster>({Row(3, 900), Row(4, 1200), Row(5, 2000), Row(6, 2050), Row(7, 3000)});
     struct Case {
         int to;
         const char* rank;
@@ -211,7 +207,7 @@ TEST_F(MenuFrameTest, RankMissingFromTheTableStopsTheGaugeAndLogs)
 
     // On the way: the table lacks rank 5 below its highest, 6.
     log_.Clear();
-    SetFanranks({Row(3, 900), Row(4, 1200), Row(6, 3000)});
+    tn_test::SetRows<FanranksMaster>({Row(3, 900), Row(4, 1200), Row(6, 3000)});
     header->FanrankText()->SetText("3");
     header->AddFanrankPoint(3, 1000, 1600);
     Frames(130);

@@ -48,7 +48,7 @@ protected:
                             float match = 0)
     {
         auto* canvas = CreateRootCanvas(TestScene(), "Canvas");
-        auto* scaler = canvas->Owner()->AddComponent<CanvasScaler>();
+        auto* scaler = canvas->GetComponent<CanvasScaler>();  // the root canvas comes with one
         scaler->SetUiScaleMode(CanvasScaler::ScaleMode::ScaleWithScreenSize);
         scaler->SetReferenceResolution({1080, 1920});
         scaler->SetScreenMatchMode(mode);

@@ -3,7 +3,14 @@
 #include <set>
 #include <string>
 
+#include "engine/input/InputSystem.h"
 #include "engine/text/DateTime.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiFactory.h"
 #include "server/Server.h"
 #include "sounds/PlaceholderAudio.h"
 #include "support/TempDir.h"
@@ -140,6 +147,49 @@ TEST_F(SoundPlayersTest, PlayRandomClipWaitsItsDelayInScaledTime)
     engine::Destroy(player->Owner());  // destroyed while waiting
     Eng().RunFor(1.0);
     EXPECT_EQ(PlayedPools().size(), 1u);
+}
+
+TEST_F(SoundPlayersTest, ATapOnTheButtonPlaysItsSoundUntilThePlayerIsDestroyed)
+{
+    engine::ui::Screen::Reset();
+    NewObject("EventSystem")->AddComponent<engine::ui::EventSystem>();
+    auto* canvas = engine::ui::CreateRootCanvas(TestScene(), "Canvas")->Owner();
+    auto button = [&](const char* name, float x) {
+        auto* b = engine::ui::CreateButton(*canvas, name);
+        auto* rect = b->GetComponent<engine::ui::RectTransform>();
+        rect->SetSizeDelta({300, 150});
+        rect->SetAnchoredPosition({x, 0});
+        return b;
+    };
+    buttonSounds->pushButtonSe = SoundInfo(Clip("push"), Type::AudioSourceName_SeMenu);
+    auto* push = button("Push", -300)->Owner()->AddComponent<PlayPushSound>();
+    auto* random = button("Meow", 300)->Owner()->AddComponent<PlayRandomClip>();
+    random->clips = std::make_shared<RandomAudioClips>(RandomAudioClips{{Clip("meow")}});
+    random->sourceType = Type::AudioSourceName_VoiceMenu;
+    const auto center = engine::ui::Screen::Size() * 0.5f;
+    auto tap = [&](float x) {
+        Eng().GetInput().QueueTap({center.x + x, center.y});
+        Frames(3);
+    };
+    auto clips = [&] {
+        std::vector<std::string> out;
+        for (auto& e : EventsOf(AudioEvent::Kind::Play)) out.push_back(e.source + ":" + e.clip);
+        return out;
+    };
+
+    tap(-300);
+    tap(300);
+    EXPECT_EQ(clips(), (std::vector<std::string>{"SE_Menu:push", "Voice_Menu:meow"}));
+    tap(0);  // between the buttons: nothing
+    EXPECT_EQ(clips().size(), 2u);
+
+    engine::Destroy(push);
+    engine::Destroy(random);
+    Frames(1);
+    tap(-300);
+    tap(300);
+    EXPECT_EQ(clips().size(), 2u);
+    engine::ui::Screen::Reset();
 }
 
 TEST_F(SoundPlayersTest, PlayRandomClipDefaultsToTheMenuEffectsPool)

@@ -2,7 +2,6 @@
 
 #include "AudioFixture.h"
 #include "engine/anim/Animator.h"
-#include "engine/assets/ObjectTemplates.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/render/SpriteRenderer.h"
@@ -31,15 +30,7 @@ protected:
     TabTest()
     {
         canvas = engine::ui::CreateRootCanvas(TestScene(), "Canvas")->Owner();
-        engine::assets::ObjectTemplates::Shared().Register("UI/Tab", [](engine::SceneObject& root) {
-            root.AddComponent<engine::ui::RectTransform>();
-            auto* b = root.AddComponent<Button>();
-            b->SetTargetGraphic(root.AddComponent<engine::ui::Image>());
-            engine::ui::CreateText(root, "Label", "new");
-            root.AddComponent<TabButtonBase>();
-        });
     }
-    ~TabTest() override { engine::assets::ObjectTemplates::Shared().Clear(); }
 
     template <typename Group = TabButtonGroup>
     Group* MakeGroup(int tabs, int current = 0)
@@ -57,7 +48,6 @@ protected:
         }
         g->currentTabIndex = current;
         g->tabChangeSound = SoundInfo(Clip("tab"), SoundInfo::AudioSourceType::AudioSourceName_SeMenu);
-        g->tabButtonTemplate.key = "UI/Tab";
         g->AddTabChangedAction([this] { ++changes; }, false);
         o->SetActive(true);
         return g;
@@ -127,10 +117,16 @@ TEST_F(TabTest, AddedTabIsTheNextIndexAndSelectsWithEventAndSound)
     EXPECT_EQ(tab->Owner()->Parent(), g->Owner());
     EXPECT_EQ(tab->Owner()->SiblingIndex(), 2);
     EXPECT_TRUE(tab->interactable());
+    // A copy of tab 0, label and look included; the look colours its own image.
+    EXPECT_EQ(tab->Owner()->Find("Label")->GetComponent<engine::ui::Text>()->GetText(), "Tab0");
+    auto colourG = [&](size_t i) { return g->TabButtons()[i]->buttonUI()->TargetGraphic()->GetColor().g; };
+    EXPECT_EQ(colourG(2), 1);
     tab->buttonUI()->Click();
     EXPECT_EQ(g->CurrentTabIndex(), 2);
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(Sounds(), 1u);
+    EXPECT_EQ(colourG(2), 0);
+    EXPECT_EQ(colourG(0), 1);
 }
 
 TEST_F(TabTest, EmptyGroupCannotAddATab)
@@ -151,7 +147,6 @@ TEST_F(TabTest, StyledGroupSwapsSpriteAndTextColour)
     g->defaultSprite = def;
     g->selectedSprite = sel;
     g->selectedTextColor = engine::Color{0, 0, 1, 1};
-    g->tabButtonTemplate.key = "UI/Tab";
     o->SetActive(true);
     auto image = [&](int i) {
         return dynamic_cast<engine::ui::Image*>(g->TabButtons()[static_cast<size_t>(i)]->buttonUI()->TargetGraphic());

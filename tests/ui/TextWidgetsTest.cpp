@@ -5,7 +5,12 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
-#include "ui/TextWidgets.h"
+#include "ui/AdjustItemName.h"
+#include "ui/CharacterConversion.h"
+#include "ui/ChackLetterCount.h"
+#include "ui/PageControlUI.h"
+#include "ui/TextListScroller.h"
+#include "ui/TraceTargetTransform.h"
 
 using engine::Ref;
 

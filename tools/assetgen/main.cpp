@@ -9,6 +9,7 @@
 // with its story's pack (tn_story_content). Every entry carries its file's
 // byte count and SHA-1, which the client checks.
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -17,33 +18,69 @@
 
 #include <nlohmann/json.hpp>
 
+#include "AssetBundle.h"
+#include "engine/crypto/Digest.h"
 #include "sounds/PlaceholderAudio.h"
-#include "storygen/Pictures.h"
 #include "storygen/StoryContent.h"
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
 
 namespace fs = std::filesystem;
 
 namespace {
 
+std::string Sha1Hex(const std::string& data)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (uint8_t b : engine::crypto::Sha1(engine::crypto::AsBytes(data))) {
+        out += kHex[b >> 4];
+        out += kHex[b & 15];
+    }
+    return out;
+}
+
+}  // namespace
+
 // A small picture: a diagonal gradient, so that it is not uniform.
-std::string Picture(int w, int h)
+std::string MakePicture(int w, int h, int r, int g, int b)
 {
     std::vector<unsigned char> pixels(static_cast<size_t>(w * h * 4));
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             unsigned char* p = &pixels[static_cast<size_t>((y * w + x) * 4)];
-            p[0] = static_cast<unsigned char>(x * 255 / (w - 1));
-            p[1] = static_cast<unsigned char>(y * 255 / (h - 1));
-            p[2] = 160;
+            p[0] = static_cast<unsigned char>(x * r / std::max(1, w - 1));
+            p[1] = static_cast<unsigned char>(y * g / std::max(1, h - 1));
+            p[2] = static_cast<unsigned char>(b);
             p[3] = 255;
         }
-    return tn_tools::EncodePng(w, h, pixels.data());
+    std::string out;
+    stbi_write_png_to_func([](void* ctx, void* data, int size) {
+        static_cast<std::string*>(ctx)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+    }, &out, w, h, 4, pixels.data(), w * 4);
+    return out;
 }
+
+namespace {
 
 std::string ReadAll(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool WriteAll(const fs::path& path, const std::string& data)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << data;
+    return static_cast<bool>(out);
 }
 
 }  // namespace
@@ -62,11 +99,9 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    struct Bundle {
-        std::string key, kind, label, file, data;
-    };
+    using Bundle = AssetBundle;
     std::vector<Bundle> bundles;
-    bundles.push_back({"Remote/Banner", "sprite", "RemoteAssets", "remote_banner.png", Picture(32, 16)});
+    bundles.push_back({"Remote/Banner", "sprite", "RemoteAssets", "remote_banner.png", MakePicture(32, 16, 255, 255, 160)});
     {
         fs::path wav = dir / "remote_jingle.wav";
         auto error = tn_tools::WriteSound(wav, tn_tools::MakeTone({.frequency = 660, .seconds = 0.25, .sampleRate = 22050}),
@@ -82,12 +117,13 @@ int main(int argc, char** argv)
     bundles.push_back({"Remote/Readme", "text", "UncompressedRemoteAssets", "remote_readme.txt",
                        "A text asset fetched from the asset server.\n"});
 
-    struct Labelled {
-        Bundle bundle;
-        std::vector<std::string> labels;
-    };
-    std::vector<Labelled> all;
-    for (auto& b : bundles) all.push_back({b, {b.label}});
+    {
+        std::string error;
+        if (!AppendTrainingBundles(dir, bundles, error) || !AppendSongBundles(dir, bundles, error)) {
+            std::fprintf(stderr, "tn-assetgen: %s\n", error.c_str());
+            return 1;
+        }
+    }
     if (argc == 3) {
         std::string error;
         auto stories = tn_tools::MakeStoryContent(argv[2], error);
@@ -95,24 +131,28 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "tn-assetgen: %s\n", error.c_str());
             return 1;
         }
-        for (auto& a : stories.remote) all.push_back({{a.key, a.kind, {}, a.file, a.data}, a.labels});
+        for (auto& a : stories.remote) bundles.push_back({a.key, a.kind, a.labels.front(), a.file, a.data});
     }
 
     nlohmann::ordered_json entries = nlohmann::ordered_json::array();
-    for (const auto& [b, labels] : all) {
-        if (!tn_tools::WriteAll(dir / b.file, b.data)) {
+    for (const Bundle& b : bundles) {
+        if (b.kind == "template") {  // made by the client's code: no file
+            entries.push_back({{"key", b.key}, {"kind", b.kind}, {"labels", {b.label}}});
+            continue;
+        }
+        if (!WriteAll(dir / b.file, b.data)) {
             std::fprintf(stderr, "tn-assetgen: cannot write %s\n", b.file.c_str());
             return 1;
         }
         entries.push_back({{"key", b.key},
                            {"kind", b.kind},
-                           {"labels", labels},
+                           {"labels", {b.label}},
                            {"size", b.data.size()},
-                           {"hash", tn_tools::Sha1Hex(b.data)},
+                           {"hash", Sha1Hex(b.data)},
                            {"location", b.file}});
     }
     nlohmann::ordered_json catalog = {{"version", 1}, {"entries", entries}};
-    if (!tn_tools::WriteAll(dir / "catalog_1.0.json", catalog.dump(2) + "\n")) {
+    if (!WriteAll(dir / "catalog_1.0.json", catalog.dump(2) + "\n")) {
         std::fprintf(stderr, "tn-assetgen: cannot write the catalogue\n");
         return 1;
     }

@@ -17,10 +17,38 @@ Cats::CommonHeader Header(Cats::MusicType type)
 
 int BeatMs(double bpm, double beats) { return static_cast<int>(std::lround(60000.0 / bpm * beats)); }
 
+constexpr int kSongStartMs = 2000;
+
+// The time of a beat on the grid of the tempos (beat 0 at the first tempo's start).
+struct BeatGrid {
+    const std::vector<Tempo>& tempos;
+    int Ms(double beat) const
+    {
+        double ms = tempos.front().startMs;
+        double at = 0;  // beats before the current tempo
+        for (size_t i = 0; i < tempos.size(); ++i) {
+            const double length = 60000.0 / tempos[i].bpm;
+            const double span = i + 1 < tempos.size() ? (tempos[i + 1].startMs - tempos[i].startMs) / length : 1e300;
+            if (beat - at <= span) return static_cast<int>(std::lround(ms + (beat - at) * length));
+            at += span;
+            ms = tempos[i + 1].startMs;
+        }
+        return static_cast<int>(ms);
+    }
+};
+
 }  // namespace
 
 LiveLevelData MakeSongChart(int noteCount, double bpm, int startMs, bool hard)
 {
+    return MakeSongChart(noteCount, {Tempo{startMs, bpm}}, hard);
+}
+
+LiveLevelData MakeSongChart(int noteCount, const std::vector<Tempo>& tempos, bool hard)
+{
+    const BeatGrid grid{tempos};
+    const int startMs = tempos.front().startMs;
+    const double bpm = tempos.front().bpm;
     LiveLevelData level;
     level.commonHeader = Header(Cats::MusicType::Live);
     const double step = hard ? 0.5 : 1.0;  // beats between notes
@@ -30,7 +58,7 @@ LiveLevelData MakeSongChart(int noteCount, double bpm, int startMs, bool hard)
     while (static_cast<int>(level.notes.size()) < noteCount) {
         const int index = static_cast<int>(level.notes.size());
         const int left = noteCount - index;
-        const int time = startMs + BeatMs(bpm, beat);
+        const int time = grid.Ms(beat);
         Cats::LiveNote note;
         note.Time = time;
         note.Lane = lane;
@@ -45,7 +73,7 @@ LiveLevelData MakeSongChart(int noteCount, double bpm, int startMs, bool hard)
             note.Type = Cats::LiveNoteType::Hold;
             note.Next = index + 1;
             Cats::LiveNote end = note;
-            end.Time = startMs + BeatMs(bpm, beat + 2);
+            end.Time = grid.Ms(beat + 2);
             end.Prev = index;
             end.Next = -1;
             end.SoundID = 0;
@@ -66,12 +94,14 @@ LiveLevelData MakeSongChart(int noteCount, double bpm, int startMs, bool hard)
         beat += step;
         lane = 1 - lane;
     }
-    Cats::LiveBpm tempo;
-    tempo.Time = startMs;
-    tempo.BpmValue = bpm;
-    tempo.BeatValue = 4;
-    tempo.DenomValue = 4;
-    level.bpm.push_back(tempo);
+    for (const Tempo& t : tempos) {
+        Cats::LiveBpm tempo;
+        tempo.Time = t.startMs;
+        tempo.BpmValue = t.bpm;
+        tempo.BeatValue = 4;
+        tempo.DenomValue = 4;
+        level.bpm.push_back(tempo);
+    }
     const int endMs = level.notes.back().Time;
     const int span = endMs - startMs;
     for (int z = 0; z < 2; ++z) {
@@ -108,20 +138,81 @@ MiniGameLevelData MakeTrainingLevel(int noteCount, double bpm, int startMs, Cats
     return level;
 }
 
-std::vector<SongChart> ShippedSongCharts()
+MiniGameLevelData MakeDanceLevel(double bpm, int cycles)
+{
+    MiniGameLevelData level;
+    level.commonHeader = Header(Cats::MusicType::MiniGame);
+    // Each cycle: a lesson part (two bars) with a move on beats 1 and 3 of
+    // each bar, then a dance part (two bars) repeating them on the same beats.
+    const int angles[] = {0, 90, 180, 270, 90, 0, 270, 180};
+    int move = 0;
+    for (int cycle = 0; cycle < cycles; ++cycle) {
+        const int lessonBar = 1 + 4 * cycle;
+        std::vector<int> lessons;
+        for (int bar = lessonBar; bar < lessonBar + 2; ++bar)
+            for (int beat : {1, 3}) {
+                Cats::MiniGameNote note;
+                note.Type = Cats::MiniGameNoteType::Swipe;
+                note.Time = BeatMs(bpm, (bar - 1) * 4 + (beat - 1));
+                note.Param1 = bar;
+                note.Param2 = beat;
+                note.Angle = angles[move++ % 8];
+                lessons.push_back(static_cast<int>(level.notes.size()));
+                level.notes.push_back(note);
+            }
+        for (int index : lessons) {
+            const auto lesson = level.notes[static_cast<size_t>(index)];
+            Cats::MiniGameNote input;
+            input.Type = Cats::MiniGameNoteType::Swipe;
+            input.Flag1 = true;
+            input.Param1 = lesson.Param1 + 2;
+            input.Prev = index;
+            input.Time = BeatMs(bpm, (input.Param1 - 1) * 4 + (lesson.Param2 - 1));
+            level.notes.push_back(input);
+        }
+    }
+    Cats::MiniGameBpm tempo;
+    tempo.BpmValue = bpm;
+    tempo.BeatValue = 4;
+    tempo.DenomValue = 4;
+    level.bpm.push_back(tempo);
+    // Tove from the start, Orla and Nanse after the first cycle, Pell and Kelda after the second.
+    const int cycleMs = BeatMs(bpm, 16);
+    const double cats[] = {1, 2 + 4, 8 + 16};
+    for (int z = 0; z < 3; ++z) {
+        Cats::MiniGameZone zone;
+        zone.Time1 = z * cycleMs;
+        zone.Time2 = (z + 1) * cycleMs;
+        zone.Parameter = cats[z];
+        level.zones.push_back(zone);
+    }
+    return level;
+}
+
+const std::vector<SongPlan>& ShippedSongs()
 {
     // The note counts of the songs' master rows (notes_normal, notes_hard).
-    struct Song {
-        int id;
-        int normal;
-        int hard;
-        double bpm;
+    static const std::vector<SongPlan> songs = {
+        {1, 120, 240, 120, 150}, {2, 150, 300, 140, 120}, {3, 180, 360, 100, 125},
+        {4, 200, 400, 132, 160}, {5, 240, 480, 150, 180},
     };
-    const Song songs[] = {{1, 120, 240, 120}, {2, 150, 300, 140}, {3, 180, 360, 100}};
+    return songs;
+}
+
+std::vector<Tempo> SongTempos(const SongPlan& song)
+{
+    // The change comes on a bar line two thirds into the Normal chart's beats.
+    const int bars = song.normalNotes * 2 / 3 / 4;
+    return {Tempo{kSongStartMs, song.bpm}, Tempo{kSongStartMs + BeatMs(song.bpm, bars * 4.0), song.changedBpm}};
+}
+
+std::vector<SongChart> ShippedSongCharts()
+{
     std::vector<SongChart> charts;
-    for (const auto& s : songs) {
-        charts.push_back({fmt::format("live_{:03}_normal.bytes", s.id), MakeSongChart(s.normal, s.bpm, 2000, false)});
-        charts.push_back({fmt::format("live_{:03}_hard.bytes", s.id), MakeSongChart(s.hard, s.bpm, 2000, true)});
+    for (const auto& s : ShippedSongs()) {
+        const auto tempos = SongTempos(s);
+        charts.push_back({s.id, false, fmt::format("live_{:03}_normal.bytes", s.id), MakeSongChart(s.normalNotes, tempos, false)});
+        charts.push_back({s.id, true, fmt::format("live_{:03}_hard.bytes", s.id), MakeSongChart(s.hardNotes, tempos, true)});
     }
     return charts;
 }
@@ -130,7 +221,7 @@ std::vector<TrainingLevel> ShippedTrainingLevels()
 {
     using T = Cats::MiniGameNoteType;
     return {
-        {"TrainingDance.bytes", MakeTrainingLevel(32, 120, 2000, T::Swipe)},
+        {"TrainingDance.bytes", MakeDanceLevel(120, 4)},
         {"TrainingWaterfall.bytes", MakeTrainingLevel(24, 90, 2000, T::Hold)},
         {"TrainingRopeJump.bytes", MakeTrainingLevel(32, 130, 2000, T::Tap)},
         {"TrainingMusicalScale.bytes", MakeTrainingLevel(24, 110, 2000, T::Tap)},

@@ -2,6 +2,7 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <system_error>
@@ -51,6 +52,45 @@ std::vector<float> MakeSound(const SoundRecipe& recipe)
     return recipe.clickInterval > 0 ? MakeClicks(recipe) : MakeTone(recipe);
 }
 
+std::vector<float> MakeBeatTune(const TuneRecipe& recipe)
+{
+    // A pentatonic walk, one note a beat; a decaying click marks each beat.
+    static constexpr double kScale[] = {523.25, 587.33, 659.25, 783.99, 880.0, 783.99, 659.25, 587.33};
+    constexpr double kClickSeconds = 0.04;
+    const int64_t frames = std::llround(recipe.seconds * recipe.sampleRate);
+    std::vector<float> out(static_cast<size_t>(frames));
+    if (recipe.tempos.empty()) return out;
+    size_t tempo = 0;
+    int64_t beatsBefore = 0;  // beats of the tempos before the current one
+    for (int64_t i = 0; i < frames; ++i) {
+        const double t = static_cast<double>(i) / recipe.sampleRate;
+        while (tempo + 1 < recipe.tempos.size() && t >= recipe.tempos[tempo + 1].start) {
+            const auto& c = recipe.tempos[tempo];
+            beatsBefore += std::llround((recipe.tempos[tempo + 1].start - c.start) * c.bpm / 60.0);
+            ++tempo;
+        }
+        const auto& c = recipe.tempos[tempo];
+        double value = 0;
+        if (t >= c.start) {
+            const double beat = 60.0 / c.bpm;
+            const double sinceStart = t - c.start;
+            const auto inTempo = static_cast<int64_t>(std::floor(sinceStart / beat));
+            const int64_t beatIndex = beatsBefore + inTempo;
+            const double since = sinceStart - static_cast<double>(inTempo) * beat;
+            const bool barStart = beatIndex % recipe.beatsPerBar == 0;
+            if (since < kClickSeconds) {
+                const double hz = barStart ? 1760.0 : 1320.0;
+                value += (1.0 - since / kClickSeconds) * std::sin(2 * std::numbers::pi * hz * since);
+            }
+            const double melody = kScale[static_cast<size_t>(beatIndex % 8)];
+            const double fade = std::min(1.0, since / 0.01) * std::min(1.0, (beat - since) / 0.02);
+            value += 0.35 * fade * std::sin(2 * std::numbers::pi * melody * t);
+        }
+        out[static_cast<size_t>(i)] = recipe.amplitude * static_cast<float>(value);
+    }
+    return out;
+}
+
 std::string WriteSound(const std::filesystem::path& path, const std::vector<float>& samples, int sampleRate,
                        int channels)
 {
@@ -73,7 +113,15 @@ std::string WriteSound(const std::filesystem::path& path, const std::vector<floa
         sf_command(sf, SFC_SET_VBR_ENCODING_QUALITY, &quality, sizeof(quality));
     }
     auto frames = static_cast<sf_count_t>(samples.size() / static_cast<size_t>(channels));
-    sf_count_t written = frames > 0 ? sf_writef_float(sf, samples.data(), frames) : 0;
+    // In blocks: the Vorbis encoder does not take a long clip in one write.
+    constexpr sf_count_t kBlock = 4096;
+    sf_count_t written = 0;
+    while (written < frames) {
+        const sf_count_t n = std::min(kBlock, frames - written);
+        const sf_count_t done = sf_writef_float(sf, samples.data() + written * channels, n);
+        written += done;
+        if (done != n) break;
+    }
     std::string error = written == frames ? std::string() : path.string() + ": " + sf_strerror(sf);
     sf_close(sf);
     return error;
@@ -95,6 +143,47 @@ const std::vector<PlaceholderFile>& PlaceholderSet()
         {"bgm_home_morning.ogg", bgm(784, 0.5)},
         {"bgm_home_afternoon.ogg", bgm(659.25, 0.6)},
         {"bgm_home_night.ogg", bgm(523.25, 0.75)},
+        // The rhythm game: play and result sounds common to every song.
+        {"live_start.wav", se(698.46, 0.4)},
+        {"live_finish.wav", se(1046.5, 0.6)},
+        {"live_tap.wav", se(1200, 0.05)},
+        {"live_hold_start.wav", se(600, 1.0)},
+        {"live_hold_end.wav", se(900, 0.08)},
+        {"live_special_tap.wav", se(1568, 0.2)},
+        {"live_cutin.wav", se(783.99, 0.5)},
+        {"live_cutin_voice.wav", se(349.23, 0.6)},
+        {"live_achieve.wav", se(1318.5, 0.5)},
+        {"live_countdown.wav", se(1000, 0.12)},
+        {"live_result_bgm.ogg", bgm(587.33, 0.5)},
+        {"live_success.wav", se(1046.5, 0.7)},
+        {"live_failure.wav", se(261.63, 0.7)},
+        {"live_combo_step.wav", se(1500, 0.03)},
+        {"live_combo_end.wav", se(1760, 0.15)},
+        {"live_full_combo.wav", se(1396.9, 0.5)},
+        {"live_full_perfect.wav", se(1661.2, 0.5)},
+        {"live_skip.wav", se(700, 0.08)},
+        {"live_voice_success.wav", se(392, 0.5)},
+        {"live_voice_failure.wav", se(196, 0.5)},
+    };
+    return set;
+}
+
+const std::vector<PlaceholderFile>& SongSoundSet()
+{
+    auto se = [](double hz, double seconds) { return SoundRecipe{hz, seconds, 22050, 1, 0, 0.4f}; };
+    static const std::vector<PlaceholderFile> set{
+        {"live_tap_perfect.wav", se(1400, 0.05)},
+        {"live_hold_perfect.wav", se(700, 1.0)},
+        {"live_end_hold_perfect.wav", se(1050, 0.1)},
+        {"live_start_hold_perfect.wav", se(800, 0.1)},
+        {"live_call_1.wav", se(330, 0.3)},
+        {"live_call_2.wav", se(370, 0.3)},
+        {"live_call_3.wav", se(415, 0.3)},
+        {"live_voice_tove.wav", se(440, 0.4)},
+        {"live_voice_orla.wav", se(494, 0.4)},
+        {"live_voice_nanse.wav", se(523, 0.4)},
+        {"live_voice_pell.wav", se(587, 0.4)},
+        {"live_voice_kelda.wav", se(659, 0.4)},
     };
     return set;
 }

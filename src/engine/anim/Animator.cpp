@@ -1,16 +1,58 @@
 #include "engine/anim/Animator.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+
+#include <fmt/format.h>
 
 #include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/platform/Log.h"
 #include "engine/tasks/Scheduler.h"
 
 namespace engine {
 
+float AnimatorCurve::Evaluate(float t) const
+{
+    if (property != AnimatedProperty::Active) return curve.Evaluate(t);
+    const auto& keys = curve.Keys();
+    if (keys.empty()) return 0;
+    auto next = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Keyframe& k) { return v < k.time; });
+    return next == keys.begin() ? keys.front().value : (next - 1)->value;
+}
+
+AnimatorState& AnimatorState::Curve(AnimatedProperty property, std::vector<Keyframe> points, std::string path)
+{
+    std::stable_sort(points.begin(), points.end(), [](const Keyframe& x, const Keyframe& y) { return x.time < y.time; });
+    auto slope = [&](size_t i) {  // of the segment from point i to i + 1
+        float dt = points[i + 1].time - points[i].time;
+        return dt > 0 ? (points[i + 1].value - points[i].value) / dt : 0.0f;
+    };
+    for (size_t i = 0; i < points.size(); ++i) {
+        points[i].inTangent = i > 0 ? slope(i - 1) : 0;
+        points[i].outTangent = i + 1 < points.size() ? slope(i) : 0;
+    }
+    return Curve(property, AnimationCurve(std::move(points)), std::move(path));
+}
+
+AnimatorState& AnimatorState::Curve(AnimatedProperty property, AnimationCurve curve, std::string path)
+{
+    curves.push_back({std::move(path), property, std::move(curve)});
+    return *this;
+}
+
 AnimatorState& AnimatorLayer::AddState(std::string stateName, double length, bool loop, double speed)
 {
-    states.push_back({std::move(stateName), length, loop, speed});
+    AnimatorState state;
+    state.name = std::move(stateName);
+    state.length = length;
+    state.loop = loop;
+    state.speed = speed;
+    states.push_back(std::move(state));
     return states.back();
 }
 
@@ -36,9 +78,9 @@ AnimatorLayer& AnimatorController::AddLayer(std::string layerName)
     return layers.back();
 }
 
-void AnimatorController::AddParameter(std::string parameterName, AnimatorParameterType type)
+void AnimatorController::AddParameter(std::string parameterName, AnimatorParameterType type, double defaultValue)
 {
-    parameters.emplace_back(std::move(parameterName), type);
+    parameters.push_back({std::move(parameterName), type, defaultValue});
 }
 
 int Animator::StringToHash(std::string_view text)
@@ -57,8 +99,14 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     parameters_.clear();
     layers_.clear();
     if (!controller_) return;
-    for (auto& [name, type] : controller_->parameters) parameters_.push_back({name, StringToHash(name), type, 0});
+    for (auto& p : controller_->parameters) parameters_.push_back({p.name, StringToHash(p.name), p.type, p.defaultValue});
     layers_.resize(controller_->layers.size());
+}
+
+void Animator::Rebind()
+{
+    auto controller = controller_;
+    SetController(std::move(controller));
 }
 
 Animator::Parameter* Animator::FindParameter(std::string_view name)
@@ -201,8 +249,9 @@ void Animator::Advance(double delta)
         if (l.states.empty()) continue;
         auto& ls = layers_[li];
         const auto& current = l.states[ls.state];
-        ls.time += delta * speed_ * current.speed;
+        ls.time += delta * StateSpeed(current);
         if (!current.loop && ls.time > current.length) ls.time = current.length;
+        if (ls.time < 0) ls.time = current.loop && current.length > 0 ? std::fmod(ls.time, current.length) + current.length : 0;
         double normalized = current.length > 0 ? ls.time / current.length : 1.0;
         for (auto& t : l.transitions) {
             if (!t.from.empty() && t.from != current.name) continue;
@@ -220,6 +269,70 @@ void Animator::Advance(double delta)
             ls.time = 0;
             break;
         }
+        const auto& shown = l.states[ls.state];
+        if (shown.curves.empty()) continue;
+        double t = shown.length > 0 ? ls.time / shown.length : 1.0;
+        if (shown.loop) t -= std::floor(t);
+        ApplyCurves(shown, std::clamp(t, 0.0, 1.0));
+    }
+}
+
+double Animator::StateSpeed(const AnimatorState& state) const
+{
+    double speed = speed_ * state.speed;
+    if (!state.speedParameter.empty()) speed *= GetFloat(state.speedParameter);
+    return speed;
+}
+
+void Animator::ApplyCurves(const AnimatorState& state, double t)
+{
+    SceneObject* owner = Owner();
+    if (!owner) return;
+    for (const auto& curve : state.curves) {
+        SceneObject* target = curve.path.empty() ? owner : owner->Find(curve.path);
+        if (!target) continue;
+        float v = curve.Evaluate(static_cast<float>(t));
+        auto& tr = target->GetTransform();
+        auto* rect = target->GetComponent<ui::RectTransform>();
+        auto setPosition = [&](int axis) {
+            if (rect && axis < 2) {
+                Vec2 p = rect->AnchoredPosition();
+                (axis == 0 ? p.x : p.y) = v;
+                rect->SetAnchoredPosition(p);
+            } else {
+                (axis == 0 ? tr.localPosition.x : axis == 1 ? tr.localPosition.y : tr.localPosition.z) = v;
+            }
+        };
+        auto setColor = [&](float Color::*channel) {
+            if (auto* g = target->GetComponent<ui::Graphic>()) {
+                Color c = g->GetColor();
+                c.*channel = v;
+                g->SetColor(c);
+            }
+        };
+        switch (curve.property) {
+        case AnimatedProperty::PositionX: setPosition(0); break;
+        case AnimatedProperty::PositionY: setPosition(1); break;
+        case AnimatedProperty::PositionZ: setPosition(2); break;
+        case AnimatedProperty::Scale: tr.localScale = {v, v, v}; break;
+        case AnimatedProperty::ScaleX: tr.localScale.x = v; break;
+        case AnimatedProperty::ScaleY: tr.localScale.y = v; break;
+        case AnimatedProperty::ScaleZ: tr.localScale.z = v; break;
+        case AnimatedProperty::RotationZ: tr.localRotation = Quat::Euler({0, 0, v}); break;
+        case AnimatedProperty::ColorR: setColor(&Color::r); break;
+        case AnimatedProperty::ColorG: setColor(&Color::g); break;
+        case AnimatedProperty::ColorB: setColor(&Color::b); break;
+        case AnimatedProperty::ColorA: setColor(&Color::a); break;
+        case AnimatedProperty::GroupAlpha:
+            if (auto* group = target->GetComponent<ui::CanvasGroup>()) group->SetAlpha(v);
+            break;
+        case AnimatedProperty::FillAmount:
+            if (auto* image = target->GetComponent<ui::Image>()) image->SetFillAmount(v);
+            break;
+        case AnimatedProperty::Active:
+            target->SetActive(v > 0.5f);  // an animator may switch its own object off, and stops with it
+            break;
+        }
     }
 }
 
@@ -232,38 +345,55 @@ void Animator::Update()
 }
 
 namespace {
-Task<bool> WaitForStateImpl(Ref<Animator> animator, int hash, double timeoutSeconds, std::string what, int layer,
-                            bool exit)
+
+Task<bool> WaitForStateImpl(Ref<Animator> animator, std::function<bool(const AnimatorStateInfo&)> isState,
+                            std::string stateText, double timeoutSeconds, std::string what, int layer, bool exit,
+                            CancellationToken token)
 {
-    auto* engine = Engine::Current();
-    double deadline = engine->GetTime().UnscaledTimeSinceStart() + timeoutSeconds;
-    while (true) {
-        auto* a = animator.Get();
-        if (!a) {
-            Log::Warning("{}: the animator is gone", what);
-            co_return false;
-        }
-        bool inState = a->GetCurrentAnimatorStateInfo(layer).fullPathHash == hash;
-        if (inState != exit) co_return true;
-        if (engine->GetTime().UnscaledTimeSinceStart() >= deadline) {
-            Log::Warning("{}: the animation did not {} its state within {} s", what, exit ? "leave" : "reach",
-                         timeoutSeconds);
-            co_return false;
-        }
-        co_await NextFrame();
+    // Named awaiter: GCC 12 destroys a lambda made inside a co_await expression twice.
+    auto settled = WaitUntil(
+        [animator, isState, layer, exit] {
+            auto* a = animator.Get();
+            return !a || isState(a->GetCurrentAnimatorStateInfo(layer)) != exit;
+        },
+        WaitBound{timeoutSeconds, DelayType::Unscaled, fmt::format("{}: the animation to {} {}", what, exit ? "leave" : "reach", stateText)},
+        std::move(token));
+    bool done = co_await settled;
+    if (!animator) {
+        Log::Warning("{}: the animator is gone", what);
+        co_return false;
     }
+    co_return done;
 }
+
+std::function<bool(const AnimatorStateInfo&)> HasHash(int fullPathHash)
+{
+    return [fullPathHash](const AnimatorStateInfo& s) { return s.fullPathHash == fullPathHash; };
+}
+
 }  // namespace
 
-Task<bool> WaitForState(Ref<Animator> animator, int fullPathHash, double timeoutSeconds, std::string what, int layer)
+Task<bool> WaitForState(Ref<Animator> animator, int fullPathHash, double timeoutSeconds, std::string what, int layer,
+                        CancellationToken token)
 {
-    return WaitForStateImpl(animator, fullPathHash, timeoutSeconds, std::move(what), layer, false);
+    return WaitForStateImpl(animator, HasHash(fullPathHash), "its state", timeoutSeconds, std::move(what), layer,
+                            false, std::move(token));
+}
+
+Task<bool> WaitForState(Ref<Animator> animator, std::string stateName, double timeoutSeconds, std::string what,
+                        int layer, CancellationToken token)
+{
+    std::string stateText = fmt::format("state \"{}\"", stateName);
+    auto isState = [name = std::move(stateName)](const AnimatorStateInfo& s) { return s.IsName(name); };
+    return WaitForStateImpl(animator, isState, std::move(stateText), timeoutSeconds, std::move(what), layer, false,
+                            std::move(token));
 }
 
 Task<bool> WaitForStateExit(Ref<Animator> animator, int fullPathHash, double timeoutSeconds, std::string what,
-                            int layer)
+                            int layer, CancellationToken token)
 {
-    return WaitForStateImpl(animator, fullPathHash, timeoutSeconds, std::move(what), layer, true);
+    return WaitForStateImpl(animator, HasHash(fullPathHash), "its state", timeoutSeconds, std::move(what), layer,
+                            true, std::move(token));
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/assets/AssetStore.h"
 
 #include <nlohmann/json.hpp>
+#include <zlib.h>
 
 #include <algorithm>
 #include <set>
@@ -12,6 +13,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/crypto/Digest.h"
 #include "engine/net/Http.h"
+#include "engine/net/Url.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
@@ -76,40 +78,96 @@ struct Source {
     std::string baseUrl;  // remote catalogue: where relative locations live
     fs::path contentFolder;
     fs::path cacheFolder;
+    bool compress = true;  // how a download of it is stored
 
-    bool IsRemote() const { return !baseUrl.empty() || net::HttpClient::IsHttpUrl(entry.location); }
+    bool IsRemote() const { return !baseUrl.empty() || net::IsHttpUrl(entry.location); }
     std::string Url() const
     {
-        if (net::HttpClient::IsHttpUrl(entry.location)) return entry.location;
-        return baseUrl + "/" + entry.location;
+        if (net::IsHttpUrl(entry.location)) return entry.location;
+        return net::JoinUrl(baseUrl, entry.location);
     }
     fs::path CacheFile() const { return cacheFolder / entry.hash; }
+    fs::path CompressedCacheFile() const { return cacheFolder / (entry.hash + ".z"); }
 };
 
 namespace {
 
-// The cached copy's content when it is there and matches the entry.
-std::optional<std::string> ReadCached(const Source& s)
+// The zlib form of data, quick to make: it is made once per download and
+// read on every load.
+std::optional<std::string> Deflate(std::string_view data)
+{
+    uLongf length = compressBound(static_cast<uLong>(data.size()));
+    std::string out(length, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(out.data()), &length, reinterpret_cast<const Bytef*>(data.data()),
+                  static_cast<uLong>(data.size()), Z_BEST_SPEED) != Z_OK)
+        return std::nullopt;
+    out.resize(length);
+    return out;
+}
+
+// The data of a zlib form that unpacks to exactly `size` bytes; nullopt for
+// anything else (damaged, shorter, longer).
+std::optional<std::string> Inflate(std::string_view packed, int64_t size)
+{
+    std::string out(static_cast<size_t>(std::max<int64_t>(size, 1)), '\0');
+    uLongf length = static_cast<uLongf>(out.size());
+    if (uncompress(reinterpret_cast<Bytef*>(out.data()), &length, reinterpret_cast<const Bytef*>(packed.data()),
+                   static_cast<uLong>(packed.size())) != Z_OK ||
+        static_cast<int64_t>(length) != size)
+        return std::nullopt;
+    out.resize(length);
+    return out;
+}
+
+bool IsRegularFile(const fs::path& file)
 {
     std::error_code ec;
-    fs::path file = s.CacheFile();
-    if (!fs::is_regular_file(fs::symlink_status(file, ec))) return std::nullopt;
-    if (static_cast<int64_t>(fs::file_size(file, ec)) != s.entry.size || ec) return std::nullopt;
+    return fs::is_regular_file(fs::symlink_status(file, ec));
+}
+
+// The cached copy's content when it is there, in either form, and matches the entry.
+std::optional<std::string> ReadCached(const Source& s)
+{
     try {
-        std::string data = files::ReadWholeFile(file);
-        if (HexSha1(data) != s.entry.hash) return std::nullopt;
+        std::optional<std::string> data;
+        if (fs::path file = s.CacheFile(); IsRegularFile(file))
+            data = files::ReadWholeFile(file, static_cast<size_t>(s.entry.size));
+        else if (fs::path packed = s.CompressedCacheFile(); IsRegularFile(packed))
+            data = Inflate(files::ReadWholeFile(packed, compressBound(static_cast<uLong>(s.entry.size))), s.entry.size);
+        if (!data || static_cast<int64_t>(data->size()) != s.entry.size || HexSha1(*data) != s.entry.hash)
+            return std::nullopt;
         return data;
     } catch (const std::exception&) {
-        return std::nullopt;
+        return std::nullopt;  // unreadable or too large: fetched again
     }
 }
 
+// Whether a copy is in the cache (a damaged one is found, and fetched again, when it is loaded).
 bool IsCached(const Source& s)
 {
     std::error_code ec;
     fs::path file = s.CacheFile();
-    return fs::is_regular_file(fs::symlink_status(file, ec)) &&
-           static_cast<int64_t>(fs::file_size(file, ec)) == s.entry.size && !ec;
+    if (IsRegularFile(file)) return static_cast<int64_t>(fs::file_size(file, ec)) == s.entry.size && !ec;
+    fs::path packed = s.CompressedCacheFile();
+    return IsRegularFile(packed) && fs::file_size(packed, ec) > 0 && !ec;
+}
+
+// Stores checked data in the cache in the form the source asks for, and
+// drops the other form.
+void StoreCached(const Source& s, const std::string& data)
+{
+    files::CreatePrivateDirectories(s.cacheFolder);
+    fs::path keep = s.compress ? s.CompressedCacheFile() : s.CacheFile();
+    fs::path drop = s.compress ? s.CacheFile() : s.CompressedCacheFile();
+    if (s.compress) {
+        auto packed = Deflate(data);
+        if (!packed) throw std::runtime_error("cannot compress");
+        files::WriteFileAtomically(keep, *packed);
+    } else {
+        files::WriteFileAtomically(keep, data);
+    }
+    std::error_code ignored;
+    fs::remove(drop, ignored);
 }
 
 // Fetches a remote entry and checks it; writes it to the cache. The error
@@ -120,10 +178,11 @@ Task<std::optional<std::string>> Fetch(Source s, std::shared_ptr<detail::Operati
     net::HttpClient* http = net::HttpClient::Current();
     if (!http) co_return std::string("no HTTP client runs");
     std::string url = s.Url();
-    if (!net::HttpClient::IsHttpUrl(url)) co_return "location of '" + s.entry.key + "' is not an http(s) address";
+    if (!net::IsHttpUrl(url)) co_return "location of '" + s.entry.key + "' is not an http(s) address";
     net::HttpRequest request;
     request.method = net::HttpMethod::Get;
     request.url = url;
+    request.maxReplyBytes = s.entry.size;  // more than the catalogue says is damaged anyway
     op->percent = from;
     net::HttpResponse r = co_await http->Send(std::move(request));
     if (!r.IsSuccess()) co_return "download of '" + s.entry.key + "' failed: " + r.errorText;
@@ -132,8 +191,7 @@ Task<std::optional<std::string>> Fetch(Source s, std::shared_ptr<detail::Operati
                               s.entry.size);
     if (HexSha1(r.body) != s.entry.hash) co_return "download of '" + s.entry.key + "' does not match its digest";
     try {
-        files::CreatePrivateDirectories(s.cacheFolder);
-        files::WriteFileAtomically(s.CacheFile(), r.body);
+        StoreCached(s, r.body);
     } catch (const std::exception& e) {
         co_return "cannot store '" + s.entry.key + "' in the asset cache: " + e.what();
     }
@@ -155,8 +213,9 @@ Asset Decode(const CatalogEntry& entry, std::string data, std::string& error)
             error = "'" + entry.key + "' is not a readable PNG: " + stbi_failure_reason();
             return {};
         }
+        std::vector<uint8_t> rgba(pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
         stbi_image_free(pixels);
-        return std::make_shared<const ui::Sprite>(name, Vec2{static_cast<float>(w), static_cast<float>(h)});
+        return std::make_shared<const ui::Sprite>(name, w, h, std::move(rgba));
     }
     case AssetKind::Audio: {
         auto load = audio::AudioClip::Decode(std::as_bytes(std::span(data.data(), data.size())), name);
@@ -176,9 +235,12 @@ Asset Decode(const CatalogEntry& entry, std::string data, std::string& error)
     case AssetKind::Bytes:
         return std::make_shared<const TextAsset>(TextAsset{name, std::move(data)});
     case AssetKind::Template:
+        error = "'" + entry.key + "' is an object template: instantiate it";
+        return {};
+    case AssetKind::Scene:
         break;
     }
-    error = "'" + entry.key + "' is an object template: instantiate it";
+    error = "'" + entry.key + "' is a scene: load it as one";
     return {};
 }
 
@@ -281,6 +343,7 @@ std::optional<AssetKind> ParseAssetKind(std::string_view name)
     static const std::pair<std::string_view, AssetKind> kKinds[] = {
         {"sprite", AssetKind::Sprite}, {"audio", AssetKind::Audio}, {"text", AssetKind::Text},
         {"bytes", AssetKind::Bytes},   {"data", AssetKind::Data},   {"template", AssetKind::Template},
+        {"scene", AssetKind::Scene},
     };
     for (const auto& [n, k] : kKinds)
         if (n == name) return k;
@@ -347,7 +410,7 @@ std::optional<Catalog> Catalog::Parse(std::string_view text, std::string baseUrl
                 entry.labels.push_back(l.get<std::string>());
             }
         }
-        if (entry.kind != AssetKind::Template) {
+        if (HasFile(entry.kind)) {
             auto size = e.find("size");
             if (size == e.end() || !size->is_number_integer() || size->get<int64_t>() < 0 ||
                 size->get<int64_t>() > kMaxEntrySize)
@@ -359,7 +422,7 @@ std::optional<Catalog> Catalog::Parse(std::string_view text, std::string baseUrl
             auto location = str("location");
             if (!location) return fail("entry '" + entry.key + "' has no location");
             bool absolute = location->find("://") != std::string::npos;
-            if (absolute ? !net::HttpClient::IsHttpUrl(*location) : !IsSafeRelativeName(*location))
+            if (absolute ? !net::IsHttpUrl(*location) : !IsSafeRelativeName(*location))
                 return fail("entry '" + entry.key + "' has an unsafe location");
             if (absolute && catalog.baseUrl_.empty())
                 return fail("entry '" + entry.key + "' of a shipped catalogue has a remote location");
@@ -402,7 +465,29 @@ void AssetStore::Reset()
     contentFolder_.clear();
     catalogs_.clear();
     shared_.clear();
+    shippedSprites_.clear();
     compress_ = true;
+    ClearRuntimePropertyValues();
+}
+
+void AssetStore::ClearRuntimePropertyValues()
+{
+    cacheFolder_.reset();
+    cacheReady_ = false;
+}
+
+OperationHandle AssetStore::InitializeAsync()
+{
+    auto op = NewOperation();
+    auto run = [](AssetStore& store, std::shared_ptr<detail::Operation> o) -> Task<> {
+        co_await NextFrame();
+        if (!store.CacheReady()) co_return Fail(*o, "the asset cache cannot be used: " + store.cacheError_);
+        o->percent = 1;
+        o->status = OperationStatus::Succeeded;
+        o->done = true;
+    };
+    run(*this, op).Forget();
+    return OperationHandle(op);
 }
 
 void AssetStore::SetContentFolder(fs::path folder) { contentFolder_ = std::move(folder); }
@@ -410,6 +495,69 @@ void AssetStore::SetContentFolder(fs::path folder) { contentFolder_ = std::move(
 void AssetStore::AddCatalog(Catalog catalog) { catalogs_.push_back(std::move(catalog)); }
 
 void AssetStore::RemoveAllCatalogs() { catalogs_.clear(); }
+
+int AssetStore::AddShippedCatalogs(const fs::path& folder)
+{
+    std::error_code ec;
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(folder, ec))
+        if (e.path().extension() == ".json" && e.is_regular_file(ec)) files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    int added = 0;
+    for (const auto& file : files) {
+        std::string error;
+        std::optional<Catalog> catalog;
+        try {
+            catalog = Catalog::Parse(files::ReadWholeFile(file), "", &error);
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+        if (!catalog) {
+            Log::Error("asset store: shipped catalogue {} is not usable: {}", file.string(), error);
+            continue;
+        }
+        AddCatalog(std::move(*catalog));
+        ++added;
+    }
+    return added;
+}
+
+std::shared_ptr<const ui::Sprite> AssetStore::LoadSpriteNow(std::string_view key)
+{
+    if (auto it = shippedSprites_.find(key); it != shippedSprites_.end()) return it->second;
+    const CatalogEntry* entry = nullptr;
+    const Catalog* owner = nullptr;
+    for (auto it = catalogs_.rbegin(); it != catalogs_.rend() && !entry; ++it)
+        if ((entry = it->Find(key))) owner = &*it;
+    if (!entry) {
+        if (!catalogs_.empty()) Log::Warning("asset store: no sprite '{}' in the catalogues", key);
+        return nullptr;
+    }
+    if (entry->kind != AssetKind::Sprite || !owner->BaseUrl().empty() || net::IsHttpUrl(entry->location)) {
+        Log::Warning("asset store: '{}' is not a shipped sprite", key);
+        return nullptr;
+    }
+    std::string data;
+    try {
+        data = files::ReadWholeFile(contentFolder_ / entry->location);
+    } catch (const std::exception& e) {
+        Log::Error("asset store: cannot read '{}': {}", key, e.what());
+        return nullptr;
+    }
+    if (static_cast<int64_t>(data.size()) != entry->size || HexSha1(data) != entry->hash) {
+        Log::Error("asset store: '{}' does not match its catalogue entry", key);
+        return nullptr;
+    }
+    std::string error;
+    Asset asset = Decode(*entry, std::move(data), error);
+    auto* sprite = std::get_if<std::shared_ptr<const ui::Sprite>>(&asset);
+    if (!sprite) {
+        Log::Error("asset store: {}", error);
+        return nullptr;
+    }
+    shippedSprites_.emplace(std::string(key), *sprite);
+    return *sprite;
+}
 
 void AssetStore::RemoveRemoteCatalogs()
 {
@@ -433,13 +581,31 @@ std::vector<const CatalogEntry*> AssetStore::Resolve(std::string_view keyOrLabel
     return out;
 }
 
-fs::path AssetStore::CacheFolder() const { return Application::TemporaryCachePath() / "assets"; }
+fs::path AssetStore::CacheFolder()
+{
+    if (!cacheFolder_) cacheFolder_ = Application::TemporaryCachePath() / "assets";
+    return *cacheFolder_;
+}
+
+bool AssetStore::CacheReady()
+{
+    if (cacheReady_) return true;
+    try {
+        files::CreatePrivateDirectories(CacheFolder());
+        cacheReady_ = true;
+        cacheError_.clear();
+    } catch (const std::exception& e) {
+        if (cacheError_.empty()) Log::Error("asset cache: {}", e.what());
+        cacheError_ = e.what();
+    }
+    return cacheReady_;
+}
 
 // The cache folder is asked only for remote entries: a shipped catalogue
 // works without a data folder.
-Source AssetStore::MakeSource(const CatalogEntry& e) const
+Source AssetStore::MakeSource(const CatalogEntry& e)
 {
-    Source s{e, {}, contentFolder_, {}};
+    Source s{e, {}, contentFolder_, {}, compress_};
     for (const auto& c : catalogs_)
         if (c.Find(e.key) == &e) s.baseUrl = c.BaseUrl();
     if (s.IsRemote()) s.cacheFolder = CacheFolder();
@@ -527,7 +693,7 @@ SizeHandle AssetStore::GetDownloadSizeAsync(std::string_view keyOrLabel)
     if (entries.empty()) error = "no asset under '" + std::string(keyOrLabel) + "'";
     int64_t size = 0;
     for (const CatalogEntry* e : entries) {
-        if (e->kind == AssetKind::Template) continue;
+        if (!HasFile(e->kind)) continue;
         Source s = MakeSource(*e);
         if (s.IsRemote() && !IsCached(s)) size += e->size;
     }
@@ -548,7 +714,7 @@ OperationHandle AssetStore::DownloadDependenciesAsync(std::string_view keyOrLabe
     auto op = NewOperation();
     std::vector<Source> sources;
     for (const CatalogEntry* e : Resolve(keyOrLabel)) {
-        if (e->kind == AssetKind::Template) continue;
+        if (!HasFile(e->kind)) continue;
         Source s = MakeSource(*e);
         if (s.IsRemote()) sources.push_back(std::move(s));
     }
@@ -569,6 +735,28 @@ CatalogHandle AssetStore::LoadContentCatalogAsync(std::string url)
     auto op = NewOperation();
     RunCatalog(op, std::move(url)).Forget();
     return CatalogHandle(op);
+}
+
+SceneHandle AssetStore::LoadSceneAsync(std::string_view key)
+{
+    auto op = NewOperation();
+    const CatalogEntry* entry = Locate(key);
+    std::string error;
+    if (!entry) error = "no catalogue lists the scene '" + std::string(key) + "'";
+    else if (entry->kind != AssetKind::Scene) error = "'" + std::string(key) + "' is not a scene";
+    auto run = [](std::shared_ptr<detail::Operation> o, std::string k, std::string why) -> Task<> {
+        co_await NextFrame();
+        if (!why.empty()) co_return Fail(*o, std::move(why));
+        Engine* engine = Engine::Current();
+        Scene* scene = engine ? co_await engine->GetSceneManager().LoadSceneAsync(k) : nullptr;
+        if (!scene) co_return Fail(*o, "the scene '" + k + "' could not be loaded");
+        o->scene = scene;
+        o->percent = 1;
+        o->status = OperationStatus::Succeeded;
+        o->done = true;
+    };
+    run(op, std::string(key), std::move(error)).Forget();
+    return SceneHandle(op);
 }
 
 InstanceHandle AssetStore::InstantiateAsync(std::string_view key, InstantiationParameters parameters)

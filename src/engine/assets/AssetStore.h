@@ -23,10 +23,18 @@
 // size and digest were checked against the entry. Every load of a cached
 // file checks them again.
 //
+// The asset cache keeps a download as it came ("<digest>") or compressed
+// with zlib ("<digest>.z"), as the compression setting says when it is
+// stored; loads read either form. The store resolves the cache's folder from
+// the application once and keeps it: InitializeAsync resolves it (and makes
+// the folder), ClearRuntimePropertyValues forgets it, as a download screen
+// does before it loads a catalogue.
+//
 // Kinds: sprite (PNG), audio (WAV, Ogg), text, bytes, data (JSON text,
 // checked to parse), template (an object template of ObjectTemplates; it has
 // no file and is made by InstantiateAsync, or loaded as a TemplateReference
-// that instantiates copies).
+// that instantiates copies), scene (a scene registered with the scene manager
+// under the entry's key; it has no file and is loaded by LoadSceneAsync).
 
 #include <cstdint>
 #include <filesystem>
@@ -45,13 +53,16 @@
 #include "engine/ui/Graphic.h"
 
 namespace engine {
+class Scene;
 class SceneObject;
 }
 
 namespace engine::assets {
 
 struct Source;
-enum class AssetKind { Sprite, Audio, Text, Bytes, Data, Template };
+enum class AssetKind { Sprite, Audio, Text, Bytes, Data, Template, Scene };
+// Kinds made from code (templates, scenes): their entries name no file.
+constexpr bool HasFile(AssetKind kind) { return kind != AssetKind::Template && kind != AssetKind::Scene; }
 std::optional<AssetKind> ParseAssetKind(std::string_view name);
 
 // Text, bytes and data assets: the file's content as it stands.
@@ -111,6 +122,7 @@ struct Operation {
     int64_t size = 0;                      // download size operations
     std::optional<Catalog> catalog;        // catalogue loads
     SceneObject* instance = nullptr;       // instantiations
+    Scene* scene = nullptr;                // scene loads
 };
 
 template <typename T>
@@ -199,6 +211,13 @@ public:
     SceneObject* Result() const { return IsValid() ? Op()->instance : nullptr; }
 };
 
+class SceneHandle : public OperationHandle {
+public:
+    using OperationHandle::OperationHandle;
+    // The loaded scene; nullptr until the load succeeded.
+    Scene* Result() const { return IsValid() ? Op()->scene : nullptr; }
+};
+
 struct InstantiationParameters {
     Vec3 position;
     Quat rotation;
@@ -210,14 +229,28 @@ struct InstantiationParameters {
 class AssetStore {
 public:
     static AssetStore& Shared();
-    // Forgets catalogues, loads and settings (tests).
+    // Forgets catalogues, loads, settings and resolved values (tests).
     void Reset();
+
+    /* INITIALISATION */
+    // Resolves the values the store takes from the running application (the
+    // asset cache's folder) and makes the cache ready; done a frame later.
+    // Fails, with the reason, when the cache folder cannot be made.
+    OperationHandle InitializeAsync();
+    // Forgets the values resolved from the application: the next use or
+    // InitializeAsync reads them again (the data folder may have changed).
+    void ClearRuntimePropertyValues();
 
     /* CATALOGUES */
     // Where relative locations of a shipped catalogue are read from.
     void SetContentFolder(std::filesystem::path folder);
     // Adds a catalogue's entries (a later entry of the same key wins).
     void AddCatalog(Catalog catalog);
+    // Adds each *.json file of `folder` (in name order) as a shipped
+    // catalogue: its relative locations are files of the content folder. A
+    // file that is not a catalogue is logged and skipped; a missing folder
+    // adds nothing. Returns how many were added.
+    int AddShippedCatalogs(const std::filesystem::path& folder);
     void RemoveAllCatalogs();
     // Removes the remote catalogues (those with a base address); the shipped
     // ones stay.
@@ -247,11 +280,24 @@ public:
         return AssetListHandle<T>(StartLoad(KindsOf<T>(), std::move(keys), mode, false).Op());
     }
 
+    // A sprite of a shipped catalogue, read at once: the pictures a scene's
+    // builder puts on its images, as an editor's sprite reference would. The
+    // file is checked against its entry as every load is, decoded once and
+    // kept. Nullptr for a key no catalogue lists (logged when catalogues are
+    // there), for a remote entry and for a file that fails its checks.
+    std::shared_ptr<const ui::Sprite> LoadSpriteNow(std::string_view key);
+
     /* DOWNLOADS */
     // Bytes of remote entries under a key or label not yet in the cache.
     SizeHandle GetDownloadSizeAsync(std::string_view keyOrLabel);
     // Downloads the remote entries under a key or label into the cache.
     OperationHandle DownloadDependenciesAsync(std::string_view keyOrLabel);
+
+    /* SCENES */
+    // Loads, additively, the scene a catalogue lists under `key` (an entry of
+    // kind scene); fails, logged, for a key no catalogue lists as a scene or
+    // a scene the scene manager cannot build. The scene's path is the key.
+    SceneHandle LoadSceneAsync(std::string_view key);
 
     /* INSTANCES */
     InstanceHandle InstantiateAsync(std::string_view key, InstantiationParameters parameters = {});
@@ -266,11 +312,14 @@ public:
     int ReferenceCount(const OperationHandle& handle) const { return handle.IsValid() ? handle.Op()->refs : 0; }
 
     /* THE ASSET CACHE */
-    // The cache folder: the application's temporary cache + "/assets".
-    std::filesystem::path CacheFolder() const;
-    bool CacheReady() const { return true; }
-    // Kept for callers that switch it per label; the cache stores files as
-    // they were downloaded either way.
+    // The cache folder: the application's temporary cache + "/assets", as
+    // resolved (or resolved now when it is not).
+    std::filesystem::path CacheFolder();
+    // True when the cache folder is there (it is made when missing); false,
+    // logged, when it cannot be made (a file in its way, no data folder).
+    bool CacheReady();
+    // Whether a download stores its files compressed (true, the default) or
+    // as they came; read when the download starts.
     bool Compress() const { return compress_; }
     void SetCompress(bool value) { compress_ = value; }
     // Deletes the cache folder's content. Links are removed as links; nothing
@@ -283,15 +332,26 @@ private:
     static std::vector<AssetKind> KindsOf();
 
     std::shared_ptr<detail::Operation> NewOperation();
-    Source MakeSource(const CatalogEntry& entry) const;
+    Source MakeSource(const CatalogEntry& entry);
     OperationHandle StartLoad(std::vector<AssetKind> kinds, std::vector<std::string> keys, MergeMode mode, bool single);
 
     std::filesystem::path contentFolder_;
     std::vector<Catalog> catalogs_;
     std::map<std::string, std::weak_ptr<detail::Operation>, std::less<>> shared_;
+    std::map<std::string, std::shared_ptr<const ui::Sprite>, std::less<>> shippedSprites_;
     uint64_t nextId_ = 1;
     bool compress_ = true;
+    std::optional<std::filesystem::path> cacheFolder_;  // resolved from the application
+    bool cacheReady_ = false;
+    std::string cacheError_;  // why the cache is not ready; empty when it is, or was not asked
 };
+
+// The shared store's LoadSpriteNow: one line in a scene's builder.
+//   image->SetSprite(engine::assets::ShippedSprite("Title/Background"));
+inline std::shared_ptr<const ui::Sprite> ShippedSprite(std::string_view key)
+{
+    return AssetStore::Shared().LoadSpriteNow(key);
+}
 
 template <>
 inline std::vector<AssetKind> AssetStore::KindsOf<ui::Sprite>()

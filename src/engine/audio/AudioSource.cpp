@@ -23,7 +23,25 @@ void WarnNoSystemOnce()
 
 }  // namespace
 
-AudioSource::AudioSource() : state_(std::make_unique<detail::SourceState>())
+AudioSource::AudioSource() : state_(std::make_unique<detail::SourceState>()) { Register(); }
+
+AudioSource::AudioSource(const AudioSource& other)
+    : Component(other), state_(std::make_unique<detail::SourceState>())
+{
+    {
+        std::unique_lock<std::mutex> lock;
+        if (other.core_) lock = std::unique_lock(other.core_->mutex);
+        const auto& from = *other.state_;
+        state_->clip = from.clip;
+        state_->volume = from.volume;
+        state_->pitch = from.pitch;
+        state_->loop = from.loop;
+        state_->group = from.group;
+    }
+    Register();
+}
+
+void AudioSource::Register()
 {
     auto* system = AudioSystem::Current();
     if (!system) {

@@ -37,6 +37,9 @@ public:
     static constexpr float kMaxPitch = 3.0f;
 
     AudioSource();
+    // A copy (Instantiate) takes the clip and the settings, not the playback:
+    // it starts stopped at position 0.
+    AudioSource(const AudioSource& other);
     ~AudioSource() override;
 
     // Identifies the source in recordings (AudioEvent::sourceId); 0 without a system.
@@ -85,6 +88,8 @@ public:
 private:
     template <typename F>
     auto Locked(F&& f) const;
+    // Joins the current AudioSystem (silent without one).
+    void Register();
 
     std::shared_ptr<detail::AudioCore> core_;
     std::unique_ptr<detail::SourceState> state_;

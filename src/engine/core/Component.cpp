@@ -15,10 +15,10 @@ void Guarded(Component* c, const char* hook, F&& f)
     try {
         f();
     } catch (const std::exception& e) {
-        Log::Error("exception in {} of {} on '{}': {}", hook, typeid(*c).name(),
+        Log::Error("exception in {} of {} on '{}': {}", hook, ReadableTypeName(typeid(*c)),
                    c->Owner() ? c->Owner()->Name() : "", e.what());
     } catch (...) {
-        Log::Error("unknown exception in {} of {}", hook, typeid(*c).name());
+        Log::Error("unknown exception in {} of {}", hook, ReadableTypeName(typeid(*c)));
     }
 }
 

@@ -3,6 +3,14 @@
 // in the order SceneObject.h writes down. Long steps are tasks; a task
 // spawned with Spawn() belongs to the component and is cancelled when the
 // component is destroyed (its scopes close, its waits let go).
+//
+// A component is copied with its copy constructor when its object's subtree
+// is copied (Instantiate.h): fields as they are, events without handlers, no
+// tasks, not yet awoken. AddComponent<T> notes how to copy a T when T can be
+// copied; a component whose fields cannot be (a container of unique_ptr, for
+// one) says so with `T(const T&) = delete;`.
+
+#include <memory>
 
 #include "engine/core/Object.h"
 #include "engine/tasks/Task.h"
@@ -16,6 +24,13 @@ class Component : public Object {
 public:
     Component() = default;
     ~Component() override = default;
+    // The fields of `other`; no owner, hooks not run, no tasks.
+    Component(const Component& other) : Object(other), enabled_(other.enabled_), copier_(other.copier_) {}
+    Component& operator=(const Component&) = delete;
+
+    // A copy made with the most derived type's copy constructor; nullptr
+    // when that type cannot be copied.
+    std::unique_ptr<Component> Copy() const { return copier_ ? copier_(*this) : nullptr; }
 
     /* OWNER */
     SceneObject* Owner() const { return owner_; }
@@ -50,6 +65,8 @@ protected:
 private:
     friend class SceneObject;
     friend class Engine;
+    friend class SubtreeCopier;
+    using Copier = std::unique_ptr<Component> (*)(const Component&);
 
     void CallAwake();
     void CallOnEnable();
@@ -66,6 +83,7 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool onEnableCalled_ = false;  // OnEnable ran and OnDisable did not yet
+    Copier copier_ = nullptr;
     TaskScope tasks_;
 };
 

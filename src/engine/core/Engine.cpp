@@ -4,6 +4,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/input/InputSystem.h"
+#include "engine/nav/Physics.h"
 #include "engine/net/Http.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tasks/Task.h"
@@ -24,6 +25,7 @@ Engine::Engine(std::unique_ptr<Clock> clock) : clock_(std::move(clock))
     scenes_ = std::make_unique<SceneManager>(*this);
     input_ = std::make_unique<input::InputSystem>();
     http_ = std::make_unique<net::HttpClient>();
+    physics_ = std::make_unique<nav::PhysicsWorld>();
     previous_ = g_engine;
     g_engine = this;
     Scheduler::SetCurrent(scheduler_.get());
@@ -35,6 +37,7 @@ Engine::~Engine()
     // Forgotten tasks still waiting would never be resumed again.
     DestroyDetachedTasks();
     scenes_.reset();
+    physics_.reset();
     http_.reset();
     if (g_engine == this) {
         g_engine = previous_;
@@ -59,6 +62,7 @@ void Engine::Step(double delta)
         if (Object::IsAlive(c->Id()) && c->started_ && c->IsActiveAndEnabled()) c->CallUpdate();
 
     scheduler_->RunUpdate();
+    physics_->Step();
 
     components = CollectActiveComponents();
     for (auto* c : components)

@@ -7,7 +7,8 @@
 //      client's poll (finished exchanges resume their tasks)
 //   2. Start of components enabled since the last frame
 //   3. Update of every active component (by UpdateOrder, then scene and tree order)
-//   4. the scheduler resumes the tasks whose waits are over
+//   4. the scheduler resumes the tasks whose waits are over; the physics
+//      world sends its trigger enters and exits
 //   5. LateUpdate
 //   6. the end-of-frame waits
 //   7. OnFrameEnd (sound, drawing)
@@ -37,6 +38,9 @@ class InputSystem;
 namespace net {
 class HttpClient;
 }
+namespace nav {
+class PhysicsWorld;
+}
 
 class Engine {
 public:
@@ -57,6 +61,7 @@ public:
     SceneManager& GetSceneManager() { return *scenes_; }
     input::InputSystem& GetInput() { return *input_; }
     net::HttpClient& GetHttp() { return *http_; }
+    nav::PhysicsWorld& GetPhysics() { return *physics_; }
     Clock& GetClock() { return *clock_; }
     // The manual clock when the engine runs on one, else nullptr.
     ManualClock* GetManualClock() { return manualClock_; }
@@ -101,6 +106,7 @@ private:
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<input::InputSystem> input_;
     std::unique_ptr<net::HttpClient> http_;
+    std::unique_ptr<nav::PhysicsWorld> physics_;
     std::vector<Ref<Component>> pendingStarts_;
     struct Doomed {
         ObjectId id;

@@ -25,7 +25,9 @@ public:
     using Id = int;
 
     Event() = default;
-    Event(const Event&) = delete;  // handlers belong to one event
+    // Handlers belong to one event: a copy (the event of a copied component)
+    // starts with none.
+    Event(const Event&) {}
     Event& operator=(const Event&) = delete;
     Event(Event&&) noexcept = default;
     Event& operator=(Event&&) noexcept = default;

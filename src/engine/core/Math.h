@@ -30,6 +30,7 @@ struct Vec3 {
     constexpr bool operator==(const Vec3&) const = default;
     constexpr Vec3 Scale(Vec3 o) const { return {x * o.x, y * o.y, z * o.z}; }
     float Length() const { return std::sqrt(x * x + y * y + z * z); }
+    constexpr float SqrMagnitude() const { return x * x + y * y + z * z; }
     static constexpr float Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
     static constexpr Vec3 Cross(Vec3 a, Vec3 b)
     {
@@ -37,6 +38,10 @@ struct Vec3 {
     }
     static float Distance(Vec3 a, Vec3 b) { return (a - b).Length(); }
     static Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
+    // Spherical interpolation of two vectors taken as directions from the
+    // origin: the angle between them and their lengths are interpolated. t is
+    // clamped to 0..1; a zero vector at either end interpolates linearly.
+    static Vec3 Slerp(Vec3 a, Vec3 b, float t);
     Vec3 Normalized() const
     {
         float l = Length();
@@ -50,10 +55,25 @@ struct Quat {
     // Rotation by Euler angles in degrees, applied z, then x, then y.
     static Quat Euler(Vec3 degrees);
     static Quat AngleAxis(float degrees, Vec3 axis);
+    // The rotation that turns +z onto `forward` and +y as near to `upwards`
+    // as that allows. A zero forward gives the identity; an up parallel to
+    // forward is replaced by another axis, so the result is always a rotation.
+    static Quat LookRotation(Vec3 forward, Vec3 upwards = {0, 1, 0});
     Quat operator*(const Quat& o) const;
     Vec3 operator*(Vec3 v) const;
     Quat Inverse() const { return {-x, -y, -z, w}; }
+    static constexpr float Dot(const Quat& a, const Quat& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+    // Spherical interpolation along the shorter arc; t clamped to 0..1.
+    static Quat Slerp(Quat a, Quat b, float t);
+    constexpr bool operator==(const Quat&) const = default;
     Vec3 EulerAngles() const;
+};
+
+// A half-line: an origin and a direction (normalised by the makers of rays).
+struct Ray {
+    Vec3 origin;
+    Vec3 direction{0, 0, 1};
+    Vec3 GetPoint(float distance) const { return origin + direction * distance; }
 };
 
 struct Color {

@@ -40,6 +40,8 @@ Object::Object()
     ++r.live;
 }
 
+Object::Object(const Object&) : Object() {}
+
 Object::~Object()
 {
     auto& r = GetRegistry();

@@ -3,7 +3,9 @@
 // table so that a Ref<T> can tell whether its object still exists.
 //
 // Ref<T> is an id plus a generation: it reads as empty (nullptr) once the
-// object has been destroyed, never as a dangling pointer.
+// object has been destroyed, never as a dangling pointer. When a subtree is
+// copied (Instantiate.h), a Ref inside the copy that names an object of the
+// copied subtree is re-pointed to that object's copy.
 
 #include <cstdint>
 #include <string>
@@ -21,7 +23,9 @@ class Object {
 public:
     Object();
     virtual ~Object();
-    Object(const Object&) = delete;
+    // A copy is a new object with an id of its own (Instantiate copies
+    // components this way). Objects are never assigned.
+    Object(const Object&);
     Object& operator=(const Object&) = delete;
 
     ObjectId Id() const { return id_; }
@@ -40,24 +44,69 @@ private:
     bool destroying_ = false;
 };
 
+class SubtreeCopier;
+
+namespace detail {
+
+class RefSlot;
+
+// While a subtree is copied, every Ref made on this thread is noted (and
+// forgotten again when it dies), so that the copies' references can be
+// re-pointed once all copies exist. Instantiate.cpp installs it.
+class RefRecorder {
+public:
+    virtual void Note(RefSlot* ref) = 0;
+    virtual void Forget(RefSlot* ref) = 0;
+
+protected:
+    ~RefRecorder() = default;
+};
+
+inline thread_local RefRecorder* activeRefRecorder = nullptr;
+
+// The untyped part of Ref<T>: the address of the referenced object (as the
+// T it was given as) and its id.
+class RefSlot {
+protected:
+    RefSlot() { Note(); }
+    RefSlot(void* object, ObjectId id) : object_(object), id_(id) { Note(); }
+    RefSlot(const RefSlot& o) : object_(o.object_), id_(o.id_) { Note(); }
+    RefSlot& operator=(const RefSlot&) = default;
+    ~RefSlot()
+    {
+        if (auto* r = activeRefRecorder) r->Forget(this);
+    }
+
+    void* object_ = nullptr;
+    ObjectId id_;
+
+private:
+    friend class engine::SubtreeCopier;
+    void Note()
+    {
+        if (auto* r = activeRefRecorder) r->Note(this);
+    }
+};
+
+}  // namespace detail
+
 template <typename T>
-class Ref {
+class Ref : private detail::RefSlot {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    explicit Ref(T* object) : object_(object), id_(object ? object->Id() : ObjectId{}) {}
+    explicit Ref(T* object)
+        : RefSlot(const_cast<void*>(static_cast<const void*>(object)), object ? object->Id() : ObjectId{})
+    {
+    }
 
-    T* Get() const { return object_ && Object::IsAlive(id_) ? object_ : nullptr; }
+    T* Get() const { return object_ && Object::IsAlive(id_) ? static_cast<T*>(object_) : nullptr; }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }
     ObjectId Id() const { return id_; }
     bool operator==(const Ref& o) const { return id_ == o.id_; }
     void Reset() { *this = Ref(); }
-
-private:
-    T* object_ = nullptr;
-    ObjectId id_;
 };
 
 template <typename T>

@@ -25,6 +25,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -94,6 +95,11 @@ public:
     {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
+        if constexpr (std::is_copy_constructible_v<T>)
+            // A T whose fields cannot be copied stops here: give it `T(const T&) = delete;`.
+            raw->copier_ = [](const Component& c) -> std::unique_ptr<Component> {
+                return std::make_unique<T>(static_cast<const T&>(c));
+            };
         Attach(std::move(component));
         return raw;
     }
@@ -149,6 +155,7 @@ private:
     friend class Engine;
     friend class Scene;
     friend class Component;
+    friend class SubtreeCopier;
 
     void Attach(std::unique_ptr<Component> component);
     void PropagateActivate();

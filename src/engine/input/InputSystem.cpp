@@ -101,14 +101,23 @@ const Touch* InputSystem::FindTouch(int fingerId) const
     return nullptr;
 }
 
-void InputSystem::QueueTouchDown(int fingerId, Vec2 position) { queue_.push_back({fingerId, TouchPhase::Began, position, 0}); }
-void InputSystem::QueueTouchMove(int fingerId, Vec2 position) { queue_.push_back({fingerId, TouchPhase::Moved, position, 0}); }
-void InputSystem::QueueTouchUp(int fingerId, Vec2 position) { queue_.push_back({fingerId, TouchPhase::Ended, position, 0}); }
+void InputSystem::QueueTouchDown(int fingerId, Vec2 position, double time)
+{
+    queue_.push_back({fingerId, TouchPhase::Began, position, 0, time});
+}
+void InputSystem::QueueTouchMove(int fingerId, Vec2 position, double time)
+{
+    queue_.push_back({fingerId, TouchPhase::Moved, position, 0, time});
+}
+void InputSystem::QueueTouchUp(int fingerId, Vec2 position, double time)
+{
+    queue_.push_back({fingerId, TouchPhase::Ended, position, 0, time});
+}
 
 void InputSystem::QueueTap(Vec2 position, int fingerId)
 {
-    queue_.push_back({fingerId, TouchPhase::Began, position, 0});
-    queue_.push_back({fingerId, TouchPhase::Ended, position, 1});
+    queue_.push_back({fingerId, TouchPhase::Began, position, 0, -1});
+    queue_.push_back({fingerId, TouchPhase::Ended, position, 1, -1});
 }
 
 void InputSystem::BeginFrame(double realtime)
@@ -137,12 +146,14 @@ void InputSystem::BeginFrame(double realtime)
     ApplyMouse(realtime);
     if (!touchscreen_->added_) return;  // a removed screen reports nothing
     for (auto& q : now) {
+        // A stamp from the device (before this frame), else the frame's time.
+        const double stamp = q.time >= 0 && q.time <= realtime ? q.time : realtime;
         Touch* touch = nullptr;
         for (auto& t : touches_)
             if (t.fingerId == q.fingerId) touch = &t;
         if (q.phase == TouchPhase::Began) {
             if (touch) continue;  // that finger is already down
-            touches_.push_back(Touch{q.fingerId, TouchPhase::Began, q.position, q.position, {}, realtime, realtime, {}});
+            touches_.push_back(Touch{q.fingerId, TouchPhase::Began, q.position, q.position, {}, stamp, stamp, {}});
             touch = &touches_.back();
         } else {
             if (!touch) continue;
@@ -150,7 +161,7 @@ void InputSystem::BeginFrame(double realtime)
             touch->delta = q.position - touch->position;
             touch->position = q.position;
             touch->phase = q.phase;
-            touch->time = realtime;
+            touch->time = stamp;
         }
         touch->history.insert(touch->history.begin(), TouchRecord{touch->phase, touch->position, touch->time});
         if (touch->history.size() > kTouchHistoryDepth) touch->history.resize(kTouchHistoryDepth);

@@ -193,9 +193,11 @@ public:
     /* INJECTION (before a frame) */
     void QueueMouseMove(Vec2 position);
     void QueueMouseButton(int button, bool pressed);
-    void QueueTouchDown(int fingerId, Vec2 position);
-    void QueueTouchMove(int fingerId, Vec2 position);
-    void QueueTouchUp(int fingerId, Vec2 position);
+    // `time`: when the device saw the change (realtime since start, at or
+    // before the frame that applies it); negative: the frame's own time.
+    void QueueTouchDown(int fingerId, Vec2 position, double time = -1);
+    void QueueTouchMove(int fingerId, Vec2 position, double time = -1);
+    void QueueTouchUp(int fingerId, Vec2 position, double time = -1);
     // A tap: down now, up one frame later.
     void QueueTap(Vec2 position, int fingerId = 0);
     // Applies the queue: the engine calls this at the start of each frame.
@@ -216,6 +218,7 @@ private:
         TouchPhase phase;
         Vec2 position;
         int delayFrames;
+        double time = -1;  // the device's stamp; negative: the frame's time
     };
     std::unique_ptr<InputDevice> touchscreen_;
     std::unique_ptr<InputDevice> mouse_;

@@ -21,10 +21,13 @@
 //
 // An exchange ends by its reply, by an error, by the connect or the
 // whole-exchange time-out (settings), by its cancellation token, or when the
-// task that awaits it is destroyed (the transfer is then aborted).
+// task that awaits it is destroyed (the transfer is then aborted). A reply
+// body larger than the limit (settings, or the request's own smaller one)
+// ends it as TooLarge as soon as the limit is passed: nothing larger is held.
 //
 // This header keeps libcurl out: it is included by game code.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,6 +56,9 @@ struct HttpRequest {
     std::string url;
     HttpHeaders headers;              // sent in this order
     std::optional<std::string> body;  // POST only; nullopt: no upload (Content-Length 0)
+    // A tighter bound on the reply body than the setting, for a caller that
+    // knows what it expects (a file of a known size); nullopt: the setting.
+    std::optional<int64_t> maxReplyBytes;
 };
 
 enum class HttpError {
@@ -63,6 +69,7 @@ enum class HttpError {
     Canceled,     // the token was cancelled
     Unreachable,  // the reachability flag is off: nothing was sent
     Refused,      // a request that may not be sent: nothing was sent
+    TooLarge,     // the reply passed the body limit (or its headers theirs); the body is dropped
 };
 std::string_view ToString(HttpError error);
 
@@ -85,11 +92,18 @@ struct HttpSettings {
     long connectTimeoutMs = 10'000;  // from the start until the connection stands
     long totalTimeoutMs = 30'000;    // the whole exchange
     std::string caBundle;            // an extra CA file to trust; empty: the system store only
+    // The most a reply body may hold: the largest asset a catalogue may list
+    // (256 MiB), the largest download there is.
+    int64_t maxReplyBytes = int64_t{256} << 20;
     // How long Poll may wait for socket activity while exchanges run. 0 in a
     // windowed client; headless runs and tests that want an exchange to finish
     // within a few frames give a few milliseconds.
     int pollWaitMs = 0;
 };
+
+// `base` and a relative `path` with exactly one "/" between them, however
+// many the two bring ("http://h/assets/" + "/Android/x" -> "http://h/assets/Android/x").
+std::string JoinUrl(std::string_view base, std::string_view path);
 
 class HttpClient {
 public:
@@ -121,9 +135,7 @@ public:
     // Moves every exchange on and finishes those that ended.
     void Poll();
 
-    /* CHECKS (also used before a request is built) */
-    // True for "http://host…" and "https://host…" (scheme without case).
-    static bool IsHttpUrl(std::string_view url);
+    /* CHECKS (also used before a request is built; the address check is net::IsHttpUrl) */
     // The reason a header may not be sent, or nullopt when it may.
     static std::optional<std::string> HeaderProblem(const HttpHeader& header);
 

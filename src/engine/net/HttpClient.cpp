@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/net/Http.h"
+#include "engine/net/Url.h"
 #include "engine/tasks/CompletionSource.h"
 
 namespace engine::net {
@@ -18,11 +19,6 @@ bool EqualsNoCase(std::string_view a, std::string_view b)
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
            });
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix)
-{
-    return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
 }
 
 std::string_view Trim(std::string_view s)
@@ -60,6 +56,11 @@ struct Transfer {
     HttpResponse response;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     CompletionSource<HttpResponse> done;
+    int64_t maxBody = 0;
+    size_t headerBytes = 0;
+    // Why a callback stopped the transfer; empty when none did.
+    std::string stopped;
+    bool tooLarge = false;
     bool canceled = false;
     bool finished = false;
 
@@ -108,32 +109,80 @@ struct HttpClient::State {
 
 namespace {
 
-size_t OnBody(char* data, size_t size, size_t count, void* user)
+// Every reply header line of an exchange together, 100 Continue heads included.
+constexpr size_t kMaxHeaderBytes = 1 << 20;
+
+// libcurl's callbacks are C: nothing may be thrown through them. A callback
+// that cannot go on returns a count other than the one it was given, which
+// aborts the transfer; the reason is kept for FillResult.
+size_t StopTransfer(Transfer& t, std::string reason, bool tooLarge)
 {
-    static_cast<Transfer*>(user)->response.body.append(data, size * count);
-    return size * count;
+    t.tooLarge = tooLarge;
+    try {
+        t.stopped = std::move(reason);
+    } catch (...) {
+        // FillResult falls back to a fixed text.
+    }
+    t.response.body.clear();
+    t.response.body.shrink_to_fit();
+    return CURL_WRITEFUNC_ERROR;
 }
 
-size_t OnHeaderLine(char* data, size_t size, size_t count, void* user)
+size_t OnBody(char* data, size_t size, size_t count, void* user) noexcept
 {
-    auto* t = static_cast<Transfer*>(user);
+    auto& t = *static_cast<Transfer*>(user);
     size_t length = size * count;
-    std::string_view line = Trim(std::string_view(data, length));
-    if (line.starts_with("HTTP/")) {
-        // A new reply begins (after a 100 Continue, say): only the last one counts.
-        t->response.headers.clear();
-        return length;
+    if (static_cast<int64_t>(t.response.body.size() + length) > t.maxBody)
+        return StopTransfer(t, {}, true);
+    try {
+        t.response.body.append(data, length);
+    } catch (...) {
+        return StopTransfer(t, "the reply could not be held in memory", false);
     }
-    auto colon = line.find(':');
-    if (colon == std::string_view::npos) return length;
-    t->response.headers.push_back(
-        {std::string(Trim(line.substr(0, colon))), std::string(Trim(line.substr(colon + 1)))});
+    return length;
+}
+
+size_t OnHeaderLine(char* data, size_t size, size_t count, void* user) noexcept
+{
+    auto& t = *static_cast<Transfer*>(user);
+    size_t length = size * count;
+    t.headerBytes += length;
+    if (t.headerBytes > kMaxHeaderBytes) return StopTransfer(t, {}, true);
+    try {
+        std::string_view line = Trim(std::string_view(data, length));
+        if (line.starts_with("HTTP/")) {
+            // A new reply begins (after a 100 Continue, say): only the last one counts.
+            t.response.headers.clear();
+            return length;
+        }
+        auto colon = line.find(':');
+        if (colon == std::string_view::npos) return length;
+        t.response.headers.push_back(
+            {std::string(Trim(line.substr(0, colon))), std::string(Trim(line.substr(colon + 1)))});
+    } catch (...) {
+        return StopTransfer(t, "the reply headers could not be held in memory", false);
+    }
     return length;
 }
 
 void FillResult(Transfer& t, CURLcode code)
 {
     HttpResponse& r = t.response;
+    if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        // CURLE_FILESIZE_EXCEEDED: a Content-Length above the limit, refused before the body came.
+        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.status);
+        r.body.clear();
+        r.error = HttpError::TooLarge;
+        r.errorText = t.headerBytes > kMaxHeaderBytes
+                          ? fmt::format("the reply headers are larger than {} bytes", kMaxHeaderBytes)
+                          : fmt::format("the reply is larger than {} bytes", t.maxBody);
+        return;
+    }
+    if (code == CURLE_WRITE_ERROR) {
+        r.error = HttpError::Network;
+        r.errorText = t.stopped.empty() ? "the reply could not be held in memory" : t.stopped;
+        return;
+    }
     if (code == CURLE_OK) {
         curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.status);
         if (r.status >= 400) {
@@ -165,6 +214,8 @@ std::optional<std::string> Prepare(Transfer& t, const HttpRequest& request, cons
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!settings.caBundle.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, settings.caBundle.c_str());
+    t.maxBody = std::max<int64_t>(0, std::min(settings.maxReplyBytes, request.maxReplyBytes.value_or(INT64_MAX)));
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.maxBody));
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &OnHeaderLine);
@@ -206,8 +257,19 @@ std::string_view ToString(HttpError error)
     case HttpError::Canceled: return "Canceled";
     case HttpError::Unreachable: return "Unreachable";
     case HttpError::Refused: return "Refused";
+    case HttpError::TooLarge: return "TooLarge";
     }
     return "?";
+}
+
+std::string JoinUrl(std::string_view base, std::string_view path)
+{
+    while (!base.empty() && base.back() == '/') base.remove_suffix(1);
+    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    std::string out;
+    out.reserve(base.size() + 1 + path.size());
+    out.append(base).append("/").append(path);
+    return out;
 }
 
 const std::string* HttpResponse::Header(std::string_view name) const
@@ -231,20 +293,6 @@ void HttpClient::SetSettings(HttpSettings settings) { state_->settings = std::mo
 bool HttpClient::IsReachable() const { return state_->reachable; }
 void HttpClient::SetReachable(bool reachable) { state_->reachable = reachable; }
 size_t HttpClient::RunningCount() const { return state_->transfers.size(); }
-
-bool HttpClient::IsHttpUrl(std::string_view url)
-{
-    std::string_view rest;
-    if (StartsWithNoCase(url, "https://")) rest = url.substr(8);
-    else if (StartsWithNoCase(url, "http://")) rest = url.substr(7);
-    else return false;
-    if (rest.empty() || rest.front() == '/' || rest.front() == ':' || rest.front() == '?' || rest.front() == '#')
-        return false;
-    return std::none_of(url.begin(), url.end(), [](char c) {
-        auto u = static_cast<unsigned char>(c);
-        return IsControl(u) || u == ' ';
-    });
-}
 
 std::optional<std::string> HttpClient::HeaderProblem(const HttpHeader& header)
 {

@@ -17,7 +17,7 @@ struct Facts {
     std::optional<std::filesystem::path> data;
     std::optional<std::filesystem::path> content;
     std::optional<std::filesystem::path> keys;
-    std::string version = "0.0.0";
+    std::string version = TN_APPLICATION_VERSION;
     std::optional<std::string> deviceModel;
     std::optional<std::string> operatingSystem;
 };

@@ -37,7 +37,7 @@ public:
     static void Reset();
 
     /* FACTS */
-    static const std::string& Version();          // "0.0.0" until set
+    static const std::string& Version();          // the build's project version until set
     static std::string Platform();                // "Linux"
     static const std::string& DeviceModel();      // the machine's model, else its architecture
     static const std::string& OperatingSystem();  // e.g. "Linux 6.1.0-18-amd64"

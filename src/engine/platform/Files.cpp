@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <system_error>
 
 namespace engine::files {
@@ -68,21 +69,31 @@ void WriteFileAtomically(const std::filesystem::path& target, std::string_view c
     SyncFolder(folder);
 }
 
-std::string ReadWholeFile(const std::filesystem::path& path)
+std::string ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes)
 {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) Fail("cannot open", path, errno);
+    auto fail = [&](const char* what, int error) {
+        ::close(fd);
+        Fail(what, path, error);
+    };
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) fail("cannot read", errno);
+    // The size is known up front for a regular file; the loop below still
+    // counts, for a file that grows while it is read (or a device).
+    if (S_ISREG(info.st_mode) && static_cast<std::uintmax_t>(info.st_size) > maxBytes)
+        fail("the file is larger than its kind may be", EFBIG);
     std::string out;
+    if (S_ISREG(info.st_mode)) out.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[8192];
     for (;;) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR) continue;
-            int error = errno;
-            ::close(fd);
-            Fail("cannot read", path, error);
+            fail("cannot read", errno);
         }
         if (n == 0) break;
+        if (out.size() + static_cast<std::size_t>(n) > maxBytes) fail("the file is larger than its kind may be", EFBIG);
         out.append(buffer, static_cast<std::size_t>(n));
     }
     ::close(fd);

@@ -6,6 +6,7 @@
 // leaves either the old file or the new one, never a part-written one. The
 // file is readable and writable by its owner only.
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -19,8 +20,13 @@ std::string TemporaryPrefix(const std::filesystem::path& target);
 // Throws std::filesystem::filesystem_error on any failure; the target is then untouched.
 void WriteFileAtomically(const std::filesystem::path& target, std::string_view contents);
 
-// The whole file; throws std::filesystem::filesystem_error when it cannot be read.
-std::string ReadWholeFile(const std::filesystem::path& path);
+// The most ReadWholeFile reads unless told otherwise (the largest asset there is).
+inline constexpr std::size_t kMaxReadBytes = std::size_t{256} << 20;
+
+// The whole file; throws std::filesystem::filesystem_error when it cannot be
+// read, and (error code EFBIG) when it holds more than maxBytes: a reader
+// states how large a file of its kind may be, and nothing larger is read.
+std::string ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes = kMaxReadBytes);
 
 // Creates the folder and missing parents; those it creates are owner-only (0700).
 void CreatePrivateDirectories(const std::filesystem::path& path);

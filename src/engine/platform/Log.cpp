@@ -1,7 +1,10 @@
 #include "engine/platform/Log.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 
 namespace engine {
@@ -22,6 +25,36 @@ LogState& State()
 }
 
 }  // namespace
+
+std::string LogSafe(std::string_view text, std::size_t limit)
+{
+    bool cut = text.size() > limit;
+    if (cut) {
+        std::size_t end = limit;
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+        text = text.substr(0, end);
+    }
+    std::string out;
+    out.reserve(text.size() + 3);
+    for (char c : text) {
+        auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f)
+            out += fmt::format("\\x{:02x}", u);
+        else
+            out += c;
+    }
+    if (cut) out += "…";
+    return out;
+}
+
+std::string ReadableTypeName(const std::type_info& type)
+{
+    int status = 0;
+    char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string text = status == 0 && name ? name : type.name();
+    std::free(name);
+    return text;
+}
 
 std::string_view ToString(LogLevel level)
 {

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 namespace engine {
@@ -24,6 +25,15 @@ enum class LogLevel {
 };
 
 std::string_view ToString(LogLevel level);
+
+// Text from outside (an address, a reply) made safe for one log line: control
+// characters become \xNN, and a text longer than `limit` bytes is cut at a
+// character boundary and ends in "…".
+std::string LogSafe(std::string_view text, std::size_t limit = 200);
+
+// A type's name as the source writes it ("engine::json::JsonError"), for
+// log lines that name a type; the compiler's own form when it cannot be read.
+std::string ReadableTypeName(const std::type_info& type);
 
 class Log {
 public:

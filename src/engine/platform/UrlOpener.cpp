@@ -1,7 +1,6 @@
 #include "engine/platform/UrlOpener.h"
 
-#include <cctype>
-
+#include "engine/net/Url.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -18,22 +17,9 @@ OpenerState& State()
     return state;
 }
 
-bool HasScheme(const std::string& url, std::string_view scheme)
-{
-    if (url.size() <= scheme.size()) return false;
-    for (size_t i = 0; i < scheme.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
-    return true;
-}
-
 }  // namespace
 
-bool UrlOpener::IsAllowed(const std::string& url)
-{
-    for (unsigned char c : url)
-        if (c < 0x20 || c == 0x7f) return false;
-    return HasScheme(url, "https://") || HasScheme(url, "http://") || HasScheme(url, "mailto:");
-}
+bool UrlOpener::IsAllowed(const std::string& url) { return net::IsHttpUrl(url) || net::IsMailtoUrl(url); }
 
 bool UrlOpener::Open(const std::string& url)
 {

@@ -1,7 +1,7 @@
 #pragma once
 // Opening an address outside the app (the system browser, the mail
-// composer). Only "https:", "http:" and "mailto:" addresses are opened; any
-// other is refused and logged. Opened addresses are recorded, which is what a
+// composer). Only http(s) and mailto addresses (engine/net/Url.h) are
+// opened; any other is refused and logged. Opened addresses are recorded, which is what a
 // headless run and its tests can observe; with a desktop opener set (the
 // window backend sets one), the address is also handed to it as one argument,
 // never through a shell.

@@ -69,6 +69,15 @@ Vec3 Camera::ScreenToWorldPoint(Vec3 screenPoint) const
     return rotation * local + position;
 }
 
+Ray Camera::ScreenPointToRay(Vec2 screenPoint) const
+{
+    if (orthographic) return {ScreenToWorldPoint({screenPoint.x, screenPoint.y, 0}), Forward()};
+    Vec3 position = Owner() ? Owner()->WorldPosition() : Vec3{};
+    Vec3 through = ScreenToWorldPoint({screenPoint.x, screenPoint.y, 1});
+    Vec3 direction = (through - position).Normalized();
+    return {position, direction.SqrMagnitude() > 0 ? direction : Forward()};
+}
+
 Vec3 Camera::Forward() const { return Owner() ? Owner()->WorldRotation() * Vec3{0, 0, 1} : Vec3{0, 0, 1}; }
 
 Camera* Camera::Main()

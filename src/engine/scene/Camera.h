@@ -3,6 +3,7 @@
 // projection values the screens adjust and the projection onto the screen. The main camera is the first enabled
 // camera whose object carries the tag "MainCamera".
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,9 @@ public:
     // passes over the camera's picture (render/pipeline/RenderPipeline.h).
     bool renderPostProcessing = false;
     std::vector<std::shared_ptr<render::ScriptableRendererFeature>> rendererFeatures;
+    // The layers whose objects this camera draws (bit n: layer n); all by default.
+    uint32_t cullingMask = ~0u;
+    bool DrawsLayer(int layer) const { return layer >= 0 && layer < 32 && ((cullingMask >> layer) & 1u); }
 
     CameraRenderType RenderType() const { return renderType_; }
     void SetRenderType(CameraRenderType type) { renderType_ = type; }
@@ -43,6 +47,12 @@ public:
     // camera back to the world.
     Vec3 ScreenToWorldPoint(Vec3 screen) const;
     Vec3 Forward() const;
+    // The ray from the camera through a screen point (pixels): from the
+    // camera's position for a perspective camera, from the point on the
+    // camera's plane along its forward axis for an orthographic one. The
+    // direction is normalised; WorldToScreenPoint of any point on it gives
+    // the screen point back.
+    Ray ScreenPointToRay(Vec2 screenPoint) const;
 
     // The overlay cameras drawn over this base camera, in drawing order.
     std::vector<Ref<Camera>>& CameraStack() { return stack_; }

@@ -53,6 +53,7 @@ public:
 
 private:
     friend class SceneObject;
+    friend class SubtreeCopier;
     friend class SceneManager;
     friend class Engine;
 

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/platform/Log.h"
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -41,12 +42,15 @@ size_t Scheduler::PendingCount() const
     return n;
 }
 
-bool Scheduler::IsReady(const Wait& wait) const
+bool Scheduler::IsReady(Wait& wait) const
 {
     switch (wait.kind) {
     case Wait::Kind::Frame: return time_.FrameCount() >= wait.targetFrame;
     case Wait::Kind::Time: return Now(wait.delayType) + kTimeEpsilon >= wait.targetTime;
-    case Wait::Kind::Predicate: return wait.predicate();
+    case Wait::Kind::Predicate:
+        if (wait.predicate()) return true;
+        if (wait.bound && Now(wait.bound->clock) + kTimeEpsilon >= wait.boundTime) wait.timedOut = true;
+        return wait.timedOut;
     }
     return true;
 }
@@ -96,6 +100,15 @@ void WaitAwaiter::await_resume()
 {
     bool canceled = wait_ && (wait_->canceled || wait_->token.IsCancellationRequested());
     if (canceled) throw OperationCanceled();
+}
+
+bool BoundedWaitAwaiter::await_resume()
+{
+    WaitAwaiter::await_resume();
+    if (!wait_->timedOut) return true;
+    const WaitBound& bound = *wait_->bound;
+    Log::Warning("{}: gave up waiting after {} s", bound.what.empty() ? "a wait" : bound.what, bound.seconds);
+    return false;
 }
 
 }  // namespace detail
@@ -169,6 +182,28 @@ detail::WaitAwaiter WaitUntil(std::function<bool()> predicate, CancellationToken
 detail::WaitAwaiter WaitWhile(std::function<bool()> predicate, CancellationToken token)
 {
     return WaitUntil([p = std::move(predicate)] { return !p(); }, std::move(token));
+}
+
+detail::BoundedWaitAwaiter WaitUntil(std::function<bool()> predicate, WaitBound bound, CancellationToken token)
+{
+    bool canceled = token.IsCancellationRequested();
+    auto wait = MakeWait(std::move(token));
+    wait->kind = Scheduler::Wait::Kind::Predicate;
+    bool ready = canceled || predicate();
+    if (!ready) {
+        if (bound.seconds > 0)
+            wait->boundTime = Require().Now(bound.clock) + bound.seconds;
+        else
+            ready = wait->timedOut = true;
+    }
+    wait->bound = std::move(bound);
+    wait->predicate = std::move(predicate);
+    return detail::BoundedWaitAwaiter(std::move(wait), ready);
+}
+
+detail::BoundedWaitAwaiter WaitWhile(std::function<bool()> predicate, WaitBound bound, CancellationToken token)
+{
+    return WaitUntil([p = std::move(predicate)] { return !p(); }, std::move(bound), std::move(token));
 }
 
 }  // namespace engine

@@ -11,6 +11,13 @@
 //   co_await engine::WaitUntil([&] { return ready; }, token);
 //   co_await engine::EndOfFrame();
 //
+// A wait on something outside the code's control (an animation, a fade, a
+// load, a window) has a bound: it ends when the predicate holds or when the
+// bound has passed, and says which.
+//
+//   auto settled = engine::WaitUntil([&] { return !fading; }, {30, engine::DelayType::Unscaled, "the fade"});
+//   if (!co_await settled) { /* the bound passed; the warning is logged */ }
+//
 // Each wait takes a cancellation token as its last parameter; a cancelled
 // wait throws OperationCanceled at its next check. Destroying the waiting
 // coroutine removes its wait.
@@ -25,6 +32,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/tasks/Cancellation.h"
@@ -37,6 +47,18 @@ enum class DelayType {
     Scaled,    // game time: stops while the time scale is 0
     Unscaled,  // frame time whatever the scale
     Realtime,  // the loop's real-time clock
+};
+
+// The bound of a wait on something outside the code's control. (A
+// constructor, not an aggregate: GCC 12 frees an aggregate temporary that owns
+// a string twice when it is made inside a co_await expression.)
+struct WaitBound {
+    WaitBound(double seconds_, DelayType clock_ = DelayType::Unscaled, std::string what_ = {})
+        : seconds(seconds_), clock(clock_), what(std::move(what_)) {}
+
+    double seconds;   // at most this long (0 or less: tested once)
+    DelayType clock;  // the time that counts
+    std::string what; // names the wait in the warning logged when the bound passes
 };
 
 class Scheduler {
@@ -52,6 +74,9 @@ public:
         DelayType delayType = DelayType::Scaled;
         double targetTime = 0;
         std::function<bool()> predicate;  // ready when it returns true
+        std::optional<WaitBound> bound;  // a predicate wait with a bound
+        double boundTime = 0;            // when it passes, on the bound's clock
+        bool timedOut = false;           // resumed because the bound passed
         CancellationToken token;
         bool canceled = false;
     };
@@ -78,7 +103,7 @@ public:
     size_t PendingCount() const;
 
 private:
-    bool IsReady(const Wait& wait) const;
+    bool IsReady(Wait& wait) const;
     void Run(Phase phase);
 
     const Time& time_;
@@ -102,9 +127,19 @@ public:
     void await_suspend(std::coroutine_handle<> handle);
     void await_resume();
 
-private:
+protected:
     std::shared_ptr<Scheduler::Wait> wait_;
     bool readyNow_;
+};
+
+// A predicate wait with a bound: co_await gives true when the predicate held,
+// false when the bound passed first (after logging the warning). It owns no
+// more than the shared wait, as every awaiter here: GCC 12 mishandles
+// awaiter temporaries that own more.
+class BoundedWaitAwaiter : public WaitAwaiter {
+public:
+    using WaitAwaiter::WaitAwaiter;
+    bool await_resume();
 };
 
 }  // namespace detail
@@ -120,9 +155,19 @@ detail::WaitAwaiter EndOfFrame(CancellationToken token = {});
 detail::WaitAwaiter Delay(double milliseconds, DelayType type = DelayType::Scaled,
                           CancellationToken token = {});
 detail::WaitAwaiter Delay(double milliseconds, CancellationToken token);
-// Resumes once `predicate` holds (tested now, then once per frame).
+// Resumes once `predicate` holds (tested now, then once per frame). Only for
+// what the code itself controls; anything else takes a bound (below).
 detail::WaitAwaiter WaitUntil(std::function<bool()> predicate, CancellationToken token = {});
 // Resumes once `predicate` no longer holds.
 detail::WaitAwaiter WaitWhile(std::function<bool()> predicate, CancellationToken token = {});
+// Resumes once `predicate` holds or `bound` has passed. Gives true when the
+// predicate held (a predicate that holds at the bound's frame counts); on a
+// timed-out wait it logs a warning naming `bound.what` and gives false, and
+// the caller goes on or fails cleanly. A cancelled wait throws
+// OperationCanceled as every other wait does.
+detail::BoundedWaitAwaiter WaitUntil(std::function<bool()> predicate, WaitBound bound, CancellationToken token = {});
+// Resumes once `predicate` no longer holds or `bound` has passed; gives false
+// (logged) when the bound passed first.
+detail::BoundedWaitAwaiter WaitWhile(std::function<bool()> predicate, WaitBound bound, CancellationToken token = {});
 
 }  // namespace engine

@@ -13,7 +13,9 @@ namespace engine {
 class TaskScope {
 public:
     TaskScope() = default;
-    TaskScope(const TaskScope&) = delete;
+    // Tasks belong to one owner: a copy (the scope of a copied component)
+    // starts empty.
+    TaskScope(const TaskScope&) {}
     TaskScope& operator=(const TaskScope&) = delete;
     ~TaskScope() { CancelAll(); }
 

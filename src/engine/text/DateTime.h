@@ -1,7 +1,8 @@
 #pragma once
 // DateTime: a calendar date and wall-clock time with microsecond precision,
 // counted from 0001-01-01 00:00:00 (the smallest value). It carries no time
-// zone: it is the wall time its source gave.
+// zone: it is a wall time, either as its source gave it or the device's
+// local time (Now, and Parse of a text that names its zone).
 //
 //   auto t = engine::DateTime::Parse("2026-12-27 10:00:00");   // optional
 //   auto later = t->AddSeconds(90);                              // 10:01:30
@@ -27,12 +28,22 @@ public:
                                              int second = 0, int millisecond = 0);
     static DateTime FromMicros(int64_t micros) { return DateTime(micros); }
 
-    // Accepts "yyyy-MM-dd HH:mm:ss", "yyyy/MM/dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss" with optional
-    // fraction ".fff…" and an optional zone suffix ("Z", "+09:00", "+0900") that is read and ignored;
-    // a date alone ("yyyy-MM-dd") is midnight. Nullopt for anything else.
+    // Reads, as a lenient date parser does:
+    //  - "yyyy-MM-dd HH:mm:ss", "yyyy/MM/dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", with an optional
+    //    fraction ".fff…"; a date alone ("yyyy-MM-dd") is midnight. Without a zone the wall time
+    //    stands as written;
+    //  - the same with a zone ("Z", "+09:00", "+0900", "-05"), and the HTTP form
+    //    "Sun, 06 Nov 1994 08:49:37 GMT" (weekday optional, it must match): the instant it names,
+    //    as the device's local time.
+    // Nullopt for anything else.
     static std::optional<DateTime> Parse(std::string_view text);
     // The device's clock as UTC wall time.
     static DateTime UtcNow();
+    // The device's clock as its local wall time.
+    static DateTime Now();
+    // The device's local wall time at the instant `utc` (the zone's offset
+    // at that instant, daylight saving included).
+    static DateTime LocalFromUtc(DateTime utc);
 
     /* PARTS */
     int Year() const;
@@ -66,6 +77,10 @@ public:
     std::string Format(std::string_view pattern) const;
 
 private:
+    struct ParsedText;
+    static std::optional<ParsedText> ParseIso(std::string_view text);
+    static std::optional<ParsedText> ParseHttp(std::string_view text);
+
     constexpr explicit DateTime(int64_t micros) : micros_(micros) {}
     int64_t TimeOfDayMicros() const
     {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -26,15 +27,28 @@ struct Color32 {
     constexpr Color ToColor() const { return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }
 };
 
+// A picture: its name, its size in pixels and, when it was loaded from a
+// file, its pixels (RGBA, four bytes a pixel, the top row first). A sprite
+// without pixels draws as a rectangle in its image's colour.
 class Sprite {
 public:
     Sprite(std::string name, Vec2 size) : name_(std::move(name)), size_(size) {}
+    // `rgba` holds width × height × 4 bytes.
+    Sprite(std::string name, int width, int height, std::vector<uint8_t> rgba)
+        : name_(std::move(name)),
+          size_{static_cast<float>(width), static_cast<float>(height)},
+          pixels_(std::make_shared<const std::vector<uint8_t>>(std::move(rgba)))
+    {
+    }
     const std::string& Name() const { return name_; }
     Vec2 Size() const { return size_; }
+    // Nullptr for a sprite that has only a size.
+    const std::vector<uint8_t>* Pixels() const { return pixels_.get(); }
 
 private:
     std::string name_;
     Vec2 size_;
+    std::shared_ptr<const std::vector<uint8_t>> pixels_;
 };
 
 class Graphic : public Component {

@@ -98,8 +98,9 @@ void InputField::SetTextWithoutNotify(std::string_view text) { Assign(Filter({},
 
 std::string InputField::DisplayText() const
 {
-    if (!masked_) return text_;
-    return std::string(Split(text_).size(), '*');
+    std::string shown = masked_ ? std::string(Split(text_).size(), '*') : text_;
+    if (!masked_) shown += composition_;
+    return shown;
 }
 
 void InputField::SetContentType(ContentType type)
@@ -130,13 +131,25 @@ void InputField::DeactivateInputField()
 {
     if (!focused_) return;
     focused_ = false;
+    if (!composition_.empty()) {
+        composition_.clear();
+        UpdateVisuals();
+    }
     onEndEdit_.Invoke(text_);
 }
 
 void InputField::Type(std::string_view typed)
 {
     if (!focused_) return;
+    composition_.clear();
     Assign(Filter(text_, typed), true);
+}
+
+void InputField::SetComposition(std::string_view composing)
+{
+    if (!focused_ || composing == composition_) return;
+    composition_ = std::string(composing);
+    UpdateVisuals();
 }
 
 void InputField::Backspace()

@@ -41,7 +41,8 @@ public:
     // Filtered and cut to the limit; raises OnValueChanged when it changes.
     void SetText(std::string_view text);
     void SetTextWithoutNotify(std::string_view text);
-    // What the text element shows: the text, or one '*' per character when masked.
+    // What the text element shows: the text, or one '*' per character when
+    // masked, followed by the composition while there is one.
     std::string DisplayText() const;
 
     /* RULES */
@@ -63,6 +64,11 @@ public:
     void Type(std::string_view typed);
     // Removes the last character; ignored unless focused.
     void Backspace();
+    // The text an input method is still composing (not yet part of the
+    // text): shown after the text while focused, cleared when the editing
+    // ends or composed text arrives through Type(). Ignored unless focused.
+    void SetComposition(std::string_view composing);
+    const std::string& Composition() const { return composition_; }
 
     /* EVENTS */
     Event<const std::string&>& OnValueChanged() { return onValueChanged_; }
@@ -89,6 +95,7 @@ private:
     void UpdateVisuals();
 
     std::string text_;
+    std::string composition_;
     ContentType contentType_ = ContentType::Standard;
     int characterLimit_ = 0;
     bool masked_ = false;

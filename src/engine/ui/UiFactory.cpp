@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -28,6 +29,10 @@ Canvas* CreateRootCanvas(Scene& scene, std::string name, int sortingOrder)
     auto* canvas = object->AddComponent<Canvas>();
     canvas->SetSortingOrder(sortingOrder);
     object->AddComponent<GraphicRaycaster>();
+    auto* scaler = object->AddComponent<CanvasScaler>();
+    scaler->SetUiScaleMode(CanvasScaler::ScaleMode::ScaleWithScreenSize);
+    scaler->SetReferenceResolution(kReferenceResolution);
+    scaler->SetScreenMatchMode(CanvasScaler::ScreenMatchMode::Expand);
     return canvas;
 }
 

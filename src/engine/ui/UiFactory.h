@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "engine/core/Math.h"
+
 namespace engine {
 class Scene;
 class SceneObject;
@@ -25,7 +27,11 @@ class Button;
 RectTransform* CreateUiObject(SceneObject& parent, std::string name);
 // The same, stretched over the parent's whole rectangle.
 RectTransform* CreateStretchedUiObject(SceneObject& parent, std::string name);
-// A root object of the scene with a Canvas (covering the screen) and a GraphicRaycaster.
+// The screen size layouts are made for: root canvases scale with the screen
+// so that this size fits inside it (a 1080 × 1920 screen draws 1:1).
+inline constexpr Vec2 kReferenceResolution{1080, 1920};
+// A root object of the scene with a Canvas (covering the screen), a
+// GraphicRaycaster and a CanvasScaler for kReferenceResolution.
 Canvas* CreateRootCanvas(Scene& scene, std::string name, int sortingOrder = 0);
 // A nested canvas stretched over the parent, sorting on its own.
 Canvas* CreateNestedCanvas(SceneObject& parent, std::string name, int sortingOrder);

@@ -7,7 +7,8 @@
 #include "engine/ui/Selectable.h"
 #include "frame/Common.h"
 #include "frame/SceneGroupLoader.h"
-#include "live/LivePlayDebugArgument.h"
+#include "live/LivePlay.h"
+#include "live/LiveScenes.h"
 #include "training/MiniGameSceneArgumentDebug.h"
 
 namespace {
@@ -80,7 +81,7 @@ void DebugMenu::OnClickMiniGame(const Rows& items, int index)
 void DebugMenu::OnClickLive()
 {
     if (auto* hub = Common::Instance()) hub->SetSceneArgument(LivePlay::DebugSceneArgument{});
-    LoadDebugGroup({"LiveDebug", {Utilities::SceneRef{kLivePlayScenePath, "", true}}});
+    LoadDebugGroup({"LiveDebug", {Utilities::SceneRef{LiveScenes::kLivePlayScenePath, "", true}}});
 }
 
 void DebugMenu::OnClickDebugLiveSelect()

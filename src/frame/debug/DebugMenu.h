@@ -18,7 +18,6 @@ class Button;
 
 class DebugMenu : public engine::Component {
 public:
-    static constexpr const char* kLivePlayScenePath = "Assets/Scenes/LivePlay/LivePlay.unity";
     static constexpr const char* kDebugLiveSelectScenePath = "Assets/Scenes/DebugLiveSelect/DebugLiveSelect.unity";
 
     /* SET BY THE SCENE */

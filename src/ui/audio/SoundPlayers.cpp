@@ -1,6 +1,7 @@
 #include "ui/audio/SoundPlayers.h"
 
 #include "engine/tasks/Scheduler.h"
+#include "engine/ui/Selectable.h"
 #include "ui/audio/AudioManager.h"
 
 engine::Ref<AudioManager> SoundPlayerHub::audioManager;
@@ -10,6 +11,17 @@ void SoundPlayerHub::Clear()
 {
     audioManager.Reset();
     buttonSounds.reset();
+}
+
+void ButtonSoundPlayer::Awake()
+{
+    button = engine::Ref<engine::ui::Button>(GetComponent<engine::ui::Button>());
+    if (auto* b = button.Get()) listener_ = b->OnClick().Add([this] { OnClick(); });
+}
+
+void ButtonSoundPlayer::OnDestroy()
+{
+    if (auto* b = button.Get()) b->OnClick().Remove(listener_);
 }
 
 void PlayPushSound::PlayPush()

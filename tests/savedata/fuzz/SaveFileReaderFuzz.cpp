@@ -17,8 +17,8 @@
 
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
-#include "savedata/Encryptor.h"
-#include "savedata/LookupTable.h"
+#include "savedata/cipher/Encryptor.h"
+#include "savedata/cipher/LookupTable.h"
 #include "savedata/SaveDataLoaders.h"
 
 namespace {

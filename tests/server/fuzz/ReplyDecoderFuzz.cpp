@@ -17,8 +17,8 @@
 
 #include "engine/json/Json.h"
 #include "engine/platform/Log.h"
-#include "savedata/Encryptor.h"
-#include "savedata/LookupTable.h"
+#include "savedata/cipher/Encryptor.h"
+#include "savedata/cipher/LookupTable.h"
 #include "server/Server.h"
 #include "server/bodies/Bodies.h"
 

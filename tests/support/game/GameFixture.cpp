@@ -1,15 +1,19 @@
 #include "support/game/GameFixture.h"
 
+#include "engine/assets/AssetStore.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/SceneManager.h"
+#include "savedata/SaveDataLoaders.h"
 #include "server/Server.h"
 
 namespace tn_test {
 
 GameTest::GameTest()
 {
+    engine::assets::AssetStore::Shared().Reset();  // each boot adds the shipped catalogues afresh
     Common::Init();
     TN::Network::Server::Init();
+    LoginSaveDataLoader::Init();
     TN::Network::Server::SetLastResponse(engine::DateTime::MinValue(), 0);
     engine::Application::Reset();
     engine::Application::SetDataPath(dataDir_.Path());
@@ -20,6 +24,7 @@ GameTest::~GameTest()
 {
     engine_.reset();
     Common::Init();
+    LoginSaveDataLoader::Init();
     engine::Application::Reset();
 }
 

@@ -1,0 +1,58 @@
+#pragma once
+// WindowInput: the window's events (SDL's event queue) become the engine's
+// input, queued before the next frame as the injection API queues it:
+//   - the left mouse button is finger 0 (and the mouse device's button 0);
+//     the mouse's other buttons and its moves go to the mouse device;
+//   - touch screen fingers are touches of their own, numbered from the lowest
+//     free slot; the mouse events SDL makes up from touches are ignored;
+//   - typed text and the input method's composition go to the focused
+//     ui::InputField (backspace deletes, return ends the editing), and text
+//     input is on only while a field is focused;
+//   - focus changes reach InputSystem::SetApplicationFocus;
+//   - closing the window (or quitting) sets CloseRequested().
+// Points arrive in the frame's pixels (top-left origin; the renderer makes
+// SDL map window points onto the frame) and become Screen points
+// (lower-left origin).
+//
+//   engine::input::WindowInput events(engine.GetInput());
+//   while (!events.CloseRequested()) { events.Pump(); engine.Step(); }
+//
+// It works without a window too: events pushed into SDL's queue (tests) are
+// read the same way. This header stays free of SDL.
+
+#include <map>
+
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+
+namespace engine::input {
+
+class InputSystem;
+
+class WindowInput {
+public:
+    explicit WindowInput(InputSystem& input);
+    ~WindowInput();
+    WindowInput(const WindowInput&) = delete;
+    WindowInput& operator=(const WindowInput&) = delete;
+
+    // Reads every waiting event.
+    void Pump();
+    // The window was closed or the application asked to quit.
+    bool CloseRequested() const { return closeRequested_; }
+    // The window's drawable size changed (pixels).
+    Event<int, int> Resized;
+
+private:
+    Vec2 ToScreen(float x, float y) const;
+    int FreeSlot() const;
+    void UpdateTextInput();
+
+    InputSystem& input_;
+    bool closeRequested_ = false;
+    bool mouseDown_ = false;
+    bool textInput_ = false;
+    std::map<long long, int> fingers_;  // SDL's finger id -> our slot
+};
+
+}  // namespace engine::input

@@ -1,0 +1,629 @@
+#include "engine/render/Renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <numbers>
+#include <unordered_map>
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Window.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/WorldGeometry.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+
+namespace engine::render {
+
+uint32_t Picture::At(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+    const uint8_t* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+}
+
+namespace {
+
+constexpr int kTextCacheFrames = 120;  // a text picture unused this long is let go
+constexpr float kNearPlane = 0.01f;
+
+SDL_Color ToSdl(Color c)
+{
+    auto byte = [](float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255)); };
+    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+// Sprites drawn by the scene's sprite renderers.
+void SpriteRendererGeometry(const Camera& camera, WorldGeometrySink& sink)
+{
+    auto* engine = Engine::Current();
+    if (!engine) return;
+    for (auto* scene : engine->GetSceneManager().LoadedScenes())
+        for (auto* r : scene->FindComponents<SpriteRenderer>()) {
+            if (!r->IsActiveAndEnabled() || !r->sprite || !camera.DrawsLayer(r->Owner()->Layer())) continue;
+            Bounds b = r->LocalBounds();
+            const SceneObject* o = r->Owner();
+            Vec3 lo = b.Min(), hi = b.Max();
+            WorldVertex tl{o->LocalToWorld({lo.x, hi.y, 0}), Color::White(), {0, 0}};
+            WorldVertex tr{o->LocalToWorld({hi.x, hi.y, 0}), Color::White(), {1, 0}};
+            WorldVertex br{o->LocalToWorld({hi.x, lo.y, 0}), Color::White(), {1, 1}};
+            WorldVertex bl{o->LocalToWorld({lo.x, lo.y, 0}), Color::White(), {0, 1}};
+            WorldVertex quad[] = {tl, tr, br, tl, br, bl};
+            sink.AddTriangles(r->sprite, quad);
+        }
+}
+
+// The boxes of the scene's mesh renderers, in the colour and texture of
+// their first material; faces turned away from the camera are left out, and
+// each side is shaded a little so that the box reads as one.
+void MeshRendererGeometry(const Camera& camera, WorldGeometrySink& sink)
+{
+    auto* engine = Engine::Current();
+    if (!engine) return;
+    const Vec3 eye = camera.Owner() ? camera.Owner()->WorldPosition() : Vec3{};
+    const Vec3 forward = camera.Forward();
+    struct Face {
+        Vec3 normal, u, v;  // u, v: the face's axes, each half a side long
+        float shade;
+    };
+    static const Face kFaces[] = {
+        {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}, 1.0f},    {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}, 0.6f},
+        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}, 0.85f},   {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}, 0.8f},
+        {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}, 0.75f},  {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}, 0.9f},
+    };
+    for (auto* scene : engine->GetSceneManager().LoadedScenes())
+        for (auto* r : scene->FindComponents<MeshRenderer>()) {
+            if (!r->IsActiveAndEnabled() || !r->mesh || !camera.DrawsLayer(r->Owner()->Layer())) continue;
+            const Material* material = r->SharedMaterial(0);
+            Color base = material ? material->color : Color::White();
+            std::shared_ptr<const ui::Sprite> texture = material ? material->mainTexture : nullptr;
+            const SceneObject* o = r->Owner();
+            Bounds b = r->mesh->LocalBounds();
+            for (const Face& f : kFaces) {
+                Vec3 centre = b.center + f.normal.Scale(b.extents);
+                Vec3 u = f.u.Scale(b.extents), v = f.v.Scale(b.extents);
+                Vec3 worldCentre = o->LocalToWorld(centre);
+                Vec3 worldNormal = o->LocalToWorld(centre + f.normal) - worldCentre;
+                Vec3 view = camera.orthographic ? forward : worldCentre - eye;
+                if (Vec3::Dot(worldNormal, view) >= 0) continue;
+                Color c{base.r * f.shade, base.g * f.shade, base.b * f.shade, base.a};
+                WorldVertex tl{o->LocalToWorld(centre - u + v), c, {0, 0}};
+                WorldVertex tr{o->LocalToWorld(centre + u + v), c, {1, 0}};
+                WorldVertex br{o->LocalToWorld(centre + u - v), c, {1, 1}};
+                WorldVertex bl{o->LocalToWorld(centre - u - v), c, {0, 1}};
+                WorldVertex quad[] = {tl, tr, br, tl, br, bl};
+                sink.AddTriangles(texture, quad);
+            }
+        }
+}
+
+struct BuiltInSources {
+    BuiltInSources()
+    {
+        AddWorldGeometrySource("meshes", MeshRendererGeometry);
+        AddWorldGeometrySource("sprites", SpriteRendererGeometry);
+    }
+};
+
+}  // namespace
+
+struct Renderer::Impl : WorldGeometrySink {
+    SDL_Renderer* renderer = nullptr;
+    SDL_Surface* surface = nullptr;  // off screen: the picture drawn into
+    SDL_Texture* frameTexture = nullptr;  // with a window: the frame, at the Screen's size
+    bool offscreen = true;
+    std::filesystem::path fontFile;
+    std::map<int, TTF_Font*> fonts;
+    bool fontFailed = false;
+    int width = 0, height = 0;  // of the frame being drawn
+    long long frame = 0;
+
+    struct SpriteTexture {
+        std::weak_ptr<const ui::Sprite> sprite;
+        SDL_Texture* texture = nullptr;
+        bool opaque = false;  // every pixel has full alpha: copied without blending when drawn opaque
+    };
+    std::unordered_map<const ui::Sprite*, SpriteTexture> sprites;
+
+    struct TextKey {
+        std::string text;
+        int size;
+        int wrap;
+        int align;
+        bool operator<(const TextKey& o) const
+        {
+            return std::tie(size, wrap, align, text) < std::tie(o.size, o.wrap, o.align, o.text);
+        }
+    };
+    struct TextPicture {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        long long used = 0;
+    };
+    std::map<TextKey, TextPicture> texts;
+
+    // The triangles of one camera, before sorting.
+    struct Triangle {
+        std::shared_ptr<const ui::Sprite> texture;
+        SDL_Vertex v[3];
+        float depth;
+    };
+    const Camera* camera = nullptr;
+    std::vector<Triangle> triangles;
+
+    ~Impl() override
+    {
+        for (auto& [p, t] : sprites) SDL_DestroyTexture(t.texture);
+        for (auto& [k, t] : texts) SDL_DestroyTexture(t.texture);
+        for (auto& [s, f] : fonts) TTF_CloseFont(f);
+        if (frameTexture) SDL_DestroyTexture(frameTexture);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+        TTF_Quit();
+    }
+
+    /* TARGET */
+    bool PrepareTarget()
+    {
+        width = ui::Screen::Width();
+        height = ui::Screen::Height();
+        if (offscreen && (!surface || surface->w != width || surface->h != height)) {
+            for (auto& [p, t] : sprites) SDL_DestroyTexture(t.texture);
+            for (auto& [k, t] : texts) SDL_DestroyTexture(t.texture);
+            sprites.clear();
+            texts.clear();
+            if (renderer) SDL_DestroyRenderer(renderer);
+            if (surface) SDL_FreeSurface(surface);
+            surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+            renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+            if (!renderer) {
+                Log::Error("renderer: no off-screen picture of {} x {}: {}", width, height, SDL_GetError());
+                return false;
+            }
+        }
+        if (!offscreen) {
+            int tw = 0, th = 0;
+            if (frameTexture) SDL_QueryTexture(frameTexture, nullptr, nullptr, &tw, &th);
+            if (!frameTexture || tw != width || th != height) {
+                if (frameTexture) SDL_DestroyTexture(frameTexture);
+                frameTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+                if (!frameTexture) {
+                    Log::Error("renderer: no frame of {} x {}: {}", width, height, SDL_GetError());
+                    return false;
+                }
+            }
+            SDL_SetRenderTarget(renderer, frameTexture);
+        }
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        return true;
+    }
+
+    /* TEXTURES */
+    SDL_Texture* TextureOf(const std::shared_ptr<const ui::Sprite>& sprite, bool* opaque = nullptr)
+    {
+        if (!sprite || !sprite->Pixels()) return nullptr;
+        auto it = sprites.find(sprite.get());
+        if (it != sprites.end() && !it->second.sprite.expired()) {
+            if (opaque) *opaque = it->second.opaque;
+            return it->second.texture;
+        }
+        if (it != sprites.end()) {
+            SDL_DestroyTexture(it->second.texture);
+            sprites.erase(it);
+        }
+        int w = static_cast<int>(sprite->Size().x), h = static_cast<int>(sprite->Size().y);
+        SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (!t) return nullptr;
+        const auto& pixels = *sprite->Pixels();
+        SDL_UpdateTexture(t, nullptr, pixels.data(), w * 4);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        bool allOpaque = true;
+        for (size_t i = 3; i < pixels.size() && allOpaque; i += 4) allOpaque = pixels[i] == 255;
+        sprites[sprite.get()] = {sprite, t, allOpaque};
+        if (opaque) *opaque = allOpaque;
+        return t;
+    }
+
+    void ForgetUnused()
+    {
+        for (auto it = sprites.begin(); it != sprites.end();) {
+            if (it->second.sprite.expired()) {
+                SDL_DestroyTexture(it->second.texture);
+                it = sprites.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (auto it = texts.begin(); it != texts.end();) {
+            if (frame - it->second.used > kTextCacheFrames) {
+                SDL_DestroyTexture(it->second.texture);
+                it = texts.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    TTF_Font* Font(int size)
+    {
+        if (fontFailed) return nullptr;
+        size = std::clamp(size, 1, 512);
+        if (auto it = fonts.find(size); it != fonts.end()) return it->second;
+        TTF_Font* f = TTF_OpenFont(fontFile.c_str(), size);
+        if (!f) {
+            Log::Error("renderer: font {} does not open: {}", fontFile.string(), TTF_GetError());
+            fontFailed = true;
+            return nullptr;
+        }
+        fonts[size] = f;
+        return f;
+    }
+
+    /* GEOMETRY */
+    SDL_FPoint ToTarget(Vec2 screen) const { return {screen.x, static_cast<float>(height) - screen.y}; }
+
+    void Geometry(SDL_Texture* texture, const SDL_Vertex* v, int count, const int* indices = nullptr, int indexCount = 0)
+    {
+        if (texture) {
+            SDL_SetTextureColorMod(texture, 255, 255, 255);  // the vertices carry the colour
+            SDL_SetTextureAlphaMod(texture, 255);
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        }
+        SDL_RenderGeometry(renderer, texture, v, count, indices, indexCount);
+    }
+
+    void AddTriangles(std::shared_ptr<const ui::Sprite> texture, std::span<const WorldVertex> vertices) override
+    {
+        for (size_t i = 0; i + 2 < vertices.size(); i += 3) {
+            Triangle t;
+            t.texture = texture;
+            float depth = 0;
+            bool visible = true;
+            for (int k = 0; k < 3; ++k) {
+                const WorldVertex& w = vertices[i + static_cast<size_t>(k)];
+                Vec3 s = camera->WorldToScreenPoint(w.position);
+                if (!(s.z > kNearPlane) && !camera->orthographic) visible = false;
+                t.v[k].position = ToTarget({s.x, s.y});
+                t.v[k].color = ToSdl(w.color);
+                t.v[k].tex_coord = {w.uv.x, w.uv.y};
+                depth += s.z;
+            }
+            if (!visible) continue;
+            t.depth = depth / 3;
+            triangles.push_back(std::move(t));
+        }
+    }
+
+    void DrawCamera(const Camera& c)
+    {
+        camera = &c;
+        triangles.clear();
+        CollectWorldGeometry(c, *this);
+        std::stable_sort(triangles.begin(), triangles.end(),
+                         [](const Triangle& a, const Triangle& b) { return a.depth > b.depth; });
+        for (auto& t : triangles) Geometry(TextureOf(t.texture), t.v, 3);
+        triangles.clear();
+        camera = nullptr;
+    }
+
+    void DrawScene()
+    {
+        std::vector<Camera*> bases;
+        for (auto* c : Camera::AllCameras())
+            if (c->RenderType() == CameraRenderType::Base) bases.push_back(c);
+        std::stable_sort(bases.begin(), bases.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+        for (auto* base : bases) {
+            DrawCamera(*base);
+            for (auto& overlay : base->CameraStack())
+                if (auto* o = overlay.Get(); o && o->IsActiveAndEnabled()) DrawCamera(*o);
+        }
+    }
+
+    /* UI */
+    // The clip of the RectMask2Ds above the object, in target pixels; false when none clips it.
+    bool ClipOf(const SceneObject* object, SDL_Rect& clip) const
+    {
+        bool any = false;
+        float x0 = 0, y0 = 0, x1 = static_cast<float>(width), y1 = static_cast<float>(height);
+        for (auto* o = object; o; o = o->Parent())
+            for (auto* m : o->GetComponents<ui::RectMask2D>()) {
+                if (!m->IsEnabled()) continue;
+                auto* r = m->GetComponent<ui::RectTransform>();
+                if (!r) continue;
+                Rect w = r->WorldRect();
+                x0 = std::max(x0, w.x), x1 = std::min(x1, w.XMax());
+                y0 = std::max(y0, w.y), y1 = std::min(y1, w.YMax());
+                any = true;
+            }
+        if (!any) return false;
+        clip.x = static_cast<int>(std::floor(x0));
+        clip.y = static_cast<int>(std::floor(static_cast<float>(height) - y1));
+        clip.w = std::max(0, static_cast<int>(std::ceil(x1 - x0)));
+        clip.h = std::max(0, static_cast<int>(std::ceil(y1 - y0)));
+        return true;
+    }
+
+    // The rectangle's corners on the screen (lower-left, upper-left, upper-right,
+    // lower-right), turned by the object's rotation about its pivot.
+    static std::array<Vec2, 4> Corners(const ui::RectTransform& rect)
+    {
+        auto world = rect.GetWorldCorners();
+        std::array<Vec2, 4> c;
+        for (int i = 0; i < 4; ++i) c[i] = {world[i].x, world[i].y};
+        float angle = rect.Owner()->WorldRotation().EulerAngles().z;
+        if (std::fabs(angle) > 1e-3f) {
+            Vec2 pivot = c[0] + (c[3] - c[0]) * rect.Pivot().x + (c[1] - c[0]) * rect.Pivot().y;
+            float rad = angle * std::numbers::pi_v<float> / 180, cs = std::cos(rad), sn = std::sin(rad);
+            for (auto& p : c) {
+                Vec2 d = p - pivot;
+                p = pivot + Vec2{d.x * cs - d.y * sn, d.x * sn + d.y * cs};
+            }
+        }
+        return c;
+    }
+
+    void DrawImage(const ui::Image& image, Color color)
+    {
+        auto* rect = image.GetRectTransform();
+        if (!rect) return;
+        auto c = Corners(*rect);  // ll, ul, ur, lr
+        bool opaque = false;
+        SDL_Texture* texture = TextureOf(image.GetSprite(), &opaque);
+        SDL_Color col = ToSdl(color);
+        auto vertex = [&](Vec2 p, float u, float v) { return SDL_Vertex{ToTarget(p), col, {u, v}}; };
+        auto at = [&](float fx, float fy) {  // a point of the rectangle by fractions from its lower-left corner
+            return c[0] + (c[3] - c[0]) * fx + (c[1] - c[0]) * fy;
+        };
+        float fill = image.GetType() == ui::Image::Type::Filled ? Clamp01(image.FillAmount()) : 1.0f;
+        if (fill <= 0) return;
+        auto method = image.GetFillMethod();
+        if (fill >= 1 || method == ui::Image::FillMethod::Horizontal || method == ui::Image::FillMethod::Vertical) {
+            float fx = method == ui::Image::FillMethod::Horizontal ? fill : 1.0f;
+            float fy = method == ui::Image::FillMethod::Vertical ? fill : 1.0f;
+            if (fill >= 1) fx = fy = 1;
+            if (c[0].x == c[1].x && c[0].y == c[3].y) {
+                // Not turned: a copy of (part of) the texture, exact at any size.
+                Vec2 lo = at(0, 0), hi = at(fx, fy);
+                SDL_FRect dst{lo.x, static_cast<float>(height) - hi.y, hi.x - lo.x, hi.y - lo.y};
+                if (!texture) {
+                    SDL_SetRenderDrawColor(renderer, col.r, col.g, col.b, col.a);
+                    SDL_RenderFillRectF(renderer, &dst);
+                    return;
+                }
+                int tw = 0, th = 0;
+                SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+                SDL_Rect src{0, static_cast<int>(std::lround(static_cast<float>(th) * (1 - fy))),
+                             static_cast<int>(std::lround(static_cast<float>(tw) * fx)),
+                             static_cast<int>(std::lround(static_cast<float>(th) * fy))};
+                SDL_SetTextureColorMod(texture, col.r, col.g, col.b);
+                SDL_SetTextureAlphaMod(texture, col.a);
+                SDL_SetTextureBlendMode(texture, opaque && col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                SDL_RenderCopyF(renderer, texture, &src, &dst);
+                return;
+            }
+            SDL_Vertex v[4] = {vertex(at(0, 0), 0, 1), vertex(at(0, fy), 0, 1 - fy), vertex(at(fx, fy), fx, 1 - fy),
+                               vertex(at(fx, 0), fx, 1)};
+            static const int kQuad[] = {0, 1, 2, 0, 2, 3};
+            Geometry(texture, v, 4, kQuad, 6);
+            return;
+        }
+        // Radial: a fan from the centre (360), the bottom middle (180) or the
+        // lower-left corner (90), clockwise from the top.
+        float span = method == ui::Image::FillMethod::Radial360 ? 360.0f : method == ui::Image::FillMethod::Radial180 ? 180.0f : 90.0f;
+        Vec2 originF = method == ui::Image::FillMethod::Radial360 ? Vec2{0.5f, 0.5f}
+                       : method == ui::Image::FillMethod::Radial180 ? Vec2{0.5f, 0} : Vec2{0, 0};
+        float start = method == ui::Image::FillMethod::Radial180 ? -90.0f : 0.0f;
+        int steps = std::max(2, static_cast<int>(std::ceil(span * fill / 6)));
+        std::vector<SDL_Vertex> v;
+        v.push_back(vertex(at(originF.x, originF.y), originF.x, 1 - originF.y));
+        for (int i = 0; i <= steps; ++i) {
+            float a = (start + span * fill * static_cast<float>(i) / static_cast<float>(steps)) * std::numbers::pi_v<float> / 180;
+            // Along the direction, out to the rectangle's edge.
+            float dx = std::sin(a), dy = std::cos(a);
+            float tx = dx > 1e-6f ? (1 - originF.x) / dx : dx < -1e-6f ? -originF.x / dx : 1e9f;
+            float ty = dy > 1e-6f ? (1 - originF.y) / dy : dy < -1e-6f ? -originF.y / dy : 1e9f;
+            float t = std::min(tx, ty);
+            float fx = Clamp01(originF.x + dx * t), fy = Clamp01(originF.y + dy * t);
+            v.push_back(vertex(at(fx, fy), fx, 1 - fy));
+        }
+        std::vector<int> idx;
+        for (int i = 1; i + 1 < static_cast<int>(v.size()); ++i) idx.insert(idx.end(), {0, i, i + 1});
+        Geometry(texture, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+    }
+
+    TextPicture* TextOf(const std::string& text, int size, int wrap, ui::Text::Anchor alignment)
+    {
+        int align = static_cast<int>(alignment) % 3;  // left, centre, right
+        TextKey key{text, size, wrap, align};
+        if (auto it = texts.find(key); it != texts.end()) {
+            it->second.used = frame;
+            return &it->second;
+        }
+        TTF_Font* font = Font(size);
+        if (!font) return nullptr;
+        TTF_SetFontWrappedAlign(font, align == 0 ? TTF_WRAPPED_ALIGN_LEFT : align == 1 ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_RIGHT);
+        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
+                                                        static_cast<Uint32>(std::max(wrap, 1)));
+        if (!s) return nullptr;
+        SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
+        TextPicture picture{t, s->w, s->h, frame};
+        SDL_FreeSurface(s);
+        if (!t) return nullptr;
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        return &(texts[key] = picture);
+    }
+
+    void DrawText(const ui::Text& text, Color color)
+    {
+        const std::string& content = text.GetText();
+        auto* rect = text.GetRectTransform();
+        if (content.empty() || !rect || fontFile.empty()) return;
+        Rect box = rect->WorldRect();
+        Vec2 local = rect->Size();
+        float scale = local.x > 0 ? box.width / local.x : 1.0f;
+        int wrap = std::max(1, static_cast<int>(box.width));
+        int size = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.FontSize()) * scale)));
+        TextPicture* picture = nullptr;
+        if (text.ResizeTextForBestFit()) {
+            size = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.ResizeTextMaxSize()) * scale)));
+            while ((picture = TextOf(content, size, wrap, text.Alignment())) && size > 4 &&
+                   (picture->h > box.height || picture->w > box.width))
+                size = std::max(4, size * 9 / 10);
+        } else {
+            picture = TextOf(content, size, wrap, text.Alignment());
+        }
+        if (!picture) return;
+        int anchor = static_cast<int>(text.Alignment());
+        int column = anchor % 3, row = anchor / 3;  // row 0: upper
+        float x = box.x + (box.width - static_cast<float>(picture->w)) * (static_cast<float>(column) / 2);
+        float top = box.YMax() - (box.height - static_cast<float>(picture->h)) * (static_cast<float>(row) / 2);
+        SDL_FRect dst{x, static_cast<float>(height) - top, static_cast<float>(picture->w), static_cast<float>(picture->h)};
+        SDL_Color col = ToSdl(color);
+        SDL_SetTextureColorMod(picture->texture, col.r, col.g, col.b);
+        SDL_SetTextureAlphaMod(picture->texture, col.a);
+        SDL_RenderCopyF(renderer, picture->texture, nullptr, &dst);
+    }
+
+    void DrawUi()
+    {
+        for (auto* graphic : ui::CollectDrawOrder()) {
+            Color color = graphic->GetColor();
+            color.a *= ui::GroupAlpha(graphic->Owner());
+            if (color.a <= 0) continue;
+            SDL_Rect clip;
+            bool clipped = ClipOf(graphic->Owner(), clip);
+            if (clipped) SDL_RenderSetClipRect(renderer, &clip);
+            if (auto* image = dynamic_cast<const ui::Image*>(graphic)) DrawImage(*image, color);
+            else if (auto* text = dynamic_cast<const ui::Text*>(graphic)) DrawText(*text, color);
+            if (clipped) SDL_RenderSetClipRect(renderer, nullptr);
+        }
+    }
+
+    void Draw()
+    {
+        static BuiltInSources builtIn;
+        if (!PrepareTarget()) return;
+        ++frame;
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        if (Engine::Current()) {
+            DrawScene();
+            DrawUi();
+        }
+        ForgetUnused();
+    }
+
+    // With a window: the frame, letterboxed into the window.
+    void Present()
+    {
+        if (offscreen || !frameTexture) return;
+        SDL_SetRenderTarget(renderer, nullptr);
+        SDL_RenderSetLogicalSize(renderer, width, height);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderCopy(renderer, frameTexture, nullptr, nullptr);
+        SDL_RenderPresent(renderer);
+        // The window stays the target between frames, so that SDL maps the
+        // window's mouse and touch points onto the frame.
+    }
+
+    Picture Read() const
+    {
+        Picture p;
+        if (!renderer) return p;
+        if (!offscreen) SDL_SetRenderTarget(renderer, frameTexture);
+        int w = width, h = height;
+        p.width = w;
+        p.height = h;
+        p.rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+        if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, p.rgba.data(), w * 4) != 0) p = {};
+        return p;
+    }
+};
+
+Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Renderer::~Renderer() = default;
+
+namespace {
+bool StartTtf(std::string* error)
+{
+    if (TTF_Init() != 0) {
+        if (error) *error = TTF_GetError();
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+std::unique_ptr<Renderer> Renderer::CreateOffscreen(Options options, std::string* error)
+{
+    if (!StartTtf(error)) return nullptr;
+    auto impl = std::make_unique<Impl>();
+    impl->fontFile = std::move(options.font);
+    if (!impl->PrepareTarget()) {
+        if (error) *error = SDL_GetError();
+        return nullptr;
+    }
+    return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
+}
+
+std::unique_ptr<Renderer> Renderer::CreateForWindow(platform::Window& window, Options options, std::string* error)
+{
+    if (!StartTtf(error)) return nullptr;
+    auto* sdlWindow = static_cast<SDL_Window*>(window.NativeHandle());
+    SDL_Renderer* r = SDL_CreateRenderer(sdlWindow, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!r) r = SDL_CreateRenderer(sdlWindow, -1, SDL_RENDERER_SOFTWARE);
+    if (!r) {
+        if (error) *error = SDL_GetError();
+        TTF_Quit();
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->renderer = r;
+    impl->offscreen = false;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    impl->fontFile = std::move(options.font);
+    return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
+}
+
+void Renderer::Draw() { impl_->Draw(); }
+
+void Renderer::Present() { impl_->Present(); }
+
+Picture Renderer::ReadPixels() const { return impl_->Read(); }
+
+bool Renderer::SavePng(const std::filesystem::path& file, std::string* error) const
+{
+    Picture p = ReadPixels();
+    if (p.rgba.empty()) {
+        if (error) *error = "nothing was drawn";
+        return false;
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(p.rgba.data(), p.width, p.height, 32, p.width * 4,
+                                                        SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        if (error) *error = SDL_GetError();
+        return false;
+    }
+    bool ok = IMG_SavePNG(s, file.c_str()) == 0;
+    if (!ok && error) *error = IMG_GetError();
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+size_t Renderer::CachedTextureCount() const { return impl_->sprites.size() + impl_->texts.size(); }
+
+}  // namespace engine::render

@@ -1,0 +1,417 @@
+#include "training/TrainingScenes.h"
+#include "training/TrainingLook.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/assets/ObjectTemplates.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/UiFactory.h"
+#include "frame/CommonWindowAnimation.h"
+#include "live/GameTime.h"
+#include "training/GameBpm.h"
+#include "training/MiniGameManager.h"
+#include "training/MiniGameUI.h"
+#include "training/ScoreMeter.h"
+#include "training/SimpleAnimationPlayer.h"
+#include "training/TrainingScreens.h"
+#include "training/dance/DanceGame.h"
+#include "training/dance/DanceScene.h"
+#include "ui/SwipeGestureRecognizer.h"
+#include "ui/TouchGestureRecognizer.h"
+#include "training/MiniGameAutoInput.h"
+#if TN_DEBUG_TOOLS
+#include "training/debug/MiniGameDebug.h"
+#include "training/debug/MiniGameDebugScenes.h"
+#endif
+
+namespace Training {
+namespace {
+
+using engine::AnimatorController;
+using engine::SceneObject;
+using engine::Vec2;
+namespace ui = engine::ui;
+
+constexpr const char* kScoreLine = "Training/ScoreLine";
+constexpr const char* kDanceTrainer = "Training/Dance/Trainer";
+constexpr const char* kDanceCats = "Training/Dance/Cats";
+
+template <typename T>
+T* Stretched(T* part)
+{
+    part->template GetComponent<ui::RectTransform>()->Stretch();
+    return part;
+}
+
+ui::RectTransform* Place(ui::RectTransform* rect, Vec2 position, Vec2 size)
+{
+    rect->SetAnchoredPosition(position);
+    rect->SetSizeDelta(size);
+    return rect;
+}
+
+template <typename T>
+T* Placed(T* part, Vec2 position, Vec2 size)
+{
+    Place(part->template GetComponent<ui::RectTransform>(), position, size);
+    return part;
+}
+
+ui::Button* LabelledButton(SceneObject& parent, const char* name, const char* label, Vec2 position, Vec2 size)
+{
+    auto* button = Placed(ui::CreateButton(parent, name), position, size);
+    auto* text = Caption(*button->Owner(), "Label", label);
+    text->GetComponent<ui::RectTransform>()->Stretch();
+    return button;
+}
+
+std::shared_ptr<const AnimatorController> BannerController()
+{
+    auto c = std::make_shared<AnimatorController>();
+    c->AddTrigger("LessonStart");
+    c->AddTrigger("LessonFinish");
+    auto& base = c->AddLayer("Base Layer");
+    base.AddState("NoneMotion", 1.0, true);
+    base.AddState("LessonStart", 1.0);
+    base.AddState("LessonFinish", 1.0);
+    base.AddTransition("NoneMotion", "LessonStart").When("LessonStart");
+    base.AddTransition("NoneMotion", "LessonFinish").When("LessonFinish");
+    base.AddTransition("LessonStart", "NoneMotion").AtExitTime();
+    base.AddTransition("LessonFinish", "NoneMotion").AtExitTime();
+    return c;
+}
+
+std::shared_ptr<const AnimatorController> OneShotController(const char* trigger, const char* state, double seconds)
+{
+    auto c = std::make_shared<AnimatorController>();
+    c->AddTrigger(trigger);
+    c->AddFloat("Speed");
+    auto& base = c->AddLayer("Base Layer");
+    base.AddState("Idle", 1.0, true);
+    base.AddState(state, seconds);
+    base.AddTransition("", state).When(trigger);
+    base.AddTransition(state, "Idle").AtExitTime();
+    return c;
+}
+
+std::shared_ptr<const AnimatorController> SeekBarController()
+{
+    auto c = std::make_shared<AnimatorController>();
+    c->AddTrigger("Play");
+    c->AddTrigger("Stop");
+    c->AddFloat("Speed");
+    auto& base = c->AddLayer("Base Layer");
+    base.AddState("Stopped", 1.0, true);
+    base.AddState("Run", 1.0);
+    base.AddTransition("", "Run").When("Play");
+    base.AddTransition("", "Stopped").When("Stop");
+    base.AddTransition("Run", "Stopped").AtExitTime();
+    return c;
+}
+
+// The trainer and the cats: a pose trigger per move, back to waiting after it.
+std::shared_ptr<const AnimatorController> DancerController(bool trainer)
+{
+    auto c = std::make_shared<AnimatorController>();
+    for (const char* t : {"Wait", "Up", "Down", "Left", "Right"}) c->AddTrigger(t);
+    c->AddTrigger(trainer ? "UpDown" : "Miss");
+    c->AddFloat("Speed");
+    if (!trainer)
+        for (const char* b : {"_face_success_up", "_face_success_down", "_face_success_right", "_face_success_left"})
+            c->AddBool(b);
+    auto& base = c->AddLayer("Base Layer");
+    base.AddState("Wait", 1.0, true);
+    for (const char* s : {"Up", "Down", "Left", "Right"}) {
+        base.AddState(s, 0.4);
+        base.AddTransition("", s).When(s);
+        base.AddTransition(s, "Wait").AtExitTime();
+    }
+    const char* extra = trainer ? "UpDown" : "Miss";
+    base.AddState(extra, 0.5);
+    base.AddTransition("", extra).When(extra);
+    base.AddTransition(extra, "Wait").AtExitTime();
+    base.AddTransition("", "Wait").When("Wait");
+    return c;
+}
+
+std::shared_ptr<const AnimatorController> EffectController()
+{
+    auto c = std::make_shared<AnimatorController>();
+    auto& base = c->AddLayer("Base Layer");
+    base.AddState("Idle", 1.0, true);
+    for (const char* t : {"Up", "Right", "Down", "Left", "Next", "Wait"}) {
+        c->AddTrigger(t);
+        base.AddState(t, 0.3);
+        base.AddTransition("", t).When(t);
+        base.AddTransition(t, "Idle").AtExitTime();
+    }
+    return c;
+}
+
+CommonWindowAnimation* WindowAnimation(SceneObject& window)
+{
+    auto* animator = window.AddComponent<engine::Animator>();
+    animator->SetController(CommonWindowAnimation::MakeController(0.2, 0.2));
+    auto* animation = window.AddComponent<CommonWindowAnimation>();
+    animation->windowAnimator = engine::Ref<engine::Animator>(animator);
+    return animation;
+}
+
+}  // namespace
+
+ScoreMeter* BuildScoreMeter(SceneObject& parent, engine::Vec2 position)
+{
+    auto* rect = Place(ui::CreateUiObject(parent, "ScoreMeter"), position, {900, 60});
+    auto* object = rect->Owner();
+    auto* meter = object->AddComponent<ScoreMeter>();
+    auto* sliderObject = ui::CreateStretchedUiObject(*object, "ScoreSlider")->Owner();
+    auto* back = sliderObject->AddComponent<ui::Image>();
+    back->SetColor({0.15f, 0.15f, 0.2f, 1});
+    auto* slider = sliderObject->AddComponent<ui::Slider>();
+    slider->SetInteractable(false);
+    auto* fill = ui::CreateStretchedUiObject(*sliderObject, "Fill");
+    auto* gauge = fill->Owner()->AddComponent<ui::Image>();
+    slider->SetFillRect(fill);
+    meter->scoreSlider = engine::Ref<ui::Slider>(slider);
+    meter->scoreGauge = engine::Ref<ui::Image>(gauge);
+    meter->fillStartPoint = engine::Ref<ui::RectTransform>(Place(ui::CreateUiObject(*object, "FillStart"), {-450, 0}, {1, 1}));
+    meter->fillEndPoint = engine::Ref<ui::RectTransform>(Place(ui::CreateUiObject(*object, "FillEnd"), {450, 0}, {1, 1}));
+    auto* clear = ui::CreateImage(*object, "ClearMark");
+    clear->SetColor({1, 0.85f, 0.2f, 1});
+    meter->clearRectTransform = engine::Ref<ui::RectTransform>(Place(clear->GetComponent<ui::RectTransform>(), {-450, 40}, {12, 40}));
+    meter->lineObject = kScoreLine;
+    meter->startGaugeMaterial = {0.55f, 0.55f, 0.6f, 1};
+    meter->gaugeMaterials = {{0.4f, 0.7f, 1, 1}, {0.4f, 0.9f, 0.5f, 1}, {1, 0.6f, 0.3f, 1}, {1, 0.4f, 0.7f, 1}};
+    meter->lineMaterials = {{1, 1, 1, 1}, {1, 0.85f, 0.2f, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}};
+    meter->lineProperties = {{30, 0, 0}, {60, 1, 1}, {90, 2, 2}, {100, 3, 3}};
+    return meter;
+}
+
+namespace {
+
+void BuildDanceScene(engine::Scene& scene)
+{
+    auto* canvas = ui::CreateRootCanvas(scene, "GameCanvas", 0);
+    auto* root = canvas->Owner();
+    auto* backdrop = ui::CreateStretchedUiObject(*root, "Background")->Owner()->AddComponent<ui::Image>();
+    backdrop->SetColor({0.98f, 0.86f, 0.9f, 1});
+
+    auto* gameObject = scene.CreateObject("DanceGame");
+    auto* manager = gameObject->AddComponent<MiniGameManager>();
+    auto* scores = gameObject->AddComponent<MiniGameScoreManager>();
+    auto* clock = gameObject->AddComponent<GameTime>();
+    auto* beat = gameObject->AddComponent<GameBpm>();
+    auto* game = gameObject->AddComponent<DanceGame>();
+    manager->scoreManager = engine::Ref<MiniGameScoreManager>(scores);
+    manager->gameTime = engine::Ref<GameTime>(clock);
+    manager->gameBpm = engine::Ref<GameBpm>(beat);
+    manager->singleStartAddressName = "TrainingDance";
+    manager->leaveWaitTime = 1;
+
+    auto* input = scene.CreateObject("DanceInput");
+    game->inputManager = engine::Ref<TouchGestureRecognizer>(input->AddComponent<TouchGestureRecognizer>());
+    game->swipe = engine::Ref<SwipeGestureRecognizer>(input->AddComponent<SwipeGestureRecognizer>());
+    auto* sectors = input->AddComponent<SwipeRecognizerHelper>();
+    for (float angle : {0.0f, 90.0f, 180.0f, 270.0f}) sectors->anglePropertys.emplace_back(45.0f, angle);
+    game->swipeSupport = engine::Ref<SwipeRecognizerHelper>(sectors);
+
+    game->trainerStorage = engine::Ref<SceneObject>(Place(ui::CreateUiObject(*root, "TrainerStorage"), {0, 420}, {400, 500})->Owner());
+    game->characterStorage = engine::Ref<SceneObject>(Place(ui::CreateUiObject(*root, "CharacterStorage"), {0, -80}, {1000, 300})->Owner());
+
+    // Eight beat marks: the odd bar above, the even bar below.
+    auto* marks = Place(ui::CreateUiObject(*root, "BeatMarks"), {0, -420}, {1000, 260})->Owner();
+    auto* draw = marks->AddComponent<DanceDrawBeat>();
+    for (int n = 0; n < DanceDrawBeat::kMarks; ++n) {
+        Vec2 at{-330.0f + 220.0f * static_cast<float>(n % 4), n < 4 ? 60.0f : -80.0f};
+        auto* slot = Place(ui::CreateUiObject(*marks, "Beat" + std::to_string(n)), at, {120, 120})->Owner();
+        auto* circle = Placed(ui::CreateImage(*slot, "Circle"), {0, 0}, {70, 70});
+        circle->SetSprite(engine::assets::ShippedSprite("Training/Picture/Dance/Beat"));
+        auto* arrow = Placed(ui::CreateImage(*slot, "Arrow"), {0, 0}, {100, 100});
+
+        auto* judge = Placed(ui::CreateImage(*slot, "Judge"), {40, 40}, {50, 50});
+        draw->circleBeatImages[static_cast<size_t>(n)] = engine::Ref<ui::Image>(circle);
+        draw->arrowBeatImages[static_cast<size_t>(n)] = engine::Ref<ui::Image>(arrow);
+        draw->judgementImages[static_cast<size_t>(n)] = engine::Ref<ui::Image>(judge);
+    }
+    const char* arrows[] = {"Training/Picture/Dance/ArrowUp", "Training/Picture/Dance/ArrowRight", "Training/Picture/Dance/ArrowDown",
+                            "Training/Picture/Dance/ArrowLeft"};
+    for (size_t i = 0; i < 4; ++i) draw->arrowsSprite[i] = engine::assets::ShippedSprite(arrows[i]);
+    draw->judgesSprite = {engine::assets::ShippedSprite("Training/Picture/Dance/Good"),
+                          engine::assets::ShippedSprite("Training/Picture/Dance/Bad")};
+    game->drawBeat = engine::Ref<DanceDrawBeat>(draw);
+
+    auto* area = Place(ui::CreateUiObject(*root, "SlideArea"), {0, -720}, {1000, 200})->Owner();
+    area->AddComponent<ui::Image>()->SetColor({1, 1, 1, 0.6f});
+    auto* slide = area->AddComponent<SlideArea>();
+    slide->lessonText = engine::Ref<SceneObject>(Stretched(Caption(*area, "LessonText", "レッスン", 64))->Owner());
+    slide->danceText = engine::Ref<SceneObject>(Stretched(Caption(*area, "DanceText", "ダンス！", 64))->Owner());
+    slide->colorChanger = engine::Ref<DanceSpriteColorChanger>(area->AddComponent<DanceSpriteColorChanger>());
+    game->swipeArea = engine::Ref<SlideArea>(slide);
+
+    auto* seek = Place(ui::CreateUiObject(*root, "SeekBar"), {0, 180}, {900, 16})->Owner();
+    seek->AddComponent<ui::Image>()->SetColor({0.9f, 0.5f, 0.7f, 1});
+    auto* seekAnimator = seek->AddComponent<engine::Animator>();
+    seekAnimator->SetController(SeekBarController());
+    auto* seekPlayer = seek->AddComponent<SimpleAnimationPlayer>();
+    seekPlayer->SetAnimator(seekAnimator);
+    seekPlayer->playParameter = "Play";
+    seekPlayer->stopParameter = "Stop";
+    seekPlayer->useSpeed = true;
+    seekPlayer->SetClip(std::make_shared<SimpleAnimationPlayer::AnimationClip>(SimpleAnimationPlayer::AnimationClip{"SeekBar", 1.0f}));
+    game->seekbarPlayer = engine::Ref<SimpleAnimationPlayer>(seekPlayer);
+
+    auto* clear = Place(ui::CreateUiObject(*root, "ClearParticle"), {0, 600}, {300, 100})->Owner();
+    Stretched(Caption(*clear, "Text", "CLEAR!", 64));
+    clear->SetActive(false);
+    game->clearParticle = engine::Ref<SceneObject>(clear);
+
+    auto* hudCanvas = ui::CreateRootCanvas(scene, "HudCanvas", 10);
+    BuildMiniGameHud(*hudCanvas->Owner(), *manager);
+
+#if TN_DEBUG_TOOLS
+    // The debug overlay: a start, finish and auto-play panel (auto off until switched on).
+    auto* debugObject = Place(ui::CreateUiObject(*hudCanvas->Owner(), "DanceDebug"), {-360, -880}, {340, 120})->Owner();
+    auto* panel = debugObject->AddComponent<MiniGameDebug>();
+    auto* toggleObject = Place(ui::CreateUiObject(*debugObject, "AutoToggle"), {-100, 0}, {120, 80})->Owner();
+    toggleObject->AddComponent<ui::Image>()->SetColor({0.9f, 0.9f, 0.9f, 0.6f});
+    panel->autoToggle = engine::Ref<ui::Toggle>(toggleObject->AddComponent<ui::Toggle>());
+    Stretched(Caption(*toggleObject, "Label", "AUTO", 28));
+    panel->goodText = engine::Ref<ui::Text>(Placed(Caption(*debugObject, "Good", "", 28), {80, 20}, {160, 40}));
+    panel->badText = engine::Ref<ui::Text>(Placed(Caption(*debugObject, "Bad", "", 28), {80, -20}, {160, 40}));
+    auto* danceDebug = debugObject->AddComponent<DanceDebug>();
+    danceDebug->miniGameDebug = engine::Ref<MiniGameDebug>(panel);
+    auto* autoInput = debugObject->AddComponent<MiniGameAutoInput>();
+    autoInput->judgeTime = 0.02f;
+    danceDebug->autoInput = engine::Ref<MiniGameAutoInput>(autoInput);
+#endif
+
+    auto* controller = scene.CreateObject("DanceScene")->AddComponent<DanceScene>();
+    controller->danceGame = engine::Ref<DanceGame>(game);
+    controller->miniGameManager = engine::Ref<MiniGameManager>(manager);
+    controller->miniGameUI = manager->miniGameUI;
+    controller->gameCanvas = engine::Ref<ui::Canvas>(canvas);
+    controller->miniGameUIButton =
+        engine::Ref<MiniGameUIButton>(manager->miniGameUI->Owner()->GetComponent<MiniGameUIButton>());
+}
+
+void BuildDancer(SceneObject& parent, const char* name, Vec2 at, engine::Color color, bool trainer,
+                 engine::Animator** animator)
+{
+    auto* image = Placed(ui::CreateImage(parent, name), at, trainer ? Vec2{260, 360} : Vec2{170, 220});
+    image->SetSprite(engine::assets::ShippedSprite(std::string("Training/Picture/Dance/") + name));
+    if (!image->GetSprite()) image->SetColor(color);  // without the picture, the cat's own colour
+    *animator = image->Owner()->AddComponent<engine::Animator>();
+    (*animator)->SetController(DancerController(trainer));
+}
+
+}  // namespace
+
+void BuildMiniGameHud(SceneObject& canvasRoot, MiniGameManager& manager)
+{
+    auto* hudObject = ui::CreateStretchedUiObject(canvasRoot, "MiniGameUI")->Owner();
+    auto* hud = hudObject->AddComponent<MiniGameUI>();
+    auto* buttons = hudObject->AddComponent<MiniGameUIButton>();
+    auto* telop = hudObject->AddComponent<MiniGameUITelop>();
+    buttons->miniGameUI = engine::Ref<MiniGameUI>(hud);
+    buttons->miniGameManger = engine::Ref<MiniGameManager>(&manager);
+    hud->miniGameUITelop = engine::Ref<MiniGameUITelop>(telop);
+    manager.miniGameUI = engine::Ref<MiniGameUI>(hud);
+
+    hud->scoreMeter = engine::Ref<ScoreMeter>(BuildScoreMeter(*hudObject, {-60, 860}));
+    hud->pauseButton = engine::Ref<ui::Button>(LabelledButton(*hudObject, "PauseButton", "II", {460, 860}, {110, 110}));
+    hud->pauseButton->SetInteractable(false);
+    hud->descriptionButton = engine::Ref<ui::Button>(LabelledButton(*hudObject, "DescriptionButton", "?", {460, 730}, {110, 110}));
+
+    auto* banner = Place(ui::CreateUiObject(*hudObject, "EventPopUp"), {0, 200}, {900, 240})->Owner();
+    Stretched(Caption(*banner, "Text", "", 72));
+    auto* bannerAnimator = banner->AddComponent<engine::Animator>();
+    bannerAnimator->SetController(BannerController());
+    telop->eventPopUp = engine::Ref<engine::Animator>(bannerAnimator);
+    auto* speed = Place(ui::CreateUiObject(*hudObject, "SpeedUp"), {0, 500}, {600, 120})->Owner();
+    auto* speedAnimator = speed->AddComponent<engine::Animator>();
+    speedAnimator->SetController(OneShotController("TempoUp", "TempoUp", 1.0));
+    telop->speedUp = engine::Ref<engine::Animator>(speedAnimator);
+    auto* count = Place(ui::CreateUiObject(*hudObject, "Countdown"), {0, 0}, {300, 300})->Owner();
+    auto* countAnimator = count->AddComponent<engine::Animator>();
+    countAnimator->SetController(OneShotController("Enter", "Countdown", 3.0));
+    telop->countdownAnimation = engine::Ref<engine::Animator>(countAnimator);
+
+    auto* ground = ui::CreateStretchedUiObject(*hudObject, "PauseGround")->Owner();
+    ground->AddComponent<ui::Image>()->SetColor({0, 0, 0, 0.55f});
+    ground->SetActive(false);
+    hud->pauseGround = engine::Ref<SceneObject>(ground);
+    auto* pause = Place(ui::CreateUiObject(*hudObject, "PauseWindow"), {0, 0}, {800, 600})->Owner();
+    pause->AddComponent<ui::Image>()->SetColor({1, 1, 1, 1});
+    Placed(Caption(*pause, "Title", "ポーズ"), {0, 200}, {600, 100});
+    hud->restartButton = engine::Ref<ui::Button>(LabelledButton(*pause, "RestartButton", "再開", {0, 20}, {500, 120}));
+    hud->breakButton = engine::Ref<ui::Button>(LabelledButton(*pause, "BreakButton", "やめる", {0, -160}, {500, 120}));
+    hud->pauseWindowAnimation = engine::Ref<CommonWindowAnimation>(WindowAnimation(*pause));
+    pause->SetActive(false);
+    hud->pauseWindow = engine::Ref<SceneObject>(pause);
+
+    auto* howTo = Place(ui::CreateUiObject(*hudObject, "HowToPlay"), {0, 0}, {900, 1200})->Owner();
+    howTo->AddComponent<ui::Image>()->SetColor({1, 1, 1, 1});
+    hud->explanatoryImage = engine::Ref<ui::Image>(Placed(ui::CreateImage(*howTo, "ExplanatoryImage"), {0, 200}, {700, 500}));
+    hud->explanatoryText = engine::Ref<ui::Text>(Placed(Caption(*howTo, "ExplanatoryText"), {0, -230}, {800, 300}));
+    hud->descriptionCloseButton = engine::Ref<ui::Button>(LabelledButton(*howTo, "CloseButton", "とじる", {0, -500}, {400, 120}));
+    hud->howToPlayWindowAnimation = engine::Ref<CommonWindowAnimation>(WindowAnimation(*howTo));
+    howTo->SetActive(false);
+    hud->howToPlay = engine::Ref<SceneObject>(howTo);
+}
+
+void RegisterTrainingTemplates()
+{
+    auto& templates = engine::assets::ObjectTemplates::Shared();
+    templates.Register(kScoreLine, [](SceneObject& root) {
+        root.AddComponent<ui::RectTransform>()->SetSizeDelta({6, 60});
+        root.AddComponent<ui::Image>();
+    });
+    templates.Register(kDanceTrainer, [](SceneObject& root) {
+        root.AddComponent<ui::RectTransform>()->SetSizeDelta({400, 500});
+        auto* trainer = root.AddComponent<DanceTrainer>();
+        engine::Animator* animator = nullptr;
+        BuildDancer(root, "Trainer", {0, 0}, {0.95f, 0.75f, 0.5f, 1}, true, &animator);
+        trainer->trainerAnimator = engine::Ref<engine::Animator>(animator);
+        auto* effect = Placed(ui::CreateUiObject(root, "Effect"), {0, 220}, {200, 80})->Owner();
+        auto* effectAnimator = effect->AddComponent<engine::Animator>();
+        effectAnimator->SetController(EffectController());
+        trainer->teacherDireEffect = engine::Ref<engine::Animator>(effectAnimator);
+    });
+    templates.Register(kDanceCats, [](SceneObject& root) {
+        root.AddComponent<ui::RectTransform>()->SetSizeDelta({1000, 300});
+        auto* cats = root.AddComponent<DanceCharacter>();
+        const char* names[] = {"Tove", "Orla", "Nanse", "Pell", "Kelda"};
+        const engine::Color colors[] = {{1, 0.7f, 0.3f, 1}, {0.6f, 0.6f, 0.65f, 1}, {0.95f, 0.95f, 0.95f, 1},
+                                        {0.35f, 0.3f, 0.3f, 1}, {0.9f, 0.55f, 0.65f, 1}};
+        for (size_t i = 0; i < 5; ++i) {
+            engine::Animator* animator = nullptr;
+            BuildDancer(root, names[i], {-400.0f + 200.0f * static_cast<float>(i), 0}, colors[i], false, &animator);
+            cats->catsAnimator[i] = engine::Ref<engine::Animator>(animator);
+        }
+        cats->spriteColorChanger.emplace_back(root.AddComponent<DanceSpriteColorChanger>());
+    });
+    RegisterTrainingScreenTemplates(templates);
+#if TN_DEBUG_TOOLS
+    RegisterMiniGameDebugTemplates(templates);
+#endif
+}
+
+void RegisterTrainingScenes(engine::SceneManager& scenes)
+{
+    RegisterTrainingTemplates();
+    scenes.Register(kDanceScenePath, BuildDanceScene);
+    RegisterTrainingScreenScenes(scenes);
+}
+
+}  // namespace Training

@@ -1,0 +1,301 @@
+#include "training/TrainingScreens.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/assets/ObjectTemplates.h"
+#include "engine/core/SceneObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/UiFactory.h"
+#include "frame/CommonWindowAnimation.h"
+#include "training/NextQuotaJudgment.h"
+#include "training/ScoreMeter.h"
+#include "training/StatusCheck.h"
+#include "training/TrainingNextQuota.h"
+#include "training/TrainingResult.h"
+#include "training/TrainingScenes.h"
+#include "training/TrainingLook.h"
+#include "training/TrainingSelect.h"
+
+namespace Training {
+namespace {
+
+using engine::SceneObject;
+using engine::Vec2;
+namespace ui = engine::ui;
+
+// The status colours by status type: vocal, performance, teamwork, mental, intelligence.
+const engine::Color kStatusColors[] = {{1, 0.45f, 0.6f, 1}, {1, 0.65f, 0.25f, 1}, {0.4f, 0.8f, 0.45f, 1},
+                                       {0.45f, 0.6f, 1, 1}, {0.7f, 0.5f, 0.95f, 1}};
+const char* const kStatusNames[] = {"ボーカル", "パフォーマンス", "チームワーク", "メンタル", "インテリジェンス"};
+
+template <typename T>
+T* At(T* part, Vec2 position, Vec2 size)
+{
+    auto* rect = part->template GetComponent<ui::RectTransform>();
+    rect->SetAnchoredPosition(position);
+    rect->SetSizeDelta(size);
+    return part;
+}
+
+ui::RectTransform* Box(SceneObject& parent, const char* name, Vec2 position, Vec2 size, engine::Color color)
+{
+    auto* rect = ui::CreateUiObject(parent, name);
+    rect->SetAnchoredPosition(position);
+    rect->SetSizeDelta(size);
+    rect->Owner()->AddComponent<ui::Image>()->SetColor(color);
+    return rect;
+}
+
+ui::Button* Labelled(SceneObject& parent, const char* name, std::string label, Vec2 position, Vec2 size)
+{
+    auto* button = At(ui::CreateButton(parent, name), position, size);
+    Caption(*button->Owner(), "Label", std::move(label))->GetComponent<ui::RectTransform>()->Stretch();
+    return button;
+}
+
+ui::Slider* Gauge(SceneObject& parent, const char* name, Vec2 position, Vec2 size, engine::Color fill)
+{
+    auto* object = ui::CreateUiObject(parent, name);
+    object->SetAnchoredPosition(position);
+    object->SetSizeDelta(size);
+    object->Owner()->AddComponent<ui::Image>()->SetColor({0.2f, 0.2f, 0.25f, 1});
+    auto* slider = object->Owner()->AddComponent<ui::Slider>();
+    slider->SetInteractable(false);
+    auto* fillRect = ui::CreateStretchedUiObject(*object->Owner(), "Fill");
+    fillRect->Owner()->AddComponent<ui::Image>()->SetColor(fill);
+    slider->SetFillRect(fillRect);
+    return slider;
+}
+
+// Five gauges, one row per status, under `parent`.
+std::vector<StatusGaugeInfo> StatusGauges(SceneObject& parent, float top, bool withSub, std::vector<ui::CanvasGroup*>* groups)
+{
+    std::vector<StatusGaugeInfo> out;
+    for (int k = 0; k < 5; ++k) {
+        auto* row = ui::CreateUiObject(parent, std::string("Status") + std::to_string(k));
+        row->SetAnchoredPosition({0, top - 110.0f * static_cast<float>(k)});
+        row->SetSizeDelta({800, 100});
+        if (groups) groups->push_back(row->Owner()->AddComponent<ui::CanvasGroup>());
+        StatusGaugeInfo info;
+        info.root = engine::Ref<SceneObject>(row->Owner());
+        info.statusName = kStatusNames[k];
+        auto* off = At(ui::CreateImage(*row->Owner(), "NameOff"), {-270, 0}, {260, 80});
+        off->SetColor({0.75f, 0.75f, 0.78f, 1});
+        auto* on = At(ui::CreateImage(*row->Owner(), "NameOn"), {-270, 0}, {260, 80});
+        on->SetColor(kStatusColors[k]);
+        on->Owner()->SetActive(false);
+        At(Caption(*row->Owner(), "Name", kStatusNames[k], 30), {-270, 0}, {260, 80});
+        info.nameImageOff = engine::Ref<ui::Image>(off);
+        info.nameImageOn = engine::Ref<ui::Image>(on);
+        info.lvValueText = engine::Ref<ui::Text>(At(Caption(*row->Owner(), "Level", "1"), {-90, 0}, {80, 80}));
+        if (withSub) info.subGauge = engine::Ref<ui::Slider>(Gauge(*row->Owner(), "SubGauge", {170, 0}, {380, 40}, {1, 1, 1, 0.7f}));
+        info.mainGauge = engine::Ref<ui::Slider>(Gauge(*row->Owner(), "MainGauge", {170, 0}, {380, 40}, kStatusColors[k]));
+        out.push_back(info);
+    }
+    return out;
+}
+
+void ButtonTemplate(SceneObject& root, int status)
+{
+    root.AddComponent<ui::RectTransform>()->SetSizeDelta({860, 170});
+    root.AddComponent<ui::Image>()->SetColor(kStatusColors[status]);
+    root.AddComponent<ui::Button>();
+    auto* part = root.AddComponent<TrainingSelectButton>();
+    part->gameImage = engine::Ref<ui::Image>(At(ui::CreateImage(root, "GameImage"), {-330, 0}, {140, 140}));
+    part->nameText = engine::Ref<ui::Text>(At(Caption(root, "Name"), {60, 0}, {560, 100}));
+    auto* mark = Box(root, "RecommendedMark", {350, 50}, {130, 50}, {1, 0.9f, 0.2f, 1})->Owner();
+    Caption(*mark, "Label", "おすすめ")->GetComponent<ui::RectTransform>()->Stretch();
+    mark->SetActive(false);
+    part->recommendedMark = engine::Ref<SceneObject>(mark);
+}
+
+void IconTemplate(SceneObject& root, int status)
+{
+    root.AddComponent<ui::RectTransform>()->SetSizeDelta({300, 340});
+    root.AddComponent<ui::Image>()->SetColor(kStatusColors[status]);
+    auto* icon = root.AddComponent<TrainingIcon>();
+    icon->gameImage = engine::Ref<ui::Image>(At(ui::CreateImage(root, "GameImage"), {0, 40}, {240, 240}));
+    icon->gameName = engine::Ref<ui::Text>(At(Caption(root, "GameName"), {0, -140}, {300, 60}));
+}
+
+CommonWindowAnimation* Animation(SceneObject& window)
+{
+    auto* animator = window.AddComponent<engine::Animator>();
+    animator->SetController(CommonWindowAnimation::MakeController(0.2, 0.2));
+    auto* animation = window.AddComponent<CommonWindowAnimation>();
+    animation->windowAnimator = engine::Ref<engine::Animator>(animator);
+    return animation;
+}
+
+// A window's root covers the dialog layer (the stack stretches it); its panel is its first child.
+void WindowRoot(SceneObject& root, Vec2 panelSize)
+{
+    root.AddComponent<ui::RectTransform>()->SetAnchors({0, 0}, {1, 1});
+    Box(root, "Panel", {0, 0}, panelSize, {1, 0.97f, 0.98f, 1});
+}
+
+void StatusWindowTemplate(SceneObject& root)
+{
+    WindowRoot(root, {960, 1500});
+    auto* window = root.AddComponent<StatusWindow>();
+    window->windowAnimation = engine::Ref<CommonWindowAnimation>(Animation(root));
+    At(Caption(root, "Title", "ステータス"), {0, 680}, {600, 90});
+    auto* gauges = root.AddComponent<StatusCheckGaugeSettings>();
+    gauges->statusGaugeInfos = StatusGauges(root, 520, false, nullptr);
+    window->statusCheckGaugeSettings = engine::Ref<StatusCheckGaugeSettings>(gauges);
+    auto* quotaRoot = ui::CreateUiObject(root, "NextQuota");
+    quotaRoot->SetAnchoredPosition({0, -130});
+    quotaRoot->SetSizeDelta({860, 160});
+    auto* quota = quotaRoot->Owner()->AddComponent<TrainingNextQuota>();
+    auto* next = ui::CreateStretchedUiObject(*quotaRoot->Owner(), "NextStatus")->Owner();
+    At(Caption(*next, "Caption", "次の目標"), {0, 55}, {600, 50});
+    for (int k = 0; k < 5; ++k)
+        quota->levelTexts[static_cast<size_t>(k)] = engine::Ref<ui::Text>(
+            At(Caption(*next, std::string("Level") + std::to_string(k), "-"), {-340.0f + 170.0f * static_cast<float>(k), -20}, {150, 60}));
+    auto* done = ui::CreateStretchedUiObject(*quotaRoot->Owner(), "Achievement")->Owner();
+    Caption(*done, "Caption", "目標達成！")->GetComponent<ui::RectTransform>()->Stretch();
+    done->SetActive(false);
+    quota->nextStatusObj = engine::Ref<SceneObject>(next);
+    quota->achievementObj = engine::Ref<SceneObject>(done);
+    window->trainingNextQuota = engine::Ref<TrainingNextQuota>(quota);
+    At(Caption(root, "Recommended", "おすすめのトレーニング"), {0, -280}, {700, 60});
+    window->contentRoot = engine::Ref<ui::RectTransform>(At(ui::CreateUiObject(root, "Content"), {0, -470}, {860, 360}));
+    window->recommendedStatusImage1 = engine::Ref<ui::Image>(At(ui::CreateImage(root, "Badge1"), {-440, -380}, {60, 60}));
+    window->recommendedStatusImage2 = engine::Ref<ui::Image>(At(ui::CreateImage(root, "Badge2"), {-440, -560}, {60, 60}));
+    window->closeButton = engine::Ref<ui::Button>(Labelled(root, "CloseButton", "とじる", {0, -690}, {360, 100}));
+    auto* appearance = root.AddComponent<engine::Animator>();
+    window->appearanceAnim = engine::Ref<engine::Animator>(appearance);
+}
+
+void ConfirmationTemplate(SceneObject& root)
+{
+    WindowRoot(root, {960, 1300});
+    auto* window = root.AddComponent<GameStartConfirmationWindow>();
+    window->windowAnimation = engine::Ref<CommonWindowAnimation>(Animation(root));
+    window->contentRoot = engine::Ref<ui::RectTransform>(At(ui::CreateUiObject(root, "Content"), {0, 380}, {300, 340}));
+    auto* bg = At(ui::CreateImage(root, "StatusNameBg"), {0, 140}, {600, 90});
+    window->statusNameBg = engine::Ref<ui::Image>(bg);
+    window->upStatusText = engine::Ref<ui::Text>(At(Caption(root, "UpStatus"), {0, 140}, {600, 90}));
+    for (int i = 0; i < 3; ++i) {
+        auto* b = Labelled(root, (std::string("Hearts") + std::to_string(i)).c_str(), "", {-300.0f + 300.0f * static_cast<float>(i), -60}, {260, 180});
+        window->startButtons[static_cast<size_t>(i)] = engine::Ref<ui::Button>(b);
+        window->startButtonTexts[static_cast<size_t>(i)] = engine::Ref<ui::Text>(b->Owner()->GetComponentInChildren<ui::Text>(true));
+        window->startButtonImages[static_cast<size_t>(i)] = engine::Ref<ui::Image>(b->GetComponent<ui::Image>());
+    }
+    auto* none = At(Caption(root, "NoHearts", "ドキドキがありません（効果なしでスタート）"), {0, -240}, {860, 70});
+    auto* some = At(Caption(root, "SomeHearts", "使うドキドキを選んでね"), {0, -240}, {860, 70});
+    window->attentionTexts = {engine::Ref<SceneObject>(none->Owner()), engine::Ref<SceneObject>(some->Owner())};
+    window->startButton = engine::Ref<ui::Button>(Labelled(root, "StartButton", "スタート", {170, -460}, {320, 120}));
+    window->closeButton = engine::Ref<ui::Button>(Labelled(root, "CloseButton", "とじる", {-170, -460}, {320, 120}));
+}
+
+void BuildTrainingSelect(engine::Scene& scene)
+{
+    auto* canvas = ui::CreateRootCanvas(scene, "TrainingSelectCanvas", 0);
+    auto* root = canvas->Owner();
+    ui::CreateStretchedUiObject(*root, "Background")->Owner()->AddComponent<ui::Image>()->SetColor({1, 0.93f, 0.95f, 1});
+    At(Caption(*root, "Title", "トレーニング"), {0, 740}, {800, 100});
+    auto* content = At(ui::CreateUiObject(*root, "Content"), {0, 60}, {880, 1100});
+    auto* check = Labelled(*root, "StatusCheckButton", "ステータス", {0, -640}, {500, 130});
+
+    auto* object = scene.CreateObject("TrainingSelect");
+    auto* select = object->AddComponent<TrainingSelect>();
+    auto* creator = object->AddComponent<TrainingButtonCreator>();
+    creator->contentRoot = engine::Ref<ui::RectTransform>(content);
+    auto* statusCheck = object->AddComponent<StatusCheck>();
+    statusCheck->trainingSelect = engine::Ref<TrainingSelect>(select);
+    statusCheck->statusWindowTemplate = kStatusWindowTemplate;
+    statusCheck->miniGameStartConfirmationTemplate = kConfirmationWindowTemplate;
+    select->canvas = engine::Ref<ui::Canvas>(canvas);
+    select->statusCheckButton = engine::Ref<ui::Button>(check);
+    select->statusCheck = engine::Ref<StatusCheck>(statusCheck);
+    select->nextQuotaJudgment = engine::Ref<NextQuotaJudgment>(object->AddComponent<NextQuotaJudgment>());
+}
+
+std::shared_ptr<const engine::AnimatorController> ResultController()
+{
+    auto c = std::make_shared<engine::AnimatorController>();
+    for (const char* b : {"Failed", "Success", "GreatSuccess"}) c->AddBool(b);
+    for (const char* t : {"Enter", "Skip", "Ok"}) c->AddTrigger(t);
+    auto& base = c->AddLayer("Base Layer");
+    base.AddState("hidden", 1.0, true);
+    base.AddState("result1", 0.8);
+    base.AddState("result2", 1.0);
+    base.AddState("idle", 1.0, true);
+    base.AddTransition("hidden", "result1").When("Enter");
+    base.AddTransition("result1", "result2").AtExitTime();
+    base.AddTransition("result2", "idle").AtExitTime();
+    base.AddTransition("", "idle").When("Skip");
+    return c;
+}
+
+void BuildTrainingResult(engine::Scene& scene)
+{
+    auto* canvas = ui::CreateRootCanvas(scene, "TrainingResultCanvas", 0);
+    auto* root = canvas->Owner();
+    ui::CreateStretchedUiObject(*root, "Background")->Owner()->AddComponent<ui::Image>()->SetColor({0.99f, 0.94f, 0.96f, 1});
+    auto* object = scene.CreateObject("TrainingResult");
+    auto* result = object->AddComponent<TrainingResult>();
+    auto* display = object->AddComponent<TrainingResultDisplay>();
+    auto* gauges = object->AddComponent<TrainingResultGaugeMove>();
+    result->trainingResultDisplay = engine::Ref<TrainingResultDisplay>(display);
+    result->trainingResultGaugeMove = engine::Ref<TrainingResultGaugeMove>(gauges);
+    result->nextQuotaJudgment = engine::Ref<NextQuotaJudgment>(object->AddComponent<NextQuotaJudgment>());
+    result->canvas = engine::Ref<ui::Canvas>(canvas);
+    display->trainingResult = engine::Ref<TrainingResult>(result);
+    display->trainingResultGaugeMove = engine::Ref<TrainingResultGaugeMove>(gauges);
+    gauges->trainingResult = engine::Ref<TrainingResult>(result);
+    gauges->trainingResultDisplay = engine::Ref<TrainingResultDisplay>(display);
+
+    auto* window = At(ui::CreateUiObject(*root, "ResultWindow"), {0, 0}, {1000, 1800});
+    auto* anim = window->Owner()->AddComponent<engine::Animator>();
+    anim->SetController(ResultController());
+    display->resultWindowAnim = engine::Ref<engine::Animator>(anim);
+    display->miniGameNameText = engine::Ref<ui::Text>(At(Caption(*window->Owner(), "GameName"), {0, 800}, {900, 90}));
+    display->upStatusText = engine::Ref<ui::Text>(At(Caption(*window->Owner(), "UpStatus"), {0, 680}, {900, 90}));
+    auto* meter = BuildScoreMeter(*window->Owner(), {0, 560});
+    result->scoreMeter = engine::Ref<ScoreMeter>(meter);
+    gauges->scoreSlider = meter->scoreSlider;
+    std::vector<ui::CanvasGroup*> groups;
+    gauges->statusGaugeInfos = StatusGauges(*window->Owner(), 380, true, &groups);
+    for (size_t k = 0; k < groups.size() && k < 5; ++k) display->gaugeCanvasGroups[k] = engine::Ref<ui::CanvasGroup>(groups[k]);
+    display->nextGoalText = engine::Ref<ui::Text>(At(Caption(*window->Owner(), "NextGoal"), {0, -250}, {900, 90}));
+    auto* ok = Labelled(*root, "OkButton", "OK", {0, -700}, {420, 130});
+    ok->Owner()->SetActive(false);
+    result->okButton = engine::Ref<ui::Button>(ok);
+    auto* skip = Labelled(*root, "SkipButton", "スキップ", {0, -860}, {360, 100});
+    skip->Owner()->SetActive(false);
+    result->skipButton = engine::Ref<ui::Button>(skip);
+    engine::Ref<TrainingResultDisplay> ref(display);
+    skip->OnClick().Add([ref] {
+        if (auto* d = ref.Get()) d->DirectingSkipButton();
+    });
+}
+
+}  // namespace
+
+void RegisterTrainingScreenTemplates(engine::assets::ObjectTemplates& templates)
+{
+    for (int status = 0; status < 5; ++status) {
+        templates.Register(kButtonTemplatePrefix + std::to_string(status), [status](SceneObject& root) { ButtonTemplate(root, status); });
+        templates.Register(kIconTemplatePrefix + std::to_string(status), [status](SceneObject& root) { IconTemplate(root, status); });
+    }
+    templates.Register(kStatusWindowTemplate, StatusWindowTemplate);
+    templates.Register(kConfirmationWindowTemplate, ConfirmationTemplate);
+}
+
+void RegisterTrainingScreenScenes(engine::SceneManager& scenes)
+{
+    scenes.Register(kTrainingSelectScenePath, BuildTrainingSelect);
+    scenes.Register(kTrainingResultScenePath, BuildTrainingResult);
+}
+
+}  // namespace Training

@@ -1,0 +1,188 @@
+#include "training/dance/DanceScene.h"
+
+#include "engine/assets/ObjectTemplates.h"
+#include "engine/core/SceneObject.h"
+#include "engine/json/JsonDefine.h"
+#include "frame/Common.h"
+#include "master/TrainingsMaster.h"
+#include "training/MiniGameManager.h"
+#include "training/MiniGameScene.h"
+#include "training/MiniGameUI.h"
+
+namespace DanceAssets {
+
+struct DanceVoicesRef {
+    TrainingAssets::SoundRef pauseUp, pauseDown, pauseLeft, pauseRight, pauseFailure;
+};
+TN_JSON_DEFINE(DanceVoicesRef, pauseUp, pauseDown, pauseLeft, pauseRight, pauseFailure)
+
+// The JSON of a dance level asset.
+struct DanceLevelRef {
+    TrainingAssets::CommonDataRef miniGameCommonData;
+    std::string trainer;  // template keys
+    std::string cats;
+    TrainingAssets::SoundRef pauseUpSE, pauseDownSE, pauseLeftSE, pauseRightSE;
+    TrainingAssets::SoundRef trainerInstructionsUpSE, trainerInstructionsDownSE, trainerInstructionsLeftSE,
+        trainerInstructionsRightSE;
+    TrainingAssets::SoundRef changeLaneToDancePartSE, changeLaneToLessonPartSE;
+    TrainingAssets::SoundRef pauseSuccessSE, pauseFailureSE, catAddedSE;
+    std::vector<DanceVoicesRef> voices;
+};
+TN_JSON_DEFINE(DanceLevelRef, miniGameCommonData, trainer, cats, pauseUpSE, pauseDownSE, pauseLeftSE, pauseRightSE,
+               trainerInstructionsUpSE, trainerInstructionsDownSE, trainerInstructionsLeftSE,
+               trainerInstructionsRightSE, changeLaneToDancePartSE, changeLaneToLessonPartSE, pauseSuccessSE,
+               pauseFailureSE, catAddedSE, voices)
+
+}  // namespace DanceAssets
+
+using DanceAssets::DanceLevelRef;
+
+void DanceScene::Awake()
+{
+    if (auto* buttons = miniGameUIButton.Get()) buttons->SetDebugPlayFlag(false);
+    gameStartOnLoaded = true;
+    if (auto* manager = miniGameManager.Get()) manager->leaveSceneOnFinished = true;
+    enableSceneQuitButton = true;
+}
+
+void DanceScene::Start() { Spawn(StartRoutine()); }
+
+void DanceScene::OnDestroy() { assets_.Release(); }
+
+engine::Task<std::shared_ptr<DancePracticeLevel>> DanceScene::LoadLevelData(std::string address,
+                                                                            TrainingAssets::AssetSet* assets,
+                                                                            std::string* error)
+{
+    DanceLevelRef ref;
+    if (!co_await TrainingAssets::LoadManifest(address, &ref, error)) co_return nullptr;
+    auto level = std::make_shared<DancePracticeLevel>();
+    engine::assets::TemplateReference trainer, cats;
+    assets->CommonData(ref.miniGameCommonData, &level->miniGameCommonData);
+    assets->Template(ref.trainer, &trainer);
+    assets->Template(ref.cats, &cats);
+    assets->Sound(ref.pauseUpSE, &level->pauseUpSE);
+    assets->Sound(ref.pauseDownSE, &level->pauseDownSE);
+    assets->Sound(ref.pauseLeftSE, &level->pauseLeftSE);
+    assets->Sound(ref.pauseRightSE, &level->pauseRightSE);
+    assets->Sound(ref.trainerInstructionsUpSE, &level->trainerInstructionsUpSE);
+    assets->Sound(ref.trainerInstructionsDownSE, &level->trainerInstructionsDownSE);
+    assets->Sound(ref.trainerInstructionsLeftSE, &level->trainerInstructionsLeftSE);
+    assets->Sound(ref.trainerInstructionsRightSE, &level->trainerInstructionsRightSE);
+    assets->Sound(ref.changeLaneToDancePartSE, &level->changeLaneToDancePartSE);
+    assets->Sound(ref.changeLaneToLessonPartSE, &level->changeLaneToLessonPartSE);
+    assets->Sound(ref.pauseSuccessSE, &level->pauseSuccessSE);
+    assets->Sound(ref.pauseFailureSE, &level->pauseFailureSE);
+    assets->Sound(ref.catAddedSE, &level->catAddedSE);
+    for (size_t i = 0; i < ref.voices.size() && i < level->voices.size(); ++i) {
+        auto& v = level->voices[i];
+        assets->Sound(ref.voices[i].pauseUp, &v.pauseUp);
+        assets->Sound(ref.voices[i].pauseDown, &v.pauseDown);
+        assets->Sound(ref.voices[i].pauseLeft, &v.pauseLeft);
+        assets->Sound(ref.voices[i].pauseRight, &v.pauseRight);
+        assets->Sound(ref.voices[i].pauseFailure, &v.pauseFailure);
+    }
+    if (!co_await assets->Wait(error)) co_return nullptr;
+    level->trainerTemplate = trainer.key;
+    level->catsTemplate = cats.key;
+    if (level->trainerTemplate.empty() || level->catsTemplate.empty()) {
+        if (error) *error = address + ": トレーナーか猫のテンプレートがありません";
+        co_return nullptr;
+    }
+    co_return level;
+}
+
+engine::Task<bool> DanceScene::RegistertLevelData(std::string assetAddress, std::string* error)
+{
+    engine::Ref<DanceScene> self(this);
+    TrainingAssets::AssetSet assets;
+    auto level = co_await LoadLevelData(assetAddress, &assets, error);
+    if (!self) {
+        assets.Release();
+        co_return false;
+    }
+    assets_ = std::move(assets);
+    dancePracticeLevel = level;
+    if (!level) co_return false;
+    if (auto* manager = miniGameManager.Get()) co_await manager->SetMiniGameCommonData(level->miniGameCommonData);
+    if (!self) co_return false;
+    SetLevelData(*level);
+    co_return true;
+}
+
+void DanceScene::SetLevelData(const DancePracticeLevel& level)
+{
+    auto* game = danceGame.Get();
+    if (!game) return;
+    auto& templates = engine::assets::ObjectTemplates::Shared();
+    DanceTrainer* trainer = nullptr;
+    if (auto* storage = game->TrainerStorage())
+        if (auto* object = templates.Instantiate(level.trainerTemplate, *storage))
+            trainer = object->GetComponentInChildren<DanceTrainer>(true);
+    if (auto* storage = game->CharacterStorage())
+        if (auto* object = templates.Instantiate(level.catsTemplate, *storage))
+            game->SetCharacter(object->GetComponentInChildren<DanceCharacter>(true));
+    if (trainer) {
+        if (auto* c = game->Character()) c->SetTrainerAnimator(trainer->TrainerAnimator());
+        game->TeacherDireEffect = engine::Ref<engine::Animator>(trainer->TeacherDireEffect());
+    }
+    game->PauseUpSE = level.pauseUpSE;
+    game->PauseDownSE = level.pauseDownSE;
+    game->PauseLeftSE = level.pauseLeftSE;
+    game->PauseRightSE = level.pauseRightSE;
+    game->TrainerInstructionsUpSE = level.trainerInstructionsUpSE;
+    game->TrainerInstructionsDownSE = level.trainerInstructionsDownSE;
+    game->TrainerInstructionsLeftSE = level.trainerInstructionsLeftSE;
+    game->TrainerInstructionsRightSE = level.trainerInstructionsRightSE;
+    game->ChangeLaneToDancePartSE = level.changeLaneToDancePartSE;
+    game->ChangeLaneToLessonPartSE = level.changeLaneToLessonPartSE;
+    game->PauseSuccessSE = level.pauseSuccessSE;
+    game->PauseFailureSE = level.pauseFailureSE;
+    game->CatAddedSE = level.catAddedSE;
+    game->Voices = level.voices;
+}
+
+engine::Task<void> DanceScene::StartRoutine()
+{
+    engine::Ref<DanceScene> self(this);
+    auto block = std::make_unique<Common::TouchBlockRegion>();
+    co_await Common::WaitForSceneReady(false, true);
+    if (!self) co_return;
+    auto* manager = miniGameManager.Get();
+    auto entry = MiniGameScene::ReadArgument(manager ? manager->singleStartAddressName : std::string());
+    if (!entry.regular) (void)TrainingsMaster::Instance();
+    std::string error;
+    bool loaded = co_await RegistertLevelData(entry.address, &error);
+    if (!self) co_return;
+    manager = miniGameManager.Get();
+    auto* game = danceGame.Get();
+    if (loaded && manager && game) {
+        loaded = manager->LoadLevelData(&error);
+        if (loaded) error = DanceGame::CheckLevel(manager->LevelData(), game->judgementTime);
+        loaded = loaded && error.empty();
+    } else if (loaded) {
+        loaded = false;
+        error = "シーンの部品が足りません";
+    }
+    if (!loaded) {
+        block.reset();
+        co_await MiniGameScene::RefuseLevel(error);
+        if (self) startDone_ = true;
+        co_return;
+    }
+    numberOfPlays = entry.numberOfPlays;
+    manager->SetBgmAudioSource();
+    game->Initialize();
+    co_await MiniGameScene::PrepareHud(*manager, gameCanvas.Get(), enableSceneQuitButton);
+    if (!self) co_return;
+    block.reset();
+    co_await miniGameManager->DisplayHowToPlay(numberOfPlays);
+    if (!self) co_return;
+    Common::TouchBlockRegion startBlock;
+    if (gameStartOnLoaded) {
+        if (auto* ui = miniGameUI.Get())
+            if (auto* telop = ui->MiniGameUITelopPart()) co_await telop->StartAnimation();
+        if (!self) co_return;
+        if (auto* g = danceGame.Get()) co_await g->StartGame(startWaitTime);
+    }
+    if (self) startDone_ = true;
+}

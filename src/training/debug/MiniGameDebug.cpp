@@ -1,0 +1,121 @@
+#include "training/debug/MiniGameDebug.h"
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "training/MiniGameAutoInput.h"
+#include "training/MiniGameManager.h"
+#include "training/MiniGameUI.h"
+#include "training/dance/DanceGame.h"
+
+namespace {
+
+engine::SceneObject* FindObject(const char* name)
+{
+    auto* e = engine::Engine::Current();
+    if (!e) return nullptr;
+    for (auto* scene : e->GetSceneManager().LoadedScenes())
+        if (auto* object = scene->FindDeep(name)) return object;
+    return nullptr;
+}
+
+}  // namespace
+
+void MiniGameDebug::Start()
+{
+    engine::Ref<MiniGameDebug> self(this);
+    auto bind = [self](engine::ui::Button* button, engine::Event<> MiniGameDebug::*event) {
+        if (button) button->OnClick().Add([self, event] {
+            if (auto* d = self.Get()) (d->*event).Invoke();
+        });
+    };
+    bind(startButton.Get(), &MiniGameDebug::OnPressStartButton);
+    bind(finishButton.Get(), &MiniGameDebug::OnPressFinishButton);
+    bind(exitButton.Get(), &MiniGameDebug::OnPressExitButton);
+}
+
+void MiniGameDebug::Update()
+{
+    auto* manager = miniGameManager.Get();
+    auto* scores = manager ? manager->ScoreManager() : nullptr;
+    if (!scores) return;
+    if (auto* text = goodText.Get()) text->SetText("Good " + std::to_string(scores->GoodCount()));
+    if (auto* text = badText.Get()) text->SetText("Bad " + std::to_string(scores->BadCount()));
+}
+
+void DanceDebug::Start()
+{
+    if (auto* object = FindObject("DanceGame")) {
+        miniGameManager = engine::Ref<MiniGameManager>(object->GetComponent<MiniGameManager>());
+        danceGame = engine::Ref<DanceGame>(object->GetComponent<DanceGame>());
+    }
+    if (auto* object = FindObject("MiniGameUI")) miniGameUI = engine::Ref<MiniGameUI>(object->GetComponent<MiniGameUI>());
+    engine::Ref<DanceDebug> self(this);
+    if (auto* panel = miniGameDebug.Get()) {
+        panel->miniGameManager = miniGameManager;
+        panel->OnPressStartButton.Add([self] {
+            if (auto* d = self.Get()) d->StartGameDebug();
+        });
+        panel->OnPressFinishButton.Add([self] {
+            if (auto* d = self.Get(); d && d->danceGame) d->danceGame->GameFinish();
+        });
+        if (auto* toggle = panel->AutoToggle())
+            toggle->OnValueChanged().Add([self](bool on) {
+                if (auto* d = self.Get()) d->OnClickAtuoToggle(on);
+            });
+    }
+    if (auto* manager = miniGameManager.Get()) {
+        manager->Initialized.Add([self] {
+            if (auto* d = self.Get()) d->Initialize();
+        });
+        if (manager->GetMaxNoteCount() > 0) Initialize();  // the session began before the overlay
+    }
+}
+
+void DanceDebug::StartGameDebug()
+{
+    if (auto* ui = miniGameUI.Get())
+        if (auto* telop = ui->MiniGameUITelopPart()) telop->DebugStartAnimation();
+    if (auto* game = danceGame.Get()) game->Spawn(game->StartGame(0));
+}
+
+void DanceDebug::OnClickAtuoToggle(bool isOn)
+{
+    auto* input = autoInput.Get();
+    if (!input) return;
+    if (isOn && !swipeListener_) {
+        engine::Ref<DanceDebug> self(this);
+        swipeListener_ = input->swipedAuto.Add([self](float angle) {
+            if (auto* d = self.Get()) d->OnSwipe(angle);
+        });
+    } else if (!isOn && swipeListener_) {
+        input->swipedAuto.Remove(swipeListener_);
+        swipeListener_ = 0;
+    }
+}
+
+void DanceDebug::Initialize()
+{
+    auto* input = autoInput.Get();
+    auto* manager = miniGameManager.Get();
+    if (!input || !manager) return;
+    input->Initialize(manager->LevelData(), &manager->NotesTime(), manager->GetGameTime());
+    input->ResetData();
+    auto& swipes = input->SwipeArgument();
+    for (int i = 0; i < static_cast<int>(swipes.size()); ++i) {
+        auto note = manager->GetGameNote(i);
+        swipes[static_cast<size_t>(i)].angle = note.Flag1 ? manager->GetGameNote(note.Prev).Angle : note.Angle;
+    }
+}
+
+void DanceDebug::OnSwipe(float angle)
+{
+    auto* game = danceGame.Get();
+    if (!game) return;
+    game->OnSwiped(angle);
+    game->SetIsStopInput(false);
+}

@@ -1,0 +1,57 @@
+#pragma once
+// MiniGameDebug: the debug panel of a mini-game scene: its controls and the
+// three callbacks each game's debug component fills (start, finish, exit).
+// DanceDebug drives the dance game from it and from the auto input.
+
+#include <functional>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+
+namespace engine::ui {
+class Button;
+class Text;
+class Toggle;
+}  // namespace engine::ui
+class MiniGameManager;
+class MiniGameUI;
+class MiniGameAutoInput;
+class DanceGame;
+
+class MiniGameDebug : public engine::Component {
+public:
+    engine::Ref<engine::ui::Button> startButton, finishButton, exitButton;
+    engine::Ref<engine::ui::Text> goodText, badText;
+    engine::Ref<engine::ui::Toggle> autoToggle;
+    engine::Ref<MiniGameManager> miniGameManager;
+    engine::Event<> OnPressStartButton;
+    engine::Event<> OnPressFinishButton;
+    engine::Event<> OnPressExitButton;
+
+    engine::ui::Toggle* AutoToggle() const { return autoToggle.Get(); }
+
+protected:
+    void Start() override;
+    void Update() override;
+};
+
+class DanceDebug : public engine::Component {
+public:
+    engine::Ref<MiniGameDebug> miniGameDebug;
+    engine::Ref<MiniGameAutoInput> autoInput;
+
+    void StartGameDebug();
+    void OnClickAtuoToggle(bool isOn);
+    void Initialize();
+    void OnSwipe(float angle);
+    bool IsAuto() const { return swipeListener_ != 0; }
+
+protected:
+    void Start() override;
+
+private:
+    engine::Ref<DanceGame> danceGame;
+    engine::Ref<MiniGameUI> miniGameUI;
+    engine::Ref<MiniGameManager> miniGameManager;
+    int swipeListener_ = 0;
+};

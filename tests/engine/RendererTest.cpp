@@ -1,0 +1,193 @@
+// The renderer draws real frames off screen: the canvases in their order with
+// their sprites, colours, fills, groups and masks, Japanese text as glyphs,
+// and the scene's sprites through a camera, nearer over farther.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "UiFixture.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Camera.h"
+
+using namespace engine;
+using engine::render::Picture;
+
+namespace {
+
+constexpr uint32_t kBlack = 0x000000ff;
+
+class RendererTest : public tn_test::UiTest {
+protected:
+    RendererTest()
+    {
+        ui::Screen::SetSize(200, 100);
+        std::string error;
+        renderer_ = render::Renderer::CreateOffscreen({TN_BINARY_DIR "/content/fonts/ui.ttf"}, &error);
+        EXPECT_NE(renderer_, nullptr) << error;
+        canvas_ = ui::CreateRootCanvas(TestScene(), "Canvas");
+        canvas_->GetComponent<ui::CanvasScaler>()->SetUiScaleMode(ui::CanvasScaler::ScaleMode::ConstantPixelSize);  // one unit, one pixel
+    }
+    Picture Draw()
+    {
+        renderer_->Draw();
+        return renderer_->ReadPixels();
+    }
+    // A rectangle in screen pixels (lower-left corner x, y).
+    ui::Image* Box(SceneObject& parent, const char* name, Rect r, Color color)
+    {
+        auto* image = ui::CreateImage(parent, name);
+        auto* rect = image->GetComponent<ui::RectTransform>();
+        rect->SetAnchors({0, 0}, {0, 0});
+        rect->SetPivot({0, 0});
+        rect->SetAnchoredPosition({r.x, r.y});
+        rect->SetSizeDelta({r.width, r.height});
+        image->SetColor(color);
+        return image;
+    }
+    // The pixel at screen point (x, y), lower-left origin.
+    static uint32_t At(const Picture& p, int x, int y) { return p.At(x, p.height - 1 - y); }
+    static int Differing(const Picture& a, const Picture& b, Rect r)
+    {
+        int n = 0;
+        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.YMax()); ++y)
+            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.XMax()); ++x) n += At(a, x, y) != At(b, x, y);
+        return n;
+    }
+
+    std::unique_ptr<render::Renderer> renderer_;
+    ui::Canvas* canvas_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(RendererTest, DrawsTheScreenSizeInCanvasOrderWithColoursGroupsFillsAndMasks)
+{
+    auto* back = ui::CreateRootCanvas(TestScene(), "Back", -1);
+    back->GetComponent<ui::CanvasScaler>()->SetUiScaleMode(ui::CanvasScaler::ScaleMode::ConstantPixelSize);
+    Box(*back->Owner(), "Under", {0, 0, 200, 100}, {0, 0, 1, 1});                 // drawn first: another canvas sorts lower
+    Box(*canvas_->Owner(), "Red", {10, 10, 40, 40}, {1, 0, 0, 1});
+    Box(*canvas_->Owner(), "GreenOverRed", {30, 10, 40, 40}, {0, 1, 0, 1});       // a later sibling covers an earlier
+    auto* half = Box(*canvas_->Owner(), "HalfFilled", {100, 10, 40, 40}, {1, 1, 1, 1});
+    half->SetType(ui::Image::Type::Filled);
+    half->SetFillAmount(0.5f);
+    auto* faded = Box(*canvas_->Owner(), "Faded", {150, 10, 40, 40}, {1, 1, 1, 1});
+    faded->Owner()->AddComponent<ui::CanvasGroup>()->SetAlpha(0.5f);
+    auto* mask = Box(*canvas_->Owner(), "Mask", {10, 60, 20, 20}, Color::Clear());
+    mask->Owner()->AddComponent<ui::RectMask2D>();
+    auto* clipped = Box(*mask->Owner(), "Clipped", {0, 0, 60, 30}, {1, 1, 0, 1});
+    clipped->GetComponent<ui::RectTransform>()->SetAnchors({0, 0}, {0, 0});
+
+    Picture p = Draw();
+    ASSERT_EQ(p.width, 200);
+    ASSERT_EQ(p.height, 100);
+    struct Case {
+        const char* what;
+        int x, y;
+        uint32_t rgba;
+    } cases[] = {
+        {"background canvas", 5, 5, 0x0000ffff},
+        {"red", 15, 30, 0xff0000ff},
+        {"green over red", 40, 30, 0x00ff00ff},
+        {"filled half", 110, 30, 0xffffffff},
+        {"unfilled half", 130, 30, 0x0000ffff},
+        {"group alpha 0.5 over blue", 160, 30, 0x8080ffff},
+        {"inside the mask", 15, 65, 0xffff00ff},
+        {"clipped by the mask", 45, 65, 0x0000ffff},
+    };
+    for (const auto& c : cases) {
+        uint32_t got = At(p, c.x, c.y);
+        for (int shift : {24, 16, 8})
+            EXPECT_NEAR(static_cast<int>((got >> shift) & 0xff), static_cast<int>((c.rgba >> shift) & 0xff), 2)
+                << c.what << " " << std::hex << got;
+    }
+
+    // The screen's size is the picture's.
+    ui::Screen::SetSize(120, 80);
+    EXPECT_EQ(Draw().width, 120);
+}
+
+TEST_F(RendererTest, SpritePixelsAreDrawnAndASpriteWithoutPixelsIsItsRectangle)
+{
+    std::vector<uint8_t> rgba;
+    for (int i = 0; i < 4; ++i) rgba.insert(rgba.end(), {0, 0, 0, 255});
+    rgba[0] = 255;  // the top-left pixel red, the others black
+    auto* picture = Box(*canvas_->Owner(), "Picture", {0, 0, 100, 100}, Color::White());
+    picture->SetSprite(std::make_shared<const ui::Sprite>("checker", 2, 2, std::move(rgba)));
+    auto* plain = Box(*canvas_->Owner(), "Plain", {100, 0, 100, 100}, {0, 1, 0, 1});
+    plain->SetSprite(std::make_shared<const ui::Sprite>("sizeOnly", Vec2{2, 2}));
+    Picture p = Draw();
+    EXPECT_EQ(At(p, 25, 75), 0xff0000ffu);  // top-left quarter
+    EXPECT_EQ(At(p, 75, 25), kBlack);
+    EXPECT_EQ(At(p, 150, 50), 0x00ff00ffu);
+}
+
+TEST_F(RendererTest, JapaneseTextDrawsDistinctGlyphsInsideItsRectangle)
+{
+    auto* text = ui::CreateText(*canvas_->Owner(), "Label", "");
+    auto* rect = text->GetComponent<ui::RectTransform>();
+    rect->SetAnchors({0, 0}, {0, 0});
+    rect->SetPivot({0, 0});
+    rect->SetAnchoredPosition({20, 20});
+    rect->SetSizeDelta({160, 60});
+    text->SetFontSize(40);
+    text->SetAlignment(ui::Text::Anchor::MiddleCenter);
+    const Rect inside{20, 20, 160, 60};
+
+    Picture empty = Draw();
+    text->SetText("あいう");
+    Picture first = Draw();
+    text->SetText("かきく");
+    Picture second = Draw();
+    // Something is drawn, only inside the rectangle, and two strings of
+    // missing glyphs (the same box three times) would look alike.
+    EXPECT_GT(Differing(empty, first, inside), 300);
+    EXPECT_EQ(Differing(empty, first, {0, 0, 200, 100}), Differing(empty, first, inside));
+    EXPECT_GT(Differing(first, second, inside), 300);
+}
+
+TEST_F(RendererTest, SceneSpritesAreProjectedAndTheNearerCoversTheFarther)
+{
+    auto* cameraObject = NewObject("Camera");
+    auto* camera = cameraObject->AddComponent<Camera>();
+    camera->orthographic = true;
+    camera->orthographicSize = 1;  // the screen is 4 × 2 units
+    cameraObject->GetTransform().localPosition = {0, 0, -10};
+    auto sprite = [&](const char* name, Vec3 at, uint8_t r, uint8_t g) {
+        auto* o = NewObject(name);
+        o->GetTransform().localPosition = at;
+        auto* s = o->AddComponent<render::SpriteRenderer>();
+        s->sprite = std::make_shared<const ui::Sprite>(name, 1, 1, std::vector<uint8_t>{r, g, 0, 255});
+        s->pixelsPerUnit = 1;  // one unit square
+    };
+    sprite("Near", {0, 0, 0}, 255, 0);
+    sprite("Far", {0.5f, 0, 5}, 0, 255);  // added last, still behind
+    Picture p = Draw();
+    EXPECT_EQ(At(p, 100, 50), 0xff0000ffu);   // the centre: the near sprite
+    EXPECT_EQ(At(p, 140, 50), 0x00ff00ffu);   // the far one shows past the near one's edge
+    EXPECT_EQ(At(p, 10, 50), kBlack);
+}
+
+TEST_F(RendererTest, AMeshIsDrawnThroughAPerspectiveCameraInItsMaterialsColour)
+{
+    auto* cameraObject = NewObject("Camera");
+    cameraObject->AddComponent<Camera>();  // 60 degrees, looking along +z
+    cameraObject->GetTransform().localPosition = {0, 0, -5};
+    auto* box = NewObject("Box");
+    auto* r = box->AddComponent<render::MeshRenderer>();
+    r->mesh = render::Mesh::MakeBox({0, 0, 0}, {1, 1, 1});
+    r->SetSharedMaterial(render::Material::Make("Red", {1, 0, 0, 1}));
+    box->GetTransform().localRotation = Quat::Euler({0, 30, 0});  // two faces towards the camera
+    Picture p = Draw();
+    uint32_t centre = At(p, 100, 50);
+    EXPECT_GT(centre >> 24, 100u);                // red, shaded
+    EXPECT_EQ((centre >> 8) & 0xffff, 0u);        // no green or blue
+    EXPECT_EQ(At(p, 100, 95), kBlack);            // a 1-unit box at 5 units stays clear of the top
+    box->SetActive(false);
+    EXPECT_EQ(At(Draw(), 100, 50), kBlack);
+}

@@ -1,0 +1,46 @@
+#pragma once
+// TrainingTest: the hub booted with the training scenes, the build's remote
+// catalogue read from its folder (as the download leaves it), the trainings,
+// status level and story condition tables of content/master, and a player
+// with hearts and five status values.
+
+#include <string>
+
+#include "frame/Common.h"
+#include "savedata/UserData.h"
+#include "support/game/GameFixture.h"
+
+namespace tn_test {
+
+// The catalogue of content/assets/Android with its files read from there, and
+// the shipped catalogue of the addressable scenes.
+void LoadBuildCatalogue();
+// The shipped catalogue of the addressable scenes (the mini-game scenes load by their addresses).
+void AddSceneCatalogue();
+// TrainingsMaster, CharacterStatusLevelsMaster and MainStoryConditionsMaster from content/master.
+void LoadTrainingTables();
+
+class TrainingTest : public GameTest {
+protected:
+    TrainingTest();
+    ~TrainingTest() override;
+
+    TN::Data::UserData& Player() { return *Hub().UserData(); }
+    template <typename T>
+    T* Find()
+    {
+        for (auto* scene : Eng().GetSceneManager().LoadedScenes())
+            if (auto* found = scene->FindComponent<T>(true)) return found;
+        return nullptr;
+    }
+    // Starts a mini-game as the start confirmation does (regular argument) and
+    // waits for its scene group.
+    bool StartGame(const std::string& assetName, int useDokidoki, int numberOfPlays = 1);
+    bool WaitForGroup(const std::string& group, int maxFrames = 1200);
+    std::string CurrentGroup() { return Loader().CurrentGroupName(); }
+    // Waits until the group has been loaded at least once since `since` (an index into groupsSeen).
+    bool Reached(const std::string& group, size_t since = 0, int maxFrames = 1200);
+    std::vector<std::string> groupsSeen;  // every completed change, in order
+};
+
+}  // namespace tn_test

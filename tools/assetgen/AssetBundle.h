@@ -1,0 +1,23 @@
+#pragma once
+// One entry of the remote catalogue with its file's bytes (none for an
+// object template, which the client builds from code).
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct AssetBundle {
+    std::string key, kind, label, file, data;
+};
+
+// A small PNG picture of w x h with a gradient in the colour (r, g, b).
+std::string MakePicture(int w, int h, int r = 255, int g = 255, int b = 160);
+
+// The training screens' and games' entries: data records, clips, sprites,
+// level files and the templates they name. Sound files are made in `dir`.
+// False (with the reason) when a file cannot be made.
+bool AppendTrainingBundles(const std::filesystem::path& dir, std::vector<AssetBundle>& bundles, std::string& error);
+
+// The songs' entries (charts, music, sound sets, cut-in videos, jackets,
+// lyrics) under the keys the songs table names. Sound files are made in `dir`.
+bool AppendSongBundles(const std::filesystem::path& dir, std::vector<AssetBundle>& bundles, std::string& error);

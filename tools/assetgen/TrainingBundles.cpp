@@ -1,0 +1,170 @@
+// The remote entries of the training: the common sound set, the select
+// screen's items and icons, and one level asset per training with its music,
+// level file, pictures, sounds and the object templates it names.
+
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "AssetBundle.h"
+#include "levelgen/Charts.h"
+#include "levelgen/LevelWriter.h"
+#include "sounds/PlaceholderAudio.h"
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+constexpr const char* kLabel = "RemoteAssets";
+constexpr int kSeGame = 5;  // SoundInfo::AudioSourceType of "SE_Game"
+constexpr int kVoiceGame = 7;
+constexpr int kMeGame = 3;
+
+struct Maker {
+    const fs::path& dir;
+    std::vector<AssetBundle>& bundles;
+    std::string& error;
+
+    bool Sound(const std::string& key, const std::string& file, tn_tools::SoundRecipe recipe)
+    {
+        fs::path path = dir / file;
+        auto why = tn_tools::WriteSound(path, tn_tools::MakeSound(recipe), recipe.sampleRate, recipe.channels);
+        if (!why.empty()) {
+            error = why;
+            return false;
+        }
+        std::ifstream in(path, std::ios::binary);
+        bundles.push_back({key, "audio", kLabel, file, std::string(std::istreambuf_iterator<char>(in), {})});
+        return true;
+    }
+    bool Effect(const std::string& key, const std::string& file, double frequency, double seconds = 0.2)
+    {
+        return Sound(key, file, {.frequency = frequency, .seconds = seconds, .sampleRate = 22050});
+    }
+    void Picture(const std::string& key, const std::string& file, int w, int h, int r, int g, int b)
+    {
+        bundles.push_back({key, "sprite", kLabel, file, MakePicture(w, h, r, g, b)});
+    }
+    void Data(const std::string& key, const std::string& file, const Json& json)
+    {
+        bundles.push_back({key, "data", kLabel, file, json.dump()});
+    }
+    void Template(const std::string& key) { bundles.push_back({key, "template", kLabel, "", ""}); }
+};
+
+Json SoundRef(const std::string& key, int sourceType = kSeGame) { return {{"clip", key}, {"sourceType", sourceType}}; }
+
+const char* const kCats[] = {"Tove", "Orla", "Nanse", "Pell", "Kelda"};
+
+}  // namespace
+
+bool AppendTrainingBundles(const fs::path& dir, std::vector<AssetBundle>& bundles, std::string& error)
+{
+    Maker m{dir, bundles, error};
+
+    // The common sound set of every game.
+    bool ok = m.Effect("Training/Sound/Start", "training_start.wav", 880, 0.4) &&
+              m.Effect("Training/Sound/Finish", "training_finish.wav", 660, 0.5) &&
+              m.Effect("Training/Sound/TempoUp", "training_tempo_up.wav", 990, 0.3) &&
+              m.Effect("Training/Sound/Countdown", "training_countdown.wav", 520, 0.15) &&
+              m.Effect("Training/Sound/GreatSuccess", "training_great_success.wav", 1320, 0.4);
+    if (!ok) return false;
+    m.Data("MiniGameCommonSound", "minigame_common_sound.json",
+           {{"startSound", SoundRef("Training/Sound/Start")}, {"finishSound", SoundRef("Training/Sound/Finish")},
+            {"tempoUpSound", SoundRef("Training/Sound/TempoUp")},
+            {"countdownSound", SoundRef("Training/Sound/Countdown")},
+            {"greatSuccessSound", SoundRef("Training/Sound/GreatSuccess")}});
+
+    // The select screen's items, by status type, and one icon per training.
+    const int colors[5][3] = {{255, 115, 150}, {255, 165, 64}, {100, 205, 115}, {115, 150, 255}, {180, 130, 240}};
+    Json items = {{"statusColors", Json::array()}, {"iconTemplates", Json::array()}, {"buttonTemplates", Json::array()},
+                  {"recommendedStatusSprites", Json::array()}};
+    for (int s = 0; s < 5; ++s) {
+        items["statusColors"].push_back({{"r", colors[s][0] / 255.0}, {"g", colors[s][1] / 255.0}, {"b", colors[s][2] / 255.0}, {"a", 1}});
+        items["iconTemplates"].push_back("Training/Icon" + std::to_string(s));
+        items["buttonTemplates"].push_back("Training/Button" + std::to_string(s));
+        std::string badge = "Training/StatusBadge" + std::to_string(s);
+        items["recommendedStatusSprites"].push_back(badge);
+        m.Picture(badge, "training_status_badge_" + std::to_string(s) + ".png", 32, 32, colors[s][0], colors[s][1], colors[s][2]);
+        m.Template("Training/Icon" + std::to_string(s));
+        m.Template("Training/Button" + std::to_string(s));
+    }
+    m.Data("TrainingNormalItems", "training_normal_items.json", items);
+    m.Template("Training/StatusWindow");
+    m.Template("Training/GameStartConfirmationWindow");
+    m.Template("Training/ScoreLine");
+    for (int id = 1; id <= 5; ++id)
+        m.Picture("MiniGameIcon_" + std::to_string(id), "minigame_icon_" + std::to_string(id) + ".png", 64, 64,
+                  colors[id % 5][0], colors[id % 5][1], colors[id % 5][2]);
+
+    // The level files of every training, as the build ships them.
+    for (const auto& level : levelgen::ShippedTrainingLevels()) {
+        auto bytes = levelgen::WriteLevel(level.level);
+        std::string name = level.fileName.substr(0, level.fileName.find('.'));
+        bundles.push_back({"Training/" + name + "/Level", "bytes", kLabel, "training_" + name + "_level.bytes",
+                           std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size())});
+    }
+
+    // The dance level asset.
+    ok = m.Sound("Training/TrainingDance/Bgm", "training_dance_bgm.ogg",
+                 {.frequency = 440, .seconds = 34, .sampleRate = 22050, .clickInterval = 0.5}) &&
+         m.Effect("Training/Dance/SwipeUp", "dance_swipe_up.wav", 700) &&
+         m.Effect("Training/Dance/SwipeDown", "dance_swipe_down.wav", 500) &&
+         m.Effect("Training/Dance/SwipeLeft", "dance_swipe_left.wav", 560) &&
+         m.Effect("Training/Dance/SwipeRight", "dance_swipe_right.wav", 640) &&
+         m.Effect("Training/Dance/TrainerUp", "dance_trainer_up.wav", 740) &&
+         m.Effect("Training/Dance/TrainerDown", "dance_trainer_down.wav", 540) &&
+         m.Effect("Training/Dance/TrainerLeft", "dance_trainer_left.wav", 600) &&
+         m.Effect("Training/Dance/TrainerRight", "dance_trainer_right.wav", 680) &&
+         m.Effect("Training/Dance/ToDance", "dance_to_dance.wav", 820, 0.3) &&
+         m.Effect("Training/Dance/ToLesson", "dance_to_lesson.wav", 420, 0.3) &&
+         m.Effect("Training/Dance/Success", "dance_success.wav", 1040) &&
+         m.Effect("Training/Dance/Failure", "dance_failure.wav", 220) &&
+         m.Effect("Training/Dance/CatAdded", "dance_cat_added.wav", 960, 0.3);
+    if (!ok) return false;
+    Json voices = Json::array();
+    for (int c = 0; c < 5; ++c) {
+        std::string key = std::string("Training/Voice/") + kCats[c];
+        std::string miss = key + "Miss";
+        if (!m.Effect(key, std::string("voice_") + kCats[c] + ".wav", 300 + 60 * c, 0.3) ||
+            !m.Effect(miss, std::string("voice_") + kCats[c] + "_miss.wav", 180 + 20 * c, 0.3))
+            return false;
+        voices.push_back({{"pauseUp", SoundRef(key, kVoiceGame)}, {"pauseDown", SoundRef(key, kVoiceGame)},
+                          {"pauseLeft", SoundRef(key, kVoiceGame)}, {"pauseRight", SoundRef(key, kVoiceGame)},
+                          {"pauseFailure", SoundRef(miss, kVoiceGame)}});
+    }
+    m.Picture("Training/TrainingDance/Background", "training_dance_background.png", 64, 114, 250, 215, 230);
+    m.Picture("Training/TrainingDance/HowToPlay", "training_dance_howto.png", 64, 48, 255, 200, 220);
+    m.Template("Training/Dance/Trainer");
+    m.Template("Training/Dance/Cats");
+    m.Data("TrainingDance", "training_dance.json",
+           {{"miniGameCommonData",
+             {{"version", 1},
+              {"bgm", "Training/TrainingDance/Bgm"},
+              {"levelFileData", "Training/TrainingDance/Level"},
+              {"background", "Training/TrainingDance/Background"},
+              {"howToPlays",
+               {{{"title", "ダンスレッスン"},
+                 {"explanatoryImage", "Training/TrainingDance/HowToPlay"},
+                 {"explanatoryText", "先生のお手本をよく見て、同じ拍で同じ向きにスワイプしよう！"}}}}}},
+            {"trainer", "Training/Dance/Trainer"},
+            {"cats", "Training/Dance/Cats"},
+            {"pauseUpSE", SoundRef("Training/Dance/SwipeUp")},
+            {"pauseDownSE", SoundRef("Training/Dance/SwipeDown")},
+            {"pauseLeftSE", SoundRef("Training/Dance/SwipeLeft")},
+            {"pauseRightSE", SoundRef("Training/Dance/SwipeRight")},
+            {"trainerInstructionsUpSE", SoundRef("Training/Dance/TrainerUp")},
+            {"trainerInstructionsDownSE", SoundRef("Training/Dance/TrainerDown")},
+            {"trainerInstructionsLeftSE", SoundRef("Training/Dance/TrainerLeft")},
+            {"trainerInstructionsRightSE", SoundRef("Training/Dance/TrainerRight")},
+            {"changeLaneToDancePartSE", SoundRef("Training/Dance/ToDance")},
+            {"changeLaneToLessonPartSE", SoundRef("Training/Dance/ToLesson")},
+            {"pauseSuccessSE", SoundRef("Training/Dance/Success")},
+            {"pauseFailureSE", SoundRef("Training/Dance/Failure")},
+            {"catAddedSE", SoundRef("Training/Dance/CatAdded")},
+            {"voices", voices}});
+    (void)kMeGame;
+    return true;
+}

@@ -1,0 +1,323 @@
+// tn-spritegen: placeholder pictures for every sprite the content names, and
+// the shipped catalogue that lists them.
+//
+//   tn-spritegen --lists DIR --master DIR --font FILE --out CONTENTDIR
+//
+// Reads every *.txt of the lists folder. Each line names sprites:
+//
+//   Title/Background  1080 1920            a key, its size in pixels
+//   Title/StartLabel  640 120 round        ... and a shape: rect (default), round, circle
+//   Common/Button     320 110 round blank  ... "blank": no name written on it (for
+//                                          pictures under a text of their own)
+//   @table mst_packs.json asset 256 256 prefix=ThumbnailPack/ circle
+//                                          one sprite per row of a master table:
+//                                          the key is prefix + the row's field
+//
+// '#' starts a comment. Every picture is a flat shape in a colour derived from
+// its key, with its short name (the key's last part) written on it, at its
+// real size. It writes CONTENTDIR/sprites/... and CONTENTDIR/catalogs/placeholder_sprites.json.
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/crypto/Digest.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+enum class Shape { Rect, Round, Circle };
+
+struct SpriteSpec {
+    std::string key;
+    int width = 0;
+    int height = 0;
+    Shape shape = Shape::Rect;
+    bool blank = false;  // no name written on it
+    std::string origin;  // list file and line, for messages
+};
+
+std::string Hex(const std::vector<uint8_t>& bytes)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (uint8_t b : bytes) {
+        out += kHex[b >> 4];
+        out += kHex[b & 15];
+    }
+    return out;
+}
+
+std::string Sha1Hex(std::string_view data)
+{
+    auto d = engine::crypto::Sha1(engine::crypto::AsBytes(data));
+    return Hex(std::vector<uint8_t>(d.begin(), d.end()));
+}
+
+std::optional<Shape> ParseShape(const std::string& word)
+{
+    if (word == "rect") return Shape::Rect;
+    if (word == "round") return Shape::Round;
+    if (word == "circle") return Shape::Circle;
+    return std::nullopt;
+}
+
+// A pastel colour from the key: the hue from its digest.
+SDL_Color KeyColour(const std::string& key)
+{
+    auto d = engine::crypto::Sha1(engine::crypto::AsBytes(key));
+    double hue = (d[0] * 256 + d[1]) / 65536.0 * 6.0;
+    double s = 0.45 + d[2] / 255.0 * 0.2, v = 0.75 + d[3] / 255.0 * 0.15;
+    double c = v * s, x = c * (1 - std::fabs(std::fmod(hue, 2.0) - 1)), m = v - c;
+    double r = 0, g = 0, b = 0;
+    switch (static_cast<int>(hue)) {
+    case 0: r = c, g = x; break;
+    case 1: r = x, g = c; break;
+    case 2: g = c, b = x; break;
+    case 3: g = x, b = c; break;
+    case 4: r = x, b = c; break;
+    default: r = c, b = x; break;
+    }
+    auto byte = [&](double f) { return static_cast<Uint8>(std::lround((f + m) * 255)); };
+    return {byte(r), byte(g), byte(b), 255};
+}
+
+// Inside the shape, with a border of `inset` pixels taken off.
+bool Inside(Shape shape, int x, int y, int w, int h, int inset)
+{
+    double fx = x + 0.5, fy = y + 0.5;
+    double left = inset, top = inset, right = w - inset, bottom = h - inset;
+    if (fx < left || fx > right || fy < top || fy > bottom) return false;
+    switch (shape) {
+    case Shape::Rect: return true;
+    case Shape::Circle: {
+        double rx = (right - left) / 2, ry = (bottom - top) / 2;
+        double dx = (fx - (left + rx)) / rx, dy = (fy - (top + ry)) / ry;
+        return dx * dx + dy * dy <= 1;
+    }
+    case Shape::Round: {
+        double r = std::min(right - left, bottom - top) * 0.2;
+        double cx = std::clamp(fx, left + r, right - r), cy = std::clamp(fy, top + r, bottom - r);
+        return (fx - cx) * (fx - cx) + (fy - cy) * (fy - cy) <= r * r;
+    }
+    }
+    return false;
+}
+
+std::string ShortName(const std::string& key)
+{
+    auto slash = key.find_last_of('/');
+    return slash == std::string::npos ? key : key.substr(slash + 1);
+}
+
+// Writes the picture to `file` and returns its bytes; empty on failure (with `error`).
+std::string Draw(const SpriteSpec& spec, const std::string& fontFile, const fs::path& file, std::string& error)
+{
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, spec.width, spec.height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        error = SDL_GetError();
+        return {};
+    }
+    SDL_Color fill = KeyColour(spec.key);
+    SDL_Color edge{static_cast<Uint8>(fill.r * 0.6), static_cast<Uint8>(fill.g * 0.6), static_cast<Uint8>(fill.b * 0.6), 255};
+    int border = std::max(2, std::min(spec.width, spec.height) / 40);
+    auto* pixels = static_cast<Uint8*>(surface->pixels);
+    for (int y = 0; y < spec.height; ++y)
+        for (int x = 0; x < spec.width; ++x) {
+            Uint8* p = pixels + y * surface->pitch + x * 4;
+            SDL_Color c{0, 0, 0, 0};
+            if (Inside(spec.shape, x, y, spec.width, spec.height, border)) c = fill;
+            else if (Inside(spec.shape, x, y, spec.width, spec.height, 0)) c = edge;
+            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+        }
+
+    // The short name, as large as fits the inner box.
+    std::string name = ShortName(spec.key);
+    int boxW = spec.width * 8 / 10, boxH = spec.height * 6 / 10;
+    if (spec.shape == Shape::Circle) boxW = spec.width * 65 / 100, boxH = spec.height * 45 / 100;
+    int size = std::clamp(boxH, 6, 160);
+    if (spec.blank) size = 0;
+    TTF_Font* font = nullptr;
+    int tw = 0, th = 0;
+    while (size >= 6) {
+        font = TTF_OpenFont(fontFile.c_str(), size);
+        if (!font) {
+            error = TTF_GetError();
+            SDL_FreeSurface(surface);
+            return {};
+        }
+        TTF_SizeUTF8(font, name.c_str(), &tw, &th);
+        if (tw <= boxW && th <= boxH) break;
+        TTF_CloseFont(font);
+        font = nullptr;
+        size = size * 9 / 10;
+    }
+    if (font) {
+        SDL_Surface* text = TTF_RenderUTF8_Blended(font, name.c_str(), SDL_Color{40, 40, 48, 255});
+        if (text) {
+            SDL_Rect at{(spec.width - text->w) / 2, (spec.height - text->h) / 2, text->w, text->h};
+            SDL_SetSurfaceBlendMode(text, SDL_BLENDMODE_BLEND);
+            SDL_BlitSurface(text, nullptr, surface, &at);
+            SDL_FreeSurface(text);
+        }
+        TTF_CloseFont(font);
+    }
+
+    std::string out;
+    fs::create_directories(file.parent_path());
+    if (IMG_SavePNG(surface, file.c_str()) != 0) {
+        error = IMG_GetError();
+    } else {
+        std::ifstream in(file, std::ios::binary);
+        out.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    SDL_FreeSurface(surface);
+    return out;
+}
+
+bool Fail(const std::string& message)
+{
+    std::fprintf(stderr, "tn-spritegen: %s\n", message.c_str());
+    return false;
+}
+
+// Reads one list file into `specs` (by key; a key listed twice must agree).
+bool ReadList(const fs::path& file, const fs::path& masterDir, std::map<std::string, SpriteSpec>& specs)
+{
+    std::ifstream in(file);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string word; words >> word;) w.push_back(word);
+        if (w.empty()) continue;
+        std::string origin = file.filename().string() + ":" + std::to_string(number);
+        auto number_of = [&](const std::string& s, int& out) {
+            try {
+                size_t used = 0;
+                out = std::stoi(s, &used);
+                return used == s.size() && out > 0 && out <= 4096;
+            } catch (...) {
+                return false;
+            }
+        };
+        std::vector<std::string> keys;
+        size_t sizeAt = 1;
+        if (w[0] == "@table") {
+            if (w.size() < 5) return Fail(origin + ": @table FILE FIELD WIDTH HEIGHT [prefix=P] [shape]");
+            std::string prefix;
+            std::ifstream table(masterDir / w[1]);
+            nlohmann::json rows = nlohmann::json::parse(table, nullptr, false);
+            if (!rows.is_array()) return Fail(origin + ": " + w[1] + " is not a table of rows");
+            for (size_t i = 5; i < w.size(); ++i)
+                if (w[i].rfind("prefix=", 0) == 0) prefix = w[i].substr(7);
+            for (const auto& row : rows) {
+                auto it = row.find(w[2]);
+                if (it == row.end() || !it->is_string()) return Fail(origin + ": a row of " + w[1] + " has no text field " + w[2]);
+                if (!it->get<std::string>().empty()) keys.push_back(prefix + it->get<std::string>());
+            }
+            sizeAt = 3;
+        } else {
+            keys.push_back(w[0]);
+        }
+        SpriteSpec spec;
+        if (w.size() < sizeAt + 2 || !number_of(w[sizeAt], spec.width) || !number_of(w[sizeAt + 1], spec.height))
+            return Fail(origin + ": a width and a height (1 to 4096) must follow");
+        for (size_t i = sizeAt + 2; i < w.size(); ++i) {
+            if (w[i].rfind("prefix=", 0) == 0) continue;
+            if (w[i] == "blank") {
+                spec.blank = true;
+                continue;
+            }
+            auto shape = ParseShape(w[i]);
+            if (!shape) return Fail(origin + ": unknown shape " + w[i] + " (rect, round, circle)");
+            spec.shape = *shape;
+        }
+        spec.origin = origin;
+        for (const auto& key : keys) {
+            spec.key = key;
+            auto [it, added] = specs.emplace(key, spec);
+            if (!added && (it->second.width != spec.width || it->second.height != spec.height))
+                return Fail(origin + ": " + key + " was listed with another size at " + it->second.origin);
+        }
+    }
+    return true;
+}
+
+// The file of a key below sprites/: the key itself when it is a safe
+// relative name, else its digest.
+std::string FileOf(const std::string& key)
+{
+    bool safe = !key.empty() && key.front() != '/' && key.find("..") == std::string::npos &&
+                std::all_of(key.begin(), key.end(), [](char c) {
+                    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                           c == '-' || c == '.' || c == '/';
+                }) && key.find("//") == std::string::npos && key.back() != '/';
+    return "sprites/" + (safe ? key : Sha1Hex(key).substr(0, 20)) + ".png";
+}
+
+bool WriteIfChanged(const fs::path& path, const std::string& data)
+{
+    {
+        std::ifstream in(path, std::ios::binary);
+        if (in && std::string(std::istreambuf_iterator<char>(in), {}) == data) return true;
+    }
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << data;
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::map<std::string, std::string> args;
+    for (int i = 1; i + 1 < argc; i += 2) args[argv[i]] = argv[i + 1];
+    if (argc % 2 == 0 || !args.count("--lists") || !args.count("--master") || !args.count("--font") || !args.count("--out")) {
+        std::fprintf(stderr, "usage: tn-spritegen --lists DIR --master DIR --font FILE --out CONTENTDIR\n");
+        return 2;
+    }
+    std::vector<fs::path> lists;
+    for (const auto& e : fs::directory_iterator(args["--lists"]))
+        if (e.path().extension() == ".txt") lists.push_back(e.path());
+    std::sort(lists.begin(), lists.end());
+    std::map<std::string, SpriteSpec> specs;
+    for (const auto& list : lists)
+        if (!ReadList(list, args["--master"], specs)) return 1;
+
+    if (SDL_Init(0) != 0 || TTF_Init() != 0) return Fail(std::string("SDL: ") + SDL_GetError()), 1;
+    const fs::path out = args["--out"];
+    nlohmann::ordered_json entries = nlohmann::ordered_json::array();
+    for (const auto& [key, spec] : specs) {
+        std::string error;
+        std::string file = FileOf(key);
+        std::string png = Draw(spec, args["--font"], out / file, error);
+        if (png.empty()) return Fail(key + ": " + error), 1;
+        entries.push_back({{"key", key}, {"kind", "sprite"}, {"labels", nlohmann::json::array({"Placeholder"})},
+                           {"size", png.size()}, {"hash", Sha1Hex(png)}, {"location", file}});
+    }
+    TTF_Quit();
+    SDL_Quit();
+    nlohmann::ordered_json catalog = {{"version", 1}, {"entries", entries}};
+    if (!WriteIfChanged(out / "catalogs" / "placeholder_sprites.json", catalog.dump(1) + "\n"))
+        return Fail("cannot write the catalogue"), 1;
+    return 0;
+}
