@@ -15,7 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/vn/AdvEngine.h"
-#include "frame/Title.h"
+#include "frame/title/Title.h"
 #include "home/Home.h"
 #include "master/DownloadConfirmDialog.h"
 #include "master/MasterTables.h"

@@ -148,6 +148,10 @@ private:
 
 class AdvAssetFileManager : public Component {
 public:
+    AdvAssetFileManager() = default;
+    AdvAssetFileManager(const AdvAssetFileManager&) = delete;  // it owns its files
+    AdvAssetFileManager& operator=(const AdvAssetFileManager&) = delete;
+
     // The hooks that make files, asked in order with (manager, fileInfo,
     // settingData, file): a hook sets file to the file to use (it may replace
     // what an earlier hook set) or leaves it.

@@ -135,6 +135,8 @@ class AdvEngine : public Component {
 public:
     AdvEngine();
     ~AdvEngine() override;
+    AdvEngine(const AdvEngine&) = delete;  // it owns its commands and threads
+    AdvEngine& operator=(const AdvEngine&) = delete;
 
     /* PARTS (found on the same object when not set) */
     Ref<AdvPage> page;

@@ -75,6 +75,10 @@ public:
 
 class Volume : public Component {
 public:
+    Volume() = default;
+    Volume(const Volume&) = delete;  // its profile is owned
+    Volume& operator=(const Volume&) = delete;
+
     bool isGlobal = true;  // only global volumes take part (no shapes)
     float priority = 0;
 
