@@ -3,14 +3,18 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/socket.h>
+
 #include <chrono>
 #include <optional>
 #include <thread>
 #include <utility>
 
 #include "Assets.h"
+#include "ConnectionQueue.h"
 #include "Clock.h"
 #include "Game.h"
+#include "engine/crypto/Digest.h"
 #include "savedata/cipher/Encryptor.h"
 
 namespace DevServer {
@@ -23,6 +27,39 @@ constexpr const char* kEmptyHeader = "HEADER_EMPTY";
 constexpr const char* kDateHeader = "X-SERVER-DATETIME";
 
 bool FromLoopback(const httplib::Request& req) { return req.remote_addr == "127.0.0.1" || req.remote_addr == "::1"; }
+
+// Body keys that hold a secret: the identity and the access token are
+// fingerprinted, a password is not kept at all (a short one could be guessed
+// from its fingerprint).
+bool IsIdentityKey(const std::string& key) { return key == "uuid" || key == "accessToken"; }
+bool IsPasswordKey(const std::string& key) { return key == "password"; }
+
+void MaskSecrets(Json& j)
+{
+    if (j.is_array()) {
+        for (auto& element : j) MaskSecrets(element);
+        return;
+    }
+    if (!j.is_object()) return;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (IsPasswordKey(it.key()))
+            it.value() = "***";
+        else if (IsIdentityKey(it.key()) && it.value().is_string())
+            it.value() = MaskedSecret(it.value().get<std::string>());
+        else
+            MaskSecrets(it.value());
+    }
+}
+
+// A call's body as the log keeps it: its JSON with the secrets masked; a
+// body that is not JSON is not kept.
+std::string LoggedBody(const std::string& body)
+{
+    Json j = Json::parse(body, nullptr, false);
+    if (j.is_discarded()) return {};
+    MaskSecrets(j);
+    return j.dump();
+}
 
 std::string HeaderOf(const httplib::Request& req, const char* name)
 {
@@ -71,6 +108,12 @@ std::optional<Fault> ParseFault(const Json& j)
 
 }  // namespace
 
+std::string MaskedSecret(std::string_view secret)
+{
+    if (secret.empty() || secret == kEmptyHeader) return std::string(secret);
+    return "masked:" + engine::crypto::ToHex(engine::crypto::Sha1(engine::crypto::AsBytes(secret))).substr(0, 12);
+}
+
 HttpServer::HttpServer(bool faultsEnabled) : server_(std::make_unique<httplib::Server>()), faultsEnabled_(faultsEnabled)
 {
     Routes();
@@ -80,8 +123,21 @@ HttpServer::~HttpServer() = default;
 
 int HttpServer::Bind(int port)
 {
-    if (port == 0) return server_->bind_to_any_port("127.0.0.1");
-    return server_->bind_to_port("127.0.0.1", port) ? port : -1;
+    // The library listens with a backlog of 5: past it, a burst of callers has
+    // its connection attempts dropped and waits out TCP's retransmissions (1 s,
+    // 3 s, …). The listening socket listens again with the system's maximum.
+    // SO_REUSEADDR alone (the library's default adds SO_REUSEPORT, with which
+    // another process could bind the same port and take half the calls).
+    server_->set_socket_options([this](int sock) {
+        int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        listenSocket_ = sock;
+    });
+    int bound = port == 0 ? server_->bind_to_any_port("127.0.0.1") : server_->bind_to_port("127.0.0.1", port) ? port : -1;
+    if (bound <= 0) return bound;
+    if (listenSocket_ >= 0) ::listen(listenSocket_, SOMAXCONN);
+    host_ = bound == 80 ? "127.0.0.1" : "127.0.0.1:" + std::to_string(bound);
+    return bound;
 }
 
 bool HttpServer::Listen(Game& game)
@@ -99,8 +155,27 @@ void HttpServer::Stop()
 void HttpServer::Routes()
 {
     auto& s = *server_;
+    s.new_task_queue = [] { return new ConnectionQueue(kWorkers); };
     s.set_keep_alive_timeout(2);  // an idle client holds up Stop() no longer than this
+    s.set_read_timeout(kReadTimeoutSeconds, 0);
+    s.set_write_timeout(5, 0);
+    s.set_payload_max_length(kMaxRequestBytes);
     s.set_tcp_nodelay(true);      // replies go out at once (no wait for the delayed ACK)
+
+    s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        if (req.get_header_value("Host") != host_) {
+            res.status = 421;
+            res.set_content("this server answers " + host_ + " only", "text/plain");
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        // The control plane answers loopback callers only.
+        if (faultsEnabled_ && req.path.starts_with("/_faults/") && !FromLoopback(req)) {
+            res.status = 403;
+            res.set_content("forbidden", "text/plain");
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
 
     s.Post(R"(/api/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
         const std::string path = req.matches[1];
@@ -127,10 +202,11 @@ void HttpServer::Routes()
                                     {"X-PLATFORM", req.get_header_value("X-PLATFORM")},
                                     {"X-CLIENT-VERSION", req.get_header_value("X-CLIENT-VERSION")},
                                     {"X-LOGIN-ID", req.get_header_value("X-LOGIN-ID")},
-                                    {"X-USER-TOKEN", req.get_header_value("X-USER-TOKEN")}};
-                entry["body"] = readable ? call.body : std::string();
+                                    {"X-USER-TOKEN", MaskedSecret(req.get_header_value("X-USER-TOKEN"))}};
+                entry["body"] = readable ? LoggedBody(call.body) : std::string();
                 entry["readable"] = readable;
                 requestLog_.push_back(entry.dump());
+                if (requestLog_.size() > kRequestLogEntries) requestLog_.pop_front();
             }
             auto it = readable ? faults_.find(path) : faults_.end();
             if (it != faults_.end() && !it->second.empty()) {
@@ -205,15 +281,6 @@ void HttpServer::Routes()
 
     if (!faultsEnabled_) return;
 
-    // The control plane answers loopback callers only.
-    s.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
-        if (req.path.starts_with("/_faults/") && !FromLoopback(req)) {
-            res.status = 403;
-            res.set_content("forbidden", "text/plain");
-            return httplib::Server::HandlerResponse::Handled;
-        }
-        return httplib::Server::HandlerResponse::Unhandled;
-    });
     s.Post("/_faults/next", [this](const httplib::Request& req, httplib::Response& res) {
         Json j = Json::parse(req.body, nullptr, false);
         auto fault = j.is_discarded() ? std::nullopt : ParseFault(j);

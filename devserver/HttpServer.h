@@ -7,11 +7,21 @@
 //   GET  /content/master/<f>    the master files "master/share/version" lists (MasterFiles.h)
 //   GET  /content/assets/Android/<f>  the remote asset bundles and their catalogue (Assets.h)
 //
+// Only requests whose Host is the address it listens on ("127.0.0.1:PORT")
+// are answered, so a web page cannot reach it through a name that resolves to
+// loopback (DNS rebinding); others get 421. A request body may hold at most
+// kMaxRequestBytes (413 past it). Reads time out after kReadTimeoutSeconds, and
+// at most kWorkers connections are served at once, the newest first
+// (ConnectionQueue.h), so idle or dripping connections do not starve a caller.
+//
 // With faults on (--faults), and only from loopback, a control plane for tests:
 //
 //   POST /_faults/next      {"path":"home","kind":"code","code":503,"message":"…","count":1}
 //   POST /_faults/clear     forgets the faults and the request log
-//   GET  /_faults/requests  the calls received: path, headers, deciphered body
+//   GET  /_faults/requests  the last kRequestLogEntries calls: path, headers,
+//                           deciphered body; the access token, the login uuid
+//                           and passwords are masked (MaskedSecret), and a body
+//                           that is not JSON is not kept
 //   GET  /_faults/state     the players' state (Game::StateJson)
 //   POST /_faults/master    "<mstName> none|short|digest|stall": a master file's fault
 //
@@ -26,6 +36,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace httplib {
@@ -60,8 +71,19 @@ struct Fault {
     int count = 1;
 };
 
+// What the request log keeps of a token or an identity: "masked:" and 12
+// hexadecimal digits of its SHA-1, enough to tell two apart and nothing to
+// use; an empty value and "HEADER_EMPTY" stay as they are.
+std::string MaskedSecret(std::string_view secret);
+
 class HttpServer {
 public:
+    // The largest request body: the game's requests are a few kilobytes of JSON.
+    static constexpr std::size_t kMaxRequestBytes = std::size_t{1} << 20;
+    static constexpr std::size_t kRequestLogEntries = 500;
+    static constexpr std::size_t kWorkers = 256;
+    static constexpr int kReadTimeoutSeconds = 2;
+
     explicit HttpServer(bool faultsEnabled);
     ~HttpServer();
 
@@ -78,13 +100,15 @@ private:
 
     std::unique_ptr<httplib::Server> server_;
     Game* game_ = nullptr;
+    std::string host_;      // the Host requests must name: "127.0.0.1:PORT"
+    int listenSocket_ = -1;  // the library's listening socket, once bound
     bool faultsEnabled_;
     std::atomic<bool> stopping_{false};
     std::filesystem::path assetsFolder_;
 
     std::mutex mutex_;  // guards the faults and the log
     std::map<std::string, std::deque<Fault>> faults_;
-    std::vector<std::string> requestLog_;  // JSON of each call
+    std::deque<std::string> requestLog_;  // JSON of each call, the last kRequestLogEntries
 };
 
 }  // namespace DevServer

@@ -123,13 +123,6 @@ void RegisterTouchEffectTemplates()
     });
 }
 
-// A menu sound effect from the content's sound folder; without a clip (logged) when the file is missing.
-SoundInfo LoadMenuEffect(const std::filesystem::path& folder, const char* file)
-{
-    auto loaded = engine::audio::AudioClip::LoadFile(folder / file);
-    if (!loaded.clip) engine::Log::Warning("{0}", loaded.error);
-    return SoundInfo(loaded.clip, SoundInfo::AudioSourceType::AudioSourceName_SeMenu);
-}
 
 void BuildCommonScene(engine::Scene& scene, const FrameSceneOptions& options)
 {
@@ -208,7 +201,8 @@ void BuildCommonScene(engine::Scene& scene, const FrameSceneOptions& options)
         hub->buttonSounds = LoadCommonButtonSounds(options.contentDir / "sounds");
         hub->windowSounds = LoadCommonWindowSounds(options.contentDir / "sounds");
         if (auto* header = menu->MenuHeader())
-            header->getFrpSoundInfo = LoadMenuEffect(options.contentDir / "sounds", "se_get_frp.wav");
+            header->getFrpSoundInfo = LoadSound(options.contentDir / "sounds", "se_get_frp.wav",
+                                                 SoundInfo::AudioSourceType::AudioSourceName_SeMenu);
     }
 #if TN_DEBUG_TOOLS
     BuildRequestDebugMenu(scene);
@@ -268,7 +262,7 @@ void RegisterFrameScenes(engine::SceneManager& scenes, const FrameSceneOptions& 
         if (options.serverBaseURL) startup->serverURL = TN::Network::ServerInfo{*options.serverBaseURL};
     });
     scenes.Register(kLogoScenePath, BuildLogoScene);
-    RegisterTitleScene(scenes);
+    RegisterTitleScene(scenes, options.contentDir);
     Training::RegisterTrainingScenes(scenes);
     Story::RegisterAdvScene(scenes);
 #if TN_DEBUG_TOOLS

@@ -1,5 +1,6 @@
 #include "training/MiniGameScene.h"
 
+#include "engine/core/Component.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Canvas.h"
 #include "frame/Common.h"
@@ -58,6 +59,45 @@ engine::Task<void> PrepareHud(MiniGameManager& manager, engine::ui::Canvas* canv
         if (auto* buttons = ui->Owner()->GetComponent<MiniGameUIButton>()) buttons->Initialize(enableSceneQuitButton);
     }
     co_await FadeIn();
+}
+
+engine::Task<void> RunStart(engine::Component& owner, MiniGameManager& manager, bool gameStartOnLoaded,
+                            bool enableSceneQuitButton, StartSteps steps, int* numberOfPlays)
+{
+    engine::Ref<engine::Component> self(&owner);
+    engine::Ref<MiniGameManager> game(&manager);
+    auto block = std::make_unique<Common::TouchBlockRegion>();
+    co_await Common::WaitForSceneReady(false, true);
+    if (!self || !game) co_return;
+    auto entry = ReadArgument(game->singleStartAddressName);
+    std::string error;
+    bool loaded = co_await steps.registerLevel(entry.address, &error);
+    if (!self || !game) co_return;
+    if (loaded) loaded = game->LoadLevelData(&error);
+    if (loaded && steps.checkLevel) {
+        error = steps.checkLevel();
+        loaded = error.empty();
+    }
+    if (!loaded) {
+        block.reset();
+        co_await RefuseLevel(error);
+        co_return;
+    }
+    if (numberOfPlays) *numberOfPlays = entry.numberOfPlays;
+    game->SetBgmAudioSource();
+    if (steps.initialize) steps.initialize();
+    co_await PrepareHud(*game, nullptr, enableSceneQuitButton);
+    if (!self || !game) co_return;
+    block.reset();
+    co_await game->DisplayHowToPlay(entry.numberOfPlays);
+    if (!self || !game) co_return;
+    if (steps.beforeBanner) steps.beforeBanner();
+    Common::TouchBlockRegion startBlock;
+    if (!gameStartOnLoaded) co_return;
+    if (auto* ui = game->MiniGameUIPart())
+        if (auto* telop = ui->MiniGameUITelopPart()) co_await telop->StartAnimation();
+    if (!self || !game) co_return;
+    co_await steps.startGame();
 }
 
 }  // namespace MiniGameScene

@@ -6,6 +6,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
 
 namespace Training {
@@ -20,6 +21,24 @@ inline engine::ui::Text* Caption(engine::SceneObject& parent, std::string name, 
     label->SetAlignment(engine::ui::Text::Anchor::MiddleCenter);
     label->SetFontSize(size);
     return label;
+}
+
+// A part placed at a position of its parent with a size.
+template <typename T>
+T* Placed(T* part, engine::Vec2 position, engine::Vec2 size)
+{
+    auto* rect = part->template GetComponent<engine::ui::RectTransform>();
+    rect->SetAnchoredPosition(position);
+    rect->SetSizeDelta(size);
+    return part;
+}
+
+// A part stretched over its parent.
+template <typename T>
+T* Stretched(T* part)
+{
+    part->template GetComponent<engine::ui::RectTransform>()->Stretch();
+    return part;
 }
 
 }  // namespace Training

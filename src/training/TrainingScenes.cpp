@@ -47,13 +47,6 @@ constexpr const char* kScoreLine = "Training/ScoreLine";
 constexpr const char* kDanceTrainer = "Training/Dance/Trainer";
 constexpr const char* kDanceCats = "Training/Dance/Cats";
 
-template <typename T>
-T* Stretched(T* part)
-{
-    part->template GetComponent<ui::RectTransform>()->Stretch();
-    return part;
-}
-
 ui::RectTransform* Place(ui::RectTransform* rect, Vec2 position, Vec2 size)
 {
     rect->SetAnchoredPosition(position);
@@ -61,12 +54,6 @@ ui::RectTransform* Place(ui::RectTransform* rect, Vec2 position, Vec2 size)
     return rect;
 }
 
-template <typename T>
-T* Placed(T* part, Vec2 position, Vec2 size)
-{
-    Place(part->template GetComponent<ui::RectTransform>(), position, size);
-    return part;
-}
 
 ui::Button* LabelledButton(SceneObject& parent, const char* name, const char* label, Vec2 position, Vec2 size)
 {
@@ -282,13 +269,7 @@ void BuildDanceScene(engine::Scene& scene)
 #if TN_DEBUG_TOOLS
     // The debug overlay: a start, finish and auto-play panel (auto off until switched on).
     auto* debugObject = Place(ui::CreateUiObject(*hudCanvas->Owner(), "DanceDebug"), {-360, -880}, {340, 120})->Owner();
-    auto* panel = debugObject->AddComponent<MiniGameDebug>();
-    auto* toggleObject = Place(ui::CreateUiObject(*debugObject, "AutoToggle"), {-100, 0}, {120, 80})->Owner();
-    toggleObject->AddComponent<ui::Image>()->SetColor({0.9f, 0.9f, 0.9f, 0.6f});
-    panel->autoToggle = engine::Ref<ui::Toggle>(toggleObject->AddComponent<ui::Toggle>());
-    Stretched(Caption(*toggleObject, "Label", "AUTO", 28));
-    panel->goodText = engine::Ref<ui::Text>(Placed(Caption(*debugObject, "Good", "", 28), {80, 20}, {160, 40}));
-    panel->badText = engine::Ref<ui::Text>(Placed(Caption(*debugObject, "Bad", "", 28), {80, -20}, {160, 40}));
+    auto* panel = BuildMiniGameDebugPanel(*debugObject);
     auto* danceDebug = debugObject->AddComponent<DanceDebug>();
     danceDebug->miniGameDebug = engine::Ref<MiniGameDebug>(panel);
     auto* autoInput = debugObject->AddComponent<MiniGameAutoInput>();
@@ -370,6 +351,20 @@ void BuildMiniGameHud(SceneObject& canvasRoot, MiniGameManager& manager)
     hud->howToPlay = engine::Ref<SceneObject>(howTo);
 }
 
+#if TN_DEBUG_TOOLS
+MiniGameDebug* BuildMiniGameDebugPanel(SceneObject& object)
+{
+    auto* panel = object.AddComponent<MiniGameDebug>();
+    auto* toggleObject = Place(ui::CreateUiObject(object, "AutoToggle"), {-100, 0}, {120, 80})->Owner();
+    toggleObject->AddComponent<ui::Image>()->SetColor({0.9f, 0.9f, 0.9f, 0.6f});
+    panel->autoToggle = engine::Ref<ui::Toggle>(toggleObject->AddComponent<ui::Toggle>());
+    Stretched(Caption(*toggleObject, "Label", "AUTO", 28));
+    panel->goodText = engine::Ref<ui::Text>(Placed(Caption(object, "Good", "", 28), {80, 20}, {160, 40}));
+    panel->badText = engine::Ref<ui::Text>(Placed(Caption(object, "Bad", "", 28), {80, -20}, {160, 40}));
+    return panel;
+}
+#endif
+
 void RegisterTrainingTemplates()
 {
     auto& templates = engine::assets::ObjectTemplates::Shared();
@@ -402,6 +397,7 @@ void RegisterTrainingTemplates()
         cats->spriteColorChanger.emplace_back(root.AddComponent<DanceSpriteColorChanger>());
     });
     RegisterTrainingScreenTemplates(templates);
+    RegisterWaterfallTemplates(templates);
 #if TN_DEBUG_TOOLS
     RegisterMiniGameDebugTemplates(templates);
 #endif
@@ -411,6 +407,7 @@ void RegisterTrainingScenes(engine::SceneManager& scenes)
 {
     RegisterTrainingTemplates();
     scenes.Register(kDanceScenePath, BuildDanceScene);
+    RegisterWaterfallScene(scenes);
     RegisterTrainingScreenScenes(scenes);
 }
 

@@ -20,6 +20,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Windows come and go while the client starts (SDL makes and drops helper
+// windows): an X error about one that is already gone is not fatal here.
+int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+
 Window FindWindow(Display* display, Window root, const char* name)
 {
     Window parent, *children = nullptr;
@@ -84,6 +88,7 @@ int main(int argc, char** argv)
     }
     Display* display = XOpenDisplay(nullptr);
     if (!display) return Fail(child, "no X display");
+    XSetErrorHandler(IgnoreXErrors);
 
     auto deadline = Clock::now() + std::chrono::seconds(30);
     Window window = 0;

@@ -1,11 +1,20 @@
 #!/usr/bin/env bash
 # Under Xvfb, tn-client opens a real window, draws the logo in it, and quits
 # cleanly (exit 0) when the window is closed.
-set -euo pipefail
+set -uo pipefail
 client=$1
 closer=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # No sound card here: SDL's silent audio driver, so no sound server keeps files in HOME.
 export SDL_AUDIODRIVER=dummy
-xvfb-run -a -s "-screen 0 1280x1024x24" "$closer" "$client" "$work"
+# Other runs may start X servers at the same time: look for a free display
+# from a number of our own, and start again when the server could not start.
+for attempt in 1 2 3; do
+  xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1280x1024x24" "$closer" "$client" "$work" 2>"$work/stderr"
+  status=$?
+  cat "$work/stderr" >&2
+  grep -q "Xvfb failed to start" "$work/stderr" || exit $status
+  echo "window.sh: the X server did not start (attempt $attempt)" >&2
+done
+exit 1

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "UiFixture.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/CanvasScaler.h"
@@ -190,4 +191,36 @@ TEST_F(RendererTest, AMeshIsDrawnThroughAPerspectiveCameraInItsMaterialsColour)
     EXPECT_EQ(At(p, 100, 95), kBlack);            // a 1-unit box at 5 units stays clear of the top
     box->SetActive(false);
     EXPECT_EQ(At(Draw(), 100, 50), kBlack);
+}
+
+TEST_F(RendererTest, LinesAndTintedSpritesDrawInSortingOrderBeforeDepth)
+{
+    auto* cameraObject = NewObject("Camera");
+    auto* camera = cameraObject->AddComponent<Camera>();
+    camera->orthographic = true;
+    camera->orthographicSize = 1;  // 4 × 2 units, 50 pixels a unit
+    cameraObject->GetTransform().localPosition = {0, 0, -10};
+    auto* near = NewObject("Near")->AddComponent<render::SpriteRenderer>();
+    near->sprite = std::make_shared<const ui::Sprite>("white", 1, 1, std::vector<uint8_t>{255, 255, 255, 255});
+    near->pixelsPerUnit = 1;
+    near->color = {0, 0, 1, 1};  // tinted blue
+    auto* line = NewObject("Line")->AddComponent<render::LineRenderer>();
+    line->Owner()->GetTransform().localPosition = {0, 0, 5};  // behind the sprite, but sorted above it
+    line->useWorldSpace = false;
+    line->SetPositionCount(2);
+    line->SetPosition(0, {-2, 0, 0});
+    line->SetPosition(1, {2, 0, 0});
+    line->startWidth = line->endWidth = 0.2f;
+    line->startColor = {1, 0, 0, 1};
+    line->endColor = {0, 1, 0, 1};
+    line->sortingOrder = 1;
+    Picture p = Draw();
+    EXPECT_EQ(At(p, 100, 60), 0x0000ffffu);  // the sprite beside the line
+    uint32_t onLine = At(p, 100, 50);
+    EXPECT_NEAR(static_cast<int>(onLine >> 24), 128, 3);          // half way from red
+    EXPECT_NEAR(static_cast<int>((onLine >> 16) & 0xff), 128, 3);  // to green
+    EXPECT_GT(At(p, 3, 50) >> 24, 240u);  // red at its start
+    EXPECT_EQ(At(p, 100, 85), kBlack);
+    line->sortingOrder = 0;  // the same order: now the nearer sprite covers it
+    EXPECT_EQ(At(Draw(), 100, 50), 0x0000ffffu);
 }

@@ -23,6 +23,7 @@
 #include "engine/platform/Application.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/text/Guid.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "frame/Common.h"
@@ -276,4 +277,73 @@ TEST_F(TitleDrawingTest, AWindowOpeningByItsAnimationIsSmallerAtItsFirstFrameTha
     int last = width();
     EXPECT_LT(first, last * 0.75);
     EXPECT_NEAR(last, 800, 2);
+}
+
+TEST_F(TitleTest, TheTitleHasItsMusicOneTitleCallAndItsTapSound)
+{
+    audio_.SetRecording(true);
+    RegistFlow::SaveLoginData(TN::Data::LoginSaveData(TN::Network::LoginData(engine::Guid::NewGuid(), "123456789")));
+    Open();
+    ASSERT_TRUE(Ready());
+    auto played = [&](const std::string& pool, const std::string& prefix) {
+        int n = 0;
+        for (auto& e : audio_.Events())
+            if (e.kind == engine::audio::AudioEvent::Kind::Play && e.source == pool && e.clip.rfind(prefix, 0) == 0) ++n;
+        return n;
+    };
+    EXPECT_EQ(played("BGM_Menu", "bgm_title"), 1);
+    EXPECT_EQ(played("Voice_Menu", "voice_title_call_"), 1);  // one call per visit
+    EXPECT_EQ(played("SE_Menu", "se_title_tap"), 0);
+    title_->homeButton->Click();  // a known player's tap (the login then fails: no server)
+    Frames(2);
+    EXPECT_EQ(played("SE_Menu", "se_title_tap"), 1);
+}
+
+TEST_F(TitleDrawingTest, TheSupportMenuOpensWithItsSoundAndATapWhereEachButtonIsDrawnReachesIt)
+{
+    audio_.SetRecording(true);
+    auto sounds = [&](const char* clip) {
+        int n = 0;
+        for (auto& e : audio_.Events()) n += e.kind == engine::audio::AudioEvent::Kind::Play && e.clip == clip;
+        return n;
+    };
+    auto centre = [](engine::ui::Button* b) { return b->GetComponent<engine::ui::RectTransform>()->WorldRect().Center(); };
+    // A window of type W on top, opened and no longer blocking touches.
+    auto settled = [&]<typename W>(W*& found) {
+        return RunUntil([&] {
+            found = dynamic_cast<W*>(Stack().PeekContent());
+            return found && !Hub().IsEnableTouchBlock() && !Hub().TopScreenLayer()->TouchBlock();
+        });
+    };
+    auto tap = [&](engine::Vec2 at) {
+        Eng().GetInput().QueueTap(at);
+        Frames(2);
+    };
+
+    tap(centre(title_->supportWindowButton.Get()));
+    SupportWindow* menu = nullptr;
+    ASSERT_TRUE(settled(menu));
+    EXPECT_EQ(sounds("se_window_open"), 1);
+    auto drawn = Draw();
+    for (auto* b : {menu->DeleteCacheButton(), menu->TakeOverButton(), menu->ContactUsButton(), menu->TermsOfServiceButton(),
+                    menu->PrivacyPolicyButton(), menu->LicenseButton(), menu->CancelButton()}) {
+        ASSERT_NE(b, nullptr);
+        const auto at = centre(b);
+        EXPECT_EQ(engine::ui::RaycastTop(at), b->Owner()) << b->Owner()->Name();
+        EXPECT_NE(At(drawn, at), 0x000000ffu) << b->Owner()->Name();  // drawn there
+    }
+
+    // The terms by position, closed by position: back in the menu.
+    tap(centre(menu->TermsOfServiceButton()));
+    TermsOfServiceWindow* terms = nullptr;
+    ASSERT_TRUE(settled(terms));
+    ASSERT_TRUE(terms->CloseButton()->Owner()->IsActiveSelf());
+    tap(centre(terms->CloseButton()));
+    ASSERT_TRUE(settled(menu));
+    EXPECT_GE(sounds("se_window_close"), 1);
+
+    const int closes = sounds("se_window_close");
+    tap(centre(menu->CancelButton()));
+    ASSERT_TRUE(RunUntil([&] { return Stack().PeekContent() == nullptr; }));
+    EXPECT_EQ(sounds("se_window_close"), closes + 1);
 }

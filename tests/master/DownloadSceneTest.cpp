@@ -17,6 +17,9 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiFactory.h"
+#include "frame/ModalLayer.h"
+#include "frame/SystemWindow.h"
+#include "ui/MenuRoot.h"
 #include "master/DeleteCacheWindow.h"
 #include "master/DownloadConfirmDialog.h"
 #include "master/DownloadScene.h"
@@ -305,6 +308,42 @@ TEST_F(DownloadSceneTest, AnAssetCacheThatCannotBeMadeShowsTheRetryWindow)
     EXPECT_EQ(windows_[0].content, "通信に失敗しました。");
     EXPECT_EQ(windows_[0].touchBlockCount, 0);
     EXPECT_EQ(server_.Hits("/assets/Android/catalog_1.0.json"), 0);
+}
+
+// The real error window, answered as a player does: a tap at its button goes
+// through the hit test, and whatever lies above the window takes it instead.
+TEST_F(DownloadSceneTest, ThePlayerAnswersTheErrorWindowByTappingItsButton)
+{
+    Network::SetErrorWindowFunction({});
+    // No catalogue on the server: the window asks; "リトライ" once, then "キャンセル".
+    auto task = scene_->DownloadSequence(false);
+    std::vector<const char*> answers = {"リトライ", "キャンセル"};
+    std::vector<int> blocksWhileOpen;
+    engine::Ref<SystemWindow> answered;
+    bool ended = RunUntil([&] {
+        auto* menu = Hub().MenuLayerRoot();
+        auto* layer = menu ? menu->ErrorModalLayer() : nullptr;
+        auto dialogs = layer ? layer->Dialogs() : std::vector<DialogBase*>{};
+        auto* window = dialogs.empty() ? nullptr : dynamic_cast<SystemWindow*>(dialogs.back());
+        if (window && window != answered.Get() && !answers.empty() && window->Index() == -1) {
+            blocksWhileOpen.push_back(Hub().TouchBlockCount());
+            for (auto* button : {window->Button1(), window->Button2()}) {
+                if (!button || !button->Owner()->IsActiveSelf() || button->Text()->GetText() != answers.front()) continue;
+                Eng().GetInput().QueueTap(button->GetComponent<engine::ui::RectTransform>()->WorldRect().Center());
+            }
+        }
+        if (window && window->Index() != -1 && window != answered.Get()) {
+            answered = engine::Ref<SystemWindow>(window);
+            answers.erase(answers.begin());
+        }
+        return task.IsDone();
+    }, 3000);
+    ASSERT_TRUE(ended) << "the window was never answered (touch blocks while it waited: "
+                       << (blocksWhileOpen.empty() ? -1 : blocksWhileOpen.back()) << ")";
+    EXPECT_FALSE(task.Result());
+    EXPECT_TRUE(answers.empty());
+    EXPECT_EQ(server_.Hits("/assets/Android/catalog_1.0.json"), 2);  // the retry asked again
+    EXPECT_EQ(Hub().TouchBlockCount(), 0);
 }
 
 TEST_F(DownloadSceneTest, DeleteCacheWindowReportsItsButtonsAndCancel)

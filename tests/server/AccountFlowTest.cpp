@@ -146,7 +146,7 @@ TEST_F(AccountFlowTest, RegistrationSavesTheNewIdentityThatTheLoginReads)
     auto sent = Json::parse(calls.back().body);
     std::string hyphenless = saved.uuid;
     std::erase(hyphenless, '-');
-    EXPECT_EQ(sent["uuid"], hyphenless);
+    EXPECT_EQ(sent["uuid"], tn_test::DevServer::Masked(hyphenless));
     EXPECT_EQ(sent["userName"], "しろ");
     EXPECT_EQ(sent["cityId"], 27);
 

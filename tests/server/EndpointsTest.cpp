@@ -47,13 +47,16 @@ TEST_F(EndpointsTest, AccountEndpointsRegisterLogInEditAndTakeOver)
     RegistRequestBody regist(guid, "ねこ好き", 13, {2001, 7});
     auto registered = Ok(Network::RegistRequestAsync(regist), "regist");
     EXPECT_FALSE(registered.param.loginId.empty());
-    ExpectSent("regist", engine::json::ToJsonText(regist));
-    EXPECT_EQ(nlohmann::json::parse(Calls().back().body)["uuid"].get<std::string>(), guid.ToStringN());
+    // The log of calls keeps the identity, the token and passwords masked.
+    using tn_test::DevServer;
+    RegistRequestBody registLogged = regist;
+    registLogged.uuid = DevServer::Masked(guid.ToStringN());
+    ExpectSent("regist", engine::json::ToJsonText(registLogged));
     EXPECT_TRUE(Server::SetActualBaseUrl());
 
     Network player(LoginData(guid, registered.param.loginId));
     auto login = Ok(player.LoginRequestAsync(), "login");
-    ExpectSent("login", R"({"uuid":")" + guid.ToStringN() + R"("})");
+    ExpectSent("login", R"({"uuid":")" + DevServer::Masked(guid.ToStringN()) + R"("})");
     EXPECT_EQ(Calls().back().headers["X-LOGIN-ID"], registered.param.loginId);
     EXPECT_EQ(Calls().back().headers["X-USER-TOKEN"], "HEADER_EMPTY");
     EXPECT_FALSE(login.param.accessToken.empty());
@@ -66,7 +69,7 @@ TEST_F(EndpointsTest, AccountEndpointsRegisterLogInEditAndTakeOver)
     UserEditRequestBody edit{"しろねこ", 27, {1999, 12}, TN::Data::CatId::None};
     Ok(player.UserEditRequestAsync(edit), "user/edit");
     ExpectSent("user/edit", engine::json::ToJsonText(edit));
-    EXPECT_EQ(Calls().back().headers["X-USER-TOKEN"], login.param.accessToken);
+    EXPECT_EQ(Calls().back().headers["X-USER-TOKEN"], DevServer::Masked(login.param.accessToken));
 
     Ok(player.TutorialUpdateRequestAsync({TN::Data::TutorialStepType::IntroductionAdv | TN::Data::TutorialStepType::Home}),
        "tutorial/update");
@@ -78,13 +81,16 @@ TEST_F(EndpointsTest, AccountEndpointsRegisterLogInEditAndTakeOver)
     ExpectSent("master/share/version", "{}");
 
     Ok(player.LinkSettingRequestAsync("secret-pass"), "link/setting");
-    ExpectSent("link/setting", R"({"password":"secret-pass"})");
+    ExpectSent("link/setting", R"({"password":"***"})");
 
     // The takeover moves the account to a new device identity.
     auto newDevice = engine::Guid::NewGuid();
     LinkProcessingRequestBody takeover(newDevice, registered.param.loginId, "secret-pass");
     Ok(Network::LinkProcessingRequestAsync(takeover), "link/processing");
-    ExpectSent("link/processing", engine::json::ToJsonText(takeover));
+    LinkProcessingRequestBody takeoverLogged = takeover;
+    takeoverLogged.uuid = DevServer::Masked(newDevice.ToStringN());
+    takeoverLogged.password = "***";
+    ExpectSent("link/processing", engine::json::ToJsonText(takeoverLogged));
     EXPECT_EQ(Calls().back().headers["X-LOGIN-ID"], "HEADER_EMPTY");
 
     Network moved(LoginData(newDevice, registered.param.loginId));

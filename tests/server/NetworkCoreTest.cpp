@@ -357,7 +357,8 @@ TEST_F(NetworkCoreTest, TheLoginKeepsItsTokenOnlyFromASuccess)
     ASSERT_TRUE(Await(player->LoginRequestAsync()));
     auto login = Calls().back();
     EXPECT_EQ(login.headers["X-USER-TOKEN"], "HEADER_EMPTY");  // also when a token is held
-    EXPECT_EQ(nlohmann::json::parse(login.body)["uuid"].get<std::string>().size(), 32u);
+    EXPECT_EQ(nlohmann::json::parse(login.body)["uuid"].get<std::string>(),
+              tn_test::DevServer::Masked(player->loginData.Guid().ToStringN()));
     const std::string second = tokenOf();
     EXPECT_NE(second, first);
 
@@ -389,8 +390,11 @@ TEST_F(NetworkCoreTest, AClientDroppedWhileItsCallsRunLeavesThemToEndSafely)
 TEST_F(NetworkCoreTest, TheLogNeverHoldsTheTokenTheIdentityThePasswordOrABody)
 {
     auto player = NewPlayer();
+    auto login = Await(player->LoginRequestAsync());
+    ASSERT_TRUE(login);
+    const std::string token = login->param.accessToken;  // the one held from now on
+    ASSERT_FALSE(token.empty());
     Await(player->HomeRequestAsync());
-    const std::string token = Calls().back().headers["X-USER-TOKEN"];
     const std::string password = "pass-word-123";
     server.Fault(R"({"path":"link/setting","kind":"status","status":500})");
     Await(player->LinkSettingRequestAsync(password));

@@ -177,7 +177,7 @@ TEST_F(UserRegistrationTest, TakeoverSavesTheNewIdentityAndShowsTheCompletion)
     ASSERT_EQ(saved.uuid.size(), 36u);
     std::string hyphenless = saved.uuid;
     std::erase(hyphenless, '-');
-    EXPECT_EQ(Json::parse(Calls().back().body)["uuid"], hyphenless);
+    EXPECT_EQ(Json::parse(Calls().back().body)["uuid"], tn_test::DevServer::Masked(hyphenless));
 
     // The saved identity logs in on the moved account.
     Hub().SetNetwork(std::make_unique<Network>(saved));

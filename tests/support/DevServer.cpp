@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/crypto/Digest.h"
+
 extern char** environ;
 
 namespace tn_test {
@@ -129,6 +131,12 @@ std::string DevServer::Post(const std::string& path, const std::string& body)
 void DevServer::Fault(const std::string& faultJson) { Post("/_faults/next", faultJson); }
 void DevServer::Clear() { Post("/_faults/clear", "{}"); }
 std::string DevServer::Requests() { return Get("/_faults/requests"); }
+
+std::string DevServer::Masked(std::string_view secret)
+{
+    if (secret.empty() || secret == "HEADER_EMPTY") return std::string(secret);
+    return "masked:" + engine::crypto::ToHex(engine::crypto::Sha1(engine::crypto::AsBytes(secret))).substr(0, 12);
+}
 std::string DevServer::State() { return Get("/_faults/state"); }
 
 }  // namespace tn_test

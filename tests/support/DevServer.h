@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace tn_test {
 
@@ -32,8 +33,11 @@ public:
     void Fault(const std::string& faultJson);
     // Forgets the faults and the log of calls.
     void Clear();
-    // The calls received so far: [{"path":…,"headers":{…},"body":"<deciphered JSON>"}, …]
+    // The calls received so far: [{"path":…,"headers":{…},"body":"<deciphered JSON>"}, …],
+    // with the token and the identity as Masked gives them and passwords as "***".
     std::string Requests();
+    // How the log of calls shows a token or an identity.
+    static std::string Masked(std::string_view secret);
     // The players' state.
     std::string State();
 

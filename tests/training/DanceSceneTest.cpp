@@ -167,32 +167,7 @@ TEST_F(DanceSceneTest, LosingFocusPausesOnlyWhilePlaying)
     EXPECT_TRUE(Manager()->IsPause());  // regaining focus does not resume
 }
 
-// A copy of the build's asset folder whose dance level file is replaced.
-class DamagedDanceLevelTest : public DanceSceneTest {
-protected:
-    void UseLevel(const std::string& bytes)
-    {
-        const fs::path source = fs::path(TN_BINARY_DIR) / "content/assets/Android";
-        fs::copy(source, dir_.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        std::ofstream(dir_ / "training_TrainingDance_level.bytes", std::ios::binary | std::ios::trunc) << bytes;
-        std::ifstream in(dir_ / "catalog_1.0.json");
-        auto catalog = nlohmann::ordered_json::parse(in);
-        static constexpr char kHex[] = "0123456789abcdef";
-        std::string hash;
-        for (uint8_t b : engine::crypto::Sha1(engine::crypto::AsBytes(bytes))) (hash += kHex[b >> 4]) += kHex[b & 15];
-        for (auto& entry : catalog["entries"])
-            if (entry["key"] == "Training/TrainingDance/Level") {
-                entry["size"] = bytes.size();
-                entry["hash"] = hash;
-            }
-        auto& store = engine::assets::AssetStore::Shared();
-        store.Reset();
-        store.SetContentFolder(dir_.Path());
-        store.AddCatalog(*engine::assets::Catalog::Parse(catalog.dump(), ""));
-        tn_test::AddSceneCatalogue();
-    }
-    tn_test::TempDir dir_;
-};
+using DamagedDanceLevelTest = DanceSceneTest;
 
 TEST_F(DamagedDanceLevelTest, IsRefusedWithAMessageAndTheHeartsBack)
 {
@@ -209,23 +184,9 @@ TEST_F(DamagedDanceLevelTest, IsRefusedWithAMessageAndTheHeartsBack)
     };
     const std::string cases[] = {whole.substr(0, whole.size() - 10), asText(badPrev), asText(noTempo)};
     for (const auto& bytes : cases) {
-        UseLevel(bytes);
-        Player().Info.currentDokidoki = 7;
-        ASSERT_TRUE(StartGame("TrainingDance", 3));
-        auto* errors = Hub().MenuLayerRoot()->ErrorModalLayer();
-        ASSERT_TRUE(RunUntil([&] { return dynamic_cast<SystemWindow*>(errors->PeekContent()) != nullptr; }, 600));
-        Frames(60);
-        auto* window = dynamic_cast<SystemWindow*>(errors->PeekContent());
-        ASSERT_NE(window, nullptr);
-        EXPECT_NE(window->ContentText().find("ドキドキは戻りました"), std::string::npos);
-        EXPECT_NE(Manager()->GetStatus(), GeneralDefine::MiniGameStatus::Playing);
-        size_t since = groupsSeen.size();
-        window->Button1()->Button()->Click();
-        ASSERT_TRUE(Reached("TrainingSelect", since));
-        EXPECT_EQ(Player().Info.currentDokidoki, 10);
-        // Without a server the select goes on to the title; let it settle.
-        ASSERT_TRUE(Reached("Logo", since));
-        Frames(30);
+        SCOPED_TRACE(bytes.size());
+        UseDamagedLevel("TrainingDance", bytes);
+        ExpectRefusedWithTheHeartsBack("TrainingDance");
     }
 }
 

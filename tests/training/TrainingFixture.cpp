@@ -1,11 +1,18 @@
 #include "training/TrainingFixture.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/AssetStore.h"
+#include "engine/crypto/Digest.h"
+#include "engine/ui/Selectable.h"
+#include "frame/ModalLayer.h"
+#include "frame/SystemWindow.h"
+#include "training/MiniGameManager.h"
+#include "ui/MenuRoot.h"
 #include "engine/json/JsonDefine.h"
 #include "frame/SceneGroupLoader.h"
 #include "master/CharacterStatusLevelsMaster.h"
@@ -110,6 +117,52 @@ bool TrainingTest::StartGame(const std::string& assetName, int useDokidoki, int 
         }
     Common::LoadScene(assetName, false, false);
     return WaitForGroup(assetName);
+}
+
+void TrainingTest::UseDamagedLevel(const std::string& assetName, const std::string& bytes)
+{
+    namespace fs = std::filesystem;
+    damaged_ = std::make_unique<TempDir>();
+    const fs::path source = fs::path(TN_BINARY_DIR) / "content/assets/Android";
+    fs::copy(source, damaged_->Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    std::ofstream(*damaged_ / ("training_" + assetName + "_level.bytes"), std::ios::binary | std::ios::trunc) << bytes;
+    std::ifstream in(*damaged_ / "catalog_1.0.json");
+    auto catalog = nlohmann::ordered_json::parse(in);
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string hash;
+    for (uint8_t b : engine::crypto::Sha1(engine::crypto::AsBytes(bytes))) (hash += kHex[b >> 4]) += kHex[b & 15];
+    for (auto& entry : catalog["entries"])
+        if (entry["key"] == "Training/" + assetName + "/Level") {
+            entry["size"] = bytes.size();
+            entry["hash"] = hash;
+        }
+    auto& store = engine::assets::AssetStore::Shared();
+    store.Reset();
+    store.SetContentFolder(damaged_->Path());
+    store.AddCatalog(*engine::assets::Catalog::Parse(catalog.dump(), ""));
+    AddSceneCatalogue();
+}
+
+void TrainingTest::ExpectRefusedWithTheHeartsBack(const std::string& assetName)
+{
+    Player().Info.currentDokidoki = 7;
+    ASSERT_TRUE(StartGame(assetName, 3));
+    auto* errors = Hub().MenuLayerRoot()->ErrorModalLayer();
+    ASSERT_TRUE(RunUntil([&] { return dynamic_cast<SystemWindow*>(errors->PeekContent()) != nullptr; }, 600));
+    Frames(60);
+    auto* window = dynamic_cast<SystemWindow*>(errors->PeekContent());
+    ASSERT_NE(window, nullptr);
+    EXPECT_NE(window->ContentText().find("ドキドキは戻りました"), std::string::npos);
+    auto* manager = Find<MiniGameManager>();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_NE(manager->GetStatus(), GeneralDefine::MiniGameStatus::Playing);
+    size_t since = groupsSeen.size();
+    window->Button1()->Button()->Click();
+    ASSERT_TRUE(Reached("TrainingSelect", since));
+    EXPECT_EQ(Player().Info.currentDokidoki, 10);
+    // Without a server the select goes on to the title; let it settle.
+    ASSERT_TRUE(Reached("Logo", since));
+    Frames(30);
 }
 
 bool TrainingTest::Reached(const std::string& group, size_t since, int maxFrames)

@@ -4,7 +4,9 @@
 // status level and story condition tables of content/master, and a player
 // with hearts and five status values.
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "frame/Common.h"
 #include "savedata/UserData.h"
@@ -41,6 +43,16 @@ protected:
     // Waits until the group has been loaded at least once since `since` (an index into groupsSeen).
     bool Reached(const std::string& group, size_t since = 0, int maxFrames = 1200);
     std::vector<std::string> groupsSeen;  // every completed change, in order
+
+    // The build's assets from a copy of their folder in which the training's
+    // level file holds `bytes` (its catalogue entry made to match).
+    void UseDamagedLevel(const std::string& assetName, const std::string& bytes);
+    // Starts the training with 3 of 10 hearts spent and expects the refusal:
+    // a message, the hearts back, the training select.
+    void ExpectRefusedWithTheHeartsBack(const std::string& assetName);
+
+private:
+    std::unique_ptr<TempDir> damaged_;
 };
 
 }  // namespace tn_test

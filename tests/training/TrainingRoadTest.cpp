@@ -155,4 +155,46 @@ TEST_F(TrainingRoadTest, SelectConfirmPlayReportAndBack)
     EXPECT_EQ(Find<TrainingSelect>()->RecommendationId()[0], 2);  // the played one is no longer first
 }
 
+// Each game from its regular start: auto-played to its end, the result
+// reports it to the server, which counts the play.
+TEST_F(TrainingRoadTest, EveryGameAutoPlaysToAReportedResult)
+{
+    auto player = NewPlayer();
+    Hub().SetNetwork(std::move(player));
+    Hub().UserData()->Info.currentDokidoki = 30;
+    TrainingSelect::RegisterMiniGameScenes();
+    const std::pair<const char*, int> games[] = {{"TrainingWaterfall", 2}};
+    for (auto [asset, id] : games) {
+        SCOPED_TRACE(asset);
+        MiniGameSceneArgument argument;
+        argument.id = id;
+        argument.useDokidoki = 1;
+        argument.assetAddress = asset;
+        argument.numberOfPlays = 1;
+        Hub().UserData()->Info.currentDokidoki -= 1;
+        Hub().SetSceneArgument(argument);
+        Common::LoadScene(asset, false, false);
+        ASSERT_TRUE(RunUntil([&] {
+            auto* m = Find<MiniGameManager>();
+            return Loader().CurrentGroupName() == asset && m && m->GetStatus() == GeneralDefine::MiniGameStatus::Playing;
+        }, 1800));
+        Find<MiniGameDebug>()->AutoToggle()->SetIsOn(true);
+        Frames(600);
+        Shot(std::string(asset) + "MidPlay");
+        ASSERT_TRUE(RunUntil([&] { return Find<TrainingResult>() && Find<TrainingResult>()->IsFinished(); }, 6000));
+        auto calls = Calls();
+        auto sent = std::find_if(calls.begin(), calls.end(), [](const auto& c) { return c.path == "training/result"; });
+        ASSERT_NE(sent, calls.end());
+        auto body = nlohmann::json::parse(sent->body);
+        EXPECT_EQ(body["trainingId"], id);
+        EXPECT_EQ(body["successRate"], 100);
+        server.Clear();
+        auto plays = PlayerState()["trainings"];
+        EXPECT_TRUE(std::any_of(plays.begin(), plays.end(), [&](const auto& p) { return p[0] == id && p[1] == 1; }));
+        EXPECT_EQ(PlayerState()["balances"][5], Hub().UserData()->Info.currentDokidoki);
+        Find<TrainingResult>()->okButton->Click();
+        ASSERT_TRUE(RunUntil([&] { return Find<TrainingSelect>() && Find<TrainingSelect>()->IsReady(); }, 1200));
+    }
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // screen's items and icons, and one level asset per training with its music,
 // level file, pictures, sounds and the object templates it names.
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -57,6 +58,67 @@ struct Maker {
 Json SoundRef(const std::string& key, int sourceType = kSeGame) { return {{"clip", key}, {"sourceType", sourceType}}; }
 
 const char* const kCats[] = {"Tove", "Orla", "Nanse", "Pell", "Kelda"};
+
+// The voices of the five cats, one key per cat and situation.
+Json CatVoices(Maker& m, const std::vector<std::string>& slots, bool& ok)
+{
+    Json voices = Json::array();
+    for (int c = 0; c < 5; ++c) {
+        Json one = Json::object();
+        for (size_t s = 0; s < slots.size(); ++s) {
+            std::string key = std::string("Training/Voice/") + kCats[c] + "/" + slots[s];
+            std::string file = std::string("voice_") + kCats[c] + "_" + slots[s] + ".wav";
+            bool made = std::any_of(m.bundles.begin(), m.bundles.end(), [&](const AssetBundle& b) { return b.key == key; });
+            if (!made) ok = ok && m.Effect(key, file, 320 + 50 * c + 30 * static_cast<double>(s), 0.25);
+            one[slots[s]] = SoundRef(key, kVoiceGame);
+        }
+        voices.push_back(one);
+    }
+    return voices;
+}
+
+Json CommonData(const std::string& name, const std::string& title, const std::string& text)
+{
+    return {{"version", 1},
+            {"bgm", "Training/" + name + "/Bgm"},
+            {"levelFileData", "Training/" + name + "/Level"},
+            {"background", "Training/" + name + "/Background"},
+            {"howToPlays",
+             {{{"title", title}, {"explanatoryImage", "Training/" + name + "/HowToPlay"}, {"explanatoryText", text}}}}};
+}
+
+bool AppendWaterfall(Maker& m)
+{
+    bool ok = m.Sound("Training/TrainingWaterfall/Bgm", "training_waterfall_bgm.ogg",
+                      {.frequency = 330, .seconds = 25, .sampleRate = 22050, .clickInterval = 0.5}) &&
+              m.Sound("Training/Waterfall/Flow", "waterfall_flow.ogg",
+                      {.frequency = 180, .seconds = 2, .sampleRate = 22050, .amplitude = 0.2f}) &&
+              m.Effect("Training/Waterfall/Small", "waterfall_small.wav", 900) &&
+              m.Effect("Training/Waterfall/Medium", "waterfall_medium.wav", 700) &&
+              m.Effect("Training/Waterfall/Large", "waterfall_large.wav", 500) &&
+              m.Effect("Training/Waterfall/Fall", "waterfall_fall.wav", 400, 0.3) &&
+              m.Effect("Training/Waterfall/AvoidMotion", "waterfall_avoid_motion.wav", 820) &&
+              m.Effect("Training/Waterfall/AvoidSuccess", "waterfall_avoid_success.wav", 1100) &&
+              m.Effect("Training/Waterfall/AvoidFailure", "waterfall_avoid_failure.wav", 200, 0.3);
+    Json voices = CatVoices(m, {"beStruckWaterfall", "avoidanceSuccess", "avoidanceFailure"}, ok);
+    if (!ok) return false;
+    m.Picture("Training/TrainingWaterfall/Background", "training_waterfall_background.png", 64, 114, 190, 225, 250);
+    m.Picture("Training/TrainingWaterfall/HowToPlay", "training_waterfall_howto.png", 64, 48, 200, 230, 255);
+    m.Data("TrainingWaterfall", "training_waterfall.json",
+           {{"miniGameCommonData", CommonData("TrainingWaterfall", "滝行", "岩が落ちてくるレーンをタップして、ねこをよけさせよう！")},
+            {"flowSound", SoundRef("Training/Waterfall/Flow", kMeGame)},
+            {"smalloBstacle", SoundRef("Training/Waterfall/Small")},
+            {"mediumoBstacle", SoundRef("Training/Waterfall/Medium")},
+            {"largeoBstacle", SoundRef("Training/Waterfall/Large")},
+            {"obstacleFall", SoundRef("Training/Waterfall/Fall")},
+            {"avoidanceMotion", SoundRef("Training/Waterfall/AvoidMotion")},
+            {"avoidanceSuccess", SoundRef("Training/Waterfall/AvoidSuccess")},
+            {"avoidanceFailure", SoundRef("Training/Waterfall/AvoidFailure")},
+            {"voices", voices}});
+    for (const char* t : {"Training/Waterfall/ObstacleLarge", "Training/Waterfall/ObstacleMedium", "Training/Waterfall/ObstacleSmall"})
+        m.Template(t);
+    return true;
+}
 
 }  // namespace
 
@@ -165,6 +227,7 @@ bool AppendTrainingBundles(const fs::path& dir, std::vector<AssetBundle>& bundle
             {"pauseFailureSE", SoundRef("Training/Dance/Failure")},
             {"catAddedSE", SoundRef("Training/Dance/CatAdded")},
             {"voices", voices}});
+    if (!AppendWaterfall(m)) return false;
     (void)kMeGame;
     return true;
 }

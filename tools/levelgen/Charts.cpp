@@ -189,6 +189,33 @@ MiniGameLevelData MakeDanceLevel(double bpm, int cycles)
     return level;
 }
 
+MiniGameLevelData MakeWaterfallLevel(double bpm, int noteCount, int startMs)
+{
+    MiniGameLevelData level;
+    level.commonHeader = Header(Cats::MusicType::MiniGame);
+    const int lanes[] = {2, 0, 4, 1, 3};
+    const int lookAhead[] = {4, 6, 8, 12, 4};
+    for (int i = 0; i < noteCount; ++i) {
+        Cats::MiniGameNote note;
+        note.Type = Cats::MiniGameNoteType::Tap;
+        note.Time = startMs + BeatMs(bpm, 2.0 * i);
+        note.Lane = lanes[i % 5];
+        note.Param1 = lookAhead[i % 5];
+        note.Param2 = i % 3;
+        level.notes.push_back(note);
+    }
+    Cats::MiniGameBpm tempo;
+    tempo.BpmValue = bpm;
+    tempo.BeatValue = 4;
+    tempo.DenomValue = 4;
+    level.bpm.push_back(tempo);
+    // Half a second to dodge, then four tenths from the middle on.
+    const int half = startMs + BeatMs(bpm, 2.0 * (noteCount / 2));
+    level.zones.push_back({0, half, 500, 0});
+    level.zones.push_back({half, level.notes.back().Time, 400, 0});
+    return level;
+}
+
 const std::vector<SongPlan>& ShippedSongs()
 {
     // The note counts of the songs' master rows (notes_normal, notes_hard).
@@ -222,7 +249,7 @@ std::vector<TrainingLevel> ShippedTrainingLevels()
     using T = Cats::MiniGameNoteType;
     return {
         {"TrainingDance.bytes", MakeDanceLevel(120, 4)},
-        {"TrainingWaterfall.bytes", MakeTrainingLevel(24, 90, 2000, T::Hold)},
+        {"TrainingWaterfall.bytes", MakeWaterfallLevel(120, 20, 3000)},
         {"TrainingRopeJump.bytes", MakeTrainingLevel(32, 130, 2000, T::Tap)},
         {"TrainingMusicalScale.bytes", MakeTrainingLevel(24, 110, 2000, T::Tap)},
         {"TrainingEtiquette.bytes", MakeTrainingLevel(16, 100, 2000, T::Judge)},

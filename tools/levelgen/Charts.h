@@ -51,6 +51,11 @@ MiniGameLevelData MakeTrainingLevel(int noteCount, double bpm, int startMs, Cats
 // moves on beats 1 and 3, repeated two bars later; cats join per cycle.
 MiniGameLevelData MakeDanceLevel(double bpm, int cycles);
 
+// A waterfall level: an obstacle every two beats over the lanes in turn, of
+// the three sizes in turn, shown 4 to 12 beats ahead; the dodge time shortens
+// from the middle on.
+MiniGameLevelData MakeWaterfallLevel(double bpm, int noteCount, int startMs);
+
 // The songs the app ships, by id (the songs table's rows).
 const std::vector<SongPlan>& ShippedSongs();
 // The tempos both charts of a song share (and its music follows).

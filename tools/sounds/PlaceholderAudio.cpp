@@ -131,6 +131,7 @@ const std::vector<PlaceholderFile>& PlaceholderSet()
 {
     auto se = [](double hz, double seconds) { return SoundRecipe{hz, seconds, 44100, 1, 0, 0.4f}; };
     auto bgm = [](double hz, double interval) { return SoundRecipe{hz, 8.0, 44100, 2, interval, 0.3f}; };
+    auto voice = [](double hz) { return SoundRecipe{hz, 0.9, 44100, 1, 0, 0.45f}; };
     static const std::vector<PlaceholderFile> set{
         {"se_yes.wav", se(880, 0.15)},
         {"se_no.wav", se(440, 0.15)},
@@ -143,6 +144,14 @@ const std::vector<PlaceholderFile>& PlaceholderSet()
         {"bgm_home_morning.ogg", bgm(784, 0.5)},
         {"bgm_home_afternoon.ogg", bgm(659.25, 0.6)},
         {"bgm_home_night.ogg", bgm(523.25, 0.75)},
+        {"bgm_title.ogg", bgm(587.33, 0.4)},
+        {"se_title_tap.wav", se(1318.51, 0.3)},
+        // The title calls: one voice a cat, each at its own pitch.
+        {"voice_title_call_0.wav", voice(392)},
+        {"voice_title_call_1.wav", voice(440)},
+        {"voice_title_call_2.wav", voice(493.88)},
+        {"voice_title_call_3.wav", voice(523.25)},
+        {"voice_title_call_4.wav", voice(587.33)},
         // The rhythm game: play and result sounds common to every song.
         {"live_start.wav", se(698.46, 0.4)},
         {"live_finish.wav", se(1046.5, 0.6)},

@@ -277,7 +277,7 @@ Task<> RunLoad(std::shared_ptr<detail::Operation> op, std::vector<Source> source
             }
         } else {
             try {
-                data = files::ReadWholeFile(s.contentFolder / s.entry.location);
+                data = files::ReadWholeFile(s.contentFolder / s.entry.location, static_cast<size_t>(s.entry.size));
             } catch (const std::exception& e) {
                 co_return Fail(*op, "cannot read '" + s.entry.key + "': " + e.what());
             }
@@ -539,7 +539,7 @@ std::shared_ptr<const ui::Sprite> AssetStore::LoadSpriteNow(std::string_view key
     }
     std::string data;
     try {
-        data = files::ReadWholeFile(contentFolder_ / entry->location);
+        data = files::ReadWholeFile(contentFolder_ / entry->location, static_cast<size_t>(entry->size));
     } catch (const std::exception& e) {
         Log::Error("asset store: cannot read '{}': {}", key, e.what());
         return nullptr;

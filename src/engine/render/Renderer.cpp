@@ -14,6 +14,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Window.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldGeometry.h"
@@ -57,12 +58,12 @@ void SpriteRendererGeometry(const Camera& camera, WorldGeometrySink& sink)
             Bounds b = r->LocalBounds();
             const SceneObject* o = r->Owner();
             Vec3 lo = b.Min(), hi = b.Max();
-            WorldVertex tl{o->LocalToWorld({lo.x, hi.y, 0}), Color::White(), {0, 0}};
-            WorldVertex tr{o->LocalToWorld({hi.x, hi.y, 0}), Color::White(), {1, 0}};
-            WorldVertex br{o->LocalToWorld({hi.x, lo.y, 0}), Color::White(), {1, 1}};
-            WorldVertex bl{o->LocalToWorld({lo.x, lo.y, 0}), Color::White(), {0, 1}};
+            WorldVertex tl{o->LocalToWorld({lo.x, hi.y, 0}), r->color, {0, 0}};
+            WorldVertex tr{o->LocalToWorld({hi.x, hi.y, 0}), r->color, {1, 0}};
+            WorldVertex br{o->LocalToWorld({hi.x, lo.y, 0}), r->color, {1, 1}};
+            WorldVertex bl{o->LocalToWorld({lo.x, lo.y, 0}), r->color, {0, 1}};
             WorldVertex quad[] = {tl, tr, br, tl, br, bl};
-            sink.AddTriangles(r->sprite, quad);
+            sink.AddTriangles(r->sprite, quad, DrawOrderOf(o, r->sortingOrder));
         }
 }
 
@@ -110,9 +111,43 @@ void MeshRendererGeometry(const Camera& camera, WorldGeometrySink& sink)
         }
 }
 
+// The scene's lines: a strip of quads along the points, each as wide as the
+// line is there and turned to face the camera, coloured from start to end.
+void LineRendererGeometry(const Camera& camera, WorldGeometrySink& sink)
+{
+    auto* engine = Engine::Current();
+    if (!engine) return;
+    const Vec3 eye = camera.Owner() ? camera.Owner()->WorldPosition() : Vec3{};
+    const Vec3 forward = camera.Forward();
+    std::vector<WorldVertex> strip;
+    for (auto* scene : engine->GetSceneManager().LoadedScenes())
+        for (auto* line : scene->FindComponents<LineRenderer>()) {
+            const auto& points = line->Positions();
+            if (!line->IsActiveAndEnabled() || points.size() < 2 || !camera.DrawsLayer(line->Owner()->Layer())) continue;
+            const SceneObject* o = line->Owner();
+            auto world = [&](size_t i) { return line->useWorldSpace ? points[i] : o->LocalToWorld(points[i]); };
+            const float last = static_cast<float>(points.size() - 1);
+            strip.clear();
+            for (size_t i = 0; i + 1 < points.size(); ++i) {
+                Vec3 a = world(i), b = world(i + 1);
+                Vec3 view = camera.orthographic ? forward : (a + b) * 0.5f - eye;
+                Vec3 side = Vec3::Cross(b - a, view).Normalized();
+                float fa = static_cast<float>(i) / last, fb = static_cast<float>(i + 1) / last;
+                Vec3 sa = side * (Lerp(line->startWidth, line->endWidth, fa) * 0.5f);
+                Vec3 sb = side * (Lerp(line->startWidth, line->endWidth, fb) * 0.5f);
+                Color ca = line->ColorAt(fa), cb = line->ColorAt(fb);
+                WorldVertex v[] = {{a + sa, ca, {fa, 0}}, {b + sb, cb, {fb, 0}}, {b - sb, cb, {fb, 1}},
+                                   {a + sa, ca, {fa, 0}}, {b - sb, cb, {fb, 1}}, {a - sa, ca, {fa, 1}}};
+                strip.insert(strip.end(), std::begin(v), std::end(v));
+            }
+            sink.AddTriangles(nullptr, strip, DrawOrderOf(o, line->sortingOrder));
+        }
+}
+
 struct BuiltInSources {
     BuiltInSources()
     {
+        AddWorldGeometrySource("lines", LineRendererGeometry);
         AddWorldGeometrySource("meshes", MeshRendererGeometry);
         AddWorldGeometrySource("sprites", SpriteRendererGeometry);
     }
@@ -160,6 +195,7 @@ struct Renderer::Impl : WorldGeometrySink {
         std::shared_ptr<const ui::Sprite> texture;
         SDL_Vertex v[3];
         float depth;
+        DrawOrder order;
     };
     const Camera* camera = nullptr;
     std::vector<Triangle> triangles;
@@ -285,11 +321,13 @@ struct Renderer::Impl : WorldGeometrySink {
         SDL_RenderGeometry(renderer, texture, v, count, indices, indexCount);
     }
 
-    void AddTriangles(std::shared_ptr<const ui::Sprite> texture, std::span<const WorldVertex> vertices) override
+    void AddTriangles(std::shared_ptr<const ui::Sprite> texture, std::span<const WorldVertex> vertices,
+                      DrawOrder order) override
     {
         for (size_t i = 0; i + 2 < vertices.size(); i += 3) {
             Triangle t;
             t.texture = texture;
+            t.order = order;
             float depth = 0;
             bool visible = true;
             for (int k = 0; k < 3; ++k) {
@@ -312,8 +350,10 @@ struct Renderer::Impl : WorldGeometrySink {
         camera = &c;
         triangles.clear();
         CollectWorldGeometry(c, *this);
-        std::stable_sort(triangles.begin(), triangles.end(),
-                         [](const Triangle& a, const Triangle& b) { return a.depth > b.depth; });
+        std::stable_sort(triangles.begin(), triangles.end(), [](const Triangle& a, const Triangle& b) {
+            if (a.order != b.order) return a.order < b.order;
+            return a.depth > b.depth;
+        });
         for (auto& t : triangles) Geometry(TextureOf(t.texture), t.v, 3);
         triangles.clear();
         camera = nullptr;

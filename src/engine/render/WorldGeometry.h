@@ -3,8 +3,9 @@
 // renderer to draw through each camera. A source is registered once per kind
 // of renderer; each frame, for each camera, the renderer asks every source
 // for its triangles in world space, projects them through the camera and
-// draws them back to front (by their depth in front of the camera; no
-// lighting). A source gives only the objects of layers the camera draws
+// draws them by draw order (DrawOrderOf: sorting groups and sorting orders;
+// meshes at the default order) and, within one order, back to front (by
+// their depth in front of the camera; no lighting). A source gives only the objects of layers the camera draws
 // (Camera::DrawsLayer). Sprite and mesh renderers are built-in sources.
 //
 //   engine::render::AddWorldGeometrySource("lines", [](const engine::Camera& camera, engine::render::WorldGeometrySink& sink) {
@@ -20,6 +21,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace engine {
 class Camera;
@@ -41,7 +43,8 @@ public:
     virtual ~WorldGeometrySink() = default;
     // Every three vertices make one triangle. `texture` may be empty (flat
     // colour) or a sprite without pixels (drawn flat as well).
-    virtual void AddTriangles(std::shared_ptr<const ui::Sprite> texture, std::span<const WorldVertex> vertices) = 0;
+    virtual void AddTriangles(std::shared_ptr<const ui::Sprite> texture, std::span<const WorldVertex> vertices,
+                              DrawOrder order = {}) = 0;
 };
 
 using WorldGeometrySource = std::function<void(const Camera& camera, WorldGeometrySink& sink)>;

@@ -1,5 +1,6 @@
 #include "frame/title/TitleScene.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiFactory.h"
+#include "frame/CommonWindowAnimation.h"
 #include "frame/ScrollWindow.h"
 #include "frame/title/Title.h"
 #include "frame/title/TitleSupportWindow.h"
@@ -26,6 +28,7 @@
 #include "profile/SupportDialogs.h"
 #include "server/AccountDialogs.h"
 #include "server/UserRegistration.h"
+#include "ui/audio/CommonSoundFiles.h"
 
 namespace Frame {
 namespace {
@@ -90,65 +93,194 @@ std::shared_ptr<const engine::AnimatorController> TitleLogoController()
     return c;
 }
 
+/* THE TITLE'S WINDOWS */
+
+constexpr engine::Color kInk{0.15f, 0.15f, 0.2f, 1};
+constexpr engine::Vec2 kButtonSize{320, 110};
+
+// Every title window: a root that takes the whole screen (the dialog stack
+// gives it the rectangle of its anchors) and on it the framed panel of
+// `size` with the shared window picture and its opening and closing
+// animation (with their sounds). `wire` puts the window's parts on the panel;
+// the window component W comes last, on the root.
+template <typename W, typename Wire>
+void Window(SceneObject& root, engine::Vec2 size, Wire wire)
+{
+    root.AddComponent<engine::ui::RectTransform>()->Stretch();
+    auto* rect = engine::ui::CreateUiObject(root, "Window");
+    rect->SetSizeDelta(size);
+    auto& panel = *rect->Owner();
+    auto* frame = panel.AddComponent<engine::ui::Image>();  // taps on the panel stay on the window
+    frame->SetSprite(engine::assets::ShippedSprite("Common/WindowFrame"));
+    frame->SetType(engine::ui::Image::Type::Sliced);
+    auto* animator = panel.AddComponent<engine::Animator>();
+    animator->SetController(CommonWindowAnimation::MakeController(0.25, 0.2));
+    auto* animation = panel.AddComponent<CommonWindowAnimation>();
+    animation->windowAnimator = engine::Ref<engine::Animator>(animator);
+    auto* window = root.AddComponent<W>();
+    window->windowAnimation = engine::Ref<CommonWindowAnimation>(animation);
+    wire(*window, panel);
+}
+
+// A text of the window, centred on `y` (from the window's centre).
+engine::Ref<engine::ui::Text> Label(SceneObject& window, const char* name, std::string text, float y,
+                                    engine::Vec2 size, int fontSize)
+{
+    auto label = Text(window, name, std::move(text));
+    auto* rect = label->GetComponent<engine::ui::RectTransform>();
+    rect->SetAnchoredPosition({0, y});
+    rect->SetSizeDelta(size);
+    label->SetAlignment(engine::ui::Text::Anchor::MiddleCenter);
+    label->SetFontSize(fontSize);
+    label->SetColor(kInk);
+    label->SetRaycastTarget(false);
+    return label;
+}
+
+// The window's title near its top edge.
+engine::Ref<engine::ui::Text> Heading(SceneObject& window, engine::Vec2 windowSize, std::string text)
+{
+    return Label(window, "Title", std::move(text), windowSize.y / 2 - 80, {windowSize.x - 80, 90}, 48);
+}
+
+// A button with its caption, centred at `at`.
+engine::Ref<engine::ui::Button> Button(SceneObject& window, const char* name, const char* caption, engine::Vec2 at,
+                                       engine::Vec2 size = kButtonSize)
+{
+    auto button = Button(window, name);
+    auto* rect = button->GetComponent<engine::ui::RectTransform>();
+    rect->SetAnchoredPosition(at);
+    rect->SetSizeDelta(size);
+    button->GetComponent<engine::ui::Image>()->SetSprite(engine::assets::ShippedSprite("Common/Button"));
+    auto* text = engine::ui::CreateText(*button->Owner(), "Text", caption);
+    text->GetComponent<engine::ui::RectTransform>()->Stretch();
+    text->SetAlignment(engine::ui::Text::Anchor::MiddleCenter);
+    text->SetFontSize(40);
+    text->SetColor(kInk);
+    text->SetRaycastTarget(false);
+    return button;
+}
+
+// An entry line with a caption above it; `secret` masks what is typed.
+engine::Ref<engine::ui::InputField> Entry(SceneObject& window, const char* name, const char* caption, float y,
+                                          bool secret)
+{
+    Label(window, (std::string(name) + "Caption").c_str(), caption, y + 80, {640, 60}, 36);
+    auto field = Field(window, name);
+    auto* rect = field->GetComponent<engine::ui::RectTransform>();
+    rect->SetAnchoredPosition({0, y});
+    rect->SetSizeDelta({640, 100});
+    auto* ground = field->Owner()->AddComponent<engine::ui::Image>();
+    ground->SetColor({0.95f, 0.95f, 0.97f, 1});
+    field->SetTargetGraphic(ground);
+    auto* text = engine::ui::CreateText(*field->Owner(), "Text");
+    text->GetComponent<engine::ui::RectTransform>()->Stretch();
+    text->SetAlignment(engine::ui::Text::Anchor::MiddleCenter);
+    text->SetFontSize(40);
+    text->SetColor(kInk);
+    text->SetRaycastTarget(false);
+    field->SetTextComponent(text);
+    if (secret) field->SetContentType(engine::ui::InputField::ContentType::Password);
+    return field;
+}
+
+// Two buttons side by side sit this far left and right of the centre.
+constexpr float kRowOffset = 200;
+
 void RegisterTemplates(engine::assets::ObjectTemplates& templates)
 {
     templates.Register(kSupport, [](SceneObject& root) {
-        auto* w = root.AddComponent<SupportWindow>();
-        w->deleteCacheButton = Button(root, "DeleteCacheButton");
-        w->takeOverButton = Button(root, "TakeOverButton");
-        w->contactUsButton = Button(root, "ContactUsButton");
-        w->termsOfServiceButton = Button(root, "TermsOfServiceButton");
-        w->privacyPolicyButton = Button(root, "PrivacyPolicyButton");
-        w->licenseButton = Button(root, "LicenseButton");
-        w->cancelButton = Button(root, "CancelButton");
+        // One button a choice, in a column, as the menu lists them.
+        const engine::Vec2 size{880, 1500};
+        Window<SupportWindow>(root, size, [&](SupportWindow& w, SceneObject& panel) {
+            Heading(panel, size, "サポート");
+            const engine::Vec2 wide{640, 120};
+            float y = 460;
+            auto next = [&](const char* name, const char* caption) {
+                auto button = Button(panel, name, caption, {0, y}, wide);
+                y -= 150;
+                return button;
+            };
+            w.deleteCacheButton = next("DeleteCacheButton", "キャッシュ削除");
+            w.takeOverButton = next("TakeOverButton", "データ引き継ぎ");
+            w.contactUsButton = next("ContactUsButton", "お問い合わせ");
+            w.termsOfServiceButton = next("TermsOfServiceButton", "利用規約");
+            w.privacyPolicyButton = next("PrivacyPolicyButton", "プライバシーポリシー");
+            w.licenseButton = next("LicenseButton", "ライセンス");
+            w.cancelButton = Button(panel, "CancelButton", "閉じる", {0, -size.y / 2 + 110});
+        });
     });
     templates.Register(kSelection, [](SceneObject& root) {
-        auto* w = root.AddComponent<TitleSelectionWindow>();
-        w->titleText = Text(root, "Title");
-        w->explanationText = Text(root, "Explanation");
-        w->okButton = Button(root, "OkButton");
-        w->cancelButton = Button(root, "CancelButton");
+        const engine::Vec2 size{880, 640};
+        Window<TitleSelectionWindow>(root, size, [&](TitleSelectionWindow& w, SceneObject& panel) {
+            w.titleText = Heading(panel, size, "");
+            w.explanationText = Label(panel, "Explanation", "", 20, {800, 260}, 38);
+            w.cancelButton = Button(panel, "CancelButton", "いいえ", {-kRowOffset, -size.y / 2 + 100});
+            w.okButton = Button(panel, "OkButton", "はい", {kRowOffset, -size.y / 2 + 100});
+        });
     });
     templates.Register(kCompletion, [](SceneObject& root) {
-        auto* w = root.AddComponent<TitleCompletionWindow>();
-        w->titleText = Text(root, "Title");
-        w->explanationText = Text(root, "Explanation");
-        w->okButton = Button(root, "OkButton");
+        const engine::Vec2 size{880, 640};
+        Window<TitleCompletionWindow>(root, size, [&](TitleCompletionWindow& w, SceneObject& panel) {
+            w.titleText = Heading(panel, size, "");
+            w.explanationText = Label(panel, "Explanation", "", 20, {800, 260}, 38);
+            w.okButton = Button(panel, "OkButton", "OK", {0, -size.y / 2 + 100});
+        });
     });
     templates.Register(kTerms, [](SceneObject& root) {
-        auto* w = root.AddComponent<TermsOfServiceWindow>();
-        w->closeButton = Button(root, "CloseButton");
-        w->agreeButton = Button(root, "AgreeButton");
-        w->disagreeButton = Button(root, "DisagreeButton");
+        const engine::Vec2 size{880, 1400};
+        Window<TermsOfServiceWindow>(root, size, [&](TermsOfServiceWindow& w, SceneObject& panel) {
+            Heading(panel, size, "利用規約");
+            Label(panel, "Terms", "本アプリをご利用いただく前に、\n利用規約をお読みください。", 60, {780, 1000}, 36);
+            // First time: agree or not; later: only close (the window's mode shows the ones it uses).
+            w.disagreeButton = Button(panel, "DisagreeButton", "同意しない", {-kRowOffset, -size.y / 2 + 110});
+            w.agreeButton = Button(panel, "AgreeButton", "同意する", {kRowOffset, -size.y / 2 + 110});
+            w.closeButton = Button(panel, "CloseButton", "閉じる", {0, -size.y / 2 + 110});
+        });
     });
     templates.Register(kPrivacy, [](SceneObject& root) {
-        auto* w = root.AddComponent<PrivacyPolicyConfirmationWindow>();
-        w->privacyPolicyButton = Button(root, "PrivacyPolicyButton");
-        w->agreeButton = Button(root, "AgreeButton");
-        w->disagreeButton = Button(root, "DisagreeButton");
+        const engine::Vec2 size{880, 900};
+        Window<PrivacyPolicyConfirmationWindow>(root, size, [&](PrivacyPolicyConfirmationWindow& w, SceneObject& panel) {
+            Heading(panel, size, "プライバシーポリシー");
+            Label(panel, "Explanation", "プライバシーポリシーをお読みのうえ、\n同意してください。", 140, {800, 200}, 36);
+            w.privacyPolicyButton = Button(panel, "PrivacyPolicyButton", "ポリシーを読む", {0, -60}, {560, 110});
+            w.disagreeButton = Button(panel, "DisagreeButton", "同意しない", {-kRowOffset, -size.y / 2 + 110});
+            w.agreeButton = Button(panel, "AgreeButton", "同意する", {kRowOffset, -size.y / 2 + 110});
+        });
     });
     templates.Register(kChoice, [](SceneObject& root) {
-        auto* w = root.AddComponent<RegistrationTakeoverSelectionWindow>();
-        w->registrationButton = Button(root, "RegistrationButton");
-        w->takeoverButton = Button(root, "TakeoverButton");
-        w->cancelButton = Button(root, "CancelButton");
+        const engine::Vec2 size{880, 900};
+        Window<RegistrationTakeoverSelectionWindow>(root, size, [&](RegistrationTakeoverSelectionWindow& w, SceneObject& panel) {
+            Heading(panel, size, "はじめに");
+            Label(panel, "Explanation", "はじめて遊ぶ方は「はじめから」、\n別の端末のデータを使う方は\n「データ引き継ぎ」を選んでください。",
+                  150, {800, 240}, 34);
+            w.registrationButton = Button(panel, "RegistrationButton", "はじめから", {-kRowOffset, -90});
+            w.takeoverButton = Button(panel, "TakeoverButton", "データ引き継ぎ", {kRowOffset, -90});
+            w.cancelButton = Button(panel, "CancelButton", "キャンセル", {0, -size.y / 2 + 110});
+        });
     });
     templates.Register(kTakeover, [](SceneObject& root) {
-        auto* w = root.AddComponent<TakeoverWindow>();
-        w->cancelButton = Button(root, "CancelButton");
-        w->okButton = Button(root, "OkButton");
-        w->userIdField = Field(root, "UserIdField");
-        w->passwordField = Field(root, "PasswordField");
+        const engine::Vec2 size{880, 1000};
+        Window<TakeoverWindow>(root, size, [&](TakeoverWindow& w, SceneObject& panel) {
+            Heading(panel, size, "データ引き継ぎ");
+            w.userIdField = Entry(panel, "UserIdField", "ユーザーID", 170, false);
+            w.passwordField = Entry(panel, "PasswordField", "パスワード", -90, true);
+            w.cancelButton = Button(panel, "CancelButton", "キャンセル", {-kRowOffset, -size.y / 2 + 110});
+            w.okButton = Button(panel, "OkButton", "OK", {kRowOffset, -size.y / 2 + 110});
+        });
     });
     templates.Register(kLicense, [](SceneObject& root) {
-        auto* w = root.AddComponent<ScrollWindow>();
-        w->closeButton = Button(root, "CloseButton");
-        w->CloseButtonResult = ScrollWindow::DialogResult::Cancel;
-        Text(root, "LicenseText", "Licences of the software this application uses.");
+        const engine::Vec2 size{880, 1400};
+        Window<ScrollWindow>(root, size, [&](ScrollWindow& w, SceneObject& panel) {
+            Heading(panel, size, "ライセンス");
+            Label(panel, "LicenseText", "このアプリケーションが使うソフトウェアのライセンス", 60, {780, 1000}, 32);
+            w.closeButton = Button(panel, "CloseButton", "閉じる", {0, -size.y / 2 + 110});
+            w.CloseButtonResult = ScrollWindow::DialogResult::Cancel;
+        });
     });
 }
 
-void BuildTitleScene(engine::Scene& scene)
+void BuildTitleScene(engine::Scene& scene, const std::filesystem::path& contentDir)
 {
     using engine::ui::RectTransform;
     auto* canvas = engine::ui::CreateRootCanvas(scene, "TitleCanvas", 0);
@@ -202,6 +334,13 @@ void BuildTitleScene(engine::Scene& scene)
     auto* directing = titleObject->AddComponent<TitleStartDirecting>();
     directing->animationSkipButton = skip;
     directing->titleLogoAnimator = engine::Ref<engine::Animator>(animator);
+    const auto sounds = contentDir / "sounds";
+    if (!contentDir.empty()) {
+        directing->titleLogoVoices.clear();
+        for (auto* call : {"voice_title_call_0.wav", "voice_title_call_1.wav", "voice_title_call_2.wav",
+                           "voice_title_call_3.wav", "voice_title_call_4.wav"})
+            directing->titleLogoVoices.push_back(LoadSound(sounds, call, SoundInfo::AudioSourceType::AudioSourceName_VoiceMenu));
+    }
 
     auto* registration = titleObject->AddComponent<UserRegistration>();
     UseTitleWindowTemplates(*registration);
@@ -219,6 +358,10 @@ void BuildTitleScene(engine::Scene& scene)
     title->supportWindowButton = support;
     title->versionText = Corner(*root, "VersionText", {0, 0}, engine::ui::Text::Anchor::LowerLeft);
     title->playerIdText = Corner(*root, "PlayerIdText", {1, 0}, engine::ui::Text::Anchor::LowerRight);
+    if (!contentDir.empty()) {
+        title->bgm = LoadClip(sounds, "bgm_title.ogg");
+        title->tapSound = LoadSound(sounds, "se_title_tap.wav", SoundInfo::AudioSourceType::AudioSourceName_SeMenu);
+    }
 
     BuildDownloadScreen(scene);
 }
@@ -243,10 +386,10 @@ void UseTitleWindowTemplates(TitleSupportWindow& support)
     support.licenseWindowTemplate.key = kLicense;
 }
 
-void RegisterTitleScene(engine::SceneManager& scenes)
+void RegisterTitleScene(engine::SceneManager& scenes, const std::filesystem::path& contentDir)
 {
     RegisterTemplates(engine::assets::ObjectTemplates::Shared());
-    scenes.Register(kTitleScenePath, BuildTitleScene);
+    scenes.Register(kTitleScenePath, [contentDir](engine::Scene& scene) { BuildTitleScene(scene, contentDir); });
 }
 
 }  // namespace Frame

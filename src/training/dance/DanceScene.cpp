@@ -143,46 +143,27 @@ void DanceScene::SetLevelData(const DancePracticeLevel& level)
 
 engine::Task<void> DanceScene::StartRoutine()
 {
-    engine::Ref<DanceScene> self(this);
-    auto block = std::make_unique<Common::TouchBlockRegion>();
-    co_await Common::WaitForSceneReady(false, true);
-    if (!self) co_return;
     auto* manager = miniGameManager.Get();
-    auto entry = MiniGameScene::ReadArgument(manager ? manager->singleStartAddressName : std::string());
-    if (!entry.regular) (void)TrainingsMaster::Instance();
-    std::string error;
-    bool loaded = co_await RegistertLevelData(entry.address, &error);
-    if (!self) co_return;
-    manager = miniGameManager.Get();
-    auto* game = danceGame.Get();
-    if (loaded && manager && game) {
-        loaded = manager->LoadLevelData(&error);
-        if (loaded) error = DanceGame::CheckLevel(manager->LevelData(), game->judgementTime);
-        loaded = loaded && error.empty();
-    } else if (loaded) {
-        loaded = false;
-        error = "シーンの部品が足りません";
-    }
-    if (!loaded) {
-        block.reset();
-        co_await MiniGameScene::RefuseLevel(error);
-        if (self) startDone_ = true;
-        co_return;
-    }
-    numberOfPlays = entry.numberOfPlays;
-    manager->SetBgmAudioSource();
-    game->Initialize();
-    co_await MiniGameScene::PrepareHud(*manager, gameCanvas.Get(), enableSceneQuitButton);
-    if (!self) co_return;
-    block.reset();
-    co_await miniGameManager->DisplayHowToPlay(numberOfPlays);
-    if (!self) co_return;
-    Common::TouchBlockRegion startBlock;
-    if (gameStartOnLoaded) {
-        if (auto* ui = miniGameUI.Get())
-            if (auto* telop = ui->MiniGameUITelopPart()) co_await telop->StartAnimation();
-        if (!self) co_return;
-        if (auto* g = danceGame.Get()) co_await g->StartGame(startWaitTime);
-    }
+    if (!manager || !danceGame) co_return;
+    engine::Ref<DanceScene> self(this);
+    MiniGameScene::StartSteps steps;
+    steps.registerLevel = [self](std::string address, std::string* error) -> engine::Task<bool> {
+        if (!self) co_return false;
+        co_return co_await self->RegistertLevelData(std::move(address), error);
+    };
+    steps.checkLevel = [self] {
+        auto* s = self.Get();
+        return s && s->danceGame && s->miniGameManager
+                   ? DanceGame::CheckLevel(s->miniGameManager->LevelData(), s->danceGame->judgementTime)
+                   : std::string("シーンの部品が足りません");
+    };
+    steps.initialize = [self] {
+        if (auto* s = self.Get(); s && s->danceGame) s->danceGame->Initialize();
+    };
+    steps.startGame = [self]() -> engine::Task<void> {
+        if (auto* s = self.Get(); s && s->danceGame) co_await s->danceGame->StartGame(s->startWaitTime);
+    };
+    co_await MiniGameScene::RunStart(*this, *manager, gameStartOnLoaded, enableSceneQuitButton, std::move(steps),
+                                     &numberOfPlays);
     if (self) startDone_ = true;
 }

@@ -1,5 +1,6 @@
 #include "training/debug/MiniGameDebug.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -11,6 +12,8 @@
 #include "training/MiniGameManager.h"
 #include "training/MiniGameUI.h"
 #include "training/dance/DanceGame.h"
+#include "training/waterfall/WaterfallGame.h"
+#include "training/waterfall/WaterfallScene.h"
 
 namespace {
 
@@ -118,4 +121,94 @@ void DanceDebug::OnSwipe(float angle)
     if (!game) return;
     game->OnSwiped(angle);
     game->SetIsStopInput(false);
+}
+
+/* ------------------------------------------------------------ waterfall */
+
+void WaterfallDebug::Start()
+{
+    if (auto* object = FindObject("WaterfallTraniningManager"))
+        waterfallGame = engine::Ref<WaterfallTrainingGame>(object->GetComponent<WaterfallTrainingGame>());
+    if (auto* object = FindObject("WaterfallScene"))
+        waterfallTrainingScene = engine::Ref<WaterfallTrainingScene>(object->GetComponent<WaterfallTrainingScene>());
+    if (auto* object = FindObject("MiniGameManager"))
+        miniGameManager = engine::Ref<MiniGameManager>(object->GetComponent<MiniGameManager>());
+    if (auto* object = FindObject("MiniGameUI")) miniGameUI = engine::Ref<MiniGameUI>(object->GetComponent<MiniGameUI>());
+    engine::Ref<WaterfallDebug> self(this);
+    if (auto* panel = miniGameDebug.Get()) {
+        panel->miniGameManager = miniGameManager;
+        panel->OnPressStartButton.Add([self] {
+            if (auto* d = self.Get()) d->StartGameDebug();
+        });
+        panel->OnPressFinishButton.Add([self] {
+            if (auto* d = self.Get(); d && d->waterfallGame) d->waterfallGame->GameFinish();
+        });
+        if (auto* toggle = panel->AutoToggle())
+            toggle->OnValueChanged().Add([self](bool on) {
+                if (auto* d = self.Get()) d->OnClickAtuoToggle(on);
+            });
+    }
+    if (auto* manager = miniGameManager.Get()) {
+        manager->Initialized.Add([self] {
+            if (auto* d = self.Get()) d->Initialize();
+        });
+        if (manager->GetMaxNoteCount() > 0) Initialize();
+    }
+}
+
+void WaterfallDebug::Update()
+{
+    auto* manager = miniGameManager.Get();
+    if (isGameLoop && manager && manager->GetStatus() == GeneralDefine::MiniGameStatus::Finish) StartGameDebug();
+}
+
+void WaterfallDebug::StartGameDebug()
+{
+    if (auto* ui = miniGameUI.Get())
+        if (auto* telop = ui->MiniGameUITelopPart()) telop->DebugStartAnimation();
+    if (auto* game = waterfallGame.Get()) game->Spawn(game->StartGame(0));
+    if (auto* scene = waterfallTrainingScene.Get()) scene->PlayFlowSound(true);
+}
+
+void WaterfallDebug::OnClickAtuoToggle(bool isOn)
+{
+    auto* input = autoInput.Get();
+    if (!input) return;
+    if (isOn && !pressListener_) {
+        engine::Ref<WaterfallDebug> self(this);
+        pressListener_ = input->InputedAuto.Add([self](int finger, double time, engine::Vec3 pos) {
+            auto* d = self.Get();
+            if (d && d->waterfallGame)
+                if (auto* cats = d->waterfallGame->Character()) cats->OnPressed(finger, time, pos);
+        });
+    } else if (!isOn && pressListener_) {
+        input->InputedAuto.Remove(pressListener_);
+        pressListener_ = 0;
+    }
+}
+
+void WaterfallDebug::Initialize()
+{
+    auto* input = autoInput.Get();
+    auto* manager = miniGameManager.Get();
+    if (!input || !manager) return;
+    input->Initialize(manager->LevelData(), &manager->NotesTime(), manager->GetGameTime());
+    input->ResetData();
+    SetAutoInputPos();
+}
+
+void WaterfallDebug::SetAutoInputPos()
+{
+    auto* input = autoInput.Get();
+    auto* manager = miniGameManager.Get();
+    auto* game = waterfallGame.Get();
+    auto* cats = game ? game->Character() : nullptr;
+    auto* lanes = cats ? cats->waterfallLaneRange.Get() : nullptr;
+    if (!input || !manager || !lanes) return;
+    auto& presses = input->InputArgument();
+    for (int i = 0; i < static_cast<int>(presses.size()); ++i) {
+        int lane = std::clamp(manager->GetGameNote(i).Lane, 0, WaterfallLaneRange::maxLane - 1);
+        const auto& rect = lanes->LaneRange()[static_cast<size_t>(lane)];
+        presses[static_cast<size_t>(i)].pos = {rect.x, rect.y, 0};
+    }
 }

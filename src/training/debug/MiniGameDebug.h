@@ -17,6 +17,8 @@ class MiniGameManager;
 class MiniGameUI;
 class MiniGameAutoInput;
 class DanceGame;
+class WaterfallTrainingGame;
+class WaterfallTrainingScene;
 
 class MiniGameDebug : public engine::Component {
 public:
@@ -54,4 +56,28 @@ private:
     engine::Ref<MiniGameUI> miniGameUI;
     engine::Ref<MiniGameManager> miniGameManager;
     int swipeListener_ = 0;
+};
+
+class WaterfallDebug : public engine::Component {
+public:
+    bool isGameLoop = false;  // start again after every finish
+    engine::Ref<MiniGameDebug> miniGameDebug;
+    engine::Ref<MiniGameAutoInput> autoInput;
+
+    void StartGameDebug();
+    void OnClickAtuoToggle(bool isOn);
+    void Initialize();
+    // The press of each note: the lower-left corner of its lane's rectangle.
+    void SetAutoInputPos();
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    engine::Ref<WaterfallTrainingGame> waterfallGame;
+    engine::Ref<WaterfallTrainingScene> waterfallTrainingScene;
+    engine::Ref<MiniGameManager> miniGameManager;
+    engine::Ref<MiniGameUI> miniGameUI;
+    int pressListener_ = 0;
 };

@@ -6,6 +6,13 @@ namespace {
 
 using Type = SoundInfo::AudioSourceType;
 
+SoundInfo MenuEffect(const std::filesystem::path& folder, const char* file)
+{
+    return LoadSound(folder, file, Type::AudioSourceName_SeMenu);
+}
+
+}  // namespace
+
 engine::audio::AudioClipPtr LoadClip(const std::filesystem::path& folder, const char* file)
 {
     auto loaded = engine::audio::AudioClip::LoadFile(folder / file);
@@ -13,12 +20,10 @@ engine::audio::AudioClipPtr LoadClip(const std::filesystem::path& folder, const 
     return loaded.clip;
 }
 
-SoundInfo MenuEffect(const std::filesystem::path& folder, const char* file)
+SoundInfo LoadSound(const std::filesystem::path& folder, const char* file, SoundInfo::AudioSourceType type)
 {
-    return SoundInfo(LoadClip(folder, file), Type::AudioSourceName_SeMenu);
+    return SoundInfo(LoadClip(folder, file), type);
 }
-
-}  // namespace
 
 std::shared_ptr<CommonButtonSounds> LoadCommonButtonSounds(const std::filesystem::path& folder)
 {

@@ -12,6 +12,11 @@
 
 #include "ui/audio/SoundAssets.h"
 
+// One sound file of the folder on the pool of `type`.
+SoundInfo LoadSound(const std::filesystem::path& folder, const char* file, SoundInfo::AudioSourceType type);
+// One clip of the folder; nullptr (logged) when it is missing or damaged.
+engine::audio::AudioClipPtr LoadClip(const std::filesystem::path& folder, const char* file);
+
 std::shared_ptr<CommonButtonSounds> LoadCommonButtonSounds(const std::filesystem::path& folder);
 std::shared_ptr<CommonWindowSounds> LoadCommonWindowSounds(const std::filesystem::path& folder);
 // Morning, afternoon and night.

@@ -1,0 +1,206 @@
+// The waterfall training's scene and its obstacle templates.
+
+#include <memory>
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/assets/ObjectTemplates.h"
+#include "engine/core/SceneObject.h"
+#include "engine/media/ParticleSystem.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiFactory.h"
+#include "live/GameTime.h"
+#include "training/MiniGameAutoInput.h"
+#include "training/MiniGameManager.h"
+#include "training/MiniGameUI.h"
+#include "training/TrainingLook.h"
+#include "training/TrainingScenes.h"
+#include "training/waterfall/WaterfallGame.h"
+#include "training/waterfall/WaterfallScene.h"
+#include "ui/TouchGestureRecognizer.h"
+#if TN_DEBUG_TOOLS
+#include "training/debug/MiniGameDebug.h"
+#endif
+
+namespace Training {
+namespace {
+
+using engine::AnimatedProperty;
+using engine::AnimatorController;
+using engine::SceneObject;
+using engine::Vec2;
+namespace ui = engine::ui;
+
+constexpr float kTopY = 640, kHeadY = -330, kBottomY = -620, kCatY = -470;
+constexpr float kLaneX[] = {-432, -216, 0, 216, 432};
+const char* const kObstacles[] = {"Training/Waterfall/ObstacleLarge", "Training/Waterfall/ObstacleMedium",
+                                  "Training/Waterfall/ObstacleSmall"};
+const float kObstacleSizes[] = {190, 140, 100};
+
+// "Reset" waits at the top; "Fall" runs one second at speed 1 from the top to
+// the bottom; then the success fade-out, which switches the obstacle off.
+std::shared_ptr<const AnimatorController> ObstacleController()
+{
+    auto c = std::make_shared<AnimatorController>();
+    c->AddTrigger("Reset");
+    c->AddTrigger("Fall");
+    c->AddTrigger("Miss");
+    c->AddFloat("Speed", 1);
+    auto& base = c->AddLayer("Base Layer");
+    base.AddState("Wait", 1.0, true).Curve(AnimatedProperty::PositionY, {{0, kTopY}}).Curve(AnimatedProperty::ColorA, {{0, 1}});
+    base.AddState("Falling", 1.0).SetSpeedParameter("Speed").Curve(AnimatedProperty::PositionY, {{0, kTopY}, {1, kBottomY}});
+    base.AddState("SuccessFadeOut", 0.3)
+        .Curve(AnimatedProperty::ColorA, {{0, 1}, {1, 0}})
+        .Curve(AnimatedProperty::Active, {{0, 1}, {0.99, 1}, {1, 0}});
+    base.AddState("Miss", 0.2).Curve(AnimatedProperty::ColorA, {{0, 1}, {1, 0}}).Curve(AnimatedProperty::Active, {{0, 1}, {0.99, 1}, {1, 0}});
+    base.AddTransition("", "Wait").When("Reset");
+    base.AddTransition("Wait", "Falling").When("Fall");
+    base.AddTransition("Falling", "SuccessFadeOut").AtExitTime();
+    base.AddTransition("", "Miss").When("Miss");
+    return c;
+}
+
+std::shared_ptr<const AnimatorController> CatController()
+{
+    auto c = std::make_shared<AnimatorController>();
+    c->AddTrigger("Avoid");
+    c->AddTrigger("Failed");
+    c->AddFloat("AvoidSpeed", 2);
+    c->AddFloat("FailedSpeed", 3);
+    auto& base = c->AddLayer("Base Layer");
+    base.AddState("Idle", 1.0, true).Curve(AnimatedProperty::ScaleX, {{0, 1}}).Curve(AnimatedProperty::ColorG, {{0, 1}});
+    base.AddState("Avoid", 1.0).SetSpeedParameter("AvoidSpeed").Curve(AnimatedProperty::ScaleX, {{0, 0.5f}, {0.8, 0.5f}, {1, 1}});
+    base.AddState("Failed", 1.0).SetSpeedParameter("FailedSpeed").Curve(AnimatedProperty::ColorG, {{0, 0.3f}, {1, 1}});
+    base.AddTransition("", "Avoid").When("Avoid");
+    base.AddTransition("", "Failed").When("Failed");
+    base.AddTransition("Avoid", "Idle").AtExitTime();
+    base.AddTransition("Failed", "Idle").AtExitTime();
+    return c;
+}
+
+ui::RectTransform* Mark(SceneObject& parent, const std::string& name, Vec2 at)
+{
+    auto* rect = ui::CreateUiObject(parent, name);
+    rect->SetAnchoredPosition(at);
+    rect->SetSizeDelta({1, 1});
+    return rect;
+}
+
+void BuildWaterfallScene(engine::Scene& scene)
+{
+    auto* canvas = ui::CreateRootCanvas(scene, "Canvas", 0);
+    auto* root = canvas->Owner();
+    auto* back = ui::CreateStretchedUiObject(*root, "Background")->Owner()->AddComponent<ui::Image>();
+    back->SetColor({0.75f, 0.88f, 0.98f, 1});
+    auto* water = Placed(ui::CreateImage(*root, "Waterfall"), {0, 150}, {1080, 1500});
+    water->SetColor({0.55f, 0.78f, 0.97f, 1});
+
+    auto* managerObject = scene.CreateObject("MiniGameManager");
+    auto* manager = managerObject->AddComponent<MiniGameManager>();
+    auto* scores = managerObject->AddComponent<MiniGameScoreManager>();
+    auto* clock = managerObject->AddComponent<GameTime>();
+    manager->scoreManager = engine::Ref<MiniGameScoreManager>(scores);
+    manager->gameTime = engine::Ref<GameTime>(clock);
+    manager->singleStartAddressName = "TrainingWaterfall";
+    manager->leaveWaitTime = 1;
+
+    auto* laneObject = scene.CreateObject("LaneRange");
+    auto* lanes = laneObject->AddComponent<WaterfallLaneRange>();
+    lanes->min = engine::Ref<SceneObject>(Mark(*root, "LaneMin", {-540, kCatY})->Owner());
+    lanes->max = engine::Ref<SceneObject>(Mark(*root, "LaneMax", {540, kCatY})->Owner());
+
+    auto* gameObject = scene.CreateObject("WaterfallTraniningManager");
+    auto* game = gameObject->AddComponent<WaterfallTrainingGame>();
+    auto* cats = gameObject->AddComponent<WaterfallCharacter>();
+    game->miniGameManager = engine::Ref<MiniGameManager>(manager);
+    game->character = engine::Ref<WaterfallCharacter>(cats);
+    cats->miniGameManager = engine::Ref<MiniGameManager>(manager);
+    cats->waterfallLaneRange = engine::Ref<WaterfallLaneRange>(lanes);
+    cats->inputManager = engine::Ref<TouchGestureRecognizer>(gameObject->AddComponent<TouchGestureRecognizer>());
+    game->startPoint = engine::Ref<SceneObject>(Mark(*root, "StartPoint", {0, kTopY})->Owner());
+    game->headPoint = engine::Ref<SceneObject>(Mark(*root, "HeadPoint", {0, kHeadY})->Owner());
+    game->endPoint = engine::Ref<SceneObject>(Mark(*root, "EndPoint", {0, kBottomY})->Owner());
+
+    auto* basins = ui::CreateUiObject(*root, "Basins")->Owner();
+    for (int i = 0; i < 2; ++i) {
+        auto* basin = basins->CreateChild("Basin" + std::to_string(i))->AddComponent<engine::media::ParticleSystem>();
+        basin->loop = true;
+        basin->duration = 1.0f;
+        basin->rate = 10;
+        basin->playOnAwake = true;
+        game->waterfallBasins.emplace_back(basin);
+    }
+
+    auto* obstacles = ui::CreateStretchedUiObject(*root, "Obstacles")->Owner();
+    auto& templates = engine::assets::ObjectTemplates::Shared();
+    for (int size = 0; size < 3; ++size) {
+        game->fallingTemplates[static_cast<size_t>(size)] = kObstacles[size];
+        for (int k = 0; k < 3; ++k)
+            if (auto* made = templates.Instantiate(kObstacles[size], *obstacles))
+                game->fallingObjects[static_cast<size_t>(size)].emplace_back(made->GetComponent<FallingObject>());
+    }
+    const char* names[] = {"Tove", "Orla", "Nanse", "Pell", "Kelda"};
+    for (int lane = 0; lane < 5; ++lane) {
+        game->lanePositions[static_cast<size_t>(lane)] = engine::Ref<SceneObject>(Mark(*obstacles, std::string("Lane") + std::to_string(lane), {kLaneX[lane], kTopY})->Owner());
+        auto* cat = Placed(ui::CreateImage(*root, names[lane]), {kLaneX[lane], kCatY}, {170, 220});
+        cat->SetSprite(engine::assets::ShippedSprite(std::string("Training/Picture/Dance/") + names[lane]));
+        auto* animator = cat->Owner()->AddComponent<engine::Animator>();
+        animator->SetController(CatController());
+        cats->catsAnimator[static_cast<size_t>(lane)] = engine::Ref<engine::Animator>(animator);
+        auto* warning = Placed(ui::CreateImage(*root, std::string("Warning") + std::to_string(lane)), {kLaneX[lane], 150}, {120, 120});
+        warning->SetColor({1, 0.85f, 0.2f, 1});
+        Stretched(Caption(*warning->Owner(), "Mark", "!", 80));
+        warning->Owner()->SetActive(false);
+        cats->warningImages[static_cast<size_t>(lane)] = engine::Ref<SceneObject>(warning->Owner());
+    }
+    obstacles->SetAsLastSibling();  // the falling rocks in front of the cats
+    auto* clear = Placed(ui::CreateUiObject(*root, "ClearEffect"), {0, 600}, {400, 120})->Owner();
+    Stretched(Caption(*clear, "Text", "CLEAR!", 72));
+    game->clearEffect = engine::Ref<SceneObject>(clear);
+
+    auto* hudCanvas = ui::CreateRootCanvas(scene, "HudCanvas", 10);
+    BuildMiniGameHud(*hudCanvas->Owner(), *manager);
+
+    auto* controller = scene.CreateObject("WaterfallScene")->AddComponent<WaterfallTrainingScene>();
+    controller->waterfallGame = engine::Ref<WaterfallTrainingGame>(game);
+    controller->waterfallCharacter = engine::Ref<WaterfallCharacter>(cats);
+    controller->miniGameManager = engine::Ref<MiniGameManager>(manager);
+    controller->miniGameUIButton = engine::Ref<MiniGameUIButton>(manager->miniGameUI->Owner()->GetComponent<MiniGameUIButton>());
+    game->waterfallTrainingScene = engine::Ref<WaterfallTrainingScene>(controller);
+
+#if TN_DEBUG_TOOLS
+    auto* debugObject = Placed(ui::CreateUiObject(*hudCanvas->Owner(), "WaterfallDebug"), {-360, -880}, {340, 120})->Owner();
+    auto* panel = BuildMiniGameDebugPanel(*debugObject);
+    auto* waterfallDebug = debugObject->AddComponent<WaterfallDebug>();
+    waterfallDebug->miniGameDebug = engine::Ref<MiniGameDebug>(panel);
+    auto* autoInput = debugObject->AddComponent<MiniGameAutoInput>();
+    autoInput->judgeTime = -0.2f;  // a tap shortly before the obstacle arrives
+    waterfallDebug->autoInput = engine::Ref<MiniGameAutoInput>(autoInput);
+#endif
+}
+
+}  // namespace
+
+void RegisterWaterfallTemplates(engine::assets::ObjectTemplates& templates)
+{
+    for (int size = 0; size < 3; ++size)
+        templates.Register(kObstacles[size], [size](SceneObject& root) {
+            root.AddComponent<ui::RectTransform>()->SetSizeDelta({kObstacleSizes[size], kObstacleSizes[size]});
+            auto* image = root.AddComponent<ui::Image>();
+            image->SetColor({0.45f, 0.4f, 0.38f, 1});
+            auto* animator = root.AddComponent<engine::Animator>();
+            animator->SetController(ObstacleController());
+            root.AddComponent<FallingObject>()->fallingAnimator = engine::Ref<engine::Animator>(animator);
+            root.SetActive(false);
+        });
+}
+
+void RegisterWaterfallScene(engine::SceneManager& scenes) { scenes.Register(kWaterfallScenePath, BuildWaterfallScene); }
+
+}  // namespace Training

@@ -1,0 +1,152 @@
+#include "training/waterfall/WaterfallScene.h"
+
+#include "engine/json/JsonDefine.h"
+#include "frame/Common.h"
+#include "training/MiniGameManager.h"
+#include "training/MiniGameScene.h"
+#include "training/MiniGameUI.h"
+#include "ui/audio/AudioManager.h"
+
+namespace WaterfallAssets {
+
+struct VoicesRef {
+    TrainingAssets::SoundRef beStruckWaterfall, avoidanceSuccess, avoidanceFailure;
+};
+TN_JSON_DEFINE(VoicesRef, beStruckWaterfall, avoidanceSuccess, avoidanceFailure)
+
+// The JSON of a waterfall level asset.
+struct LevelRef {
+    TrainingAssets::CommonDataRef miniGameCommonData;
+    TrainingAssets::SoundRef flowSound, smalloBstacle, mediumoBstacle, largeoBstacle, obstacleFall;
+    TrainingAssets::SoundRef avoidanceMotion, avoidanceSuccess, avoidanceFailure;
+    std::vector<VoicesRef> voices;
+};
+TN_JSON_DEFINE(LevelRef, miniGameCommonData, flowSound, smalloBstacle, mediumoBstacle, largeoBstacle, obstacleFall,
+               avoidanceMotion, avoidanceSuccess, avoidanceFailure, voices)
+
+}  // namespace WaterfallAssets
+
+void WaterfallTrainingScene::Awake()
+{
+    if (auto* buttons = miniGameUIButton.Get()) buttons->SetDebugPlayFlag(false);
+    gameStartOnLoaded = true;
+    if (auto* manager = miniGameManager.Get()) manager->leaveSceneOnFinished = true;
+    enableSceneQuitButton = true;
+}
+
+void WaterfallTrainingScene::Start() { Spawn(StartRoutine()); }
+
+void WaterfallTrainingScene::OnDestroy()
+{
+    StopFlowSound();
+    assets_.Release();
+}
+
+engine::Task<std::shared_ptr<WaterfallTrainingLevel>> WaterfallTrainingScene::LoadLevelData(
+    std::string address, TrainingAssets::AssetSet* assets, std::string* error)
+{
+    WaterfallAssets::LevelRef ref;
+    if (!co_await TrainingAssets::LoadManifest(address, &ref, error)) co_return nullptr;
+    auto level = std::make_shared<WaterfallTrainingLevel>();
+    assets->CommonData(ref.miniGameCommonData, &level->miniGameCommonData);
+    assets->Sound(ref.flowSound, &level->flowSound);
+    assets->Sound(ref.smalloBstacle, &level->smalloBstacle);
+    assets->Sound(ref.mediumoBstacle, &level->mediumoBstacle);
+    assets->Sound(ref.largeoBstacle, &level->largeoBstacle);
+    assets->Sound(ref.obstacleFall, &level->obstacleFall);
+    assets->Sound(ref.avoidanceMotion, &level->avoidanceMotion);
+    assets->Sound(ref.avoidanceSuccess, &level->avoidanceSuccess);
+    assets->Sound(ref.avoidanceFailure, &level->avoidanceFailure);
+    for (size_t i = 0; i < ref.voices.size() && i < level->voices.size(); ++i) {
+        assets->Sound(ref.voices[i].beStruckWaterfall, &level->voices[i].beStruckWaterfall);
+        assets->Sound(ref.voices[i].avoidanceSuccess, &level->voices[i].avoidanceSuccess);
+        assets->Sound(ref.voices[i].avoidanceFailure, &level->voices[i].avoidanceFailure);
+    }
+    if (!co_await assets->Wait(error)) co_return nullptr;
+    co_return level;
+}
+
+engine::Task<bool> WaterfallTrainingScene::RegistertLevelData(std::string assetAddress, std::string* error)
+{
+    engine::Ref<WaterfallTrainingScene> self(this);
+    TrainingAssets::AssetSet assets;
+    auto level = co_await LoadLevelData(assetAddress, &assets, error);
+    if (!self) {
+        assets.Release();
+        co_return false;
+    }
+    assets_ = std::move(assets);
+    level_ = level;
+    if (!level) co_return false;
+    if (auto* manager = miniGameManager.Get()) co_await manager->SetMiniGameCommonData(level->miniGameCommonData);
+    if (!self) co_return false;
+    SetLevelData(*level);
+    co_return true;
+}
+
+void WaterfallTrainingScene::SetLevelData(const WaterfallTrainingLevel& level)
+{
+    flowSound_ = level.flowSound;
+    if (auto* game = waterfallGame.Get()) {
+        game->SmalloBstacleSE = level.smalloBstacle;
+        game->MediumoBstacleSE = level.mediumoBstacle;
+        game->LargeoBstacleSE = level.largeoBstacle;
+        game->ObstacleFallSE = level.obstacleFall;
+        game->AvoidanceSuccessSE = level.avoidanceSuccess;
+        game->AvoidanceFailureSE = level.avoidanceFailure;
+    }
+    if (auto* cats = waterfallCharacter.Get()) {
+        cats->AvoidanceMotionSE = level.avoidanceMotion;
+        cats->Voices = level.voices;
+    }
+}
+
+void WaterfallTrainingScene::PlayFlowSound(bool once)
+{
+    auto* hub = Common::Instance();
+    auto* audio = hub ? hub->AudioManager() : nullptr;
+    if (!audio || !HasClip(flowSound_)) return;
+    flowSound_.SetIndex(once ? audio->PlayOnce(flowSound_) : audio->Play(flowSound_, -1));
+    if (auto* source = audio->GetAudioSource(flowSound_.TypeName(), flowSound_.Index())) source->SetLoop(true);
+}
+
+void WaterfallTrainingScene::StopFlowSound()
+{
+    auto* hub = Common::Instance();
+    auto* audio = hub ? hub->AudioManager() : nullptr;
+    if (!audio || !HasClip(flowSound_) || flowSound_.Index() < 0) return;
+    if (auto* source = audio->GetAudioSource(flowSound_.TypeName(), flowSound_.Index())) source->SetLoop(false);
+    audio->Stop(flowSound_.TypeName(), flowSound_.Index());
+    flowSound_.SetIndex(-1);
+}
+
+engine::Task<void> WaterfallTrainingScene::StartRoutine()
+{
+    auto* manager = miniGameManager.Get();
+    if (!manager || !waterfallGame) co_return;
+    engine::Ref<WaterfallTrainingScene> self(this);
+    MiniGameScene::StartSteps steps;
+    steps.registerLevel = [self](std::string address, std::string* error) -> engine::Task<bool> {
+        if (!self) co_return false;
+        co_return co_await self->RegistertLevelData(std::move(address), error);
+    };
+    steps.checkLevel = [self] {
+        auto* s = self.Get();
+        return s && s->miniGameManager ? WaterfallTrainingGame::CheckLevel(s->miniGameManager->LevelData())
+                                       : std::string("シーンの部品が足りません");
+    };
+    steps.initialize = [self] {
+        auto* s = self.Get();
+        if (!s || !s->miniGameManager || !s->waterfallGame) return;
+        s->miniGameManager->Initialize(s->miniGameManager->GetMaxNoteCount());
+        s->waterfallGame->Initialize();
+    };
+    steps.beforeBanner = [self] {
+        if (auto* s = self.Get()) s->PlayFlowSound();
+    };
+    steps.startGame = [self]() -> engine::Task<void> {
+        if (auto* s = self.Get(); s && s->waterfallGame) co_await s->waterfallGame->StartGame(s->startWaitTime);
+    };
+    co_await MiniGameScene::RunStart(*this, *manager, gameStartOnLoaded, enableSceneQuitButton, std::move(steps),
+                                     &numberOfPlays);
+}

@@ -1,0 +1,171 @@
+// What tn-devserver does with callers that are not the game client: another
+// host name, an oversized body, floods of idle or dripping connections, and
+// what its log of calls keeps.
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ServerFixture.h"
+#include "support/DevServer.h"
+
+namespace {
+
+// A TCP connection to the devserver, closed with the object.
+class Connection {
+public:
+    explicit Connection(int port)
+    {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = htons(static_cast<uint16_t>(port));
+        if (::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~Connection()
+    {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Connection(Connection&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    Connection(const Connection&) = delete;
+
+    bool IsOpen() const { return fd_ >= 0; }
+    bool Send(const std::string& bytes) { return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) >= 0; }
+    // The reply's status line, read for at most `seconds`.
+    std::string StatusLine(int seconds = 10)
+    {
+        std::string got;
+        char buffer[4096];
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (got.find("\r\n") == std::string::npos && std::chrono::steady_clock::now() < end) {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, 100) <= 0) continue;
+            auto n = ::recv(fd_, buffer, sizeof buffer, 0);
+            if (n <= 0) break;
+            got.append(buffer, static_cast<size_t>(n));
+        }
+        return got.substr(0, got.find("\r\n"));
+    }
+
+private:
+    int fd_ = -1;
+};
+
+std::string Host(const tn_test::DevServer& server) { return "127.0.0.1:" + std::to_string(server.Port()); }
+
+}  // namespace
+
+TEST(DevServerLimits, OnlyItsOwnLoopbackAddressIsAnswered)
+{
+    tn_test::DevServer server;
+    const std::pair<std::string, const char*> cases[] = {
+        {Host(server), "HTTP/1.1 200 OK"},
+        {"rebound.example.test:" + std::to_string(server.Port()), "HTTP/1.1 421 Misdirected Request"},
+        {"localhost:" + std::to_string(server.Port()), "HTTP/1.1 421 Misdirected Request"},
+        {"127.0.0.1:1", "HTTP/1.1 421 Misdirected Request"},
+        {"", "HTTP/1.1 421 Misdirected Request"},
+    };
+    for (const auto& [host, status] : cases) {
+        SCOPED_TRACE(host);
+        for (const char* path : {"/_faults/state", "/content/master/none.json"}) {
+            Connection c(server.Port());
+            ASSERT_TRUE(c.IsOpen());
+            c.Send(std::string("GET ") + path + " HTTP/1.1\r\n" + (host.empty() ? "" : "Host: " + host + "\r\n") +
+                   "Connection: close\r\n\r\n");
+            std::string line = c.StatusLine();
+            if (std::string(path) == "/content/master/none.json" && host == Host(server))
+                EXPECT_EQ(line, "HTTP/1.1 404 Not Found");
+            else
+                EXPECT_EQ(line, status) << path;
+        }
+    }
+}
+
+TEST(DevServerLimits, ABodyPastTheLimitIsRefusedUnread)
+{
+    tn_test::DevServer server;
+    Connection c(server.Port());
+    ASSERT_TRUE(c.IsOpen());
+    // Two GiB announced, a few bytes sent: the answer comes without the rest.
+    c.Send("POST /api/version/url HTTP/1.1\r\nHost: " + Host(server) +
+           "\r\nContent-Type: text/plain\r\nContent-Length: 2147483648\r\n\r\nAAAA");
+    EXPECT_EQ(c.StatusLine(), "HTTP/1.1 413 Payload Too Large");
+
+    // A body of a legitimate size is read.
+    httplib::Client client("127.0.0.1", server.Port());
+    auto r = client.Post("/api/version/url", std::string(64 * 1024, 'A'), "text/plain");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 400);  // read, and refused as no cipher text
+}
+
+TEST(DevServerLimits, ANormalCallIsAnsweredUnderFloodsOfIdleAndDrippingConnections)
+{
+    tn_test::DevServer server;
+    std::vector<Connection> idle;
+    for (int i = 0; i < 3000; ++i) {
+        idle.emplace_back(server.Port());
+        if (!idle.back().IsOpen()) break;
+    }
+    ASSERT_EQ(idle.size(), 3000u);
+    // Dripping clients: a request head one byte at a time, never finished.
+    std::vector<Connection> drips;
+    for (int i = 0; i < 100; ++i) drips.emplace_back(server.Port());
+    std::atomic<bool> stop{false};
+    std::thread dripper([&] {
+        const std::string head = "GET /content/master/mst_cities.json HTTP/1.1\r\nHost: " + Host(server) + "\r\nX-A: ";
+        for (size_t i = 0; !stop; ++i) {
+            for (auto& d : drips) d.Send(std::string(1, i < head.size() ? head[i] : 'a'));
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+    });
+
+    httplib::Client client("127.0.0.1", server.Port());
+    client.set_connection_timeout(10);
+    client.set_read_timeout(10);
+    auto r = client.Get("/_faults/state");
+    stop = true;
+    dripper.join();
+    ASSERT_TRUE(r) << "no answer within the client's time-out: " << httplib::to_string(r.error());
+    EXPECT_EQ(r->status, 200);
+}
+
+class DevServerLogTest : public tn_test::ServerTest {};
+
+TEST_F(DevServerLogTest, TheLogOfCallsKeepsNoSecretAndOnlyTheLatestCalls)
+{
+    auto player = NewPlayer();
+    auto login = Await(player->LoginRequestAsync());
+    ASSERT_TRUE(login);
+    Await(player->HomeRequestAsync());
+    Await(player->LinkSettingRequestAsync("pass-word-123"));
+    const std::string log = server.Requests();
+    for (const std::string& secret : {login->param.accessToken, player->loginData.Guid().ToStringN(),
+                                      std::string("pass-word-123")})
+        EXPECT_EQ(log.find(secret), std::string::npos) << secret;
+    EXPECT_NE(log.find(tn_test::DevServer::Masked(login->param.accessToken)), std::string::npos);
+
+    // Many calls later only the latest are kept.
+    httplib::Client client("127.0.0.1", server.Port());
+    for (int i = 0; i < 600; ++i) client.Post("/api/home", "not the cipher", "text/plain");
+    Await(player->HomeRequestAsync());
+    auto calls = nlohmann::json::parse(server.Requests());
+    EXPECT_EQ(calls.size(), 500u);
+    EXPECT_EQ(calls.back()["path"], "home");
+    EXPECT_TRUE(calls.back()["readable"].get<bool>());
+}
