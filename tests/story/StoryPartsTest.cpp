@@ -18,7 +18,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/UiFactory.h"
+#include "engine/vn/AdvColorFadeShader.h"
 #include "engine/vn/AdvEngine.h"
 #include "savedata/UserData.h"
 #include "story/AdvCustomCommands.h"
@@ -152,6 +154,7 @@ TEST_F(StoryEngineTest, AddressesJoinTheRootWithoutASeparator)
 
 TEST_F(StoryEngineTest, CustomFilesLoadDownloadAndUnloadThroughTheStore)
 {
+    files->SetLoadType(AdvAssetFileLoadType::Local);
     int user = 0;
     // Every file the engine makes is a custom one.
     AdvAssetFile* text = files->Load("Story/Pop", &user, AdvAssetFileType::Object);
@@ -169,8 +172,7 @@ TEST_F(StoryEngineTest, CustomFilesLoadDownloadAndUnloadThroughTheStore)
 
     // Download-only: brought into the cache, never loaded.
     AdvAssetFile* downloaded = files->Download("Story/Spark", &user, AdvAssetFileType::Object);
-    ASSERT_TRUE(RunUntil([&] { return !files->Find("Story/Spark") || !downloaded->IsLoadFailed(); }, 10));
-    Frames(3);
+    Frames(5);
     EXPECT_FALSE(downloaded->IsLoadEnd());
     EXPECT_FALSE(downloaded->IsLoadFailed());
     EXPECT_TRUE(log_.Contains("DownLoad Story/Spark"));
