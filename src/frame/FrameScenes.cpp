@@ -21,6 +21,7 @@
 #include "frame/TutorialWindow.h"
 #include "frame/Logo.h"
 #include "frame/title/TitleScene.h"
+#include "home/HomeScenes.h"
 #if TN_DEBUG_TOOLS
 #include "frame/debug/DebugScenes.h"
 #include "server/debug/RequestDebug.h"
@@ -240,6 +241,7 @@ Utilities::SceneGroupConfig DefaultSceneGroupConfig()
         {"TrainingResult", {SceneRef{Training::kTrainingResultScenePath, "", false}}},
         {"Adv", {SceneRef{Story::kAdvScenePath, "", false}}},
     };
+    for (auto& group : HomeScenes::Groups()) groups.push_back(std::move(group));
 #if TN_DEBUG_TOOLS
     groups.push_back({"DebugMenu", {SceneRef{kDebugMenuScenePath, "", false}}});
 #endif
@@ -264,6 +266,7 @@ void RegisterFrameScenes(engine::SceneManager& scenes, const FrameSceneOptions& 
     scenes.Register(kLogoScenePath, BuildLogoScene);
     RegisterTitleScene(scenes, options.contentDir);
     Training::RegisterTrainingScenes(scenes);
+    HomeScenes::Register(scenes);
     Story::RegisterAdvScene(scenes);
 #if TN_DEBUG_TOOLS
     RegisterDebugScenes(scenes);

@@ -216,6 +216,26 @@ MiniGameLevelData MakeWaterfallLevel(double bpm, int noteCount, int startMs)
     return level;
 }
 
+MiniGameLevelData MakeEtiquetteLevel(double bpm, int noteCount, int firstMs)
+{
+    MiniGameLevelData level;
+    level.commonHeader = Header(Cats::MusicType::MiniGame);
+    const int angles[] = {0, 180, 180, 0, 0, 0, 180, 0, 180, 180};
+    for (int i = 0; i < noteCount; ++i) {
+        Cats::MiniGameNote note;
+        note.Type = Cats::MiniGameNoteType::Swipe;
+        note.Time = firstMs + BeatMs(bpm, 2.0 * i);
+        note.Angle = angles[i % 10];
+        level.notes.push_back(note);
+    }
+    Cats::MiniGameBpm tempo;
+    tempo.BpmValue = bpm;
+    tempo.BeatValue = 4;
+    tempo.DenomValue = 4;
+    level.bpm.push_back(tempo);
+    return level;
+}
+
 const std::vector<SongPlan>& ShippedSongs()
 {
     // The note counts of the songs' master rows (notes_normal, notes_hard).
@@ -252,7 +272,7 @@ std::vector<TrainingLevel> ShippedTrainingLevels()
         {"TrainingWaterfall.bytes", MakeWaterfallLevel(120, 20, 3000)},
         {"TrainingRopeJump.bytes", MakeTrainingLevel(32, 130, 2000, T::Tap)},
         {"TrainingMusicalScale.bytes", MakeTrainingLevel(24, 110, 2000, T::Tap)},
-        {"TrainingEtiquette.bytes", MakeTrainingLevel(16, 100, 2000, T::Judge)},
+        {"TrainingEtiquette.bytes", MakeEtiquetteLevel(100, 16, 600)},
     };
 }
 

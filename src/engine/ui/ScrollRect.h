@@ -10,6 +10,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
 
