@@ -15,6 +15,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/vn/AdvEngine.h"
+#include "frame/DialogBase.h"
+#include "frame/ModalLayer.h"
+#include "ui/MenuRoot.h"
 #include "frame/title/Title.h"
 #include "home/Home.h"
 #include "master/DownloadConfirmDialog.h"
@@ -40,6 +43,10 @@ protected:
                 AddGroup(group, {std::string(group) + "StandIn"});
             }
         Loader().Completed.Add([this](const std::string&, const std::string& group) { groups.push_back(group); });
+        // What a screen hands on to the next one, as the change begins.
+        Loader().Loading.Add([this](const std::string&, const std::string&) {
+            if (auto* arg = Hub().SceneArgumentAs<Home::SceneArgument>()) handedOn = *arg;
+        });
     }
     ~StoryRoadTest() override { MasterTables::ResetAll(); }
 
@@ -86,15 +93,24 @@ protected:
         return pages;
     }
 
-    // Steps frames until `until` holds, answering the download screen's size
-    // question with yes whenever it asks; false when the frames ran out.
-    bool RunAcceptingDownloads(const std::function<bool()>& until, int maxFrames = 3000)
+    // Steps frames until `until` holds, as a player who says yes to the
+    // download's size and closes every other window that comes up (the home
+    // screen's notices and tutorial); false when the frames ran out.
+    bool RunAnswering(const std::function<bool()>& until, int maxFrames = 6000)
     {
+        int resting = 0;
+        DialogBase* last = nullptr;
         for (int frame = 0; frame < maxFrames; ++frame) {
             if (until()) return true;
             if (auto* dialog = Find<DownloadConfirmDialog>(); dialog && dialog->Owner()->IsActiveInHierarchy())
                 for (auto* b : dialog->Owner()->GetComponentsInChildren<engine::ui::Button>())
                     if (b->Owner()->Name() == "Yes" && b->IsInteractable()) b->Click();
+            auto* menu = Hub().MenuLayerRoot();
+            auto dialogs = menu && menu->ModalLayer() ? menu->ModalLayer()->Dialogs() : std::vector<DialogBase*>{};
+            DialogBase* top = dialogs.empty() ? nullptr : dialogs.back();
+            resting = top && top == last ? resting + 1 : 0;
+            last = top;
+            if (top && resting == 30 && !Hub().IsEnableTouchBlock()) top->Cancel();
             Frames(1);
         }
         return until();
@@ -107,6 +123,7 @@ protected:
     }
 
     std::vector<std::string> groups;
+    std::optional<Home::SceneArgument> handedOn;
 };
 
 }  // namespace
@@ -128,7 +145,8 @@ TEST_F(StoryRoadTest, AFirstLoginPlaysTheIntroductionReportsItAndLeadsOn)
     EXPECT_EQ(Find<ViewersCountController>()->countText->GetText(), "1");  // the introduction counts no followers
 
     ASSERT_TRUE(RunUntil([&] { return Count("story/done") == 1; }, 600));
-    ASSERT_TRUE(RunAcceptingDownloads([&] { return Loader().CurrentGroupName() != "Adv"; }));
+    handedOn.reset();
+    ASSERT_TRUE(RunAnswering([&] { return Loader().CurrentGroupName() != "Adv"; }));
     const auto calls = Calls();
     auto done = std::find_if(calls.begin(), calls.end(), [](auto& c) { return c.path == "story/done"; });
     ASSERT_NE(done, calls.end());
@@ -140,13 +158,13 @@ TEST_F(StoryRoadTest, AFirstLoginPlaysTheIntroductionReportsItAndLeadsOn)
     // After the introduction and its download: the login bonus when one waits, else home.
     const std::string next = data->StateInfo.LoginBonusExists ? "LoginBonus" : "Home";
     EXPECT_EQ(Loader().CurrentGroupName(), next);
-    ASSERT_NE(Hub().SceneArgumentAs<Home::SceneArgument>(), nullptr);
+    EXPECT_TRUE(handedOn.has_value());
     // The first main story opened the second, which now waits unread.
     EXPECT_EQ(data->StateInfo.RewardStories.Get(TN::Data::StoryType::Main), 2);
     EXPECT_TRUE(windows.shown.empty());
 }
 
-TEST_F(StoryRoadTest, AnUnreadStoryIsPlayedOnceAndNoLongerWaits)
+TEST_F(StoryRoadTest, AnUnreadStoryTheHomeScreenHandsOnIsPlayedOnceAndNoLongerWaits)
 {
     auto player = NewPlayer();
     auto steps = Await(player->TutorialUpdateRequestAsync({TN::Data::TutorialStepType::IntroductionAdv}));
@@ -155,33 +173,27 @@ TEST_F(StoryRoadTest, AnUnreadStoryIsPlayedOnceAndNoLongerWaits)
     ASSERT_TRUE(done && done->param.newStoryId == 2);
     RegistFlow::SaveLoginData(TN::Data::LoginSaveData(player->loginData));
     LogInAtTheTitle();
-    // A player with the introduction read goes past the story scene, to the download and on.
-    ASSERT_TRUE(RunAcceptingDownloads(
-        [&] { return Loader().CurrentGroupName() == "Home" || Loader().CurrentGroupName() == "LoginBonus"; }));
-
-    // As the home screen hands an unread story on.
-    auto& unread = Hub().UserData()->StateInfo.RewardStories;
-    TN::Data::StoryType type{};
-    int id = 0;
-    ASSERT_TRUE(unread.TryGetNextStory(type, id));
-    ASSERT_EQ(id, 2);
-    Hub().SetSceneArgument(AdvSceneController::SceneArgument(type, id));
-    Common::LoadScene("Adv", true, true);
-    ASSERT_TRUE(RunUntil([&] { return Loader().CurrentGroupName() == "Adv"; }, 600));
+    // Past the introduction: the download, the home screen, and from there the unread story.
+    ASSERT_TRUE(RunAnswering([&] { return Loader().CurrentGroupName() == "Adv"; }));
+    EXPECT_NE(std::find(groups.begin(), groups.end(), "Home"), groups.end());
     auto* story = Find<AdvSceneController>();
     ASSERT_NE(story, nullptr);
     auto* adv = story->advEngine.Get();
     ASSERT_TRUE(RunUntil([&] { return adv->IsPlaying(); }, 1800));
+    EXPECT_EQ(story->Arg().id, 2);
+    EXPECT_EQ(story->ScenarioName(), "MainStory02");  // its pictures and voices come from the asset server
     server.Clear();
     // Read with the automatic advance, switched on by its toggle.
     story->autoToggle->SetIsOn(true);
     EXPECT_TRUE(adv->Config().isAutoPage);
     ASSERT_TRUE(RunUntil([&] { return adv->IsEndScenario(); }, 60 * 60));
-    ASSERT_TRUE(RunUntil([&] { return Loader().CurrentGroupName() == "Home"; }, 600));
-    EXPECT_EQ(story == nullptr, false);
+    ASSERT_TRUE(RunAnswering([&] { return Loader().CurrentGroupName() == "Home"; }, 1200));
+    // Home again, with nothing left unread: it stays.
+    RunAnswering([] { return false; }, 600);
+    EXPECT_EQ(Loader().CurrentGroupName(), "Home");
     EXPECT_EQ(Count("story/done"), 1);
     EXPECT_EQ(Count("tutorial/update"), 0);
-    EXPECT_EQ(unread.Get(TN::Data::StoryType::Main), 0);
+    EXPECT_EQ(Hub().UserData()->StateInfo.RewardStories.Get(TN::Data::StoryType::Main), 0);
     auto state = nlohmann::json::parse(server.State());
     bool read = false;
     for (const auto& a : state)

@@ -96,6 +96,13 @@ protected:
         data.StateInfo.TutorialStep = TutorialStepType::IntroductionAdv;
         data.Info.followers = 1000;
         Loader().Completed.Add([this](const std::string&, const std::string& group) { groups.push_back(group); });
+        // What the story hands on as the change to the next screen begins, before that screen acts.
+        Loader().Loading.Add([this](const std::string& from, const std::string&) {
+            if (from != "Adv") return;
+            auto* arg = Hub().SceneArgumentAs<Home::SceneArgument>();
+            handedOn = arg ? std::optional<Home::SceneArgument>(*arg) : std::nullopt;
+            blocksAtHandOff = Hub().TouchBlockCount();
+        });
     }
     ~StorySceneTest() override
     {
@@ -108,6 +115,8 @@ protected:
     {
         reported.clear();
         downloads = 0;
+        handedOn.reset();
+        blocksAtHandOff = -1;
         Hub().SetSceneArgument(AdvSceneController::SceneArgument(type, id));
         Common::LoadScene("Adv", false, false);
         EXPECT_TRUE(RunUntil([&] { return Loader().CurrentGroupName() == "Adv"; }));
@@ -151,6 +160,8 @@ protected:
     int downloads = 0;
     bool downloadResult = true;
     bool fanrankUp = false;
+    std::optional<Home::SceneArgument> handedOn;
+    int blocksAtHandOff = -1;
 };
 
 }  // namespace
@@ -200,9 +211,8 @@ TEST_F(StorySceneTest, AStoryReadByTapsAutomaticallyOrSkippedIsReportedOnceAndLe
         EXPECT_EQ(reported[0].storyType, 3);
         EXPECT_EQ(Loader().CurrentGroupName(), "Home");
         EXPECT_EQ(downloads, 0) << "a player past the introduction goes home";
-        auto* home = Hub().SceneArgumentAs<Home::SceneArgument>();
-        ASSERT_NE(home, nullptr);
-        EXPECT_EQ(home->fanRankUp, fanrankUp);
+        ASSERT_TRUE(handedOn.has_value());
+        EXPECT_EQ(handedOn->fanRankUp, fanrankUp);
         EXPECT_EQ(Hub().UserData()->StateInfo.RewardStories.Get(StoryType::Event), 0);
         EXPECT_EQ(Hub().UserData()->Info.followers, 1234);
     }
@@ -282,8 +292,8 @@ TEST_F(StorySceneTest, StoriesThatCannotPlayEndAsDecided)
         EXPECT_EQ(Loader().CurrentGroupName(), c.next);
         EXPECT_EQ(reported.size(), c.reported ? 1u : 0u);
         EXPECT_TRUE(log_.Contains(engine::LogLevel::Error, c.logged));
+        EXPECT_EQ(blocksAtHandOff, 0) << "the story leaves no touch block behind";
         if (std::string(c.next) == "Home") {
-            EXPECT_FALSE(Hub().IsEnableTouchBlock()) << "no screen stays blocked";
             // Read, or unplayable: either way it no longer waits.
             EXPECT_NE(Hub().UserData()->StateInfo.RewardStories.Get(c.type), c.id);
         } else {

@@ -18,6 +18,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldGeometry.h"
+#include "engine/render/pipeline/RenderPipeline.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
@@ -367,8 +368,35 @@ struct Renderer::Impl : WorldGeometrySink {
         std::stable_sort(bases.begin(), bases.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
         for (auto* base : bases) {
             DrawCamera(*base);
+            DrawImageEffects(*base);
             for (auto& overlay : base->CameraStack())
-                if (auto* o = overlay.Get(); o && o->IsActiveAndEnabled()) DrawCamera(*o);
+                if (auto* o = overlay.Get(); o && o->IsActiveAndEnabled()) {
+                    DrawCamera(*o);
+                    DrawImageEffects(*o);
+                }
+        }
+    }
+
+    // The camera's image effects (pipeline/RenderPipeline.h): each blit into
+    // its picture through a shader with an overlay form is drawn as that
+    // overlay over the whole picture.
+    void DrawImageEffects(Camera& c)
+    {
+        if (!c.renderPostProcessing || c.rendererFeatures.empty()) return;
+        ScriptableRenderContext context;
+        RenderPipeline::RenderCamera(c, context);
+        for (const auto& command : context.Executed()) {
+            if (command.kind != RenderCommand::Kind::Blit || !command.material ||
+                !(command.destination == RenderTargetIdentifier::CameraTarget()))
+                continue;
+            const Shader* shader = command.material->GetShader();
+            if (!shader || !shader->HasOverlay()) continue;
+            Color o = shader->Overlay(*command.material);
+            if (o.a <= 0) continue;
+            auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(renderer, byte(o.r), byte(o.g), byte(o.b), byte(o.a));
+            SDL_RenderFillRect(renderer, nullptr);
         }
     }
 

@@ -25,7 +25,7 @@ std::vector<std::unique_ptr<CommandBuffer>>& Pool()
 
 }  // namespace
 
-/* SHADERS AND MATERIALS */
+/* SHADERS */
 
 const Shader* Shader::Find(std::string_view name)
 {
@@ -33,10 +33,10 @@ const Shader* Shader::Find(std::string_view name)
     return it == Shaders().end() ? nullptr : it->second.get();
 }
 
-const Shader* Shader::Register(std::string name, PixelFunction function)
+const Shader* Shader::Register(std::string name, PixelFunction function, OverlayFunction overlay)
 {
     auto& slot = Shaders()[name];
-    slot = std::make_unique<Shader>(name, std::move(function));
+    slot = std::make_unique<Shader>(name, std::move(function), std::move(overlay));
     return slot.get();
 }
 
@@ -48,12 +48,6 @@ int Shader::PropertyToID(std::string_view name)
     int id = static_cast<int>(ids.size()) + 1;
     ids.emplace(std::string(name), id);
     return id;
-}
-
-float Material::GetFloat(std::string_view name) const
-{
-    auto it = floats_.find(name);
-    return it == floats_.end() ? 0.0f : it->second;
 }
 
 /* COMMANDS */

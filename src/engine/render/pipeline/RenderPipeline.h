@@ -9,10 +9,12 @@
 //   engine::render::RenderPipeline::RenderCamera(*camera, context);  // runs the passes
 //   engine::render::RenderPipeline::Apply(context.Executed(), picture); // carries out the blits
 //
-// The renderer draws a camera's picture, then calls RenderCamera and Apply
-// on it: a blit copies one picture into another, through the material's
-// shader when it has one (a function of each pixel and the material).
-// Headless runs and tests can do the same on a small picture.
+// A blit copies one picture into another, through the material's shader
+// when it has one (a function of each pixel and the material); Apply carries
+// the commands out on a picture of colours. The renderer (Renderer.h) runs
+// the features of each camera with post-processing after drawing it, and
+// draws every blit into the camera's picture whose shader has an overlay
+// form as that overlay.
 //
 // Sections: SHADERS AND MATERIALS, COMMANDS, PASSES AND FEATURES, RUNNING.
 
@@ -24,6 +26,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/Material.h"
 
 namespace engine {
 class Camera;
@@ -31,43 +34,37 @@ class Camera;
 
 namespace engine::render {
 
-/* SHADERS AND MATERIALS */
-
-class Material;
+/* SHADERS (materials: engine/render/Material.h) */
 
 class Shader {
 public:
     // Colour of one pixel through the shader: the source pixel and the material.
     using PixelFunction = std::function<Color(Color source, const Material& material)>;
+    // For a shader whose effect is a flat colour laid over the picture: that
+    // colour, its alpha the amount. A renderer then draws the overlay in place
+    // of shading each pixel.
+    using OverlayFunction = std::function<Color(const Material& material)>;
 
-    Shader(std::string name, PixelFunction function) : name_(std::move(name)), function_(std::move(function)) {}
+    Shader(std::string name, PixelFunction function, OverlayFunction overlay = nullptr)
+        : name_(std::move(name)), function_(std::move(function)), overlay_(std::move(overlay))
+    {
+    }
     const std::string& Name() const { return name_; }
     Color Shade(Color source, const Material& material) const { return function_(source, material); }
+    bool HasOverlay() const { return static_cast<bool>(overlay_); }
+    Color Overlay(const Material& material) const { return overlay_ ? overlay_(material) : Color::Clear(); }
 
     // The registered shader of the name; nullptr when none is.
     static const Shader* Find(std::string_view name);
     // Registers (or replaces) a shader; it lives for the run.
-    static const Shader* Register(std::string name, PixelFunction function);
+    static const Shader* Register(std::string name, PixelFunction function, OverlayFunction overlay = nullptr);
     // A property name's id (the same name, the same id).
     static int PropertyToID(std::string_view name);
 
 private:
     std::string name_;
     PixelFunction function_;
-};
-
-class Material {
-public:
-    explicit Material(const Shader* shader) : shader_(shader) {}
-    const Shader* GetShader() const { return shader_; }
-    void SetFloat(std::string_view name, float value) { floats_[std::string(name)] = value; }
-    // 0 when the material has no such float.
-    float GetFloat(std::string_view name) const;
-    Color color = Color::White();
-
-private:
-    const Shader* shader_;
-    std::map<std::string, float, std::less<>> floats_;
+    OverlayFunction overlay_;
 };
 
 /* COMMANDS */
