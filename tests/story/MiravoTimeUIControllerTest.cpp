@@ -6,8 +6,6 @@
 #include <optional>
 
 #include "engine/core/SceneObject.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/tasks/Scheduler.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -111,6 +109,8 @@ TEST_F(MiravoTimeTest, HiddenUntilADeliveryTimeIsSetAndCountsDown)
 
 TEST_F(MiravoTimeTest, StartsTheStoryOnlyOnceDueAndTheHomeScreenIsIdle)
 {
+    AddScene("Story");
+    AddGroup("Adv", {"Story"});
     auto* menu = Hub().MenuLayerRoot();
     ASSERT_NE(menu, nullptr);
     DeliverIn(0.5);
@@ -137,16 +137,13 @@ TEST_F(MiravoTimeTest, StartsTheStoryOnlyOnceDueAndTheHomeScreenIsIdle)
     EXPECT_EQ(Hub().TouchBlockCount(), 1) << "the decision runs under a touch block";
     EXPECT_FALSE(countdown_->IsEnabled());
 
-    // The story scene starts with the story the server named.
-    AdvSceneController* story = nullptr;
-    ASSERT_TRUE(RunUntil([&] {
-        for (auto* scene : Eng().GetSceneManager().LoadedScenes())
-            if ((story = scene->FindComponent<AdvSceneController>())) break;
-        return story && story->Arg().id != 0;
-    }));
-    EXPECT_EQ(story->Arg().storyType, TN::Data::StoryType::Event);
-    EXPECT_EQ(story->Arg().id, 7);
-    Frames(30);
+    ASSERT_TRUE(RunUntil([&] { return Hub().TouchBlockCount() == 0; }));
+    auto* arg = Hub().SceneArgumentAs<AdvSceneController::SceneArgument>();
+    ASSERT_NE(arg, nullptr);
+    EXPECT_EQ(arg->storyType, TN::Data::StoryType::Event);
+    EXPECT_EQ(arg->id, 7);
+    // It hands the player to the story scene (whose load takes the countdown away).
+    ASSERT_TRUE(RunUntil([&] { return Loader().CurrentGroupName() == "Adv"; }));
     EXPECT_EQ(calls_, 1);
 }
 
