@@ -399,6 +399,7 @@ void RegisterTrainingTemplates()
     RegisterTrainingScreenTemplates(templates);
     RegisterWaterfallTemplates(templates);
     RegisterEtiquetteTemplates(templates);
+    RegisterMusicalScaleTemplates(templates);
 #if TN_DEBUG_TOOLS
     RegisterMiniGameDebugTemplates(templates);
 #endif
@@ -411,6 +412,7 @@ void RegisterTrainingScenes(engine::SceneManager& scenes)
     RegisterWaterfallScene(scenes);
     RegisterEtiquetteScene(scenes);
     RegisterRopeJumpScene(scenes);
+    RegisterMusicalScaleScene(scenes);
     RegisterTrainingScreenScenes(scenes);
 }
 

@@ -24,6 +24,7 @@ inline constexpr const char* kDanceScenePath = "Assets/Scenes/Training/Dance.uni
 inline constexpr const char* kWaterfallScenePath = "Assets/Scenes/Training/Waterfall.unity";
 inline constexpr const char* kEtiquetteScenePath = "Assets/Scenes/Training/Etiquette.unity";
 inline constexpr const char* kRopeJumpScenePath = "Assets/Scenes/Training/RopeJump.unity";
+inline constexpr const char* kMusicalScaleScenePath = "Assets/Scenes/Training/MusicalScale.unity";
 
 void RegisterTrainingScenes(engine::SceneManager& scenes);
 // The object templates of the training (registered with the scenes; tests call it alone).
@@ -37,6 +38,8 @@ void RegisterWaterfallScene(engine::SceneManager& scenes);
 void RegisterEtiquetteTemplates(engine::assets::ObjectTemplates& templates);
 void RegisterEtiquetteScene(engine::SceneManager& scenes);
 void RegisterRopeJumpScene(engine::SceneManager& scenes);
+void RegisterMusicalScaleTemplates(engine::assets::ObjectTemplates& templates);
+void RegisterMusicalScaleScene(engine::SceneManager& scenes);
 
 #if TN_DEBUG_TOOLS
 // The debug panel of a game scene: an auto toggle and the good and bad counts.

@@ -14,6 +14,11 @@
 #include "training/dance/DanceGame.h"
 #include "training/etiquette/EtiquetteGame.h"
 #include "training/ropejump/RopeJumpGame.h"
+#include "training/musicalscale/MusicalScaleGame.h"
+#include "engine/ui/RectTransform.h"
+#include "frame/Common.h"
+#include "live/GameTime.h"
+#include "ui/audio/AudioManager.h"
 #include "training/waterfall/WaterfallGame.h"
 #include "training/waterfall/WaterfallScene.h"
 
@@ -370,4 +375,94 @@ void LargeRopeDebug::Initialize()
     if (!input || !manager) return;
     input->Initialize(manager->LevelData(), &manager->NotesTime(), manager->GetGameTime());
     input->ResetData();
+}
+
+/* ------------------------------------------------------------ musical scale */
+
+void MusicalScaleDebug::Start()
+{
+    if (auto* object = FindObject("MiniGameManager"))
+        miniGameManager = engine::Ref<MiniGameManager>(object->GetComponent<MiniGameManager>());
+    if (auto* object = FindObject("MusicalScaleManager"))
+        musicalScaleManager = engine::Ref<MusicalScaleManager>(object->GetComponent<MusicalScaleManager>());
+    if (auto* object = FindObject("MiniGameUI")) miniGameUI = engine::Ref<MiniGameUI>(object->GetComponent<MiniGameUI>());
+    engine::Ref<MusicalScaleDebug> self(this);
+    autoToggleEvent.Add([self](bool enabled) {
+        if (auto* d = self.Get(); d && d->musicalScaleManager) d->musicalScaleManager->InputSettings(enabled);
+    });
+    if (auto* panel = miniGameDebug.Get()) {
+        panel->miniGameManager = miniGameManager;
+        panel->OnPressStartButton.Add([self] {
+            if (auto* d = self.Get()) d->OnClickStart();
+        });
+        panel->OnPressFinishButton.Add([self] {
+            if (auto* d = self.Get()) d->OnClickFinish();
+        });
+        if (auto* toggle = panel->AutoToggle())
+            toggle->OnValueChanged().Add([self](bool) {
+                if (auto* d = self.Get()) d->OnClickAutoToggle();
+            });
+    }
+}
+
+void MusicalScaleDebug::OnClickAutoToggle()
+{
+    auto* panel = miniGameDebug.Get();
+    auto_ = panel && panel->AutoToggle() && panel->AutoToggle()->IsOn();
+    autoToggleEvent.Invoke(!auto_);  // auto on: the player's input off
+}
+
+void MusicalScaleDebug::OnClickStart()
+{
+    auto* ms = musicalScaleManager.Get();
+    auto* manager = miniGameManager.Get();
+    if (!ms || !manager) return;
+    ms->ReStart();
+    if (auto* ui = miniGameUI.Get())
+        if (auto* telop = ui->MiniGameUITelopPart()) telop->DebugStartAnimation();
+    if (auto* notes = ms->createNotes.Get()) notes->ActivateTheStartNotes();
+    ms->CursorSetActive(true);
+    manager->SetStatus(GeneralDefine::MiniGameStatus::Playing);
+    ms->SetDuringGameFlag(true);
+    manager->BgmPlay();
+}
+
+void MusicalScaleDebug::OnClickFinish()
+{
+    auto* hub = Common::Instance();
+    if (auto* audio = hub ? hub->AudioManager() : nullptr) {
+        audio->StopAll(AudioManager::AudioSourceName_SeGame);
+        audio->StopAll(AudioManager::AudioSourceName_VoiceGame);
+    }
+    if (auto* ms = musicalScaleManager.Get()) {
+        if (auto* chars = ms->musicalScaleCharacters.Get()) {
+            chars->CharacterAnimation("OK", false);
+            chars->CharacterAnimation("NG", false);
+        }
+        ms->GameFinish();
+    }
+}
+
+void MusicalScaleDebug::Update()
+{
+    auto* ms = musicalScaleManager.Get();
+    auto* manager = miniGameManager.Get();
+    if (!auto_ || !ms || !manager || !ms->DuringGameFlag() || manager->IsPause()) return;
+    auto* info = ms->notesInformation.Get();
+    auto* cursor = ms->cursorObj.Get();
+    auto* rect = cursor ? cursor->GetComponent<engine::ui::RectTransform>() : nullptr;
+    if (!info || !rect) return;
+    // The note under way, else the next one: the finger rests on its lane.
+    double clock = manager->GetGameTime() ? manager->GetGameTime()->GetGameTime() : 0.0;
+    const NotesInfo* target = nullptr;
+    for (const auto& note : info->NotesInfoList())
+        if (clock <= note.startTime + note.actualTapTime) {
+            target = &note;
+            break;
+        }
+    if (!target) return;
+    rect->SetAnchoredPosition({ms->judgmentLinePos_X, info->EachLanePos()[static_cast<size_t>(std::clamp(target->lane - 1, 0, 8))]});
+    ms->SetClickFlag(true);
+    if (auto* judgment = ms->notesJudgment.Get())
+        if (auto* e = engine::Engine::Current()) judgment->SetPressTime(e->GetClock().Now());
 }

@@ -20,6 +20,7 @@ class DanceGame;
 class WaterfallTrainingGame;
 class EtiquetteGame;
 class LargeRopeJumpGame;
+class MusicalScaleManager;
 class WaterfallTrainingScene;
 
 class MiniGameDebug : public engine::Component {
@@ -128,4 +129,28 @@ private:
     engine::Ref<MiniGameManager> miniGameManager;
     engine::Ref<MiniGameUI> miniGameUI;
     int pressListener_ = 0;
+};
+
+// The musical scale's debug overlay: with the auto toggle on, the player's
+// input is off and the overlay holds the cursor on the lane of the note under
+// way (or the next one), finger down.
+class MusicalScaleDebug : public engine::Component {
+public:
+    engine::Ref<MiniGameDebug> miniGameDebug;
+    engine::Event<bool> autoToggleEvent;
+
+    void OnClickStart();
+    void OnClickFinish();
+    void OnClickAutoToggle();
+    bool IsAuto() const { return auto_; }
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    engine::Ref<MiniGameManager> miniGameManager;
+    engine::Ref<MusicalScaleManager> musicalScaleManager;
+    engine::Ref<MiniGameUI> miniGameUI;
+    bool auto_ = false;
 };
