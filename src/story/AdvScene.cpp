@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/assets/ObjectTemplates.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/SpriteRenderer.h"
@@ -36,6 +37,7 @@ using engine::Vec2;
 
 constexpr float kHalfHeight = 960;  // world units of half the story camera's height: the 1920 design pixels
 constexpr int kCanvasOrder = 10;
+constexpr engine::Color kBubbleFrame{0.98f, 0.55f, 0.65f, 1};  // the bubble's border, tail and name plate
 
 // Loads a picture into a sprite renderer once the store has it.
 void LoadSprite(engine::render::SpriteRenderer* renderer, std::string key)
@@ -204,41 +206,57 @@ void BuildAdvScene(engine::Scene& scene)
     });
 
     // The bubble hangs from its top edge, so the tail's rules read from there.
+    // The tail's art points down from its top middle: on the bottom edge it
+    // points at a speaker below; turned about that point on the top edge, at
+    // one above.
     auto* windowRect = Rect(*ui, "MessageWindow", {0, 0}, {1, 0}, {0.5f, 1}, {0, 470}, {-80, 400});
     auto* windowObject = windowRect->Owner();
     auto* window = windowObject->AddComponent<AdvCustomMessageWindow>();
     auto* bubble = engine::ui::CreateStretchedUiObject(*windowObject, "Bubble")->Owner();
-    auto* bubbleImage = bubble->AddComponent<engine::ui::Image>();
-    bubbleImage->SetColor({1, 1, 1, 0.94f});
-    bubbleImage->SetRaycastTarget(false);
-    auto* tailRect = Rect(*bubble, "Tail", {0.5f, 1}, {0.5f, 1}, {0.5f, 0}, {0, 0}, {60, 50});
+    auto* tailRect = Rect(*bubble, "Tail", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0}, {72, 56});
     auto* tail = tailRect->Owner()->AddComponent<engine::ui::Image>();
-    tail->SetColor({1, 1, 1, 0.94f});
+    tail->SetSprite(engine::assets::ShippedSprite(std::string(kRootResourceDir) + "/UI/Tail"));
+    tail->SetColor(kBubbleFrame);
     tail->SetRaycastTarget(false);
-    auto* nameRect = Rect(*bubble, "NamePlate", {0, 1}, {0, 1}, {0, 0}, {40, -20}, {360, 80});
+    auto* frame = engine::ui::CreateStretchedUiObject(*bubble, "Frame");
+    frame->SetSizeDelta({12, 12});  // a border of six pixels round the body
+    frame->Owner()->AddComponent<engine::ui::Image>()->SetColor(kBubbleFrame);
+    frame->Owner()->GetComponent<engine::ui::Image>()->SetRaycastTarget(false);
+    auto* body = engine::ui::CreateStretchedUiObject(*bubble, "Body")->Owner();
+    auto* bubbleImage = body->AddComponent<engine::ui::Image>();
+    bubbleImage->SetColor({1, 1, 1, 0.96f});
+    bubbleImage->SetRaycastTarget(false);
+    auto* nameRect = Rect(*bubble, "NamePlate", {0, 1}, {0, 1}, {0, 1}, {30, -24}, {360, 76});
     auto* nameImage = nameRect->Owner()->AddComponent<engine::ui::Image>();
-    nameImage->SetColor({0.98f, 0.55f, 0.65f, 1});
+    nameImage->SetColor(kBubbleFrame);
     nameImage->SetRaycastTarget(false);
-    auto* name = Label(*nameRect->Owner(), "Name", 44, engine::Color::White(), engine::ui::Text::Anchor::MiddleCenter);
-    auto* messageRect = Rect(*bubble, "MessageArea", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -30}, {-100, -120});
+    auto* name = Label(*nameRect->Owner(), "Name", 42, engine::Color::White(), engine::ui::Text::Anchor::MiddleCenter);
+    auto* messageRect = Rect(*bubble, "MessageArea", {0, 0}, {1, 1}, {0.5f, 0}, {0, 30}, {-100, -150});
     auto* message = Label(*messageRect->Owner(), "Message", 48, {0.25f, 0.2f, 0.3f, 1});
     window->nameText = engine::Ref<engine::ui::Text>(name);
     window->messageText = engine::Ref<engine::ui::Text>(message);
     window->windowRoot = engine::Ref<SceneObject>(bubble);
     window->tailImage = engine::Ref<engine::ui::Image>(tail);
     window->characterRoot = engine::Ref<SceneObject>(graphicRoot);
-    window->minX = -400;
-    window->maxX = 400;
+    window->minX = -420;
+    window->maxX = 420;
+    window->offset = {0, 0};
     adv->messageWindow = engine::Ref<engine::vn::AdvUiMessageWindow>(window);
 
     auto* header = Rect(*ui, "Header", {0, 1}, {1, 1}, {0.5f, 1}, {0, -60}, {0, 140});
-    auto* viewersRect = Rect(*header->Owner(), "Viewers", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {40, 0}, {420, 110});
+    auto* viewersRect = Rect(*header->Owner(), "Viewers", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {40, 0}, {440, 110});
     auto* viewersImage = viewersRect->Owner()->AddComponent<engine::ui::Image>();
     viewersImage->SetColor({0.1f, 0.1f, 0.15f, 0.6f});
     viewersImage->SetRaycastTarget(false);
     auto* viewers = viewersRect->Owner()->AddComponent<ViewersCountController>();
+    auto* liveRect = Rect(*viewersRect->Owner(), "Live", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {16, 0}, {110, 70});
+    auto* liveImage = liveRect->Owner()->AddComponent<engine::ui::Image>();
+    liveImage->SetColor({0.9f, 0.2f, 0.3f, 1});
+    liveImage->SetRaycastTarget(false);
+    Label(*liveRect->Owner(), "Caption", 34, engine::Color::White(), engine::ui::Text::Anchor::MiddleCenter)->SetText("LIVE");
+    auto* countRect = Rect(*viewersRect->Owner(), "Count", {0, 0}, {1, 1}, {0.5f, 0.5f}, {70, 0}, {-150, 0});
     viewers->countText = engine::Ref<engine::ui::Text>(
-        Label(*viewersRect->Owner(), "Count", 48, engine::Color::White(), engine::ui::Text::Anchor::MiddleCenter));
+        Label(*countRect->Owner(), "Value", 48, engine::Color::White(), engine::ui::Text::Anchor::MiddleCenter));
     auto* fluctRect = Rect(*viewersRect->Owner(), "Fluct", {1, 0.5f}, {1, 0.5f}, {0, 0.5f}, {20, 0}, {200, 80});
     auto* fluctAnimator = fluctRect->Owner()->AddComponent<engine::Animator>();
     fluctAnimator->SetController(FluctController());

@@ -7,8 +7,16 @@
 
 #include <fmt/format.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
 #include "engine/assets/AssetStore.h"
 #include "engine/crypto/Digest.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Camera.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Graphic.h"
@@ -19,6 +27,8 @@
 #include "master/MainStoriesMaster.h"
 #include "master/MasterTables.h"
 #include "savedata/UserData.h"
+#include "story/AdvCustomCommands.h"
+#include "story/AdvPresentation.h"
 #include "story/AdvSceneController.h"
 #include "story/ViewersCountController.h"
 #include "support/StaticHttpServer.h"
@@ -302,4 +312,113 @@ TEST_F(StorySceneTest, StoriesThatCannotPlayEndAsDecided)
         Hub().UserData()->StateInfo.TutorialStep = TutorialStepType::IntroductionAdv;
     }
     EXPECT_TRUE(log_.Contains(engine::LogLevel::Error, "effect \"Effect/Missing\" over \"Tove\" cannot be shown"));
+}
+
+namespace {
+
+// The story drawn off screen. With TN_SCREENSHOT_DIR set, the pictures are
+// kept there as well (to look at them).
+class StoryDrawingTest : public StorySceneTest {
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        renderer_ = engine::render::Renderer::CreateOffscreen({TN_BINARY_DIR "/content/fonts/ui.ttf"}, &error);
+        ASSERT_NE(renderer_, nullptr) << error;
+    }
+    engine::render::Picture Draw(const char* name)
+    {
+        renderer_->Draw();
+        if (const char* dir = std::getenv("TN_SCREENSHOT_DIR")) {
+            std::string error;
+            EXPECT_TRUE(renderer_->SavePng(std::filesystem::path(dir) / (std::string(name) + ".png"), &error)) << error;
+        }
+        return renderer_->ReadPixels();
+    }
+    // Pixels of the screen rectangle that differ between two pictures.
+    static int Differing(const engine::render::Picture& a, const engine::render::Picture& b, engine::Rect r)
+    {
+        int n = 0;
+        for (int y = std::max(0, static_cast<int>(r.y)); y < std::min(a.height, static_cast<int>(r.YMax())); ++y)
+            for (int x = std::max(0, static_cast<int>(r.x)); x < std::min(a.width, static_cast<int>(r.XMax())); ++x)
+                n += a.At(x, a.height - 1 - y) != b.At(x, b.height - 1 - y);
+        return n;
+    }
+
+    std::unique_ptr<engine::render::Renderer> renderer_;
+};
+
+}  // namespace
+
+TEST_F(StoryDrawingTest, APageShowsTheSpeakerTheBubbleAndItsTail)
+{
+    auto* story = Open(StoryType::Main, 1);
+    ASSERT_NE(story, nullptr);
+    auto* adv = story->advEngine.Get();
+    ASSERT_TRUE(RunUntil([&] { return adv->Page().IsInPage(); }, 1200));
+    adv->Page().InputSendMessage();  // the whole text
+    Eng().RunFor(1.0);               // the fades are over
+    auto* window = dynamic_cast<AdvCustomMessageWindow*>(adv->MessageWindow());
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->TargetTransform(), nullptr);
+    EXPECT_EQ(window->TargetTransform()->Name(), "Tove");
+    auto page = Draw("story_page");
+    // The speaker: her picture is drawn where the camera sees her.
+    auto* tove = window->TargetTransform();
+    auto* camera = story->advEngine->Owner()->GetScene()->FindComponent<engine::Camera>();
+    ASSERT_NE(camera, nullptr);
+    engine::Vec3 at = camera->WorldToScreenPoint(tove->WorldPosition());
+    engine::Rect cat{at.x - 150, at.y - 150, 300, 300};
+    tove->SetActive(false);
+    auto withoutCat = Draw("story_page_without_cat");
+    tove->SetActive(true);
+    EXPECT_GT(Differing(page, withoutCat, cat), 300 * 300 / 4);
+
+    // The bubble covers the window's rectangle; its tail stands on its top edge.
+    engine::Rect bubble = window->GetComponent<engine::ui::RectTransform>()->WorldRect();
+    uint32_t inside = page.At(static_cast<int>(bubble.x + 20), page.height - 1 - static_cast<int>(bubble.y + 20));
+    EXPECT_GE((inside >> 24) & 0xff, 0xe8u) << std::hex << inside;  // near white
+    auto* tail = window->tailImage.Get();
+    ASSERT_TRUE(tail->IsDrawn());
+    // Turned about its top middle on the top edge, it points up from there.
+    engine::Rect hanging = tail->GetRectTransform()->WorldRect();
+    engine::Rect drawn{hanging.x, hanging.YMax(), hanging.width, hanging.height};
+    EXPECT_NEAR(drawn.y, bubble.YMax(), 1) << "the tail stands on the top edge";
+    EXPECT_NEAR(drawn.Center().x, at.x, 1) << "right below the speaker";
+    tail->SetEnabled(false);
+    auto withoutTail = Draw("story_page_without_tail");
+    tail->SetEnabled(true);
+    EXPECT_GT(Differing(page, withoutTail, drawn), 72 * 56 / 4);
+}
+
+TEST_F(StoryDrawingTest, AnExclamationShowsOverTheSpeakerWithAWhiteFlash)
+{
+    auto* story = Open(StoryType::Main, 1);
+    ASSERT_NE(story, nullptr);
+    auto* adv = story->advEngine.Get();
+    auto& page = adv->Page();
+    ASSERT_TRUE(RunUntil([&] { return page.IsInPage(); }, 1200));
+    while (page.PageNo() < 3 && !adv->IsEndScenario()) {
+        page.InputSendMessage();
+        page.InputSendMessage();
+        RunUntil([&] { return page.IsInPage(); }, 600);
+    }
+    ASSERT_EQ(page.PageNo(), 3);
+    Frames(3);  // into the flash
+    EXPECT_GT(adv->ColorFadeStrength(), 0.1f);
+    auto flash = Draw("story_flash");
+    Eng().RunFor(0.5);  // the flash is over; the exclamation loops
+    EXPECT_FLOAT_EQ(adv->ColorFadeStrength(), 0);
+    auto shown = Draw("story_exclamation");
+    auto* mark = AdvExclamationEffectCommand::EffectDictionary().at({"Tove", "Effect/Exclamation"}).object.Get();
+    ASSERT_NE(mark, nullptr);
+    auto* camera = story->advEngine->Owner()->GetScene()->FindComponent<engine::Camera>();
+    engine::Vec3 at = camera->WorldToScreenPoint(mark->WorldPosition());
+    engine::Rect around{at.x - 32, at.y - 48, 64, 96};
+    mark->SetActive(false);
+    auto hidden = Draw("story_no_exclamation");
+    mark->SetActive(true);
+    EXPECT_GT(Differing(shown, hidden, around), 64 * 96 / 4);
+    // The flash whitens the world under the window: most of the picture changed.
+    EXPECT_GT(Differing(flash, shown, {0, 500, 1080, 1200}), 1080 * 1200 / 2);
 }

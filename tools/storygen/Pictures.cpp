@@ -142,15 +142,24 @@ std::string CatFacePng(Rgb eyes)
 std::string BackgroundPng(Rgb top, Rgb bottom, Rgb floor)
 {
     Canvas c(kBgWidth, kBgHeight);
-    c.VerticalGradient(top, bottom, 0, 330);
+    const int wall = kBgHeight * 11 / 16;
+    c.VerticalGradient(top, bottom, 0, wall);
     c.VerticalGradient(floor, {static_cast<std::uint8_t>(floor.r * 3 / 4), static_cast<std::uint8_t>(floor.g * 3 / 4),
                                static_cast<std::uint8_t>(floor.b * 3 / 4)},
-                       330, kBgHeight);
-    c.Box(70, 70, 200, 200, {250, 250, 255});        // window frame
-    c.Box(78, 78, 192, 192, {170, 210, 245});        // sky
-    c.Box(132, 78, 138, 192, {250, 250, 255});
-    c.Box(78, 132, 192, 138, {250, 250, 255});
-    c.Ellipse(110, 110, 14, 14, {255, 240, 180});    // sun
+                       wall, kBgHeight);
+    const int x0 = kBgWidth / 4, y0 = kBgHeight / 7, size = kBgWidth / 2;
+    c.Box(x0, y0, x0 + size, y0 + size, {250, 250, 255});                         // window frame
+    c.Box(x0 + 24, y0 + 24, x0 + size - 24, y0 + size - 24, {170, 210, 245});     // sky
+    c.Box(x0 + size / 2 - 10, y0, x0 + size / 2 + 10, y0 + size, {250, 250, 255});
+    c.Box(x0, y0 + size / 2 - 10, x0 + size, y0 + size / 2 + 10, {250, 250, 255});
+    c.Ellipse(static_cast<float>(x0 + size / 4), static_cast<float>(y0 + size / 4), 50, 50, {255, 240, 180});  // sun
+    return c.Png();
+}
+
+std::string TailPng()
+{
+    Canvas c(72, 56);
+    c.Triangle(2, 0, 70, 0, 36, 56, {255, 255, 255});
     return c.Png();
 }
 

@@ -13,8 +13,8 @@ struct Rgb {
 
 inline constexpr int kCatWidth = 360;
 inline constexpr int kCatHeight = 480;
-inline constexpr int kBgWidth = 270;  // drawn four times as large
-inline constexpr int kBgHeight = 480;
+inline constexpr int kBgWidth = 1080;  // the whole screen
+inline constexpr int kBgHeight = 1920;
 
 // A sitting cat of the colour: ears, head, body, tail (transparent around).
 std::string CatBodyPng(Rgb fur, Rgb accent);
@@ -24,6 +24,10 @@ std::string CatFacePng(Rgb eyes);
 std::string BackgroundPng(Rgb top, Rgb bottom, Rgb floor);
 // PNG bytes of straight-alpha RGBA pixels, row by row from the top.
 std::string EncodePng(int width, int height, const std::uint8_t* rgba);
+
+// The speech bubble's tail: a triangle pointing down (toward a speaker
+// below; the window turns it for a speaker above).
+std::string TailPng();
 
 // "!" on a round badge.
 std::string ExclamationPng();

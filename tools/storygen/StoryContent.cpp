@@ -205,6 +205,7 @@ StoryContent MakeStoryContent(const fs::path& masterDir, std::string& error)
     out.shipped.push_back({root + "/Effect/Heart", "template", {}, {}, {}});
     out.shipped.push_back({root + "/Effect/Exclamation_mark", "sprite", {}, "effect_exclamation.png", ExclamationPng()});
     out.shipped.push_back({root + "/Effect/Heart_mark", "sprite", {}, "effect_heart.png", HeartPng()});
+    out.shipped.push_back({root + "/UI/Tail", "sprite", {}, "ui_tail.png", TailPng()});
     out.shipped.push_back({root + "/Bgm/story", "audio", {}, "bgm_story.wav", Clicks(4, 0.5, 520)});
     out.shipped.push_back({root + "/Se/surprise", "audio", {}, "se_surprise.wav", Clicks(0.3, 0.1, 880)});
     out.shipped.push_back({root + "/Se/page", "audio", {}, "se_page.wav", Clicks(0.08, 0.08, 1200)});
@@ -222,7 +223,7 @@ StoryContent MakeStoryContent(const fs::path& masterDir, std::string& error)
         const bool shipped = s.scene == kIntroduction;
         auto& media = shipped ? out.shipped : out.remote;
         const auto& room = kRooms[i % kRooms.size()];
-        settings["textures"].push_back({{"label", "bg_" + s.scene}, {"file", "Texture/Bg/" + s.scene}, {"type", "Bg"}, {"scale", 4}});
+        settings["textures"].push_back({{"label", "bg_" + s.scene}, {"file", "Texture/Bg/" + s.scene}, {"type", "Bg"}});
         media.push_back({root + "/Texture/Bg/" + s.scene, "sprite", {pack(s.scene)}, "bg_" + s.scene + ".png",
                          BackgroundPng(room[0], room[1], room[2])});
         for (int n = 1; n <= 2; ++n) {
