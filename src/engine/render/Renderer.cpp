@@ -22,6 +22,7 @@
 #include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/text/RichText.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -558,7 +559,8 @@ struct Renderer::Impl : WorldGeometrySink {
 
     void DrawText(const ui::Text& text, Color color)
     {
-        const std::string& content = text.GetText();
+        const std::string& raw = text.GetText();
+        const std::string content = raw.find('<') == std::string::npos ? raw : StripRichTextTags(raw);
         auto* rect = text.GetRectTransform();
         if (content.empty() || !rect || fontFile.empty()) return;
         Rect box = rect->WorldRect();
