@@ -28,6 +28,9 @@
 #include "home/HashTagGroup.h"
 #include "home/Home.h"
 #include "home/HomeUIController.h"
+#if TN_DEBUG_TOOLS
+#include "home/debug/InteriorDebug.h"
+#endif
 #include "home/InteriorAssets.h"
 #include "home/InteriorCameraController.h"
 #include "home/InteriorCatManager.h"
@@ -465,6 +468,10 @@ InteriorUIController* BuildEditScreen(engine::Scene& scene, engine::Camera* lens
     costUI->maxCost = Ref<engine::ui::Text>(Label(*cost->Owner(), "Max", "0", 34, {1, 0.5f}, {0, 0}, {100, 50}));
     costUI->defaultColor = kInk;
     ui->costUI = Ref<InteriorCostUI>(costUI);
+
+#if TN_DEBUG_TOOLS
+    BuildInteriorDebugPanel(m, root);
+#endif
 
     // The windows, lying inactive until they open.
     auto* windows = engine::ui::CreateStretchedUiObject(root, "Windows")->Owner();

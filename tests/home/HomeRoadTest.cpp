@@ -14,11 +14,13 @@
 #include "engine/input/InputSystem.h"
 #include "engine/scene/Camera.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "frame/ModalLayer.h"
 #include "frame/TutorialWindow.h"
 #include "frame/title/Title.h"
 #include "home/Home.h"
+#include "home/HomeUIController.h"
 #include "home/InteriorCameraController.h"
 #include "home/InteriorEditCells.h"
 #include "home/InteriorUIController.h"
@@ -174,6 +176,13 @@ TEST_F(HomeRoadTest, TitleHomeEditMoveSaveAndHomeWithTheFanRankUp)
     // The first home visit: only the home tutorial is still to be seen.
     EXPECT_EQ(HomeChain(), (std::vector<std::string>{"TutorialWindow"}));
     EXPECT_TRUE(TN::Data::HasFlag(Data().StateInfo.TutorialStep, TutorialStepType::Home));
+    // The login's banners show their pictures: the shipped ones outlive the asset download.
+    auto* banners = Find<HomeBannerUIController>();
+    ASSERT_EQ(banners->BannerImages().size(), 2u);
+    for (const auto& image : banners->BannerImages()) {
+        auto sprite = image->GetSprite();
+        EXPECT_TRUE(sprite && sprite->Pixels());
+    }
     Shot("Home");
 
     EnterEdit({"TutorialWindow"});
