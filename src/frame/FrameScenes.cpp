@@ -29,6 +29,7 @@
 #include "frame/SceneGroupLoader.h"
 #include "frame/Startup.h"
 #include "live/LiveScenes.h"
+#include "profile/ProfileScenes.h"
 #include "profile/SupportDialogs.h"
 #include "savedata/SaveDataLoaders.h"
 #include "savedata/cipher/LookupTable.h"
@@ -240,6 +241,7 @@ Utilities::SceneGroupConfig DefaultSceneGroupConfig()
         {"TrainingResult", {SceneRef{Training::kTrainingResultScenePath, "", false}}},
     };
     for (auto& group : HomeScenes::Groups()) groups.push_back(std::move(group));
+    for (auto& group : ProfileScenes::Groups()) groups.push_back(std::move(group));
 #if TN_DEBUG_TOOLS
     groups.push_back({"DebugMenu", {SceneRef{kDebugMenuScenePath, "", false}}});
 #endif
@@ -265,6 +267,7 @@ void RegisterFrameScenes(engine::SceneManager& scenes, const FrameSceneOptions& 
     RegisterTitleScene(scenes, options.contentDir);
     Training::RegisterTrainingScenes(scenes);
     HomeScenes::Register(scenes);
+    ProfileScenes::Register(scenes);
 #if TN_DEBUG_TOOLS
     RegisterDebugScenes(scenes);
 #endif
