@@ -37,6 +37,7 @@
 #include "training/TrainingScenes.h"
 #include "ui/MenuHeader.h"
 #include "ui/MenuRoot.h"
+#include "ui/NativePickerView.h"
 #include "ui/ScreenAdjustment.h"
 #include "ui/TopScreenLayer.h"
 #include "ui/TouchEffectCanvas.h"
@@ -187,6 +188,8 @@ void BuildCommonScene(engine::Scene& scene, const FrameSceneOptions& options)
     layer->fadeInAndOut = engine::Ref<FadeInAndOut>(fade);
     layer->connectingIcon = engine::Ref<ConnectingIcon>(icon);
     layer->touchEffectCanvas = engine::Ref<engine::SceneObject>(effects);
+
+    NativePickerView::Create(scene);
 
     auto* audioManager = scene.CreateObject("AudioManager")->AddComponent<AudioManager>(CreateMainAudioMixer());
 

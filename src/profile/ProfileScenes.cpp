@@ -95,7 +95,7 @@ Ref<engine::ui::Button> StateButton(SceneObject& parent, const char* name, const
     states->buttonImage = Ref<engine::ui::Image>(button->GetComponent<engine::ui::Image>());
     auto* text = button->Owner()->Find("Text")->GetComponent<engine::ui::Text>();
     states->buttonText = Ref<engine::ui::Text>(text);
-    states->whiteSprite = ShippedSprite("Common/Button");
+    states->whiteSprite = ShippedSprite("Common/ButtonWhite");
     states->pinkSprite = ShippedSprite("Common/ButtonPink");
     states->purpleSprite = ShippedSprite("Common/ButtonPurple");
     states->graySprite = ShippedSprite("Common/ButtonGray");
@@ -103,6 +103,14 @@ Ref<engine::ui::Button> StateButton(SceneObject& parent, const char* name, const
     states->brownColor = kBrown;
     button->GetComponent<engine::ui::Image>()->SetSprite(states->pinkSprite);
     text->SetColor(kLight);
+    return button;
+}
+
+// A white captioned button of a screen (beside a pink one).
+Ref<engine::ui::Button> PlainButton(SceneObject& parent, const char* name, const char* caption, Vec2 at, Vec2 size)
+{
+    auto button = WindowLayout::Button(parent, name, caption, at, size);
+    button->GetComponent<engine::ui::Image>()->SetSprite(ShippedSprite("Common/ButtonWhite"));
     return button;
 }
 
@@ -231,9 +239,9 @@ SceneObject* BuildConfirmationTemplate(engine::Scene& scene)
         Heading(panel, size, "確認");
         Label(panel, "Question", "この内容でよろしいですか？", 330, {800, 70}, 38);
         auto pair = [&](const char* name, const char* caption, float y) {
-            Caption(panel, (std::string(name) + "Caption").c_str(), caption, {-40, y + 50}, {720, 44}, 30,
-                    engine::ui::Text::Anchor::MiddleLeft, kBrown);
-            return Caption(panel, (std::string(name) + "Text").c_str(), "", {0, y}, {720, 64}, 42,
+            Caption(panel, (std::string(name) + "Caption").c_str(), caption, {0, y + 50}, {680, 44}, 30,
+                    engine::ui::Text::Anchor::MiddleLeft);
+            return Caption(panel, (std::string(name) + "Text").c_str(), "", {0, y}, {680, 64}, 42,
                            engine::ui::Text::Anchor::MiddleLeft);
         };
         w.nicknameText = pair("Nickname", "ニックネーム", 190);
@@ -259,10 +267,8 @@ void BuildProfileScene(engine::Scene& scene)
 {
     auto* canvas = engine::ui::CreateRootCanvas(scene, "ProfileCanvas", 0);
     auto& ground = *canvas->Owner();
-    engine::ui::CreateStretchedUiObject(ground, "Background")
-        ->Owner()
-        ->AddComponent<engine::ui::Image>()
-        ->SetSprite(ShippedSprite("Profile/Background"));
+    engine::ui::CreateStretchedUiObject(ground, "Background")->Owner()->AddComponent<engine::ui::Image>()->SetColor(
+        {0.99f, 0.94f, 0.96f, 1});
     Caption(ground, "Title", "プロフィール", {0, 800}, {900, 110}, 64);
 
     auto* root = scene.CreateObject("Profile");
@@ -292,13 +298,13 @@ void BuildProfileScene(engine::Scene& scene)
     screen->editLineSprite = {ShippedSprite("Profile/EditLine"), ShippedSprite("Profile/FixedLine")};
 
     const float buttonsY = -560;
-    screen->goToTitleButton = WindowLayout::Button(ground, "GoToTitleButton", "タイトルへ", {-240, buttonsY}, kWide);
+    screen->goToTitleButton = PlainButton(ground, "GoToTitleButton", "タイトルへ", {-240, buttonsY}, kWide);
     screen->userRegistrationButton = StateButton(ground, "UserRegistrationButton", "登録する", {240, buttonsY}, kWide);
     screen->userRegistrationCompleteButton =
         StateButton(ground, "UserRegistrationCompleteButton", "はじめる", {0, buttonsY}, {560, 140});
-    screen->closeButton = WindowLayout::Button(ground, "CloseButton", "閉じる", {-240, buttonsY}, kWide);
+    screen->closeButton = PlainButton(ground, "CloseButton", "閉じる", {-240, buttonsY}, kWide);
     screen->editButton = StateButton(ground, "EditButton", "編集する", {240, buttonsY}, kWide);
-    screen->canselButton = WindowLayout::Button(ground, "CanselButton", "キャンセル", {-240, buttonsY}, kWide);
+    screen->canselButton = PlainButton(ground, "CanselButton", "キャンセル", {-240, buttonsY}, kWide);
     screen->okButton = StateButton(ground, "OkButton", "OK", {240, buttonsY}, kWide);
     // Leaving the profile: back to the home screen.
     screen->closeButton->OnClick().Add([profile = Ref<Profile>(profile)] {
@@ -410,10 +416,8 @@ void BuildSettingsScene(engine::Scene& scene)
 {
     auto* canvas = engine::ui::CreateRootCanvas(scene, "SettingsCanvas", 0);
     auto& ground = *canvas->Owner();
-    engine::ui::CreateStretchedUiObject(ground, "Background")
-        ->Owner()
-        ->AddComponent<engine::ui::Image>()
-        ->SetSprite(ShippedSprite("Settings/Background"));
+    engine::ui::CreateStretchedUiObject(ground, "Background")->Owner()->AddComponent<engine::ui::Image>()->SetColor(
+        {0.93f, 0.95f, 0.98f, 1});
     Caption(ground, "Title", "設定", {0, 700}, {900, 100}, 60);
     Picture(ground, "Panel", "Settings/Panel", {0, 40}, {1000, 1160});
 
@@ -460,7 +464,7 @@ void BuildSettingsScene(engine::Scene& scene)
     auto* copy = root->AddComponent<PlayerIdCopy>();
     copy->settingsCompletionWindowTemplate.key = kSettingsCompletionWindow;
     copy->playerIdText = Caption(ground, "PlayerIdText", "", {90, -400}, {300, 80}, 40, engine::ui::Text::Anchor::MiddleRight);
-    copy->playerIdCopyButton = WindowLayout::Button(ground, "PlayerIdCopyButton", "コピー", {350, -400}, {170, 90});
+    copy->playerIdCopyButton = PlainButton(ground, "PlayerIdCopyButton", "コピー", {350, -400}, {170, 90});
 
     auto password = StateButton(ground, "PasswordSettingButton", "引き継ぎパスワード設定", {0, -530}, {640, 120});
 
