@@ -75,8 +75,10 @@ Catalog Catalog::Default()
         {11, MissionList::Normal, MissionCount::Gifts, 1, PresentItemType::Item, 101, 1},
         {21, MissionList::Event, MissionCount::Lives, 5, PresentItemType::Coin, 0, 500},
     };
-    c.mainStories = {1, 2, 3, 4};
-    c.eventStories = {9001};
+    // The story ids of the content's story tables (content/master).
+    c.mainStories = {1, 2, 3, 4, 5};
+    c.eventStories = {1, 2};
+    c.presentItemStories = {1, 2, 3, 4, 5};
     c.fanrankThresholds = {0, 100, 300, 600, 1000, 1500};
     c.statusExpPerLevel = {100, 150, 200, 300, 400, 500};
     return c;

@@ -397,9 +397,10 @@ std::string Game::ItemPresent(const Call& call, Account& a)
     r.param.isFanrankUp = rank.up;
     r.param.newStoryList.mainStoryId = rank.newStoryId;
     // The first gift to a cat opens that cat's present story.
-    int storyId = 100 + body.catId;
-    if (a.catsGifted.insert(body.catId).second && Unlock(a, StoryType::Present_Item, storyId))
-        r.param.newStoryList.presentItemStoryId = storyId;
+    if (a.catsGifted.insert(body.catId).second && body.catId < static_cast<int>(catalog_.presentItemStories.size())) {
+        int storyId = catalog_.presentItemStories[static_cast<size_t>(body.catId)];
+        if (Unlock(a, StoryType::Present_Item, storyId)) r.param.newStoryList.presentItemStoryId = storyId;
+    }
     UpdateMissions(a, catalog_);
     return Reply(r);
 }

@@ -152,6 +152,21 @@ TEST_F(RendererTest, JapaneseTextDrawsDistinctGlyphsInsideItsRectangle)
     EXPECT_GT(Differing(first, second, inside), 300);
 }
 
+TEST_F(RendererTest, MarkupTagsAreNotDrawn)
+{
+    auto* text = ui::CreateText(*canvas_->Owner(), "Label", "UP!!!");
+    auto* rect = text->GetComponent<ui::RectTransform>();
+    rect->SetAnchors({0, 0}, {0, 0});
+    rect->SetPivot({0, 0});
+    rect->SetAnchoredPosition({10, 20});
+    rect->SetSizeDelta({180, 60});
+    text->SetFontSize(30);
+    text->SetAlignment(ui::Text::Anchor::MiddleCenter);
+    Picture plain = Draw();
+    text->SetText("<b><color=#f85d8b>UP!!!</color></b>");
+    EXPECT_EQ(Differing(plain, Draw(), {0, 0, 200, 100}), 0);
+}
+
 TEST_F(RendererTest, SceneSpritesAreProjectedAndTheNearerCoversTheFarther)
 {
     auto* cameraObject = NewObject("Camera");

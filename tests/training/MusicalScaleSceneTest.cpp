@@ -1,6 +1,6 @@
 // The musical scale training: the samples of each note and the easier band
-// after a close note, a still finger collecting samples, a note too short to
-// sample, auto-play to the result, and damaged levels refused.
+// after a close note, a still finger collecting samples, a press again
+// sampled at once, a note too short to sample, auto-play to the result, and damaged levels refused.
 
 #include <gtest/gtest.h>
 
@@ -79,6 +79,28 @@ TEST_F(MusicalScaleSceneTest, AStillFingerOnTheLaneCollectsItsSamples)
     EXPECT_EQ(Judgment()->SuccessCount()[2], 0);
     EXPECT_EQ(Good(), 1);
     EXPECT_EQ(Bad(), 2);
+}
+
+TEST_F(MusicalScaleSceneTest, APressAgainTakesASampleAtOnce)
+{
+    ASSERT_TRUE(StartGame("TrainingMusicalScale", 1));
+    ASSERT_TRUE(Playing());
+    // Note 2: two beats on lane 7, ten samples of which six make it good.
+    ASSERT_TRUE(RunToClock(Note(2).startTime));
+    PressOnLane(Note(2).lane);
+    // Lifted just after its fourth sample and put down again at once.
+    ASSERT_TRUE(RunUntil([&] { return Judgment()->SuccessCount()[2] == 4; }, 60));
+    auto* input = Judgment()->inputManager.Get();
+    input->Released.Invoke(0, 0.0, engine::Vec3{});
+    Frames(1);
+    const int before = Judgment()->SuccessCount()[2];
+    // Well before the next tenth of a second: the new press is sampled as
+    // soon as the cursor is on the lane (the frame after it is put down).
+    PressOnLane(Note(2).lane);
+    Frames(2);
+    EXPECT_EQ(Judgment()->SuccessCount()[2], before + 1);
+    ASSERT_TRUE(RunPastNote(2));
+    EXPECT_EQ(Good(), 1);
 }
 
 TEST_F(MusicalScaleSceneTest, ANoteShorterThanOneSampleIsAlwaysGood)

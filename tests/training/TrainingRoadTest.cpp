@@ -2,7 +2,9 @@
 // advice, the status window offers the recommended training, the start
 // confirmation spends three hearts, the dance game is auto-played to its end,
 // the result reports it and shows the server's values, and OK leads back to
-// the select. Afterwards the server holds what the client shows.
+// the select. Afterwards the server holds what the client shows. The home
+// footer's training button leads to the select; every game auto-plays to a
+// reported result.
 
 #include <gtest/gtest.h>
 
@@ -22,6 +24,7 @@
 #include "training/TrainingResult.h"
 #include "training/TrainingSelect.h"
 #include "training/debug/MiniGameDebug.h"
+#include "ui/MenuFooter.h"
 #include "ui/MenuRoot.h"
 
 namespace {
@@ -157,6 +160,20 @@ TEST_F(TrainingRoadTest, SelectConfirmPlayReportAndBack)
 
 // Each game from its regular start: auto-played to its end, the result
 // reports it to the server, which counts the play.
+TEST_F(TrainingRoadTest, TheHomeFootersTrainingButtonOpensTheSelect)
+{
+    Hub().SetNetwork(NewPlayer());
+    Common::LoadScene("Home", false, false);
+    ASSERT_TRUE(RunUntil([&] { return Loader().CurrentGroupName() == "Home" && Hub().TouchBlockCount() == 0; }, 1800));
+    engine::ui::Button* training = nullptr;
+    for (auto& button : Hub().MenuLayerRoot()->MenuFooter()->playVoiceTransitionButtons)
+        if (button && button->Owner()->Name() == "TrainingButton") training = button.Get();
+    ASSERT_NE(training, nullptr);
+    training->Click();
+    ASSERT_TRUE(RunUntil([&] { return Find<TrainingSelect>() && Find<TrainingSelect>()->IsReady(); }, 1800));
+    EXPECT_EQ(Loader().CurrentGroupName(), "TrainingSelect");
+}
+
 TEST_F(TrainingRoadTest, EveryGameAutoPlaysToAReportedResult)
 {
     auto player = NewPlayer();

@@ -18,9 +18,11 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldGeometry.h"
+#include "engine/render/pipeline/RenderPipeline.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/text/RichText.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -47,6 +49,8 @@ SDL_Color ToSdl(Color c)
     return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
 }
 
+constexpr float kSpriteCell = 256;  // texture pixels of one cell of a sprite's grid
+
 // Sprites drawn by the scene's sprite renderers.
 void SpriteRendererGeometry(const Camera& camera, WorldGeometrySink& sink)
 {
@@ -58,12 +62,28 @@ void SpriteRendererGeometry(const Camera& camera, WorldGeometrySink& sink)
             Bounds b = r->LocalBounds();
             const SceneObject* o = r->Owner();
             Vec3 lo = b.Min(), hi = b.Max();
-            WorldVertex tl{o->LocalToWorld({lo.x, hi.y, 0}), r->color, {0, 0}};
-            WorldVertex tr{o->LocalToWorld({hi.x, hi.y, 0}), r->color, {1, 0}};
-            WorldVertex br{o->LocalToWorld({hi.x, lo.y, 0}), r->color, {1, 1}};
-            WorldVertex bl{o->LocalToWorld({lo.x, lo.y, 0}), r->color, {0, 1}};
-            WorldVertex quad[] = {tl, tr, br, tl, br, bl};
-            sink.AddTriangles(r->sprite, quad, DrawOrderOf(o, r->sortingOrder));
+            // A large picture goes as a grid of cells of at most kSpriteCell
+            // pixels: SDL's software renderer misplaces texels of large
+            // textured triangles.
+            const Vec2 size = r->sprite->Size();
+            const int columns = std::max(1, static_cast<int>(std::ceil(size.x / kSpriteCell)));
+            const int rows = std::max(1, static_cast<int>(std::ceil(size.y / kSpriteCell)));
+            std::vector<WorldVertex> quads;
+            quads.reserve(static_cast<size_t>(columns * rows * 6));
+            for (int j = 0; j < rows; ++j)
+                for (int i = 0; i < columns; ++i) {
+                    float u0 = static_cast<float>(i) / columns, u1 = static_cast<float>(i + 1) / columns;
+                    float v0 = static_cast<float>(j) / rows, v1 = static_cast<float>(j + 1) / rows;
+                    auto at = [&](float u, float v) {
+                        return o->LocalToWorld({lo.x + (hi.x - lo.x) * u, hi.y - (hi.y - lo.y) * v, 0});
+                    };
+                    WorldVertex tl{at(u0, v0), r->color, {u0, v0}};
+                    WorldVertex tr{at(u1, v0), r->color, {u1, v0}};
+                    WorldVertex br{at(u1, v1), r->color, {u1, v1}};
+                    WorldVertex bl{at(u0, v1), r->color, {u0, v1}};
+                    quads.insert(quads.end(), {tl, tr, br, tl, br, bl});
+                }
+            sink.AddTriangles(r->sprite, quads, DrawOrderOf(o, r->sortingOrder));
         }
 }
 
@@ -367,8 +387,35 @@ struct Renderer::Impl : WorldGeometrySink {
         std::stable_sort(bases.begin(), bases.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
         for (auto* base : bases) {
             DrawCamera(*base);
+            DrawImageEffects(*base);
             for (auto& overlay : base->CameraStack())
-                if (auto* o = overlay.Get(); o && o->IsActiveAndEnabled()) DrawCamera(*o);
+                if (auto* o = overlay.Get(); o && o->IsActiveAndEnabled()) {
+                    DrawCamera(*o);
+                    DrawImageEffects(*o);
+                }
+        }
+    }
+
+    // The camera's image effects (pipeline/RenderPipeline.h): each blit into
+    // its picture through a shader with an overlay form is drawn as that
+    // overlay over the whole picture.
+    void DrawImageEffects(Camera& c)
+    {
+        if (!c.renderPostProcessing || c.rendererFeatures.empty()) return;
+        ScriptableRenderContext context;
+        RenderPipeline::RenderCamera(c, context);
+        for (const auto& command : context.Executed()) {
+            if (command.kind != RenderCommand::Kind::Blit || !command.material ||
+                !(command.destination == RenderTargetIdentifier::CameraTarget()))
+                continue;
+            const Shader* shader = command.material->GetShader();
+            if (!shader || !shader->HasOverlay()) continue;
+            Color o = shader->Overlay(*command.material);
+            if (o.a <= 0) continue;
+            auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(renderer, byte(o.r), byte(o.g), byte(o.b), byte(o.a));
+            SDL_RenderFillRect(renderer, nullptr);
         }
     }
 
@@ -403,10 +450,13 @@ struct Renderer::Impl : WorldGeometrySink {
         auto world = rect.GetWorldCorners();
         std::array<Vec2, 4> c;
         for (int i = 0; i < 4; ++i) c[i] = {world[i].x, world[i].y};
-        float angle = rect.Owner()->WorldRotation().EulerAngles().z;
-        if (std::fabs(angle) > 1e-3f) {
+        // The turn in the screen's plane, from where the rotation takes the x axis
+        // (Euler angles may give a half turn about z as half turns about x and y).
+        Vec3 xAxis = rect.Owner()->WorldRotation() * Vec3{1, 0, 0};
+        float rad = std::atan2(xAxis.y, xAxis.x);
+        if (std::fabs(rad) > 1e-5f) {
             Vec2 pivot = c[0] + (c[3] - c[0]) * rect.Pivot().x + (c[1] - c[0]) * rect.Pivot().y;
-            float rad = angle * std::numbers::pi_v<float> / 180, cs = std::cos(rad), sn = std::sin(rad);
+            float cs = std::cos(rad), sn = std::sin(rad);
             for (auto& p : c) {
                 Vec2 d = p - pivot;
                 p = pivot + Vec2{d.x * cs - d.y * sn, d.x * sn + d.y * cs};
@@ -434,8 +484,9 @@ struct Renderer::Impl : WorldGeometrySink {
             float fx = method == ui::Image::FillMethod::Horizontal ? fill : 1.0f;
             float fy = method == ui::Image::FillMethod::Vertical ? fill : 1.0f;
             if (fill >= 1) fx = fy = 1;
-            if (c[0].x == c[1].x && c[0].y == c[3].y) {
-                // Not turned: a copy of (part of) the texture, exact at any size.
+            if (c[0].x == c[1].x && c[0].y == c[3].y && c[3].x >= c[0].x && c[1].y >= c[0].y) {
+                // Not turned (a half turn is, though it stays square with the
+                // screen): a copy of (part of) the texture, exact at any size.
                 Vec2 lo = at(0, 0), hi = at(fx, fy);
                 SDL_FRect dst{lo.x, static_cast<float>(height) - hi.y, hi.x - lo.x, hi.y - lo.y};
                 if (!texture) {
@@ -508,7 +559,8 @@ struct Renderer::Impl : WorldGeometrySink {
 
     void DrawText(const ui::Text& text, Color color)
     {
-        const std::string& content = text.GetText();
+        const std::string& raw = text.GetText();
+        const std::string content = raw.find('<') == std::string::npos ? raw : StripRichTextTags(raw);
         auto* rect = text.GetRectTransform();
         if (content.empty() || !rect || fontFile.empty()) return;
         Rect box = rect->WorldRect();

@@ -93,20 +93,7 @@ engine::Task<std::shared_ptr<DancePracticeLevel>> DanceScene::LoadLevelData(std:
 
 engine::Task<bool> DanceScene::RegistertLevelData(std::string assetAddress, std::string* error)
 {
-    engine::Ref<DanceScene> self(this);
-    TrainingAssets::AssetSet assets;
-    auto level = co_await LoadLevelData(assetAddress, &assets, error);
-    if (!self) {
-        assets.Release();
-        co_return false;
-    }
-    assets_ = std::move(assets);
-    dancePracticeLevel = level;
-    if (!level) co_return false;
-    if (auto* manager = miniGameManager.Get()) co_await manager->SetMiniGameCommonData(level->miniGameCommonData);
-    if (!self) co_return false;
-    SetLevelData(*level);
-    co_return true;
+    return MiniGameScene::RegisterLevel(*this, std::move(assetAddress), error, &DanceScene::dancePracticeLevel, &DanceScene::assets_);
 }
 
 void DanceScene::SetLevelData(const DancePracticeLevel& level)

@@ -1,6 +1,7 @@
 #include "training/debug/MiniGameDebug.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -31,6 +32,40 @@ engine::SceneObject* FindObject(const char* name)
     for (auto* scene : e->GetSceneManager().LoadedScenes())
         if (auto* object = scene->FindDeep(name)) return object;
     return nullptr;
+}
+
+// Wires a game's debug part to the panel: the start and finish buttons and
+// the auto toggle call back into it while it lives.
+template <typename D>
+void ConnectPanel(D& debug, MiniGameDebug* panel, const engine::Ref<MiniGameManager>& manager,
+                  std::function<void(D&)> start, std::function<void(D&)> finish, std::function<void(D&, bool)> toggled)
+{
+    if (!panel) return;
+    engine::Ref<D> self(&debug);
+    panel->miniGameManager = manager;
+    panel->OnPressStartButton.Add([self, start] {
+        if (auto* d = self.Get()) start(*d);
+    });
+    panel->OnPressFinishButton.Add([self, finish] {
+        if (auto* d = self.Get()) finish(*d);
+    });
+    if (auto* toggle = panel->AutoToggle())
+        toggle->OnValueChanged().Add([self, toggled](bool on) {
+            if (auto* d = self.Get()) toggled(*d, on);
+        });
+}
+
+// Initialize of the debug part each time the session is initialised, and now
+// when the session began before the overlay.
+template <typename D>
+void InitializeWithSession(D& debug, MiniGameManager* manager)
+{
+    if (!manager) return;
+    engine::Ref<D> self(&debug);
+    manager->Initialized.Add([self] {
+        if (auto* d = self.Get()) d->Initialize();
+    });
+    if (manager->GetMaxNoteCount() > 0) debug.Initialize();
 }
 
 }  // namespace
@@ -64,26 +99,13 @@ void DanceDebug::Start()
         danceGame = engine::Ref<DanceGame>(object->GetComponent<DanceGame>());
     }
     if (auto* object = FindObject("MiniGameUI")) miniGameUI = engine::Ref<MiniGameUI>(object->GetComponent<MiniGameUI>());
-    engine::Ref<DanceDebug> self(this);
-    if (auto* panel = miniGameDebug.Get()) {
-        panel->miniGameManager = miniGameManager;
-        panel->OnPressStartButton.Add([self] {
-            if (auto* d = self.Get()) d->StartGameDebug();
-        });
-        panel->OnPressFinishButton.Add([self] {
-            if (auto* d = self.Get(); d && d->danceGame) d->danceGame->GameFinish();
-        });
-        if (auto* toggle = panel->AutoToggle())
-            toggle->OnValueChanged().Add([self](bool on) {
-                if (auto* d = self.Get()) d->OnClickAtuoToggle(on);
-            });
-    }
-    if (auto* manager = miniGameManager.Get()) {
-        manager->Initialized.Add([self] {
-            if (auto* d = self.Get()) d->Initialize();
-        });
-        if (manager->GetMaxNoteCount() > 0) Initialize();  // the session began before the overlay
-    }
+    ConnectPanel<DanceDebug>(
+        *this, miniGameDebug.Get(), miniGameManager, [](auto& d) { d.StartGameDebug(); },
+        [](auto& d) {
+            if (d.danceGame) d.danceGame->GameFinish();
+        },
+        [](auto& d, bool on) { d.OnClickAtuoToggle(on); });
+    InitializeWithSession(*this, miniGameManager.Get());
 }
 
 void DanceDebug::StartGameDebug()
@@ -141,26 +163,13 @@ void WaterfallDebug::Start()
     if (auto* object = FindObject("MiniGameManager"))
         miniGameManager = engine::Ref<MiniGameManager>(object->GetComponent<MiniGameManager>());
     if (auto* object = FindObject("MiniGameUI")) miniGameUI = engine::Ref<MiniGameUI>(object->GetComponent<MiniGameUI>());
-    engine::Ref<WaterfallDebug> self(this);
-    if (auto* panel = miniGameDebug.Get()) {
-        panel->miniGameManager = miniGameManager;
-        panel->OnPressStartButton.Add([self] {
-            if (auto* d = self.Get()) d->StartGameDebug();
-        });
-        panel->OnPressFinishButton.Add([self] {
-            if (auto* d = self.Get(); d && d->waterfallGame) d->waterfallGame->GameFinish();
-        });
-        if (auto* toggle = panel->AutoToggle())
-            toggle->OnValueChanged().Add([self](bool on) {
-                if (auto* d = self.Get()) d->OnClickAtuoToggle(on);
-            });
-    }
-    if (auto* manager = miniGameManager.Get()) {
-        manager->Initialized.Add([self] {
-            if (auto* d = self.Get()) d->Initialize();
-        });
-        if (manager->GetMaxNoteCount() > 0) Initialize();
-    }
+    ConnectPanel<WaterfallDebug>(
+        *this, miniGameDebug.Get(), miniGameManager, [](auto& d) { d.StartGameDebug(); },
+        [](auto& d) {
+            if (d.waterfallGame) d.waterfallGame->GameFinish();
+        },
+        [](auto& d, bool on) { d.OnClickAtuoToggle(on); });
+    InitializeWithSession(*this, miniGameManager.Get());
 }
 
 void WaterfallDebug::Update()
@@ -229,26 +238,13 @@ void EtiquetteDebug::Start()
         miniGameManager = engine::Ref<MiniGameManager>(object->GetComponent<MiniGameManager>());
     }
     if (auto* object = FindObject("MiniGameUI")) miniGameUI = engine::Ref<MiniGameUI>(object->GetComponent<MiniGameUI>());
-    engine::Ref<EtiquetteDebug> self(this);
-    if (auto* panel = miniGameDebug.Get()) {
-        panel->miniGameManager = miniGameManager;
-        panel->OnPressStartButton.Add([self] {
-            if (auto* d = self.Get()) d->StartGameDebug();
-        });
-        panel->OnPressFinishButton.Add([self] {
-            if (auto* d = self.Get(); d && d->etiquetteGame) d->etiquetteGame->GameFinish();
-        });
-        if (auto* toggle = panel->AutoToggle())
-            toggle->OnValueChanged().Add([self](bool on) {
-                if (auto* d = self.Get()) d->OnClickAtuoToggle(on);
-            });
-    }
-    if (auto* manager = miniGameManager.Get()) {
-        manager->Initialized.Add([self] {
-            if (auto* d = self.Get()) d->Initialize();
-        });
-        if (manager->GetMaxNoteCount() > 0) Initialize();
-    }
+    ConnectPanel<EtiquetteDebug>(
+        *this, miniGameDebug.Get(), miniGameManager, [](auto& d) { d.StartGameDebug(); },
+        [](auto& d) {
+            if (d.etiquetteGame) d.etiquetteGame->GameFinish();
+        },
+        [](auto& d, bool on) { d.OnClickAtuoToggle(on); });
+    InitializeWithSession(*this, miniGameManager.Get());
 }
 
 void EtiquetteDebug::Update()
@@ -316,26 +312,13 @@ void LargeRopeDebug::Start()
         miniGameManager = engine::Ref<MiniGameManager>(object->GetComponent<MiniGameManager>());
     if (auto* object = FindObject("MainGame")) game = engine::Ref<LargeRopeJumpGame>(object->GetComponent<LargeRopeJumpGame>());
     if (auto* object = FindObject("MiniGameUI")) miniGameUI = engine::Ref<MiniGameUI>(object->GetComponent<MiniGameUI>());
-    engine::Ref<LargeRopeDebug> self(this);
-    if (auto* panel = miniGameDebug.Get()) {
-        panel->miniGameManager = miniGameManager;
-        panel->OnPressStartButton.Add([self] {
-            if (auto* d = self.Get()) d->StartGameDebug();
-        });
-        panel->OnPressFinishButton.Add([self] {
-            if (auto* d = self.Get(); d && d->game) d->game->GameFinish();
-        });
-        if (auto* toggle = panel->AutoToggle())
-            toggle->OnValueChanged().Add([self](bool on) {
-                if (auto* d = self.Get()) d->OnClickAtuoToggle(on);
-            });
-    }
-    if (auto* manager = miniGameManager.Get()) {
-        manager->Initialized.Add([self] {
-            if (auto* d = self.Get()) d->Initialize();
-        });
-        if (manager->GetMaxNoteCount() > 0) Initialize();
-    }
+    ConnectPanel<LargeRopeDebug>(
+        *this, miniGameDebug.Get(), miniGameManager, [](auto& d) { d.StartGameDebug(); },
+        [](auto& d) {
+            if (d.game) d.game->GameFinish();
+        },
+        [](auto& d, bool on) { d.OnClickAtuoToggle(on); });
+    InitializeWithSession(*this, miniGameManager.Get());
 }
 
 void LargeRopeDebug::Update()
@@ -390,19 +373,9 @@ void MusicalScaleDebug::Start()
     autoToggleEvent.Add([self](bool enabled) {
         if (auto* d = self.Get(); d && d->musicalScaleManager) d->musicalScaleManager->InputSettings(enabled);
     });
-    if (auto* panel = miniGameDebug.Get()) {
-        panel->miniGameManager = miniGameManager;
-        panel->OnPressStartButton.Add([self] {
-            if (auto* d = self.Get()) d->OnClickStart();
-        });
-        panel->OnPressFinishButton.Add([self] {
-            if (auto* d = self.Get()) d->OnClickFinish();
-        });
-        if (auto* toggle = panel->AutoToggle())
-            toggle->OnValueChanged().Add([self](bool) {
-                if (auto* d = self.Get()) d->OnClickAutoToggle();
-            });
-    }
+    ConnectPanel<MusicalScaleDebug>(
+        *this, miniGameDebug.Get(), miniGameManager, [](auto& d) { d.OnClickStart(); }, [](auto& d) { d.OnClickFinish(); },
+        [](auto& d, bool) { d.OnClickAutoToggle(); });
 }
 
 void MusicalScaleDebug::OnClickAutoToggle()

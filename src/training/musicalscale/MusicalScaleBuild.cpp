@@ -73,13 +73,7 @@ void BuildMusicalScaleScene(engine::Scene& scene)
     ui::CreateStretchedUiObject(*root, "Background")->Owner()->AddComponent<ui::Image>()->SetColor({0.93f, 0.9f, 0.98f, 1});
 
     auto* managerObject = scene.CreateObject("MiniGameManager");
-    auto* manager = managerObject->AddComponent<MiniGameManager>();
-    auto* scores = managerObject->AddComponent<MiniGameScoreManager>();
-    auto* clock = managerObject->AddComponent<GameTime>();
-    manager->scoreManager = engine::Ref<MiniGameScoreManager>(scores);
-    manager->gameTime = engine::Ref<GameTime>(clock);
-    manager->singleStartAddressName = "TrainingMusicalScale";
-    manager->leaveWaitTime = 1;
+    auto* manager = AddMiniGameSession(*managerObject, "TrainingMusicalScale", false);
 
     auto* ms = scene.CreateObject("MusicalScaleManager")->AddComponent<MusicalScaleManager>();
     ms->miniGameManager = engine::Ref<MiniGameManager>(manager);

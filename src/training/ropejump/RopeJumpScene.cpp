@@ -60,20 +60,7 @@ engine::Task<std::shared_ptr<LargeJumpRopeLevel>> LargeRopeScene::LoadLevelData(
 
 engine::Task<bool> LargeRopeScene::RegistertLevelData(std::string assetAddress, std::string* error)
 {
-    engine::Ref<LargeRopeScene> self(this);
-    TrainingAssets::AssetSet assets;
-    auto level = co_await LoadLevelData(assetAddress, &assets, error);
-    if (!self) {
-        assets.Release();
-        co_return false;
-    }
-    assets_ = std::move(assets);
-    level_ = level;
-    if (!level) co_return false;
-    if (auto* manager = miniGameManager.Get()) co_await manager->SetMiniGameCommonData(level->miniGameCommonData);
-    if (!self) co_return false;
-    SetLevelData(*level);
-    co_return true;
+    return MiniGameScene::RegisterLevel(*this, std::move(assetAddress), error, &LargeRopeScene::level_, &LargeRopeScene::assets_);
 }
 
 void LargeRopeScene::SetLevelData(const LargeJumpRopeLevel& level)

@@ -68,20 +68,7 @@ engine::Task<std::shared_ptr<WaterfallTrainingLevel>> WaterfallTrainingScene::Lo
 
 engine::Task<bool> WaterfallTrainingScene::RegistertLevelData(std::string assetAddress, std::string* error)
 {
-    engine::Ref<WaterfallTrainingScene> self(this);
-    TrainingAssets::AssetSet assets;
-    auto level = co_await LoadLevelData(assetAddress, &assets, error);
-    if (!self) {
-        assets.Release();
-        co_return false;
-    }
-    assets_ = std::move(assets);
-    level_ = level;
-    if (!level) co_return false;
-    if (auto* manager = miniGameManager.Get()) co_await manager->SetMiniGameCommonData(level->miniGameCommonData);
-    if (!self) co_return false;
-    SetLevelData(*level);
-    co_return true;
+    return MiniGameScene::RegisterLevel(*this, std::move(assetAddress), error, &WaterfallTrainingScene::level_, &WaterfallTrainingScene::assets_);
 }
 
 void WaterfallTrainingScene::SetLevelData(const WaterfallTrainingLevel& level)
