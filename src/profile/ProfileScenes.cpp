@@ -31,6 +31,7 @@
 #include "profile/Settings.h"
 #include "server/AccountDialogs.h"
 #include "server/UserRegistration.h"
+#include "ui/MenuRoot.h"
 #include "ui/TabButtons.h"
 #include "ui/audio/CommonSoundFiles.h"
 
@@ -285,10 +286,10 @@ void BuildProfileScene(engine::Scene& scene)
                                kLight);
 
     auto* number = engine::ui::CreateUiObject(ground, "NumberObj");
-    Place(number, {0, 500}, {860, 80});
-    Caption(*number->Owner(), "NumberCaption", "会員番号", {-240, 0}, {380, 70}, 36, engine::ui::Text::Anchor::MiddleLeft,
+    Place(number, {-40, 500}, {860, 80});
+    Caption(*number->Owner(), "NumberCaption", "会員番号", {-240, 0}, {380, 70}, 34, engine::ui::Text::Anchor::MiddleLeft,
             kBrown);
-    screen->numberText = Caption(*number->Owner(), "NumberText", "", {170, 0}, {520, 70}, 44,
+    screen->numberText = Caption(*number->Owner(), "NumberText", "", {210, 0}, {520, 70}, 44,
                                  engine::ui::Text::Anchor::MiddleRight);
     screen->numberObj = Ref<SceneObject>(number->Owner());
 
@@ -324,7 +325,8 @@ void BuildProfileScene(engine::Scene& scene)
 
 /* ------------------------------------------------------------ the settings screen */
 
-constexpr float kLabelX = -330;
+constexpr int kScreenSortingOrder = MenuRoot::kMenuLayerSortingOrder - 1;
+constexpr float kLabelX = -285;
 constexpr Vec2 kStep{96, 96};
 
 engine::ui::Button* StepButton(SceneObject& parent, const char* name, const char* caption, Vec2 at)
@@ -337,7 +339,7 @@ engine::ui::Button* StepButton(SceneObject& parent, const char* name, const char
 
 void RowLabel(SceneObject& parent, const char* name, const char* caption, float y)
 {
-    Caption(parent, name, caption, {kLabelX, y}, {300, 80}, 38, engine::ui::Text::Anchor::MiddleLeft, kBrown);
+    Caption(parent, name, caption, {kLabelX, y}, {290, 80}, 36, engine::ui::Text::Anchor::MiddleLeft, kBrown);
 }
 
 Ref<engine::ui::Text> ValueText(SceneObject& parent, const char* name, Vec2 at, float width = 100)
@@ -414,12 +416,13 @@ PushNotificationSettings* Switch(SceneObject& parent, float y)
 
 void BuildSettingsScene(engine::Scene& scene)
 {
-    auto* canvas = engine::ui::CreateRootCanvas(scene, "SettingsCanvas", 0);
+    // Beneath the menu frame (header and footer), which this screen shows.
+    auto* canvas = engine::ui::CreateRootCanvas(scene, "SettingsCanvas", kScreenSortingOrder);
     auto& ground = *canvas->Owner();
     engine::ui::CreateStretchedUiObject(ground, "Background")->Owner()->AddComponent<engine::ui::Image>()->SetColor(
         {0.93f, 0.95f, 0.98f, 1});
-    Caption(ground, "Title", "設定", {0, 700}, {900, 100}, 60);
-    Picture(ground, "Panel", "Settings/Panel", {0, 40}, {1000, 1160});
+    Caption(ground, "Title", "設定", {0, 690}, {900, 90}, 56);
+    Picture(ground, "Panel", "Settings/Panel", {0, 0}, {1000, 1260});
 
     auto* root = scene.CreateObject("Settings");
     auto* panel = root->AddComponent<GameSettings>();

@@ -12,7 +12,11 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/assets/AssetStore.h"
+#include "engine/net/Http.h"
+#include "engine/platform/Application.h"
 #include "engine/render/Renderer.h"
+#include "engine/vn/AdvEngine.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -26,15 +30,27 @@
 #include "profile/NicknameWindow.h"
 #include "profile/PrefecturesWindow.h"
 #include "profile/Profile.h"
+#include "profile/SettingWindow.h"
+#include "profile/Settings.h"
 #include "profile/SupportDialogs.h"
+#include "savedata/SaveDataLoaders.h"
 #include "savedata/UserData.h"
+#include "savedata/cipher/Encryptor.h"
+#include "savedata/cipher/LookupTable.h"
 #include "server/AccountDialogs.h"
 #include "server/LoginFlow.h"
+#include "server/PostLoginFlow.h"
+#include "server/RegistFlow.h"
+#include "server/Server.h"
+#include "server/UserRegistration.h"
+#include "story/AdvSceneController.h"
 #include "support/game/DialogScript.h"
 #include "ui/MenuRoot.h"
 #include "ui/NativePicker.h"
 #include "ui/NativePickerView.h"
 #include "ui/TopScreenLayer.h"
+#include "frame/title/TitleWindows.h"
+#include "support/TempDir.h"
 #include "ServerFixture.h"
 
 namespace {
@@ -48,13 +64,67 @@ protected:
     {
         MasterTables::ResetAll();
         Common::InitializeData();
-        // The introduction story's screen, where the story scene is not in this build's groups.
-        if (!Loader().ContainsGroup("Adv")) {
-            AddScene("AdvStandIn");
-            AddGroup("Adv", {"AdvStandIn"});
-        }
+    }
+
+    // The client quits and starts again on the same server, with the data
+    // folder given (its own by default): nothing of the run stays but the files.
+    void Restart(const std::filesystem::path& dataFolder = {})
+    {
+        engine_.reset();
+        Common::Init();
+        TN::Network::Server::Init();
+        LoginSaveDataLoader::Init();
+        MasterTables::ResetAll();
+        engine::assets::AssetStore::Shared().Reset();
+        if (!dataFolder.empty()) engine::Application::SetDataPath(dataFolder);
+        engine_ = std::make_unique<engine::Engine>();
+        Boot(false);
+        LookupTable::Install(LookupTable::LoadFromFolder(tn_test::DevServer::KeysDir()));
+        TN::Network::Server::EncFunction = [](const std::string& t) { return Encryptor::EncryptServerString(t); };
+        TN::Network::Server::DecFunction = [](const std::string& t) { return Encryptor::DecryptServerString(t); };
+        TN::Network::Server::SetBaseURL(server.BaseUrl());
+        engine::net::HttpSettings settings;
+        settings.pollWaitMs = 5;
+        Eng().GetHttp().SetSettings(settings);
+    }
+    // From the logo to the title, whose start button then takes a tap.
+    Title* ReachTitle()
+    {
+        Common::LoadScene("Logo", false, false);
+        EXPECT_TRUE(Reached("Title"));
+        auto* title = Find<Title>();
+        EXPECT_TRUE(title && RunUntil([&] { return title->homeButton->Owner()->IsActiveSelf(); }, 1200));
+        return title;
+    }
+    // A known player's login and loading as the title runs them, then the
+    // profile screen as its button leads there.
+    EditProfile* OpenProfileOfKnownPlayer()
+    {
+        auto identity = LoginFlow::LoadData();
+        EXPECT_TRUE(identity.IsValid());
+        Hub().SetNetwork(std::make_unique<Network>(identity));
+        Hub().UserData()->Info.playerID = identity.loginId;
+        LoginFlow login(Hub().Network());
+        EXPECT_EQ(Await(login.Execute()), SceneResultCode::Success);
+        PostLoginFlow loading(Hub().Network());
+        EXPECT_EQ(Await(loading.Execute()), SceneResultCode::Success);
+        Common::LoadScene("Profile", false, false);
+        EXPECT_TRUE(Reached("Profile"));
+        Frames(2);
+        EXPECT_TRUE(Settled());
+        return Find<EditProfile>();
     }
     ~ProfileRoadTest() override { MasterTables::ResetAll(); }
+
+    // A player registered on the server whose identity is saved in this data folder.
+    std::string RegisteredHere()
+    {
+        auto guid = engine::Guid::NewGuid();
+        auto regist = Await(Network::RegistRequestAsync(TN::Network::RegistRequestBody(guid, "たまこ", 13, {2001, 4})));
+        EXPECT_TRUE(regist && regist->sceneCode == SceneResultCode::Success);
+        RegistFlow::SaveLoginData(TN::Data::LoginSaveData(TN::Network::LoginData(guid, regist->param.loginId)));
+        return regist->param.loginId;
+    }
 
     template <typename T>
     T* Find()
@@ -97,10 +167,7 @@ protected:
     // The title's road of a new player up to the registration screen.
     EditProfile* ReachRegistration()
     {
-        Common::LoadScene("Logo", false, false);
-        EXPECT_TRUE(Reached("Title"));
-        auto* title = Find<Title>();
-        EXPECT_TRUE(title && RunUntil([&] { return title->homeButton->Owner()->IsActiveSelf(); }, 1200));
+        auto* title = ReachTitle();
         if (!title) return nullptr;
         tn_test::DialogScript script(Eng());
         script.Then<TermsOfServiceWindow>([](auto& w) { w.agreeButton->Click(); })
@@ -108,13 +175,14 @@ protected:
             .Then<RegistrationTakeoverSelectionWindow>([](auto& w) { w.registrationButton->Click(); });
         title->homeButton->Click();
         EXPECT_TRUE(script.Run([&] { return Loader().CurrentGroupName() == "UserRegist"; }));
+        Frames(2);
         EXPECT_TRUE(Settled());
         return Find<EditProfile>();
     }
 
     // Fills the three rows as a player does: types the name, picks the rest.
     void FillProfile(EditProfile& screen, const std::string& name, const std::string& city, const std::string& year,
-                     const std::string& month)
+                     const std::string& month, bool shots = true)
     {
         tn_test::DialogScript script(Eng());
         script.Then<NicknameWindow>([&](NicknameWindow& w) {
@@ -123,7 +191,7 @@ protected:
                   field->ActivateInputField();
                   field->Type(name);
                   field->DeactivateInputField();
-                  Shot("NicknameWindow");
+                  if (shots) Shot("NicknameWindow");
                   w.OkButton()->Click();
               })
             .Then<PrefecturesWindow>([&](PrefecturesWindow& w) {
@@ -131,7 +199,7 @@ protected:
                 Pick(city);
             })
             .Then<PrefecturesWindow>([&](PrefecturesWindow&) {
-                Shot("Picker");
+                if (shots) Shot("Picker");
                 PressPickerOk();
             })
             .Then<PrefecturesWindow>([](PrefecturesWindow& w) { w.OkButton()->Click(); })
@@ -146,7 +214,7 @@ protected:
             })
             .Then<BirthdayWindow>([&](BirthdayWindow&) { PressPickerOk(); })
             .Then<BirthdayWindow>([&](BirthdayWindow& w) {
-                Shot("BirthdayWindow");
+                if (shots) Shot("BirthdayWindow");
                 w.OkButton()->Click();
             });
         auto idle = [&] { return !screen.editProfileWindow->Busy(); };
@@ -220,6 +288,11 @@ TEST_F(ProfileRoadTest, ANewPlayerRegistersOnTheProfileScreenAndIsHandedToTheInt
     ASSERT_GE(paths.size(), 2u);
     EXPECT_EQ(paths[1], "login");
     EXPECT_NE(std::find(paths.begin(), paths.end(), "room/placement"), paths.end());  // the post-login loading
+    // The introduction story plays.
+    auto* story = Find<AdvSceneController>();
+    ASSERT_NE(story, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return story->advEngine && story->advEngine->IsPlaying(); }, 1200));
+    EXPECT_EQ(story->ScenarioName(), AdvSceneController::tutorialScenarioName);
     EXPECT_TRUE(windows.shown.empty());
 
     auto account = Account(userId);
@@ -228,6 +301,114 @@ TEST_F(ProfileRoadTest, ANewPlayerRegistersOnTheProfileScreenAndIsHandedToTheInt
     EXPECT_EQ(account["profile"][1], 13);
     EXPECT_EQ(account["profile"][2], 2001);
     EXPECT_EQ(account["profile"][3], 4);
+}
+
+TEST_F(ProfileRoadTest, AnEditIsSentAsUserEditAndIsShownAfterARestart)
+{
+    const std::string userId = RegisteredHere();
+    auto* screen = OpenProfileOfKnownPlayer();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->nicknameItems.text->GetText(), "たまこ");
+    const int cardNo = Hub().UserData()->Info.membership.cardNo;
+    Shot("Profile");
+    screen->editButton->Click();
+    FillProfile(*screen, "みけ", "大阪府", "1995", "12", false);
+    server.Clear();
+    tn_test::DialogScript confirm(Eng());
+    confirm.Then<EditConfirmationWindow>([](EditConfirmationWindow& w) { w.OkButton()->Click(); });
+    screen->okButton->Click();
+    ASSERT_TRUE(confirm.Run([&] { return confirm.Done() && !screen->editProfileWindow->Busy(); }));
+    ASSERT_TRUE(Settled());
+
+    auto calls = Calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].path, "user/edit");
+    auto body = Json::parse(calls[0].body);
+    EXPECT_EQ(body["userName"], "みけ");
+    EXPECT_EQ(body["cityId"], 27);
+    EXPECT_EQ(body["birth"]["year"], 1995);
+    EXPECT_EQ(body["birth"]["month"], 12);
+    EXPECT_EQ(body["favoriteCatId"], -1);
+    const auto& membership = Hub().UserData()->Info.membership;
+    EXPECT_EQ(membership.name, "みけ");
+    EXPECT_EQ(membership.cityId, 27);
+    EXPECT_EQ(membership.cardNo, cardNo);
+    EXPECT_TRUE(screen->editButton->Owner()->IsActiveSelf());  // back in view mode
+
+    Restart();
+    screen = OpenProfileOfKnownPlayer();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->nicknameItems.text->GetText(), "みけ");
+    EXPECT_EQ(screen->prefecturesItems.text->GetText(), "大阪府");
+    EXPECT_EQ(screen->birthdayItems.text->GetText(), "1995年 12月");
+    EXPECT_EQ(Hub().Network()->loginData.loginId, userId);
+}
+
+TEST_F(ProfileRoadTest, ATakeoverPasswordSetInTheSettingsLetsAnotherDeviceTakeTheAccountOver)
+{
+    const std::string userId = RegisteredHere();
+    const std::string firstDevice = Account(userId)["uuid"];
+    OpenProfileOfKnownPlayer();
+    Common::LoadScene("Settings", false, false);
+    ASSERT_TRUE(Reached("Settings"));
+    Frames(2);
+    ASSERT_TRUE(Settled());
+    auto* settings = Find<Settings>();
+    ASSERT_NE(settings, nullptr);
+    Shot("Settings");
+    tn_test::DialogScript script(Eng());
+    script
+        .Then<PasswordSettingWindow>([&](PasswordSettingWindow& w) {
+            auto* panel = w.Owner()->GetComponent<TakeoverSetting>();
+            for (auto* field : {panel->passwordInputField.Get(), panel->reEnterPasswordInputField.Get()}) {
+                field->ActivateInputField();
+                field->Type("nekoneko22");
+                field->DeactivateInputField();
+            }
+        })
+        .Then<PasswordSettingWindow>([&](PasswordSettingWindow& w) {
+            Shot("PasswordSettingWindow");
+            w.OkButton()->Click();
+        })
+        .Then<SettingsCompletionWindow>([](SettingsCompletionWindow& w) { w.OkButton()->Click(); });
+    settings->passwordSettingButton->Click();
+    ASSERT_TRUE(script.Play());
+    ASSERT_TRUE(Settled());
+    EXPECT_TRUE(Account(userId)["password"].get<bool>());
+
+    // A second device: another data folder, a new player to it.
+    tn_test::TempDir otherDevice;
+    Restart(otherDevice.Path());
+    EXPECT_FALSE(LoginFlow::LoadData().IsValid());
+    auto* title = ReachTitle();
+    ASSERT_NE(title, nullptr);
+    tn_test::DialogScript takeover(Eng());
+    takeover.Then<TermsOfServiceWindow>([](auto& w) { w.agreeButton->Click(); })
+        .Then<PrivacyPolicyConfirmationWindow>([](auto& w) { w.agreeButton->Click(); })
+        .Then<RegistrationTakeoverSelectionWindow>([](auto& w) { w.takeoverButton->Click(); })
+        .Then<TakeoverWindow>([&](TakeoverWindow& w) {
+            w.userIdField->ActivateInputField();
+            w.userIdField->Type(userId);
+            w.userIdField->DeactivateInputField();
+            w.passwordField->ActivateInputField();
+            w.passwordField->Type("nekoneko22");
+            w.passwordField->DeactivateInputField();
+            w.OkButton()->Click();
+        })
+        .Then<TitleCompletionWindow>([](auto& w) { w.okButton->Click(); });
+    title->homeButton->Click();
+    ASSERT_TRUE(takeover.Run([&] { return takeover.Done() && Loader().LoadingName() == "Logo"; }, 6000));
+    ASSERT_TRUE(Reached("Title"));
+
+    // The account is this device's now, and its login works here.
+    auto identity = LoginFlow::LoadData();
+    EXPECT_EQ(identity.loginId, userId);
+    const std::string secondDevice = Account(userId)["uuid"];
+    EXPECT_NE(secondDevice, firstDevice);
+    Hub().SetNetwork(std::make_unique<Network>(identity));
+    LoginFlow login(Hub().Network());
+    EXPECT_EQ(Await(login.Execute()), SceneResultCode::Success);
+    EXPECT_EQ(Hub().UserData()->Info.membership.name, "たまこ");
 }
 
 }  // namespace
