@@ -7,13 +7,9 @@
 //   if (!ok) co_return co_await MiniGameScene::RefuseLevel(error);
 
 #include <functional>
-#include <memory>
 #include <string>
 
-#include "engine/core/Component.h"
 #include "engine/tasks/Task.h"
-#include "training/MiniGameManager.h"
-#include "training/TrainingAssets.h"
 
 namespace engine {
 class Component;
@@ -67,29 +63,5 @@ struct StartSteps {
 // The owner's lifetime bounds the routine: run it with the owner's Spawn.
 engine::Task<void> RunStart(engine::Component& owner, MiniGameManager& manager, bool gameStartOnLoaded,
                             bool enableSceneQuitButton, StartSteps steps, int* numberOfPlays);
-
-// The level loading of a game's scene controller: its LoadLevelData reads the
-// level asset into `assets`; the level and its assets are kept in the scene
-// (only while it lives), the common data goes to the manager and the rest to
-// the scene's SetLevelData. False, with the reason, when the asset cannot be read.
-template <typename Scene, typename Level>
-engine::Task<bool> RegisterLevel(Scene& scene, std::string address, std::string* error,
-                                 std::shared_ptr<Level> Scene::*levelField, TrainingAssets::AssetSet Scene::*assetsField)
-{
-    engine::Ref<Scene> self(&scene);
-    TrainingAssets::AssetSet assets;
-    auto level = co_await Scene::LoadLevelData(std::move(address), &assets, error);
-    if (!self) {
-        assets.Release();
-        co_return false;
-    }
-    self.Get()->*assetsField = std::move(assets);
-    self.Get()->*levelField = level;
-    if (!level) co_return false;
-    if (auto* manager = self->miniGameManager.Get()) co_await manager->SetMiniGameCommonData(level->miniGameCommonData);
-    if (!self) co_return false;
-    self->SetLevelData(*level);
-    co_return true;
-}
 
 }  // namespace MiniGameScene

@@ -18,19 +18,10 @@ TN_JSON_DEFINE(LevelRef, miniGameCommonData, circleWaitClip, circleSuccessClip, 
 
 }  // namespace MusicalScaleAssets
 
-void MusicalScaleScene::Awake()
+engine::Task<void> MusicalScaleScene::StartGame()
 {
-    if (auto* buttons = miniGameUIButton.Get()) buttons->SetDebugPlayFlag(false);
-    gameStartOnLoaded = true;
-    enableSceneQuitButton = true;
-    if (auto* manager = miniGameManager.Get()) manager->leaveSceneOnFinished = true;
-}
-
-void MusicalScaleScene::Start() { Spawn(StartRoutine()); }
-
-void MusicalScaleScene::StartGame()
-{
-    if (auto* ms = musicalScaleManager.Get()) ms->StartGame();
+    musicalScaleManager->StartGame();
+    co_return;
 }
 
 engine::Task<std::shared_ptr<MusicalScaleLevel>> MusicalScaleScene::LoadLevelData(std::string address,
@@ -52,11 +43,6 @@ engine::Task<std::shared_ptr<MusicalScaleLevel>> MusicalScaleScene::LoadLevelDat
     co_return level;
 }
 
-engine::Task<bool> MusicalScaleScene::RegistertLevelData(std::string assetAddress, std::string* error)
-{
-    return MiniGameScene::RegisterLevel(*this, std::move(assetAddress), error, &MusicalScaleScene::level_, &MusicalScaleScene::assets_);
-}
-
 void MusicalScaleScene::SetLevelData(const MusicalScaleLevel& level)
 {
     if (auto* judgment = notesJudgment.Get()) {
@@ -69,28 +55,11 @@ void MusicalScaleScene::SetLevelData(const MusicalScaleLevel& level)
     if (auto* effect = musicalScaleEffect.Get()) effect->FailureVoices = level.failureVoices;
 }
 
-engine::Task<void> MusicalScaleScene::StartRoutine()
+bool MusicalScaleScene::HasGame() const { return static_cast<bool>(musicalScaleManager); }
+
+std::string MusicalScaleScene::CheckLevel(const MiniGameLevelData& level) const
 {
-    auto* manager = miniGameManager.Get();
-    if (!manager || !musicalScaleManager) co_return;
-    engine::Ref<MusicalScaleScene> self(this);
-    MiniGameScene::StartSteps steps;
-    steps.registerLevel = [self](std::string address, std::string* error) -> engine::Task<bool> {
-        if (!self) co_return false;
-        co_return co_await self->RegistertLevelData(std::move(address), error);
-    };
-    steps.checkLevel = [self] {
-        auto* s = self.Get();
-        return s && s->miniGameManager ? MusicalScaleManager::CheckLevel(s->miniGameManager->LevelData())
-                                       : std::string("シーンの部品が足りません");
-    };
-    steps.initialize = [self] {
-        if (auto* s = self.Get(); s && s->musicalScaleManager) s->musicalScaleManager->Initialize();
-    };
-    steps.startGame = [self]() -> engine::Task<void> {
-        if (auto* s = self.Get()) s->StartGame();
-        co_return;
-    };
-    co_await MiniGameScene::RunStart(*this, *manager, gameStartOnLoaded, enableSceneQuitButton, std::move(steps),
-                                     &numberOfPlays);
+    return MusicalScaleManager::CheckLevel(level);
 }
+
+void MusicalScaleScene::InitializeGame() { musicalScaleManager->Initialize(); }
