@@ -10,10 +10,9 @@
 
 #include "engine/core/Event.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
-
-class RectTransform;
 
 class ScrollRect : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
 public:
