@@ -21,6 +21,7 @@
 #include "frame/TutorialWindow.h"
 #include "frame/Logo.h"
 #include "frame/title/TitleScene.h"
+#include "home/HomeScenes.h"
 #if TN_DEBUG_TOOLS
 #include "frame/debug/DebugScenes.h"
 #include "server/debug/RequestDebug.h"
@@ -238,6 +239,7 @@ Utilities::SceneGroupConfig DefaultSceneGroupConfig()
         {"TrainingSelect", {SceneRef{Training::kTrainingSelectScenePath, "", false}}},
         {"TrainingResult", {SceneRef{Training::kTrainingResultScenePath, "", false}}},
     };
+    for (auto& group : HomeScenes::Groups()) groups.push_back(std::move(group));
 #if TN_DEBUG_TOOLS
     groups.push_back({"DebugMenu", {SceneRef{kDebugMenuScenePath, "", false}}});
 #endif
@@ -262,6 +264,7 @@ void RegisterFrameScenes(engine::SceneManager& scenes, const FrameSceneOptions& 
     scenes.Register(kLogoScenePath, BuildLogoScene);
     RegisterTitleScene(scenes, options.contentDir);
     Training::RegisterTrainingScenes(scenes);
+    HomeScenes::Register(scenes);
 #if TN_DEBUG_TOOLS
     RegisterDebugScenes(scenes);
 #endif

@@ -62,22 +62,42 @@ constexpr const char* kAudience = "LivePlay/Audience";
 constexpr float kNotePixelsPerUnit = 192;  // a 96-pixel note is half a world unit
 constexpr float kTapY = -3.0f;             // the tap area's height on the stage
 
+// A picture that ships with the app; without the content (some tests) a
+// picture of that name and size without pixels.
 std::shared_ptr<const engine::ui::Sprite> Sprite(const std::string& name, Vec2 size)
 {
+    if (auto shipped = engine::assets::ShippedSprite(name)) return shipped;
     return std::make_shared<engine::ui::Sprite>(name, size);
+}
+
+using engine::AnimatedProperty;
+
+// Curves that show exactly the named children of the animator's object in a
+// state (the others listed are hidden).
+void ShowOnly(engine::AnimatorState& state, const std::vector<std::string>& children, const std::vector<std::string>& shown)
+{
+    for (const auto& child : children) {
+        const float on = std::find(shown.begin(), shown.end(), child) != shown.end() ? 1.0f : 0.0f;
+        state.Curve(AnimatedProperty::Active, {{0, on}, {1, on}}, child);
+    }
 }
 
 /* ANIMATOR CONTROLLERS (the stage's animation data) */
 
+// A judgement label: one of its three words pops up and fades.
 std::shared_ptr<const AnimatorController> LabelController()
 {
     auto c = std::make_shared<AnimatorController>();
     const char* levels[] = {"Perfect", "Good", "Bad"};
+    const std::vector<std::string> words = {"Perfect", "Good", "Bad"};
     auto& base = c->AddLayer("Base Layer");
-    base.AddState("Hidden", 1.0, true);
+    ShowOnly(base.AddState("Hidden", 1.0, true), words, {});
     for (const char* l : levels) {
         c->AddTrigger(l);
-        base.AddState(l, 0.4);
+        auto& state = base.AddState(l, 0.4);
+        ShowOnly(state, words, {l});
+        state.Curve(AnimatedProperty::Scale, {{0, 1.3f}, {0.25f, 1}, {1, 1}}, l);
+        state.Curve(AnimatedProperty::ColorA, {{0, 1}, {0.6f, 1}, {1, 0}}, l);
         base.AddTransition(l, "Hidden").AtExitTime();
     }
     for (const char* from : {"Hidden", "Perfect", "Good", "Bad"})
@@ -90,36 +110,54 @@ std::shared_ptr<const AnimatorController> PulseController(const char* trigger, c
     auto c = std::make_shared<AnimatorController>();
     c->AddTrigger(trigger);
     auto& base = c->AddLayer("Base Layer");
-    base.AddState("Idle", 1.0, true);
-    base.AddState(state, length);
+    base.AddState("Idle", 1.0, true).Curve(AnimatedProperty::Scale, {{0, 1}, {1, 1}});
+    base.AddState(state, length).Curve(AnimatedProperty::Scale, {{0, 1.25f}, {1, 1}});
     base.AddTransition("Idle", state).When(trigger);
     base.AddTransition(state, state).When(trigger);
     base.AddTransition(state, "Idle").AtExitTime();
     return c;
 }
 
+// The start telop: the song's window comes and goes, then "READY".
 std::shared_ptr<const AnimatorController> StartTelopController()
 {
     auto c = std::make_shared<AnimatorController>();
+    const std::vector<std::string> parts = {"Window", "Ready"};
     auto& base = c->AddLayer("Base Layer");
-    base.AddState("Hidden", 1.0, true);
-    const char* steps[] = {"FadeInWindow", "FadeOutWindow", "FadeInReady", "FadeOutReady"};
-    const double lengths[] = {0.4, 0.3, 0.4, 0.3};
-    for (int i = 0; i < 4; ++i) {
-        c->AddTrigger(steps[i]);
-        base.AddState(steps[i], lengths[i]);
-        base.AddTransition("", steps[i]).When(steps[i]);
+    ShowOnly(base.AddState("Hidden", 1.0, true), parts, {});
+    struct Step {
+        const char* trigger;
+        double length;
+        const char* part;
+        float from, to;
+    };
+    const Step steps[] = {{"FadeInWindow", 0.4, "Window", 0, 1},
+                          {"FadeOutWindow", 0.3, "Window", 1, 0},
+                          {"FadeInReady", 0.4, "Ready", 0, 1},
+                          {"FadeOutReady", 0.3, "Ready", 1, 0}};
+    for (const Step& step : steps) {
+        c->AddTrigger(step.trigger);
+        auto& state = base.AddState(step.trigger, step.length);
+        ShowOnly(state, parts, {step.part});
+        state.Curve(AnimatedProperty::ColorA, {{0, step.from}, {1, step.to}}, step.part);
+        base.AddTransition("", step.trigger).When(step.trigger);
     }
     return c;
 }
 
+// The resume countdown: 3, 2, 1 a second each.
 std::shared_ptr<const AnimatorController> CountdownController()
 {
     auto c = std::make_shared<AnimatorController>();
     c->AddTrigger("Enter");
+    const std::vector<std::string> digits = {"Three", "Two", "One"};
     auto& base = c->AddLayer("Base Layer");
-    base.AddState("Hidden", 1.0, true);
-    base.AddState("Countdown", 3.0);
+    ShowOnly(base.AddState("Hidden", 1.0, true), digits, {});
+    auto& countdown = base.AddState("Countdown", 3.0);
+    const float third = 1.0f / 3;
+    countdown.Curve(AnimatedProperty::Active, {{0, 1}, {third, 0}}, "Three");
+    countdown.Curve(AnimatedProperty::Active, {{0, 0}, {third, 1}, {2 * third, 0}}, "Two");
+    countdown.Curve(AnimatedProperty::Active, {{0, 0}, {2 * third, 1}, {1, 1}}, "One");
     base.AddTransition("Hidden", "Countdown").When("Enter");
     base.AddTransition("Countdown", "Hidden").AtExitTime();
     return c;
@@ -131,77 +169,112 @@ std::shared_ptr<const AnimatorController> TapAreaController()
     c->AddBool("isChangeForm");
     c->AddFloat("Speed");
     auto& base = c->AddLayer("Base Layer");
-    base.AddState("Normal", 1.0, true);
-    base.AddState("Special", 1.0, true);
+    base.AddState("Normal", 1.0, true).Curve(AnimatedProperty::Scale, {{0, 1}, {1, 1}}, "CenterLane");
+    base.AddState("Special", 0.6, true).SetSpeedParameter("Speed").Curve(AnimatedProperty::Scale, {{0, 1.6f}, {0.5f, 1.9f}, {1, 1.6f}}, "CenterLane");
     base.AddTransition("Normal", "Special").When("isChangeForm");
     base.AddTransition("Special", "Normal").When("isChangeForm", engine::AnimatorCondition::Mode::IfNot);
     return c;
 }
 
+// The cats' poses move the picture child "Body" (the cat stands where the
+// stage puts it): a hop on the beat, a lean when failing, a lift when holding.
 std::shared_ptr<const AnimatorController> CatController()
 {
     auto c = std::make_shared<AnimatorController>();
     auto& base = c->AddLayer("Base Layer");
-    base.AddState("CatStanding", 1.0, true);
-    base.AddState("CatIdle", 1.0, true);
-    base.AddState("CatBeat", 0.25);
-    base.AddTransition("CatBeat", "CatIdle").AtExitTime();
     struct Pose {
-        const char* trigger;
+        const char* trigger;  // nullptr: entered by name or exit time
         const char* state;
         double length;
         bool loop;
+        std::vector<engine::Keyframe> y, rotation, scale;
     };
-    const Pose poses[] = {{"Standing", "CatStanding", 1.0, true},   {"Success", "CatSuccess", 0.6, false},
-                          {"Failed", "CatFailed", 0.8, true},        {"SpecialSuccess", "CatSpecialSuccess", 1.0, true},
-                          {"SpecialFailed", "CatSpecialFailed", 1.0, true}, {"StartHold", "CatStartHold", 1.0, true},
-                          {"EndHold", "CatEndHold", 0.5, false},    {"DancePose", "DancePose", 0.6, false},
-                          {"LiveSuccess", "CatLiveSuccess", 1.0, true}, {"LiveFailed", "CatLiveFailed", 1.0, true}};
+    const std::vector<engine::Keyframe> rest = {{0, 0}, {1, 0}}, one = {{0, 1}, {1, 1}};
+    const Pose poses[] = {
+        {"Standing", "CatStanding", 1.0, true, rest, rest, one},
+        {nullptr, "CatIdle", 1.0, true, rest, rest, one},
+        {nullptr, "CatBeat", 0.25, false, {{0, 0}, {0.4f, 0.12f}, {1, 0}}, rest, one},
+        {"Success", "CatSuccess", 0.6, false, {{0, 0}, {0.5f, 0.2f}, {1, 0}}, rest, one},
+        {"Failed", "CatFailed", 0.8, true, {{0, -0.08f}, {1, -0.08f}}, {{0, 12}, {1, 12}}, one},
+        {"SpecialSuccess", "CatSpecialSuccess", 1.0, true, {{0, 0.1f}, {0.5f, 0.25f}, {1, 0.1f}}, rest, {{0, 1.2f}, {1, 1.2f}}},
+        {"SpecialFailed", "CatSpecialFailed", 1.0, true, {{0, -0.1f}, {1, -0.1f}}, {{0, -15}, {1, -15}}, one},
+        {"StartHold", "CatStartHold", 1.0, true, {{0, 0.18f}, {1, 0.18f}}, rest, {{0, 1.1f}, {1, 1.1f}}},
+        {"EndHold", "CatEndHold", 0.5, false, {{0, 0.18f}, {1, 0}}, rest, {{0, 1.1f}, {1, 1}}},
+        {"DancePose", "DancePose", 0.6, false, {{0, 0}, {0.5f, 0.15f}, {1, 0}}, {{0, 0}, {1, 360}}, one},
+        {"LiveSuccess", "CatLiveSuccess", 1.0, true, {{0, 0}, {0.5f, 0.2f}, {1, 0}}, rest, {{0, 1.15f}, {1, 1.15f}}},
+        {"LiveFailed", "CatLiveFailed", 1.0, true, {{0, -0.12f}, {1, -0.12f}}, {{0, 20}, {1, 20}}, one},
+    };
     c->AddTrigger("Idle");
-    base.AddTransition("CatIdle", "CatBeat").When("Idle");
     for (const Pose& p : poses) {
+        auto& state = base.AddState(p.state, p.length, p.loop);
+        state.Curve(AnimatedProperty::PositionY, p.y, "Body");
+        state.Curve(AnimatedProperty::RotationZ, p.rotation, "Body");
+        state.Curve(AnimatedProperty::Scale, p.scale, "Body");
+        if (!p.trigger) continue;
         c->AddTrigger(p.trigger);
-        base.AddState(p.state, p.length, p.loop);
         base.AddTransition("", p.state).When(p.trigger);
     }
+    base.AddTransition("CatBeat", "CatIdle").AtExitTime();
+    base.AddTransition("CatIdle", "CatBeat").When("Idle");
+    base.AddTransition("CatBeat", "CatBeat").When("Idle");
     return c;
 }
 
+// A glow stick sways to one side a beat long (at the speed of the beat).
 std::shared_ptr<const AnimatorController> PsylliumController()
 {
     auto c = std::make_shared<AnimatorController>();
-    c->AddFloat("Speed");
+    c->AddFloat("Speed", 1);
     auto& base = c->AddLayer("Base Layer");
-    base.AddState("Still", 1.0, true);
-    for (const char* t : {"ShakeRight", "ShakeLeft", "LiveFailedShake", "LiveSuccessShake"}) {
-        c->AddTrigger(t);
-        base.AddState(t, 0.5);
-        base.AddTransition("", t).When(t);
+    base.AddState("Still", 1.0, true).Curve(AnimatedProperty::RotationZ, {{0, 0}, {1, 0}});
+    struct Sway {
+        const char* trigger;
+        std::vector<engine::Keyframe> angle;
+        bool loop;
+    };
+    const Sway sways[] = {{"ShakeRight", {{0, 0}, {0.5f, -25}, {1, 0}}, false},
+                          {"ShakeLeft", {{0, 0}, {0.5f, 25}, {1, 0}}, false},
+                          {"LiveFailedShake", {{0, -40}, {1, -40}}, true},
+                          {"LiveSuccessShake", {{0, -30}, {0.5f, 30}, {1, -30}}, true}};
+    for (const Sway& sway : sways) {
+        c->AddTrigger(sway.trigger);
+        base.AddState(sway.trigger, 1.0, sway.loop).SetSpeedParameter("Speed").Curve(AnimatedProperty::RotationZ, sway.angle);
+        base.AddTransition("", sway.trigger).When(sway.trigger);
     }
     return c;
 }
 
+// The stage lights: a glow behind the cats, brighter in an appeal zone and once cleared.
 std::shared_ptr<const AnimatorController> LightController()
 {
     auto c = std::make_shared<AnimatorController>();
     auto& base = c->AddLayer("Base Layer");
-    base.AddState("Idle", 1.0, true);
+    base.AddState("Idle", 1.0, true).Curve(AnimatedProperty::Scale, {{0, 0.6f}, {1, 0.6f}});
+    base.AddState("Normal", 2.0, true).Curve(AnimatedProperty::Scale, {{0, 1}, {0.5f, 1.05f}, {1, 1}});
+    base.AddState("Appeal", 0.5, true).Curve(AnimatedProperty::Scale, {{0, 1.2f}, {0.5f, 1.45f}, {1, 1.2f}});
+    base.AddState("Clear", 1.0, true).Curve(AnimatedProperty::Scale, {{0, 1.5f}, {0.5f, 1.6f}, {1, 1.5f}});
     for (const char* t : {"Normal", "Appeal", "Clear", "Idle"}) {
         c->AddTrigger(t);
-        if (std::string(t) != "Idle") base.AddState(t, 1.0, true);
         base.AddTransition("", t).When(t);
     }
     return c;
 }
 
+// The cut-in panel opens from a line, stays, and folds away.
 std::shared_ptr<const AnimatorController> CutinController()
 {
     auto c = std::make_shared<AnimatorController>();
     auto& base = c->AddLayer("Base Layer");
-    base.AddState("Hidden", 1.0, true);
-    base.AddState("In", 0.5);
-    base.AddState("Shown", 1.0, true);
-    base.AddState("Out", 1.0);
+    base.AddState("Hidden", 1.0, true).Curve(AnimatedProperty::Active, {{0, 0}, {1, 0}}, "Panel");
+    base.AddState("In", 0.5)
+        .Curve(AnimatedProperty::Active, {{0, 1}, {1, 1}}, "Panel")
+        .Curve(AnimatedProperty::ScaleY, {{0, 0}, {1, 1}}, "Panel");
+    base.AddState("Shown", 1.0, true)
+        .Curve(AnimatedProperty::Active, {{0, 1}, {1, 1}}, "Panel")
+        .Curve(AnimatedProperty::ScaleY, {{0, 1}, {1, 1}}, "Panel");
+    base.AddState("Out", 1.0)
+        .Curve(AnimatedProperty::ScaleY, {{0, 1}, {1, 0}}, "Panel")
+        .Curve(AnimatedProperty::Active, {{0, 1}, {1, 0}}, "Panel");
     base.AddTransition("In", "Shown").AtExitTime();
     base.AddTransition("Out", "Hidden").AtExitTime();
     for (const char* t : {"In", "Out"}) {
@@ -221,16 +294,37 @@ std::shared_ptr<const AnimatorController> ResultController()
     for (const char* t : {"Success", "False", "FullCombo", "FullPerfect", "NewRecord", "SuccessSkip", "FalseSkip"})
         c->AddTrigger(t);
     c->AddBool("Hard");
+    // The panel's parts (children of the panel's object) each state shows.
+    const std::string p = "ResultPanel/";
+    const std::vector<std::string> parts = {"ResultPanel", p + "Cleared", p + "Failed", p + "PerfectRow", p + "GoodRow",
+                                            p + "BadRow", p + "ComboRow", p + "FullComboNormal", p + "OkButton"};
     auto& base = c->AddLayer("Base Layer");
-    base.AddState("Hidden", 1.0, true);
+    ShowOnly(base.AddState("Hidden", 1.0, true), parts, {});
     for (const std::string branch : {"Success", "False"}) {
         const std::string good = branch == "Success" ? "Success _goodvalue" : "False_goodvalue";
         const std::string chain[] = {branch + "_in", branch + "_perfectvalue", good, branch + "_badvalue"};
         const double lengths[] = {0.6, 0.45, 0.45, 0.45};
-        for (int i = 0; i < 4; ++i) base.AddState(chain[i], lengths[i]);
-        base.AddState(branch + "_full", 0.6);
-        base.AddState(branch + "_comboup", 0.5);
-        base.AddState(branch + "Idle", 1.0, true);
+        std::vector<std::string> shown = {"ResultPanel", p + (branch == "Success" ? "Cleared" : "Failed")};
+        const std::string rows[] = {"", p + "PerfectRow", p + "GoodRow", p + "BadRow"};
+        for (int i = 0; i < 4; ++i) {
+            if (!rows[i].empty()) shown.push_back(rows[i]);
+            auto& state = base.AddState(chain[i], lengths[i]);
+            ShowOnly(state, parts, shown);
+            if (i == 0) state.Curve(AnimatedProperty::Scale, {{0, 0.85f}, {1, 1}}, "ResultPanel");
+        }
+        auto full = shown;
+        full.push_back(p + "FullComboNormal");
+        ShowOnly(base.AddState(branch + "_full", 0.6), parts, full);
+        // The combo row comes last, in the state after the full mark when there is one.
+        auto withCombo = shown;
+        withCombo.push_back(p + "ComboRow");
+        // The full mark, once shown, stays (no curve of it after its state).
+        std::vector<std::string> notFull = parts;
+        std::erase(notFull, p + "FullComboNormal");
+        ShowOnly(base.AddState(branch + "_comboup", 0.5), notFull, withCombo);
+        auto all = withCombo;
+        all.push_back(p + "OkButton");
+        ShowOnly(base.AddState(branch + "Idle", 1.0, true), notFull, all);
         base.AddTransition("Hidden", chain[0]).When(branch);
         for (int i = 0; i + 1 < 4; ++i) base.AddTransition(chain[i], chain[i + 1]).AtExitTime();
         base.AddTransition(chain[3], branch + "_full").AtExitTime().When("FullCombo");
@@ -240,6 +334,13 @@ std::shared_ptr<const AnimatorController> ResultController()
         base.AddTransition(branch + "_comboup", branch + "Idle").AtExitTime();
         base.AddTransition("", branch + "Idle").When(branch + "Skip");
     }
+    // A second layer shows the new-record mark.
+    auto& marks = c->AddLayer("Marks");
+    marks.AddState("None", 1.0, true).Curve(AnimatedProperty::Active, {{0, 0}, {1, 0}}, p + "NewRecord");
+    marks.AddState("NewRecord", 0.8, true)
+        .Curve(AnimatedProperty::Active, {{0, 1}, {1, 1}}, p + "NewRecord")
+        .Curve(AnimatedProperty::Scale, {{0, 1}, {0.5f, 1.1f}, {1, 1}}, p + "NewRecord");
+    marks.AddTransition("None", "NewRecord").When("NewRecord");
     return c;
 }
 
@@ -279,7 +380,10 @@ engine::ui::Button* Button(SceneObject& parent, const char* name, const char* te
 {
     auto* b = engine::ui::CreateButton(parent, name);
     Place(b->GetComponent<RectTransform>(), anchor, position, size);
-    if (auto* image = dynamic_cast<engine::ui::Image*>(b->TargetGraphic())) image->SetColor({0.95f, 0.45f, 0.65f, 1});
+    if (auto* image = dynamic_cast<engine::ui::Image*>(b->TargetGraphic())) {
+        image->SetSprite(Sprite("Common/Button", {320, 110}));
+        image->SetColor({0.95f, 0.55f, 0.75f, 1});
+    }
     auto* t = engine::ui::CreateText(*b->Owner(), "Text", text);
     t->GetRectTransform()->Stretch();
     t->SetFontSize(static_cast<int>(size.y * 0.45f));
@@ -409,8 +513,12 @@ void BuildScene(engine::Scene& scene)
     camera->depth = -1;
 
     // The stage.
+    // Depth on the stage (the camera looks along +z from z = -10): the
+    // background farthest, then the lights, the cats, the tap area, the notes.
     auto* stage = scene.CreateObject("Stage");
-    auto* background = stage->AddComponent<engine::render::SpriteRenderer>();
+    auto* backgroundObject = stage->CreateChild("Background");
+    backgroundObject->GetTransform().localPosition = {0, 0, 5};
+    auto* background = backgroundObject->AddComponent<engine::render::SpriteRenderer>();
     background->sprite = Sprite("Live/Stage/Background", {1080, 1920});
     background->pixelsPerUnit = 192;
     background->color = {0.16f, 0.12f, 0.24f, 1};
@@ -452,8 +560,9 @@ void BuildScene(engine::Scene& scene)
                                        {0.9f, 0.6f, 0.3f, 1}};
     for (int i = 0; i < 5; ++i) {
         auto* catObject = catsObject->CreateChild(catNames[i]);
-        catObject->GetTransform().localPosition = {-2.0f + static_cast<float>(i), 3.0f, 0.5f};
-        auto* r = catObject->AddComponent<engine::render::SpriteRenderer>();
+        catObject->GetTransform().localPosition = {-2.0f + static_cast<float>(i), 2.65f, 0.5f};
+        auto* body = catObject->CreateChild("Body");
+        auto* r = body->AddComponent<engine::render::SpriteRenderer>();
         r->sprite = Sprite(std::string("Live/Cat/") + catNames[i], {160, 200});
         r->pixelsPerUnit = kNotePixelsPerUnit;
         r->color = catColors[i];
@@ -464,6 +573,12 @@ void BuildScene(engine::Scene& scene)
         cats->liveCats[static_cast<size_t>(i)] = RefOf(cat);
     }
     auto* lightObject = stage->CreateChild("Light");
+    lightObject->GetTransform().localPosition = {0, 2.4f, 1.0f};
+    auto* glow = lightObject->AddComponent<engine::render::SpriteRenderer>();
+    glow->sprite = Sprite("Live/Effect/Perfect", {160, 160});
+    glow->pixelsPerUnit = 48;  // a wide glow behind the cats
+    glow->color = {1, 0.9f, 0.6f, 0.18f};
+    glow->sortingOrder = -500;
     auto* lightAnimator = lightObject->AddComponent<engine::Animator>();
     lightAnimator->SetController(LightController());
     auto* light = lightObject->AddComponent<PerformanceLight>();
@@ -508,13 +623,13 @@ void BuildScene(engine::Scene& scene)
     auto* canvas = engine::ui::CreateRootCanvas(scene, "LivePlayCanvas", 10);
     auto* ui = canvas->Owner();
     const Vec2 top{0.5f, 1}, bottom{0.5f, 0}, topLeft{0, 1}, topRight{1, 1}, middle{0.5f, 0.5f};
-    auto* header = Picture(*ui, "Header", top, {0, -110}, {1080, 220}, {0, 0, 0, 0.45f});
-    (void)header;
+    Picture(*ui, "Header", top, {0, -110}, {1080, 220}, {0, 0, 0, 0.45f});
     auto* jacket = Picture(*ui, "Jacket", topLeft, {100, -110}, {160, 160});
     auto* musicName = Label(*ui, "MusicName", "", topLeft, {560, -80}, {760, 70}, 44, engine::ui::Text::Anchor::MiddleLeft);
     auto* partName = Label(*ui, "PartName", "", topLeft, {560, -145}, {760, 50}, 30, engine::ui::Text::Anchor::MiddleLeft);
     auto* difficulty = Label(*ui, "Difficulty", "", topRight, {-250, -145}, {200, 50}, 32);
     auto* pause = Button(*ui, "PauseButton", "II", topRight, {-80, -80}, {110, 110});
+    if (auto* image = dynamic_cast<engine::ui::Image*>(pause->TargetGraphic())) image->SetSprite(Sprite("Live/UI/PauseButton", {110, 110}));
     pause->SetInteractable(false);
 
     auto* gaugeObject = engine::ui::CreateUiObject(*ui, "ScoreGauge")->Owner();
@@ -531,7 +646,7 @@ void BuildScene(engine::Scene& scene)
     }
 
     auto* comboRoot = engine::ui::CreateUiObject(*ui, "ComboRoot")->Owner();
-    Place(comboRoot->GetComponent<RectTransform>(), middle, {0, 380}, {400, 200});
+    Place(comboRoot->GetComponent<RectTransform>(), middle, {0, 200}, {400, 200});
     auto* comboAnchor = comboRoot->CreateChild("Anchor");
     auto* comboDigits = comboRoot->CreateChild("Digits");
     auto* combo = comboDigits->AddComponent<DrawNumberSprite>();
@@ -555,10 +670,20 @@ void BuildScene(engine::Scene& scene)
     std::vector<engine::Ref<LiveDrawJudgement>> labels(5);
     auto labelController = LabelController();
     for (auto [lane, x] : {std::pair{0, -300.0f}, {1, 300.0f}, {4, 0.0f}}) {
-        auto* text = Label(*ui, ("JudgementLane" + std::to_string(lane)).c_str(), "", bottom, {x, 520}, {320, 80}, 48);
-        auto* animator = text->Owner()->AddComponent<engine::Animator>();
+        auto* labelObject = engine::ui::CreateUiObject(*ui, "JudgementLane" + std::to_string(lane))->Owner();
+        Place(labelObject->GetComponent<RectTransform>(), bottom, {x, 560}, {320, 80});
+        const std::pair<const char*, engine::Color> words[] = {{"Perfect", {1, 0.85f, 0.3f, 1}},
+                                                               {"Good", {0.5f, 0.85f, 1, 1}},
+                                                               {"Bad", {0.7f, 0.7f, 0.75f, 1}}};
+        for (auto [word, color] : words) {
+            auto* t = Label(*labelObject, word, word == std::string("Perfect") ? "PERFECT" : word == std::string("Good") ? "GOOD" : "BAD",
+                            middle, {0, 0}, {320, 80}, 56);
+            t->SetColor(color);
+            t->Owner()->SetActive(false);
+        }
+        auto* animator = labelObject->AddComponent<engine::Animator>();
         animator->SetController(labelController);
-        auto* label = text->Owner()->AddComponent<LiveDrawJudgement>();
+        auto* label = labelObject->AddComponent<LiveDrawJudgement>();
         label->animator = RefOf(animator);
         labels[static_cast<size_t>(lane)] = RefOf(label);
     }
@@ -566,10 +691,18 @@ void BuildScene(engine::Scene& scene)
     auto* clearEffect = Label(*ui, "ClearEffect", "CLEAR!", middle, {0, 150}, {600, 120}, 80)->Owner();
     clearEffect->SetActive(false);
 
-    auto* telopObject = Label(*ui, "StartTelop", "LIVE START", middle, {0, 0}, {900, 160}, 96)->Owner();
+    auto* telopObject = engine::ui::CreateStretchedUiObject(*ui, "StartTelop")->Owner();
+    auto* telopWindow = Picture(*telopObject, "Window", middle, {0, 80}, {900, 220}, {0.95f, 0.45f, 0.7f, 0.9f});
+    telopWindow->SetSprite(Sprite("Live/UI/Window", {760, 560}));
+    Label(*telopWindow->Owner(), "Text", "LIVE START", middle, {0, 0}, {860, 160}, 96);
+    telopWindow->Owner()->SetActive(false);
+    auto* ready = Label(*telopObject, "Ready", "READY?", middle, {0, 80}, {700, 160}, 110);
+    ready->Owner()->SetActive(false);
     auto* telopAnimator = telopObject->AddComponent<engine::Animator>();
     telopAnimator->SetController(StartTelopController());
-    auto* countdownObject = Label(*ui, "Countdown", "3", middle, {0, 0}, {300, 300}, 160)->Owner();
+    auto* countdownObject = engine::ui::CreateStretchedUiObject(*ui, "Countdown")->Owner();
+    for (auto [name, digit] : {std::pair{"Three", "3"}, {"Two", "2"}, {"One", "1"}})
+        Label(*countdownObject, name, digit, middle, {0, 100}, {300, 300}, 200)->Owner()->SetActive(false);
     auto* countdownAnimator = countdownObject->AddComponent<engine::Animator>();
     countdownAnimator->SetController(CountdownController());
     auto* telop = telopObject->AddComponent<LiveUITelop>();
@@ -581,9 +714,14 @@ void BuildScene(engine::Scene& scene)
     Place(cutinObject->GetComponent<RectTransform>(), middle, {0, 250}, {960, 540});
     auto* cutinAnimator = cutinObject->AddComponent<engine::Animator>();
     cutinAnimator->SetController(CutinController());
+    auto* cutinPanel = engine::ui::CreateStretchedUiObject(*cutinObject, "Panel")->Owner();
+    auto* videoImage = Picture(*cutinPanel, "Video", middle, {0, 0}, {960, 540});
+    videoImage->SetSprite(Sprite("Live/Cutin/Video", {960, 540}));
     auto* video = cutinObject->AddComponent<engine::media::VideoPlayer>();
-    auto* still = Picture(*cutinObject, "DefaultImage", middle, {0, 0}, {960, 540})->Owner();
+    video->targetImage = RefOf(videoImage);
+    auto* still = Picture(*cutinPanel, "DefaultImage", middle, {0, 0}, {960, 540})->Owner();
     still->GetComponent<engine::ui::Image>()->SetSprite(Sprite("Live/Cutin/Default", {960, 540}));
+    cutinPanel->SetActive(false);
     auto* cutin = cutinObject->AddComponent<Cutin>();
     cutin->liveManager = RefOf(manager);
     cutin->animator = RefOf(cutinAnimator);
@@ -595,6 +733,7 @@ void BuildScene(engine::Scene& scene)
     pauseGround->GetComponent<RectTransform>()->Stretch();
     pauseGround->SetActive(false);
     auto* pauseWindow = Picture(*ui, "PauseWindow", middle, {0, 0}, {760, 560}, {1, 1, 1, 0.95f}, true)->Owner();
+    pauseWindow->GetComponent<engine::ui::Image>()->SetSprite(Sprite("Common/WindowFrame", {880, 640}));
     Label(*pauseWindow, "Title", "ポーズ", top, {0, -80}, {600, 80}, 52);
     auto* restart = Button(*pauseWindow, "RestartButton", "再開", middle, {0, 20}, {480, 120});
     auto* quit = Button(*pauseWindow, "BreakButton", "ライブ選択へ", middle, {0, -160}, {480, 120});
@@ -605,33 +744,49 @@ void BuildScene(engine::Scene& scene)
     auto* resultAnimator = resultObject->AddComponent<engine::Animator>();
     resultAnimator->SetController(ResultController());
     auto* result = resultObject->AddComponent<DrawLiveResult>();
-    auto* panel = Picture(*resultObject, "ResultPanel", middle, {0, 0}, {960, 1400}, {0.1f, 0.08f, 0.18f, 0.92f}, true)->Owner();
-    auto* resultJacket = Picture(*panel, "Jacket", top, {0, -210}, {300, 300});
-    auto* resultMusic = Label(*panel, "MusicName", "", top, {0, -410}, {860, 70}, 46);
-    auto* resultPart = Label(*panel, "PartName", "", top, {0, -470}, {860, 50}, 32);
+    auto* panel = Picture(*resultObject, "ResultPanel", middle, {0, 0}, {960, 1400}, {0.2f, 0.15f, 0.32f, 0.95f}, true);
+    panel->SetSprite(Sprite("Live/UI/ResultPanel", {960, 1400}));
+    auto* panelObject = panel->Owner();
+    auto* resultJacket = Picture(*panelObject, "Jacket", top, {0, -200}, {280, 280});
+    auto* resultMusic = Label(*panelObject, "MusicName", "", top, {0, -390}, {860, 70}, 46);
+    auto* resultPart = Label(*panelObject, "PartName", "", top, {0, -450}, {860, 50}, 32);
     auto* scroller = resultMusic->Owner()->AddComponent<TextListScroller>();
     auto* partScroller = resultPart->Owner()->AddComponent<TextListScroller>();
-    auto* normalBadge = Label(*panel, "Normal", "NORMAL", top, {-330, -60}, {240, 60}, 36)->Owner();
-    auto* hardBadge = Label(*panel, "Hard", "HARD", top, {-330, -60}, {240, 60}, 36)->Owner();
+    auto* normalBadge = Label(*panelObject, "Normal", "NORMAL", top, {-320, -60}, {240, 60}, 36)->Owner();
+    auto* hardBadge = Label(*panelObject, "Hard", "HARD", top, {-320, -60}, {240, 60}, 36)->Owner();
+    hardBadge->GetComponent<engine::ui::Text>()->SetColor({1, 0.45f, 0.45f, 1});
     hardBadge->SetActive(false);
+    auto* cleared = Label(*panelObject, "Cleared", "LIVE CLEAR!", top, {0, -545}, {860, 100}, 72);
+    cleared->SetColor({1, 0.85f, 0.3f, 1});
+    auto* failed = Label(*panelObject, "Failed", "LIVE FAILED", top, {0, -545}, {860, 100}, 72);
+    failed->SetColor({0.6f, 0.65f, 0.9f, 1});
     auto row = [&](const char* name, const char* caption, float y) {
-        Label(*panel, (std::string(name) + "Caption").c_str(), caption, middle, {-180, y}, {360, 70}, 44,
-              engine::ui::Text::Anchor::MiddleLeft);
-        return Label(*panel, name, "0", middle, {220, y}, {300, 70}, 48, engine::ui::Text::Anchor::MiddleRight);
+        auto* rowObject = engine::ui::CreateUiObject(*panelObject, name)->Owner();
+        Place(rowObject->GetComponent<RectTransform>(), middle, {0, y}, {760, 80});
+        Label(*rowObject, "Caption", caption, middle, {-180, 0}, {400, 70}, 44, engine::ui::Text::Anchor::MiddleLeft);
+        auto* value = Label(*rowObject, "Value", "0", middle, {220, 0}, {300, 70}, 52, engine::ui::Text::Anchor::MiddleRight);
+        rowObject->SetActive(false);
+        return value;
     };
-    auto* perfectText = row("Perfect", "PERFECT", 80);
-    auto* goodText = row("Good", "GOOD", -10);
-    auto* badText = row("Bad", "BAD", -100);
-    auto* comboText = row("Combo", "MAX COMBO", -210);
+    auto* perfectText = row("PerfectRow", "PERFECT", 40);
+    auto* goodText = row("GoodRow", "GOOD", -50);
+    auto* badText = row("BadRow", "BAD", -140);
+    auto* comboText = row("ComboRow", "MAX COMBO", -250);
     auto* comboUp = comboText->Owner()->AddComponent<LiveComboUp>();
     comboUp->drawLiveResult = RefOf(result);
     comboUp->comboText = RefOf(comboText);
-    auto* fullNormal = Label(*panel, "FullComboNormal", "FULL COMBO", middle, {0, -320}, {600, 70}, 48)->Owner();
-    fullNormal->SetActive(false);
-    auto* fullHard = Label(*panel, "FullComboHard", "FULL COMBO", middle, {0, -320}, {600, 70}, 48)->Owner();
+    auto* fullNormal = Label(*panelObject, "FullComboNormal", "FULL COMBO", middle, {0, -350}, {600, 80}, 56);
+    fullNormal->SetColor({1, 0.6f, 0.85f, 1});
+    fullNormal->Owner()->SetActive(false);
+    auto* fullHard = Label(*panelObject, "FullComboHard", "FULL COMBO", middle, {0, -350}, {600, 80}, 56)->Owner();
     fullHard->SetActive(false);
-    auto* skip = Button(*panel, "SkipButton", "スキップ", bottom, {300, 110}, {260, 100});
-    auto* ok = Button(*panel, "OkButton", "OK", bottom, {0, 110}, {300, 110});
+    auto* newRecord = Label(*panelObject, "NewRecord", "NEW RECORD", middle, {260, -190}, {360, 60}, 36);
+    newRecord->SetColor({1, 0.4f, 0.4f, 1});
+    newRecord->Owner()->SetActive(false);
+    auto* skip = Button(*panelObject, "SkipButton", "スキップ", bottom, {300, 110}, {260, 100});
+    auto* ok = Button(*panelObject, "OkButton", "OK", bottom, {0, 110}, {300, 110});
+    ok->Owner()->SetActive(false);
+    auto* panel2 = panelObject;
     result->animator = RefOf(resultAnimator);
     result->perfect = RefOf(perfectText);
     result->good = RefOf(goodText);
@@ -641,13 +796,12 @@ void BuildScene(engine::Scene& scene)
     result->partName = RefOf(resultPart);
     result->musicNameScroller = RefOf(scroller);
     result->partNameScroller = RefOf(partScroller);
-    result->normalFullComboParticle = RefOf(fullNormal);
+    result->normalFullComboParticle = RefOf(fullNormal->Owner());
     result->hardFullComboParticle = RefOf(fullHard);
     result->comboUp = RefOf(comboUp);
-    result->comboUpObject = RefOf(comboText->Owner());
+    result->comboUpObject = RefOf(comboText->Owner()->Parent());
     result->liveResultCommonSound = manager->liveResultCommonSound;
-    result->panelRoot = RefOf(panel);
-    panel->SetActive(false);
+    panel2->SetActive(false);
     auto* skipFunction = resultObject->AddComponent<LiveDirectingSkipFunction>();
     skipFunction->drawLiveResult = RefOf(result);
     skipFunction->resultAnimator = RefOf(resultAnimator);

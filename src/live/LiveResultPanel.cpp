@@ -24,7 +24,6 @@ engine::Task<void> DrawLiveResult::Initialize() { co_await engine::NextFrame(); 
 engine::Task<void> DrawLiveResult::SetResult(const LiveScore& score, int storedBestCombo,
                                              TN::Data::LiveDifficulty difficulty, int noteCount)
 {
-    if (auto* root = panelRoot.Get()) root->SetActive(true);
     if (perfect) perfect->SetText(std::to_string(score.perfectCount));
     if (good) good->SetText(std::to_string(score.goodCount));
     if (bad) bad->SetText(std::to_string(score.badCount));

@@ -37,7 +37,6 @@ public:
     static constexpr double kStateWaitSeconds = 30;
 
     engine::Ref<engine::Animator> animator;
-    engine::Ref<engine::SceneObject> panelRoot;  // the panel's pictures, shown when its values are set
     engine::Ref<engine::ui::Text> perfect;
     engine::Ref<engine::ui::Text> good;
     engine::Ref<engine::ui::Text> bad;

@@ -398,6 +398,7 @@ void RegisterTrainingTemplates()
     });
     RegisterTrainingScreenTemplates(templates);
     RegisterWaterfallTemplates(templates);
+    RegisterEtiquetteTemplates(templates);
 #if TN_DEBUG_TOOLS
     RegisterMiniGameDebugTemplates(templates);
 #endif
@@ -408,6 +409,8 @@ void RegisterTrainingScenes(engine::SceneManager& scenes)
     RegisterTrainingTemplates();
     scenes.Register(kDanceScenePath, BuildDanceScene);
     RegisterWaterfallScene(scenes);
+    RegisterEtiquetteScene(scenes);
+    RegisterRopeJumpScene(scenes);
     RegisterTrainingScreenScenes(scenes);
 }
 

@@ -17,6 +17,7 @@
 #include "frame/Common.h"
 #include "frame/ModalLayer.h"
 #include "frame/SceneGroupLoader.h"
+#include "frame/SceneTransition.h"
 #include "shop/FrpAdditionPop.h"
 #include "ui/MenuFooter.h"
 #include "ui/MenuHeader.h"
@@ -209,8 +210,16 @@ MenuFooter* BuildFooter(engine::SceneObject& layer, MenuRoot& root)
     layout->contentRect = Ref<RectTransform>(content);
     content->Owner()->AddComponent<engine::ui::HorizontalLayoutGroup>()->SetSpacing(20);
     auto* footer = bar->Owner()->AddComponent<MenuFooter>();
-    for (auto* name : {"HomeButton", "LiveButton", "TrainingButton", "ShopButton"}) {
+    // Each leads to its screen's group.
+    const std::pair<const char*, const char*> buttons[] = {
+        {"HomeButton", "Home"}, {"LiveButton", "LiveSelect"}, {"TrainingButton", "TrainingSelect"}, {"ShopButton", "Shop"}};
+    for (auto [name, group] : buttons) {
         auto* button = engine::ui::CreateButton(*content->Owner(), name);
+        auto* transition = button->Owner()->AddComponent<SceneTransition>();
+        transition->nextLevel = group;
+        button->OnClick().Add([transition = Ref<SceneTransition>(transition)] {
+            if (auto* t = transition.Get()) t->Next();
+        });
         auto* r = button->GetComponent<RectTransform>();
         r->SetAnchors({0.5f, 0}, {0.5f, 1});
         r->SetSizeDelta({240, -20});

@@ -1,6 +1,7 @@
 #include "ui/TraceTargetTransform.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/platform/Log.h"
 
 using engine::Ref;
 
@@ -31,4 +32,14 @@ void TraceTargetTransform::UpdateTrace()
     if (tracePosY) p.y = t.y + offsetPos.y;
     if (tracePosZ) p.z = t.z + offsetPos.z;
     Owner()->SetWorldPosition(p);
+}
+
+void SetTraceTargetOf(const std::vector<engine::Ref<TraceTargetTransform>>& followers, int index,
+                      const std::string& name)
+{
+    if (index < 0 || index >= static_cast<int>(followers.size())) {
+        engine::Log::Warning("追従 {} はありません ({} 個)", index, followers.size());
+        return;
+    }
+    if (auto* follower = followers[static_cast<size_t>(index)].Get()) follower->SetTargetTransformName(name);
 }

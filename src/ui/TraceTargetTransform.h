@@ -3,6 +3,7 @@
 // offset; animation events name the follower and its new target.
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -36,3 +37,9 @@ protected:
 private:
     engine::Ref<engine::SceneObject> targetTransform;
 };
+
+// What an animation event does to a list of followers: follower `index`
+// follows the transform named `name` (the empty name: nothing). An index
+// outside the list is logged and changes nothing.
+void SetTraceTargetOf(const std::vector<engine::Ref<TraceTargetTransform>>& followers, int index,
+                      const std::string& name);

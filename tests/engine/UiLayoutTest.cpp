@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "engine/ui/LayoutGroup.h"
+
 #include "UiFixture.h"
 
 using namespace engine;
@@ -76,4 +80,35 @@ TEST_F(UiLayoutTest, RootCanvasCoversTheScreenAndTheSafeAreaStaysOnIt)
     EXPECT_EQ(Screen::SafeArea(), (Rect{0, 80, 720, 1100}));
     Screen::SetSize(720, 1000);
     EXPECT_EQ(Screen::SafeArea(), (Rect{0, 80, 720, 920}));
+}
+
+TEST_F(UiLayoutTest, LayoutGroupsLineTheShownChildrenUpCentredWithTheirSpacing)
+{
+    auto* canvas = engine::ui::CreateRootCanvas(TestScene(), "Canvas");
+    struct Case {
+        bool vertical;
+        std::vector<float> expected;  // centres along the axis, from the group's centre
+    } cases[] = {{false, {-170, -10, 160}}, {true, {170, 10, -160}}};
+    for (const auto& c : cases) {
+        auto* group = engine::ui::CreateUiObject(*canvas->Owner(), "Group")->Owner();
+        std::vector<engine::ui::RectTransform*> items;
+        for (float size : {100.0f, 200.0f, 120.0f}) {
+            auto* r = engine::ui::CreateUiObject(*group, "Item");
+            r->SetSizeDelta({size, size});
+            items.push_back(r);
+        }
+        auto* hidden = engine::ui::CreateUiObject(*group, "Hidden");
+        hidden->Owner()->SetActive(false);
+        // 100 + 200 + 120 with two gaps of 10: 440 in all, from -220 to 220.
+        if (c.vertical) group->AddComponent<engine::ui::VerticalLayoutGroup>()->SetSpacing(10);
+        else group->AddComponent<engine::ui::HorizontalLayoutGroup>()->SetSpacing(10);
+        Frames(1);  // arranged after the frame's updates
+        for (size_t i = 0; i < items.size(); ++i) {
+            auto p = items[i]->AnchoredPosition();
+            EXPECT_FLOAT_EQ(c.vertical ? p.y : p.x, c.expected[i]) << (c.vertical ? "vertical " : "horizontal ") << i;
+            EXPECT_FLOAT_EQ(c.vertical ? p.x : p.y, 0);
+        }
+        engine::Destroy(group);
+        Frames(1);
+    }
 }

@@ -1,5 +1,6 @@
 // The songs the app ships: every asset key of the songs table resolves in the
-// catalogue the devserver serves, and each song's assets are what a play needs.
+// catalogue the devserver serves (the jackets among the pictures that ship
+// with the app), and each song's assets are what a play needs.
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,8 @@ protected:
         auto catalog = engine::assets::Catalog::Parse(text, "");
         EXPECT_TRUE(catalog);
         if (catalog) store.AddCatalog(std::move(*catalog));
+        // The pictures that ship with the app (the jackets among them).
+        store.AddShippedCatalogs(TN_BINARY_DIR "/content/catalogs");
     }
     ~SongAssetsTest() override { engine::assets::AssetStore::Shared().Reset(); }
 
@@ -101,12 +104,10 @@ TEST_F(SongAssetsTest, EachSongLoadsChartsOfItsNoteCountsWithMusicAndSoundSets)
         auto cutin = Load<engine::media::VideoClip>(row["asset_cutin_name"]);
         ASSERT_TRUE(cutin);
         EXPECT_GT(cutin->Length(), 1.0);
-        auto jacket = Load<engine::ui::Sprite>(row["asset_image_name"]);
-        EXPECT_TRUE(jacket);
         auto lyrics = Load<engine::assets::TextAsset>(row["asset_lyrics_name"]);
         ASSERT_TRUE(lyrics);
         EXPECT_FALSE(lyrics->text.empty());
-        for (auto* handles : {&score.handles, &sound.handles, &cutin.handles, &jacket.handles, &lyrics.handles})
+        for (auto* handles : {&score.handles, &sound.handles, &cutin.handles, &lyrics.handles})
             Live::ReleaseHandles(*handles);
     }
     // Everything loaded went back to the store.

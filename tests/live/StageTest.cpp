@@ -323,7 +323,9 @@ TEST_F(StageTest, TheComboDigitsFillFromTheUnitsAndTheCountUpEndsWithItsSound)
     EXPECT_EQ(digits->sprites[3]->GetSprite(), digits->numberSprites[1]);
 
     auto* result = Result();
-    result->panelRoot->SetActive(true);
+    // The panel's animation stands still; its count-up row is shown by hand.
+    result->animator->SetEnabled(false);
+    for (auto* o = result->comboUp->Owner(); o && o != result->Owner(); o = o->Parent()) o->SetActive(true);
     auto* comboUp = result->comboUp.Get();
     result->liveResultCommonSound.comboCountUpEndSound =
         SoundInfo(engine::audio::AudioClip::CreateSilent("countEnd", 8000, 1, 800), SoundInfo::AudioSourceType::AudioSourceName_SeGame);

@@ -126,11 +126,10 @@ TEST(UserStockInteriorItemInfo, GroupsOwnedAndPlacedCopiesByMasterItem)
     std::vector<Owned> owned{{10, 1, -1, false, {}}, {10, 2, 0, false, {}}, {11, 3, 0, false, {}}};
     std::vector<Placed> placed{{10, 2, 0, 1, 0, 2}, {11, 3, 0, 0, 0, 0}};
     UserStockInteriorItemInfo stock(owned, placed);
-    ASSERT_NE(stock.Find(10), nullptr);
-    EXPECT_EQ(stock.Find(10)->owned.size(), 2u);
-    EXPECT_EQ(stock.Find(10)->Stock(), 1);
-    EXPECT_EQ(stock.Find(11)->Stock(), 0);
-    EXPECT_EQ(stock.Find(12), nullptr);
+    EXPECT_EQ(stock.GetItemCount(10), 2);
+    EXPECT_EQ(stock.GetNotPlaceItemCount(10), 1);
+    EXPECT_EQ(stock.GetNotPlaceItemCount(11), 0);
+    EXPECT_EQ(stock.GetItemCount(12), 0);
 }
 
 }  // namespace

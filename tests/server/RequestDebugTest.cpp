@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
@@ -12,7 +14,14 @@
 #include "engine/ui/UiFactory.h"
 #include "frame/debug/DebugInputDate.h"
 #include "server/debug/RequestDebug.h"
+#include "engine/text/DateTime.h"
+#include "engine/ui/Screen.h"
+#include "engine/scene/SceneManager.h"
+#include "frame/debug/DebugMenu.h"
+#include "frame/debug/DebugPanels.h"
+#include "support/DeviceZone.h"
 #include "support/EngineFixture.h"
+#include "support/game/GameFixture.h"
 
 namespace {
 
@@ -116,6 +125,90 @@ TEST_F(RequestDebugTest, PresentPanelFillsItsRequestAndSendsNothing)
     auto withDate = panel->Send();
     Frames(1);
     EXPECT_EQ(panel->RequestBody().expireAt, "2027-03-09");
+}
+
+namespace {
+
+// The menu as the persistent scene builds it, reached and used by touch.
+class RequestDebugOnTheHubTest : public tn_test::GameTest {
+protected:
+    void SetUp() override { Boot(false); }
+    template <typename T>
+    T* Find()
+    {
+        for (auto* scene : Eng().GetSceneManager().LoadedScenes())
+            if (auto* found = scene->FindComponent<T>(true)) return found;
+        return nullptr;
+    }
+    void Tap(engine::Vec2 at)
+    {
+        Eng().GetInput().QueueTap(at);
+        Frames(3);
+    }
+    void TapOn(const engine::SceneObject& object)
+    {
+        ASSERT_TRUE(object.IsActiveInHierarchy()) << object.Name();
+        auto at = object.GetComponent<engine::ui::RectTransform>()->WorldRect().Center();
+        ASSERT_EQ(engine::ui::RaycastTop(at), &object) << object.Name() << " is not where it is drawn";
+        Tap(at);
+    }
+    engine::SceneObject& Named(engine::SceneObject& root, const char* name) { return *root.FindDeep(name); }
+};
+
+}  // namespace
+
+TEST_F(RequestDebugOnTheHubTest, ItsPanelsFillAPresentShowTheLocalClockAndLeadToTheDebugMenu)
+{
+    tn_test::DeviceZone tokyo("JST-9");
+    auto* manager = Find<RequestDebugManager>();
+    ASSERT_NE(manager, nullptr);
+    auto& menu = *manager->debugMenuRoot;
+    auto& input = Eng().GetInput();
+    Frames(1);
+    input.QueueTouchDown(0, {60, static_cast<float>(engine::ui::Screen::Height()) - 60});  // on the trigger area
+    input.QueueTouchDown(1, {540, 960});
+    Eng().RunFor(1.2);
+    input.QueueTouchUp(0, {60, 60});
+    input.QueueTouchUp(1, {540, 960});
+    Frames(2);
+    ASSERT_TRUE(menu.IsActiveSelf());
+
+    // The present panel: a type, an expiry one day after the entry's first, sent.
+    TapOn(Named(menu, "PresentSend"));
+    auto* present = Find<PresentSendDebugController>();
+    ASSERT_TRUE(present->Owner()->IsActiveSelf());
+    auto* types = present->typeDropDown.Get();
+    ASSERT_EQ(types->Options().size(), 6u);
+    TapOn(*types->Owner());
+    ASSERT_TRUE(types->IsExpanded());
+    TapOn(*types->ListItems()[2]);
+    TapOn(*present->expireAtToggle->Owner());
+    EXPECT_TRUE(present->expireAtToggle->IsOn());
+    auto& day = *present->expireAtInput->Owner()->Find("日");
+    TapOn(*day.Find("Up"));
+    TapOn(*present->requestButton->Owner());
+    ASSERT_TRUE(RunUntil([&] { return log_.Contains(engine::LogLevel::Error, "ENABLE_SERVER_CONNECTIONが無効です。"); }, 10));
+    EXPECT_EQ(present->RequestBody().type, 2);
+    EXPECT_EQ(present->RequestBody().expireAt, "2026-01-02");
+
+    // The clock panel starts from the device's local time.
+    TapOn(*manager->backButton->Owner());
+    TapOn(Named(menu, "Time"));
+    auto* clock = Find<DebugTimeSetting>();
+    ASSERT_TRUE(clock->Owner()->IsActiveSelf());
+    auto shown = clock->owInputDate->GetDateTime();
+    ASSERT_TRUE(shown);
+    EXPECT_LT(std::abs(shown->SecondsSince(engine::DateTime::Now())), 120);
+    EXPECT_GT(std::abs(shown->SecondsSince(engine::DateTime::UtcNow())), 3600);  // not UTC
+    EXPECT_EQ(clock->getDateTimeResultText->GetText().rfind("取得時刻 = ", 0), 0u);
+
+    // The scene panel leads to the debug menu.
+    TapOn(*manager->backButton->Owner());
+    TapOn(Named(menu, "Scenes"));
+    TapOn(Named(menu, "DebugMenu"));
+    EXPECT_FALSE(menu.IsActiveSelf());
+    ASSERT_TRUE(RunUntil([&] { return Loader().CurrentGroupName() == "DebugMenu"; }));
+    EXPECT_NE(Find<DebugMenu>(), nullptr);
 }
 
 #endif

@@ -1,8 +1,9 @@
 // The songs' assets, under the keys the songs table names
 // ("Live/Score/live_001" and so on): the two charts of each song (the level
 // files tn-levelgen makes), a sound set with a tune whose beat follows the
-// charts' tempos, the sound sets the songs share, a cut-in video descriptor,
-// a jacket and the lyrics. All in the label "RemoteAssets".
+// charts' tempos, the sound sets the songs share, a cut-in video descriptor
+// and the lyrics, all in the label "RemoteAssets". (The jackets are shipped
+// placeholder pictures: content/sprites/live.txt.)
 
 #include <algorithm>
 #include <fstream>
@@ -111,8 +112,6 @@ bool AppendSongBundles(const fs::path& dir, std::vector<AssetBundle>& bundles, s
                            nlohmann::ordered_json{{"length", 8.0}, {"frameRate", 30}, {"width", 960}, {"height", 540},
                                                   {"prepareSeconds", 0.5}}
                                .dump(2)});
-        bundles.push_back({SongKey("Jacket", id), "sprite", remote, fmt::format("live_{:03}_jacket.png", id),
-                           MakePicture(256, 256, 255, 200, 40 + 40 * id)});
         bundles.push_back({SongKey("Lyrics", id), "text", remote,
                            fmt::format("live_{:03}_lyrics.txt", id), Lyrics(id)});
     }

@@ -120,6 +120,59 @@ bool AppendWaterfall(Maker& m)
     return true;
 }
 
+bool AppendEtiquette(Maker& m)
+{
+    bool ok = m.Sound("Training/TrainingEtiquette/Bgm", "training_etiquette_bgm.ogg",
+                      {.frequency = 392, .seconds = 22, .sampleRate = 22050, .clickInterval = 0.6}) &&
+              m.Effect("Training/Etiquette/FanServiceSuccess", "etiquette_fan_success.wav", 1046) &&
+              m.Effect("Training/Etiquette/FanServiceFailure", "etiquette_fan_failure.wav", 233, 0.3) &&
+              m.Effect("Training/Etiquette/BowSuccess", "etiquette_bow_success.wav", 784) &&
+              m.Effect("Training/Etiquette/BowFailure", "etiquette_bow_failure.wav", 207, 0.3) &&
+              m.Effect("Training/Etiquette/VisitorsWalk", "etiquette_walk.wav", 600, 0.08);
+    Json voices = CatVoices(m, {"fanServiceSuccess", "bowSuccess", "correspondenceFailure"}, ok);
+    if (!ok) return false;
+    m.Picture("Training/TrainingEtiquette/Background", "training_etiquette_background.png", 64, 114, 250, 238, 215);
+    m.Picture("Training/TrainingEtiquette/HowToPlay", "training_etiquette_howto.png", 64, 48, 255, 235, 200);
+    m.Data("TrainingEtiquette", "training_etiquette.json",
+           {{"miniGameCommonData", CommonData("TrainingEtiquette", "マナー教室", "ファンには上に、関係者には下にスワイプしてあいさつしよう！")},
+            {"fanServiceSuccess", SoundRef("Training/Etiquette/FanServiceSuccess")},
+            {"fanServiceFailure", SoundRef("Training/Etiquette/FanServiceFailure")},
+            {"bowSuccess", SoundRef("Training/Etiquette/BowSuccess")},
+            {"bowFailure", SoundRef("Training/Etiquette/BowFailure")},
+            {"visitorsWalk", SoundRef("Training/Etiquette/VisitorsWalk")},
+            {"voices", voices}});
+    for (const char* t : {"Training/Etiquette/FanGuy", "Training/Etiquette/FanGirl", "Training/Etiquette/PersonConcernedGuy",
+                          "Training/Etiquette/PersonConcernedGirl"})
+        m.Template(t);
+    return true;
+}
+
+bool AppendRopeJump(Maker& m)
+{
+    bool ok = m.Sound("Training/TrainingRopeJump/Bgm", "training_ropejump_bgm.ogg",
+                      {.frequency = 294, .seconds = 24, .sampleRate = 22050, .clickInterval = 60.0 / 130}) &&
+              m.Effect("Training/RopeJump/Jump", "ropejump_jump.wav", 660) &&
+              m.Effect("Training/RopeJump/Windnoise", "ropejump_wind.wav", 150, 0.15) &&
+              m.Effect("Training/RopeJump/Special", "ropejump_special.wav", 1320, 0.3) &&
+              m.Effect("Training/RopeJump/Success", "ropejump_success.wav", 990) &&
+              m.Effect("Training/RopeJump/Failure", "ropejump_failure.wav", 196, 0.3);
+    Json voices = CatVoices(m, {"jumpVoice", "jumpFailureVoice", "jumpPoseVoice"}, ok);
+    if (!ok) return false;
+    m.Picture("Training/TrainingRopeJump/Background", "training_ropejump_background.png", 64, 114, 220, 242, 220);
+    m.Picture("Training/TrainingRopeJump/HowToPlay", "training_ropejump_howto.png", 64, 48, 210, 250, 210);
+    m.Data("TrainingRopeJump", "training_ropejump.json",
+           {{"miniGameCommonData", CommonData("TrainingRopeJump", "なわとび", "なわが足もとに来る少し前にタップしてジャンプ！")},
+            {"jumpSound", SoundRef("Training/RopeJump/Jump")},
+            {"windnoiseSound", SoundRef("Training/RopeJump/Windnoise")},
+            {"rotationSound", SoundRef("")},
+            {"specialDirectingSound", SoundRef("Training/RopeJump/Special")},
+            {"jumpSuccess", SoundRef("Training/RopeJump/Success")},
+            {"jumpFailure", SoundRef("Training/RopeJump/Failure")},
+            {"electricitySound", SoundRef("")},
+            {"voices", voices}});
+    return true;
+}
+
 }  // namespace
 
 bool AppendTrainingBundles(const fs::path& dir, std::vector<AssetBundle>& bundles, std::string& error)
@@ -227,7 +280,7 @@ bool AppendTrainingBundles(const fs::path& dir, std::vector<AssetBundle>& bundle
             {"pauseFailureSE", SoundRef("Training/Dance/Failure")},
             {"catAddedSE", SoundRef("Training/Dance/CatAdded")},
             {"voices", voices}});
-    if (!AppendWaterfall(m)) return false;
+    if (!AppendWaterfall(m) || !AppendEtiquette(m) || !AppendRopeJump(m)) return false;
     (void)kMeGame;
     return true;
 }

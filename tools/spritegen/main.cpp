@@ -10,6 +10,7 @@
 //   Common/Button     320 110 round blank  ... "blank": no name written on it (for
 //                                          pictures under a text of their own)
 //   @table mst_packs.json asset 256 256 prefix=ThumbnailPack/ circle
+//   @table mst_item_interiors.json asset 200 200 where=type:2,4 ... only the rows whose field type is 2 or 4
 //                                          one sprite per row of a master table:
 //                                          the key is prefix + the row's field
 //
@@ -222,13 +223,31 @@ bool ReadList(const fs::path& file, const fs::path& masterDir, std::map<std::str
         size_t sizeAt = 1;
         if (w[0] == "@table") {
             if (w.size() < 5) return Fail(origin + ": @table FILE FIELD WIDTH HEIGHT [prefix=P] [shape]");
-            std::string prefix;
+            std::string prefix, whereField;
+            std::vector<std::string> whereValues;
             std::ifstream table(masterDir / w[1]);
             nlohmann::json rows = nlohmann::json::parse(table, nullptr, false);
             if (!rows.is_array()) return Fail(origin + ": " + w[1] + " is not a table of rows");
-            for (size_t i = 5; i < w.size(); ++i)
+            for (size_t i = 5; i < w.size(); ++i) {
                 if (w[i].rfind("prefix=", 0) == 0) prefix = w[i].substr(7);
+                if (w[i].rfind("where=", 0) == 0) {
+                    std::string cond = w[i].substr(6);
+                    auto colon = cond.find(':');
+                    if (colon == std::string::npos) return Fail(origin + ": where=FIELD:VALUE[,VALUE...]");
+                    whereField = cond.substr(0, colon);
+                    std::istringstream values(cond.substr(colon + 1));
+                    for (std::string v; std::getline(values, v, ',');) whereValues.push_back(v);
+                }
+            }
+            auto selected = [&](const nlohmann::json& row) {
+                if (whereField.empty()) return true;
+                auto f = row.find(whereField);
+                if (f == row.end()) return false;
+                std::string text = f->is_string() ? f->get<std::string>() : f->dump();
+                return std::find(whereValues.begin(), whereValues.end(), text) != whereValues.end();
+            };
             for (const auto& row : rows) {
+                if (!selected(row)) continue;
                 auto it = row.find(w[2]);
                 if (it == row.end() || !it->is_string()) return Fail(origin + ": a row of " + w[1] + " has no text field " + w[2]);
                 if (!it->get<std::string>().empty()) keys.push_back(prefix + it->get<std::string>());
@@ -241,7 +260,7 @@ bool ReadList(const fs::path& file, const fs::path& masterDir, std::map<std::str
         if (w.size() < sizeAt + 2 || !number_of(w[sizeAt], spec.width) || !number_of(w[sizeAt + 1], spec.height))
             return Fail(origin + ": a width and a height (1 to 4096) must follow");
         for (size_t i = sizeAt + 2; i < w.size(); ++i) {
-            if (w[i].rfind("prefix=", 0) == 0) continue;
+            if (w[i].rfind("prefix=", 0) == 0 || w[i].rfind("where=", 0) == 0) continue;
             if (w[i] == "blank") {
                 spec.blank = true;
                 continue;

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/ui/Graphic.h"
 
 namespace engine::media {
 
@@ -48,6 +49,26 @@ std::shared_ptr<const VideoClip> VideoClip::Parse(std::string_view json, std::st
 }
 
 int64_t VideoClip::FrameCount() const { return static_cast<int64_t>(std::ceil(facts_.length * facts_.frameRate)); }
+
+Color VideoPlayer::FrameColor(int64_t frame, int64_t frameCount)
+{
+    // Round the colour wheel once over the clip.
+    const float h = frameCount > 0 ? static_cast<float>(frame % frameCount) / static_cast<float>(frameCount) : 0.0f;
+    auto channel = [h](float offset) {
+        const float x = std::fmod(h + offset, 1.0f) * 6.0f;
+        return 0.35f + 0.6f * std::clamp(std::min(x, 4.0f - x), 0.0f, 1.0f);
+    };
+    return {channel(0), channel(1.0f / 3), channel(2.0f / 3), 1};
+}
+
+void VideoPlayer::ShowFrame()
+{
+    auto* image = targetImage.Get();
+    if (!image) return;
+    const bool shown = clip_ && prepared_;
+    image->SetEnabled(shown);
+    if (shown) image->SetColor(FrameColor(Frame(), clip_->FrameCount()));
+}
 
 void VideoPlayer::SetClip(VideoClipPtr clip)
 {
@@ -128,6 +149,7 @@ int64_t VideoPlayer::Frame() const
 
 void VideoPlayer::Update()
 {
+    ShowFrame();
     auto* engine = Engine::Current();
     if (!engine || !clip_) return;
     const engine::Time& t = engine->GetTime();

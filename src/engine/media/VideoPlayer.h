@@ -19,6 +19,10 @@
 // mode (it stands still at time scale 0) or the unscaled one in
 // UnscaledGameTime mode. At the end the player raises LoopPointReached and
 // starts over when looping, else stays paused on the last frame.
+//
+// Picture: with a target image set, the player shows its current frame there
+// as a placeholder picture (a colour that moves with the frame), and hides
+// the image while it has nothing prepared to show.
 
 #include <cstdint>
 #include <memory>
@@ -28,6 +32,12 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace engine::ui {
+class Image;
+}
 
 namespace engine::media {
 
@@ -102,6 +112,11 @@ public:
     int64_t Frame() const;
     double Length() const { return clip_ ? clip_->Length() : 0; }
 
+    /* PICTURE */
+    Ref<ui::Image> targetImage;
+    // The colour the frame is shown in on the target image.
+    static Color FrameColor(int64_t frame, int64_t frameCount);
+
     /* EVENTS */
     Event<> PrepareCompleted;
     Event<> Started;
@@ -112,6 +127,7 @@ protected:
 
 private:
     void BeginPlaying();
+    void ShowFrame();
 
     VideoClipPtr clip_;
     VideoTimeUpdateMode mode_ = VideoTimeUpdateMode::GameTime;

@@ -13,8 +13,8 @@
 //   r->SetSharedMaterial(engine::render::Material::Make("Wood", {0.6f, 0.4f, 0.2f, 1}));
 //   r->GetMaterial()->mainTexture = sprite;   // this renderer only
 //
-// The renderer draws, in each material's colour with its main texture on
-// every face, the meshes of enabled renderers of active objects.
+// The renderer draws the boxes of enabled renderers of active objects in the
+// colour and main texture of material 0 (Renderer.cpp).
 
 #include <memory>
 #include <string>

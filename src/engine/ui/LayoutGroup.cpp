@@ -7,7 +7,7 @@
 
 namespace engine::ui {
 
-void HorizontalLayoutGroup::Arrange()
+void LayoutGroup::Arrange()
 {
     auto* owner = Owner();
     if (!owner) return;
@@ -16,15 +16,25 @@ void HorizontalLayoutGroup::Arrange()
         if (child->IsActiveSelf() && !child->IsDestroying())
             if (auto* r = child->GetComponent<RectTransform>()) shown.push_back(r);
     if (shown.empty()) return;
+    const bool horizontal = axis_ == Axis::Horizontal;
+    auto length = [&](const RectTransform* r) { return horizontal ? r->SizeDelta().x : r->SizeDelta().y; };
     float total = spacing_ * static_cast<float>(shown.size() - 1);
-    for (auto* r : shown) total += r->SizeDelta().x;
-    float x = -total / 2;
+    for (auto* r : shown) total += length(r);
+    // From the left end rightwards, or from the top end downwards.
+    float at = horizontal ? -total / 2 : total / 2;
     for (auto* r : shown) {
-        float w = r->SizeDelta().x;
-        r->SetAnchors({0.5f, r->AnchorMin().y}, {0.5f, r->AnchorMax().y});
-        r->SetPivot({0.5f, r->Pivot().y});
-        r->SetAnchoredPosition({x + w / 2, r->AnchoredPosition().y});
-        x += w + spacing_;
+        const float size = length(r);
+        if (horizontal) {
+            r->SetAnchors({0.5f, r->AnchorMin().y}, {0.5f, r->AnchorMax().y});
+            r->SetPivot({0.5f, r->Pivot().y});
+            r->SetAnchoredPosition({at + size / 2, r->AnchoredPosition().y});
+            at += size + spacing_;
+        } else {
+            r->SetAnchors({r->AnchorMin().x, 0.5f}, {r->AnchorMax().x, 0.5f});
+            r->SetPivot({r->Pivot().x, 0.5f});
+            r->SetAnchoredPosition({r->AnchoredPosition().x, at - size / 2});
+            at -= size + spacing_;
+        }
     }
 }
 

@@ -13,7 +13,7 @@
 
 void DebugTimeSetting::Start()
 {
-    if (auto* date = owInputDate.Get()) date->SetDateTime(engine::DateTime::UtcNow());
+    if (auto* date = owInputDate.Get()) date->SetDateTime(engine::DateTime::Now());  // the device's local time
     if (auto* span = additiveInputTimeSpan.Get()) span->SetTimeSpan(std::chrono::seconds(0));
 }
 

@@ -11,6 +11,7 @@
 #include "engine/ui/UiFactory.h"
 #include "frame/debug/DebugMenu.h"
 #include "frame/debug/DebugPanels.h"
+#include "frame/debug/DebugWidgets.h"
 
 namespace Frame {
 
@@ -19,13 +20,13 @@ void RegisterDebugScenes(engine::SceneManager& scenes)
     auto& templates = engine::assets::ObjectTemplates::Shared();
     if (!templates.Contains(kDebugMenuButtonTemplate))
         templates.Register(kDebugMenuButtonTemplate, [](engine::SceneObject& root) {
-            auto* button = engine::ui::CreateButton(root, "DebugButton");
-            button->GetComponent<engine::ui::RectTransform>()->SetSizeDelta({600, 120});
-            engine::ui::CreateText(*button->Owner(), "Label");
+            root.AddComponent<engine::ui::RectTransform>()->SetSizeDelta({700, 120});
+            DebugWidgets::Button(root, "DebugButton", "", {700, 120});
         });
     scenes.Register(kDebugMenuScenePath, [](engine::Scene& scene) {
         auto* canvas = engine::ui::CreateRootCanvas(scene, "DebugMenuCanvas", 0);
         auto* root = engine::ui::CreateStretchedUiObject(*canvas->Owner(), "Buttons");
+        root->Owner()->AddComponent<engine::ui::VerticalLayoutGroup>()->SetSpacing(30);
         auto* menu = scene.CreateObject("DebugMenu")->AddComponent<DebugMenu>();
         menu->buttonTemplate = kDebugMenuButtonTemplate;
         menu->buttonRoot = engine::Ref<engine::SceneObject>(root->Owner());

@@ -17,6 +17,9 @@
 #include "engine/ui/Selectable.h"
 #include "frame/Common.h"
 #include "frame/debug/DebugInputDate.h"
+#include "frame/debug/DebugPanels.h"
+#include "frame/debug/DebugWidgets.h"
+#include "engine/ui/LayoutGroup.h"
 
 /* ---------------------------------------------------------------- menu */
 
@@ -155,6 +158,85 @@ void PresentSendDebugController::OnDestroy()
 
 /* ---------------------------------------------------------------- the menu on the persistent scene */
 
+namespace {
+
+// A stretched panel whose controls stand in a column.
+engine::SceneObject* Column(engine::SceneObject& parent, const char* name, float spacing)
+{
+    auto* panel = engine::ui::CreateStretchedUiObject(parent, name)->Owner();
+    panel->AddComponent<engine::ui::VerticalLayoutGroup>()->SetSpacing(spacing);
+    return panel;
+}
+
+// A row of two buttons.
+std::pair<engine::ui::Button*, engine::ui::Button*> ButtonRow(engine::SceneObject& parent, const char* name,
+                                                              const char* left, const char* right)
+{
+    auto* row = engine::ui::CreateUiObject(parent, name);
+    row->SetSizeDelta({900, 100});
+    row->Owner()->AddComponent<engine::ui::HorizontalLayoutGroup>()->SetSpacing(40);
+    return {DebugWidgets::Button(*row->Owner(), left, left, {400, 100}),
+            DebugWidgets::Button(*row->Owner(), right, right, {400, 100})};
+}
+
+using Type = DebugInputDatePart::DateType;
+
+void BuildPresentPanel(engine::SceneObject& content)
+{
+    auto* panelObject = Column(content, "PresentSendPanel", 10);
+    auto* panel = panelObject->AddComponent<PresentSendDebugController>();
+    using DebugWidgets::Label;
+    Label(*panelObject, "TypeLabel", "種類");
+    // In the order of the present types' codes.
+    panel->typeDropDown = engine::Ref<engine::ui::Dropdown>(DebugWidgets::Choice(
+        *panelObject, "Type", {"コイン", "ギフト", "インテリア", "スタンプ", "フレーム", "チケット"}));
+    auto field = [&](const char* name, const char* caption) {
+        Label(*panelObject, std::string(name) + "Label", caption);
+        return engine::Ref<engine::ui::InputField>(DebugWidgets::Field(*panelObject, name));
+    };
+    panel->presentIdInput = field("PresentId", "プレゼントID");
+    panel->numInput = field("Num", "個数");
+    panel->messageIdInput = field("MessageId", "メッセージID");
+    panel->expireAtToggle = engine::Ref<engine::ui::Toggle>(DebugWidgets::Toggle(*panelObject, "ExpireAtToggle", "期限あり"));
+    panel->expireAtInput =
+        engine::Ref<DebugInputDate>(DebugWidgets::DateEntry(*panelObject, "ExpireAt", {Type::Year, Type::Month, Type::Day}));
+    panel->requestButton = engine::Ref<engine::ui::Button>(DebugWidgets::Button(*panelObject, "Request", "送信"));
+}
+
+void BuildTimePanel(engine::SceneObject& content)
+{
+    auto* panelObject = Column(content, "TimePanel", 10);
+    auto* panel = panelObject->AddComponent<DebugTimeSetting>();
+    panel->getDateTimeResultText =
+        engine::Ref<engine::ui::Text>(DebugWidgets::Label(*panelObject, "Result", "", {960, 60}));
+    panel->owEnabledToggle = engine::Ref<engine::ui::Toggle>(DebugWidgets::Toggle(*panelObject, "Override", "時刻を指定"));
+    panel->owInputDate = engine::Ref<DebugInputDate>(DebugWidgets::DateEntry(
+        *panelObject, "OverrideDate", {Type::Year, Type::Month, Type::Day, Type::Hour, Type::Minute, Type::Second}));
+    auto [owReset, owApply] = ButtonRow(*panelObject, "OverrideButtons", "リセット", "適用");
+    panel->owResetButton = engine::Ref<engine::ui::Button>(owReset);
+    panel->owApplyButton = engine::Ref<engine::ui::Button>(owApply);
+    panel->additiveEnabledToggle = engine::Ref<engine::ui::Toggle>(DebugWidgets::Toggle(*panelObject, "Additive", "時刻を進める"));
+    panel->additiveInputTimeSpan = engine::Ref<DebugInputDate>(
+        DebugWidgets::DateEntry(*panelObject, "AdditiveSpan", {Type::Day, Type::Hour, Type::Minute, Type::Second}));
+    auto [addReset, addApply] = ButtonRow(*panelObject, "AdditiveButtons", "リセット", "適用");
+    panel->additiveResetButton = engine::Ref<engine::ui::Button>(addReset);
+    panel->additiveApplyButton = engine::Ref<engine::ui::Button>(addApply);
+}
+
+// The way to the debug screens: the debug menu's scene group.
+void BuildScenePanel(engine::SceneObject& content, engine::Ref<engine::SceneObject> menu)
+{
+    auto* panelObject = Column(content, "ScenePanel", 30);
+    auto* open = DebugWidgets::Button(*panelObject, "DebugMenu", "デバッグメニュー");
+    open->OnClick().Add([menu] {
+        if (auto* m = menu.Get()) m->SetActive(false);
+        // The debug menu does not fade in: the change does not fade out either.
+        Common::LoadScene(RequestDebugManager::kDebugMenuGroup, false, true);
+    });
+}
+
+}  // namespace
+
 void BuildRequestDebugMenu(engine::Scene& scene)
 {
     auto* canvas = engine::ui::CreateRootCanvas(scene, "RequestDebug", 2000);  // above the top layer
@@ -164,32 +246,28 @@ void BuildRequestDebugMenu(engine::Scene& scene)
     trigger->SetPivot({0, 1});
     trigger->SetSizeDelta({200, 200});
     auto* menu = engine::ui::CreateStretchedUiObject(*root, "DebugMenuRoot")->Owner();
-    menu->AddComponent<engine::ui::Image>();
-    auto* select = engine::ui::CreateStretchedUiObject(*menu, "ContentSelect")->Owner();
-    auto* presentButton = engine::ui::CreateButton(*select, "PresentSend");
-    engine::ui::CreateText(*presentButton->Owner(), "Label", "プレゼント送信");
-    auto* content = engine::ui::CreateStretchedUiObject(*menu, "Content")->Owner();
-    auto* panelObject = engine::ui::CreateStretchedUiObject(*content, "PresentSendPanel")->Owner();
-    auto* panel = panelObject->AddComponent<PresentSendDebugController>();
-    auto field = [&](const char* name, float y) {
-        auto* rect = engine::ui::CreateUiObject(*panelObject, name);
-        rect->SetAnchoredPosition({0, y});
-        rect->SetSizeDelta({600, 100});
-        return engine::Ref<engine::ui::InputField>(rect->Owner()->AddComponent<engine::ui::InputField>());
+    menu->AddComponent<engine::ui::Image>()->SetColor({0, 0, 0, 0.85f});
+    auto corner = [&](const char* name, const char* caption, float x) {
+        auto* button = DebugWidgets::Button(*menu, name, caption, {240, 100});
+        auto* rect = button->GetComponent<engine::ui::RectTransform>();
+        rect->SetAnchors({x, 1}, {x, 1});
+        rect->SetAnchoredPosition({x > 0.5f ? -150.0f : 150.0f, -90});
+        return engine::Ref<engine::ui::Button>(button);
     };
-    panel->typeDropDown = engine::Ref<engine::ui::Dropdown>(
-        engine::ui::CreateUiObject(*panelObject, "Type")->Owner()->AddComponent<engine::ui::Dropdown>());
-    panel->presentIdInput = field("PresentId", 300);
-    panel->numInput = field("Num", 150);
-    panel->messageIdInput = field("MessageId", 0);
-    panel->expireAtToggle = engine::Ref<engine::ui::Toggle>(
-        engine::ui::CreateUiObject(*panelObject, "ExpireAtToggle")->Owner()->AddComponent<engine::ui::Toggle>());
-    panel->requestButton = engine::Ref<engine::ui::Button>(engine::ui::CreateButton(*panelObject, "Request"));
+    // One button a panel, in the panels' order.
+    auto* select = Column(*menu, "ContentSelect", 30);
+    DebugWidgets::Button(*select, "PresentSend", "プレゼント送信");
+    DebugWidgets::Button(*select, "Time", "時刻");
+    DebugWidgets::Button(*select, "Scenes", "画面");
+    auto* content = engine::ui::CreateStretchedUiObject(*menu, "Content")->Owner();
+    BuildPresentPanel(*content);
+    BuildTimePanel(*content);
+    BuildScenePanel(*content, engine::Ref<engine::SceneObject>(menu));
     auto* manager = root->AddComponent<RequestDebugManager>();
     manager->showInputRect = engine::Ref<engine::ui::RectTransform>(trigger);
     manager->debugMenuRoot = engine::Ref<engine::SceneObject>(menu);
     manager->contentSelectRoot = engine::Ref<engine::SceneObject>(select);
     manager->contentRoot = engine::Ref<engine::SceneObject>(content);
-    manager->closeButton = engine::Ref<engine::ui::Button>(engine::ui::CreateButton(*menu, "Close"));
-    manager->backButton = engine::Ref<engine::ui::Button>(engine::ui::CreateButton(*menu, "Back"));
+    manager->closeButton = corner("Close", "閉じる", 1);
+    manager->backButton = corner("Back", "戻る", 0);
 }

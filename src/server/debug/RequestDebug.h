@@ -28,6 +28,8 @@ class Scene;
 class RequestDebugManager : public engine::Component {
 public:
     static constexpr float pushTime = 1.0f;
+    // The scene group of the debug screens, opened from the menu's scene panel.
+    static constexpr const char* kDebugMenuGroup = "DebugMenu";
 
     /* SET BY THE SCENE */
     engine::Ref<engine::ui::Button> closeButton;
@@ -74,7 +76,7 @@ private:
     TN::Network::PresentSendRequestBody requestBody_;
 };
 
-// The hidden menu with its present panel, on the persistent scene: a trigger
-// area at the top-left corner, a list of one button, the panel, and the back
-// and close buttons.
+// The hidden menu on the persistent scene: a trigger area at the top-left
+// corner, the list of its panels (the present send, the clock with its date
+// entries, the way to the debug menu's scenes), and the back and close buttons.
 void BuildRequestDebugMenu(engine::Scene& scene);

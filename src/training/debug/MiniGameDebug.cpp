@@ -12,6 +12,8 @@
 #include "training/MiniGameManager.h"
 #include "training/MiniGameUI.h"
 #include "training/dance/DanceGame.h"
+#include "training/etiquette/EtiquetteGame.h"
+#include "training/ropejump/RopeJumpGame.h"
 #include "training/waterfall/WaterfallGame.h"
 #include "training/waterfall/WaterfallScene.h"
 
@@ -211,4 +213,161 @@ void WaterfallDebug::SetAutoInputPos()
         const auto& rect = lanes->LaneRange()[static_cast<size_t>(lane)];
         presses[static_cast<size_t>(i)].pos = {rect.x, rect.y, 0};
     }
+}
+
+/* ------------------------------------------------------------ etiquette */
+
+void EtiquetteDebug::Start()
+{
+    if (auto* object = FindObject("EtiquetteGame")) {
+        etiquetteGame = engine::Ref<EtiquetteGame>(object->GetComponent<EtiquetteGame>());
+        miniGameManager = engine::Ref<MiniGameManager>(object->GetComponent<MiniGameManager>());
+    }
+    if (auto* object = FindObject("MiniGameUI")) miniGameUI = engine::Ref<MiniGameUI>(object->GetComponent<MiniGameUI>());
+    engine::Ref<EtiquetteDebug> self(this);
+    if (auto* panel = miniGameDebug.Get()) {
+        panel->miniGameManager = miniGameManager;
+        panel->OnPressStartButton.Add([self] {
+            if (auto* d = self.Get()) d->StartGameDebug();
+        });
+        panel->OnPressFinishButton.Add([self] {
+            if (auto* d = self.Get(); d && d->etiquetteGame) d->etiquetteGame->GameFinish();
+        });
+        if (auto* toggle = panel->AutoToggle())
+            toggle->OnValueChanged().Add([self](bool on) {
+                if (auto* d = self.Get()) d->OnClickAtuoToggle(on);
+            });
+    }
+    if (auto* manager = miniGameManager.Get()) {
+        manager->Initialized.Add([self] {
+            if (auto* d = self.Get()) d->Initialize();
+        });
+        if (manager->GetMaxNoteCount() > 0) Initialize();
+    }
+}
+
+void EtiquetteDebug::Update()
+{
+    auto* manager = miniGameManager.Get();
+    if (!manager) return;
+    if (manager->GetStatus() == GeneralDefine::MiniGameStatus::Playing) firstSet_ = false;
+    if (manager->GetStatus() != GeneralDefine::MiniGameStatus::Finish) return;
+    if (!firstSet_ && etiquetteGame) {
+        etiquetteGame->FirstSetting();
+        firstSet_ = true;
+    }
+    if (isGameLoop) StartGameDebug();
+}
+
+void EtiquetteDebug::StartGameDebug()
+{
+    auto* game = etiquetteGame.Get();
+    if (!game) return;
+    game->Initialize();
+    if (auto* ui = miniGameUI.Get())
+        if (auto* telop = ui->MiniGameUITelopPart()) telop->DebugStartAnimation();
+    game->Spawn(game->StartGame(0));
+}
+
+void EtiquetteDebug::OnClickAtuoToggle(bool isOn)
+{
+    auto* input = autoInput.Get();
+    if (!input) return;
+    if (isOn && !swipeListener_) {
+        engine::Ref<EtiquetteDebug> self(this);
+        swipeListener_ = input->swipedAuto.Add([self](float angle) {
+            if (auto* d = self.Get()) d->OnSwipe(angle);
+        });
+    } else if (!isOn && swipeListener_) {
+        input->swipedAuto.Remove(swipeListener_);
+        swipeListener_ = 0;
+    }
+}
+
+void EtiquetteDebug::Initialize()
+{
+    auto* input = autoInput.Get();
+    auto* manager = miniGameManager.Get();
+    if (!input || !manager) return;
+    input->Initialize(manager->LevelData(), &manager->NotesTime(), manager->GetGameTime());
+    input->ResetData();
+    auto& swipes = input->SwipeArgument();
+    for (int i = 0; i < static_cast<int>(swipes.size()); ++i) swipes[static_cast<size_t>(i)].angle = manager->GetCurrentNoteAngle(i);
+}
+
+void EtiquetteDebug::OnSwipe(float angle)
+{
+    auto* game = etiquetteGame.Get();
+    if (!game) return;
+    game->OnSwiped(angle);
+    game->SetInputStop(false);
+}
+
+/* ------------------------------------------------------------ rope jump */
+
+void LargeRopeDebug::Start()
+{
+    if (auto* object = FindObject("MiniGameManager"))
+        miniGameManager = engine::Ref<MiniGameManager>(object->GetComponent<MiniGameManager>());
+    if (auto* object = FindObject("MainGame")) game = engine::Ref<LargeRopeJumpGame>(object->GetComponent<LargeRopeJumpGame>());
+    if (auto* object = FindObject("MiniGameUI")) miniGameUI = engine::Ref<MiniGameUI>(object->GetComponent<MiniGameUI>());
+    engine::Ref<LargeRopeDebug> self(this);
+    if (auto* panel = miniGameDebug.Get()) {
+        panel->miniGameManager = miniGameManager;
+        panel->OnPressStartButton.Add([self] {
+            if (auto* d = self.Get()) d->StartGameDebug();
+        });
+        panel->OnPressFinishButton.Add([self] {
+            if (auto* d = self.Get(); d && d->game) d->game->GameFinish();
+        });
+        if (auto* toggle = panel->AutoToggle())
+            toggle->OnValueChanged().Add([self](bool on) {
+                if (auto* d = self.Get()) d->OnClickAtuoToggle(on);
+            });
+    }
+    if (auto* manager = miniGameManager.Get()) {
+        manager->Initialized.Add([self] {
+            if (auto* d = self.Get()) d->Initialize();
+        });
+        if (manager->GetMaxNoteCount() > 0) Initialize();
+    }
+}
+
+void LargeRopeDebug::Update()
+{
+    auto* manager = miniGameManager.Get();
+    if (!manager || !game) return;
+    if (isAutoJump && manager->GetStatus() == GeneralDefine::MiniGameStatus::Playing) game->MoveJump();
+    if (isGameLoop && manager->GetStatus() == GeneralDefine::MiniGameStatus::Finish) StartGameDebug();
+}
+
+void LargeRopeDebug::StartGameDebug()
+{
+    if (auto* ui = miniGameUI.Get())
+        if (auto* telop = ui->MiniGameUITelopPart()) telop->DebugStartAnimation();
+    if (auto* g = game.Get()) g->Spawn(g->StartGame(0));
+}
+
+void LargeRopeDebug::OnClickAtuoToggle(bool isOn)
+{
+    auto* input = autoInput.Get();
+    if (!input) return;
+    if (isOn && !pressListener_) {
+        engine::Ref<LargeRopeDebug> self(this);
+        pressListener_ = input->InputedAuto.Add([self](int finger, double time, engine::Vec3 pos) {
+            if (auto* d = self.Get(); d && d->game) d->game->OnPressed(finger, time, pos);
+        });
+    } else if (!isOn && pressListener_) {
+        input->InputedAuto.Remove(pressListener_);
+        pressListener_ = 0;
+    }
+}
+
+void LargeRopeDebug::Initialize()
+{
+    auto* input = autoInput.Get();
+    auto* manager = miniGameManager.Get();
+    if (!input || !manager) return;
+    input->Initialize(manager->LevelData(), &manager->NotesTime(), manager->GetGameTime());
+    input->ResetData();
 }

@@ -18,6 +18,8 @@ class MiniGameUI;
 class MiniGameAutoInput;
 class DanceGame;
 class WaterfallTrainingGame;
+class EtiquetteGame;
+class LargeRopeJumpGame;
 class WaterfallTrainingScene;
 
 class MiniGameDebug : public engine::Component {
@@ -77,6 +79,52 @@ protected:
 private:
     engine::Ref<WaterfallTrainingGame> waterfallGame;
     engine::Ref<WaterfallTrainingScene> waterfallTrainingScene;
+    engine::Ref<MiniGameManager> miniGameManager;
+    engine::Ref<MiniGameUI> miniGameUI;
+    int pressListener_ = 0;
+};
+
+class EtiquetteDebug : public engine::Component {
+public:
+    bool isGameLoop = false;
+    engine::Ref<MiniGameDebug> miniGameDebug;
+    engine::Ref<MiniGameAutoInput> autoInput;
+
+    void StartGameDebug();
+    void OnClickAtuoToggle(bool isOn);
+    void Initialize();
+    // The game's swipe, then the finger counts as lifted.
+    void OnSwipe(float angle);
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    engine::Ref<EtiquetteGame> etiquetteGame;
+    engine::Ref<MiniGameManager> miniGameManager;
+    engine::Ref<MiniGameUI> miniGameUI;
+    int swipeListener_ = 0;
+    bool firstSet_ = false;
+};
+
+class LargeRopeDebug : public engine::Component {
+public:
+    bool isAutoJump = false;  // jump on every frame while playing
+    bool isGameLoop = false;
+    engine::Ref<MiniGameDebug> miniGameDebug;
+    engine::Ref<MiniGameAutoInput> autoInput;
+
+    void StartGameDebug();
+    void OnClickAtuoToggle(bool isOn);
+    void Initialize();
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    engine::Ref<LargeRopeJumpGame> game;
     engine::Ref<MiniGameManager> miniGameManager;
     engine::Ref<MiniGameUI> miniGameUI;
     int pressListener_ = 0;

@@ -39,7 +39,8 @@ void FallingObject::Initialize(float time, int lane, float beat, engine::Vec3 la
     isIdle = true;
     onceJudgeNoteTiminng = false;
     Owner()->SetActive(true);
-    Owner()->GetTransform().localPosition = lanePosition;
+    if (auto* rect = GetComponent<engine::ui::RectTransform>()) rect->SetAnchoredPosition({lanePosition.x, lanePosition.y});
+    else Owner()->GetTransform().localPosition = lanePosition;
     PlayWaitFallAnimation();
 }
 
@@ -335,7 +336,10 @@ void WaterfallTrainingGame::CreateNote(int lane, float noteTime, int beatNumber)
     if (!falling) return;
     engine::Vec3 at{};
     if (lane >= 0 && lane < 5)
-        if (auto* mark = lanePositions[static_cast<size_t>(lane)].Get()) at = mark->GetTransform().localPosition;
+        if (auto* mark = lanePositions[static_cast<size_t>(lane)].Get()) {
+            at = mark->GetTransform().localPosition;
+            if (auto* rect = mark->GetComponent<engine::ui::RectTransform>()) at = {rect->AnchoredPosition().x, rect->AnchoredPosition().y, 0};
+        }
     falling->Initialize(noteTime, lane, currentBeatTime, at);
     idleNoteList.emplace_back(falling);
 }

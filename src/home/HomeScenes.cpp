@@ -1,0 +1,723 @@
+#include "home/HomeScenes.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/assets/ObjectTemplates.h"
+#include "engine/core/SceneObject.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/WebView.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/PointerEventTrigger.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiFactory.h"
+#include "frame/Common.h"
+#include "frame/NoticeDialog.h"
+#include "frame/SceneTransition.h"
+#include "frame/TutorialWindow.h"
+#include "home/HashTagGroup.h"
+#include "home/Home.h"
+#include "home/HomeUIController.h"
+#include "home/InteriorAssets.h"
+#include "home/InteriorCameraController.h"
+#include "home/InteriorCatManager.h"
+#include "home/InteriorCreator.h"
+#include "home/InteriorEditCells.h"
+#include "home/InteriorRoomRangeDefines.h"
+#include "home/InteriorUIController.h"
+#include "home/InteriorWindows.h"
+#include "live/NewLiveDialog.h"
+#include "shop/FanrankUpDialog.h"
+#include "shop/FollowerUIController.h"
+#include "story/MiravoTimeUIController.h"
+#include "ui/audio/CommonSoundFiles.h"
+#include "ui/audio/SoundAssets.h"
+
+namespace HomeScenes {
+namespace {
+
+using engine::Ref;
+using engine::SceneObject;
+using engine::Vec2;
+using engine::Vec3;
+using engine::ui::RectTransform;
+
+constexpr int kHomeCanvasOrder = 1;      // over the room, under the menu frame's dialogs
+constexpr int kInteriorCanvasOrder = 2;  // the edit screen
+
+const engine::Color kPanel{0.98f, 0.95f, 0.9f, 0.92f};
+const engine::Color kInk{0.3f, 0.22f, 0.2f, 1};
+const engine::Color kAccent{0.95f, 0.55f, 0.6f, 1};
+
+/* ------------------------------------------------------------ UI shorthands */
+
+// A rectangle under `parent`: anchored at `anchor` of the parent, its pivot at
+// the same fraction of itself, `offset` from there.
+RectTransform* Place(RectTransform* rect, Vec2 anchor, Vec2 offset, Vec2 size)
+{
+    rect->SetAnchors(anchor, anchor);
+    rect->SetPivot(anchor);
+    rect->SetAnchoredPosition(offset);
+    rect->SetSizeDelta(size);
+    return rect;
+}
+
+RectTransform* Box(SceneObject& parent, const char* name, Vec2 anchor, Vec2 offset, Vec2 size)
+{
+    return Place(engine::ui::CreateUiObject(parent, name), anchor, offset, size);
+}
+
+engine::ui::Image* Picture(SceneObject& parent, const char* name, std::string_view key, Vec2 anchor, Vec2 offset,
+                           Vec2 size, engine::Color color = engine::Color::White())
+{
+    auto* image = engine::ui::CreateImage(parent, name);
+    Place(image->GetRectTransform(), anchor, offset, size);
+    image->SetSprite(Interior::RoomSprite(key, size));
+    image->SetColor(color);
+    return image;
+}
+
+engine::ui::Text* Label(SceneObject& parent, const char* name, std::string text, int fontSize, Vec2 anchor,
+                        Vec2 offset, Vec2 size, engine::Color color = kInk)
+{
+    auto* t = engine::ui::CreateText(parent, name, std::move(text));
+    Place(t->GetRectTransform(), anchor, offset, size);
+    t->SetFontSize(fontSize);
+    t->SetColor(color);
+    t->SetAlignment(engine::ui::Text::Anchor::MiddleCenter);
+    return t;
+}
+
+engine::ui::Button* Press(SceneObject& parent, const char* name, std::string_view key, std::string caption,
+                          Vec2 anchor, Vec2 offset, Vec2 size)
+{
+    auto* button = engine::ui::CreateButton(parent, name);
+    Place(button->GetComponent<RectTransform>(), anchor, offset, size);
+    if (auto* image = dynamic_cast<engine::ui::Image*>(button->TargetGraphic()))
+        image->SetSprite(Interior::RoomSprite(key, size));
+    if (!caption.empty()) {
+        auto* t = engine::ui::CreateText(*button->Owner(), "Caption", std::move(caption));
+        t->GetRectTransform()->Stretch();
+        t->SetFontSize(34);
+        t->SetColor(kInk);
+        t->SetAlignment(engine::ui::Text::Anchor::MiddleCenter);
+    }
+    return button;
+}
+
+const CommonButtonSounds* HubButtonSounds()
+{
+    auto* hub = Common::Instance();
+    return hub ? hub->ButtonSounds() : nullptr;
+}
+
+std::shared_ptr<HomeBgms> LoadBgms() { return LoadHomeBgms(engine::Application::StreamingAssetsPath() / "sounds"); }
+
+// The window animation every home and edit window plays: "Enter" to "Loop",
+// "Exit" to "Reset".
+std::shared_ptr<const engine::AnimatorController> WindowController()
+{
+    static auto controller = [] {
+        auto c = std::make_shared<engine::AnimatorController>();
+        auto& base = c->AddLayer("Base Layer");
+        base.AddState("Reset", 1.0, true);
+        base.AddState("Enter", 0.2);
+        base.AddState("Loop", 1.0, true);
+        base.AddState("Exit", 0.2);
+        base.AddTransition("Enter", "Loop").AtExitTime();
+        base.AddTransition("Exit", "Reset").AtExitTime();
+        return c;
+    }();
+    return controller;
+}
+
+// A window of the InteriorWindowBase family: frame, title, description and
+// its buttons (captions and results), inactive where it lies.
+template <typename Window, typename Button, typename Result>
+Window* MakeWindow(SceneObject& parent, const char* name, std::string title, std::string description,
+                   std::vector<std::pair<std::string, Result>> buttons, Vec2 size = {860, 560})
+{
+    auto* rect = Box(parent, name, {0.5f, 0.5f}, {0, 0}, size);
+    auto* root = rect->Owner();
+    auto* frame = root->AddComponent<engine::ui::Image>();
+    frame->SetSprite(Interior::RoomSprite("Common/WindowFrame", size));
+    auto* window = root->AddComponent<Window>();
+    window->titleText = Ref<engine::ui::Text>(Label(*root, "Title", std::move(title), 44, {0.5f, 1}, {0, -40}, {780, 70}));
+    window->descriptionText =
+        Ref<engine::ui::Text>(Label(*root, "Description", std::move(description), 34, {0.5f, 0.5f}, {0, 30}, {780, 260}));
+    float width = 300, gap = 40;
+    float total = static_cast<float>(buttons.size()) * width + static_cast<float>(buttons.size() - 1) * gap;
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        float x = -total / 2 + width / 2 + static_cast<float>(i) * (width + gap);
+        auto* control = Press(*root, ("Button" + std::to_string(i)).c_str(), "Common/Button", buttons[i].first,
+                              {0.5f, 0}, {x, 40}, {width, 110});
+        auto* dialogButton = control->Owner()->template AddComponent<Button>();
+        dialogButton->result = buttons[i].second;
+        window->buttons.emplace_back(dialogButton);
+    }
+    auto* animator = root->AddComponent<engine::Animator>();
+    animator->SetController(WindowController());
+    window->windowAnimator = Ref<engine::Animator>(animator);
+    root->SetActive(false);
+    return window;
+}
+
+/* ------------------------------------------------------------ templates */
+
+template <typename Cell>
+void BuildCell(SceneObject& root)
+{
+    auto* rect = root.AddComponent<RectTransform>();
+    rect->SetSizeDelta({200, 260});
+    auto* background = root.AddComponent<engine::ui::Image>();
+    background->SetSprite(Interior::RoomSprite("Interior/Cell", {200, 260}));
+    auto* button = root.AddComponent<engine::ui::Button>();
+    button->SetTargetGraphic(background);
+    auto* cell = root.AddComponent<Cell>();
+    cell->actionButton = Ref<engine::ui::Button>(button);
+    auto* thumbnail = engine::ui::CreateImage(root, "Thumbnail");
+    Place(thumbnail->GetRectTransform(), {0.5f, 1}, {0, -10}, {170, 170});
+    thumbnail->SetRaycastTarget(false);
+    cell->thumbnailImage = Ref<engine::ui::Image>(thumbnail);
+    auto* numRoot = Box(root, "NumRoot", {0, 0}, {10, 10}, {180, 40})->Owner();
+    cell->numRoot = Ref<SceneObject>(numRoot);
+    cell->numText = Ref<engine::ui::Text>(Label(*numRoot, "Num", "0", 28, {0, 0.5f}, {0, 0}, {80, 40}));
+    Label(*numRoot, "Slash", "/", 28, {0.5f, 0.5f}, {0, 0}, {20, 40});
+    cell->maxNumText = Ref<engine::ui::Text>(Label(*numRoot, "MaxNum", "0", 28, {1, 0.5f}, {0, 0}, {80, 40}));
+    cell->costText = Ref<engine::ui::Text>(Label(root, "Cost", "0", 26, {1, 1}, {-8, -8}, {70, 36}, kAccent));
+    auto* remove = Label(root, "RemoveText", "はずす", 28, {0.5f, 0}, {0, 14}, {180, 40});
+    cell->removeText = Ref<SceneObject>(remove->Owner());
+    auto* notice = Picture(root, "NoticeIcon", "Home/NoticeMark", {0, 1}, {6, -6}, {44, 44}, {1, 0.3f, 0.3f, 1});
+    notice->SetRaycastTarget(false);
+    notice->Owner()->SetActive(false);
+    cell->noticeIcon = Ref<engine::ui::Image>(notice);
+}
+
+void RegisterUiTemplates()
+{
+    auto& templates = engine::assets::ObjectTemplates::Shared();
+    auto once = [&](const char* key, engine::assets::ObjectTemplates::Builder builder) {
+        if (!templates.Contains(key)) templates.Register(key, std::move(builder));
+    };
+    once(kStockItemCell, BuildCell<InteriorItemContentMenuItem>);
+    once(kFloorPaperCell, BuildCell<FloorPaperContentMenuItem>);
+    once(kWallPaperCell, BuildCell<WallPaperContentMenuItem>);
+    once(kCeilPaperCell, BuildCell<CeilPaperContentMenuItem>);
+    once(kHashTagToggle, [](SceneObject& root) {
+        auto* rect = root.AddComponent<RectTransform>();
+        rect->SetAnchors({0, 1}, {0, 1});
+        rect->SetPivot({0, 1});
+        rect->SetSizeDelta({200, 72});
+        auto* base = root.AddComponent<engine::ui::Image>();
+        auto* toggle = root.AddComponent<engine::ui::Toggle>();
+        toggle->SetTargetGraphic(base);
+        auto* ui = root.AddComponent<ToggleHashTagUI>();
+        ui->toggle = Ref<engine::ui::Toggle>(toggle);
+        ui->baseImage = Ref<engine::ui::Image>(base);
+        ui->disableBaseSprite = Interior::RoomSprite("Interior/Toggle", {200, 72});
+        ui->enableBaseSprite = ui->disableBaseSprite;
+        ui->disableColor = kInk;
+        ui->enableColor = kAccent;
+        auto* mark = engine::ui::CreateImage(root, "Mark");
+        Place(mark->GetRectTransform(), {0, 0.5f}, {10, 0}, {40, 40});
+        mark->SetRaycastTarget(false);
+        ui->markImage = Ref<engine::ui::Image>(mark);
+        ui->enableMarkSprite = Interior::RoomSprite("Interior/ToggleMark", {40, 40});
+        auto* label = engine::ui::CreateText(root, "TagText");
+        label->GetRectTransform()->Stretch();
+        label->SetFontSize(30);
+        label->SetAlignment(engine::ui::Text::Anchor::MiddleCenter);
+        ui->tagText = Ref<engine::ui::Text>(label);
+    });
+    once(kHashTagChip, [](SceneObject& root) {
+        root.AddComponent<RectTransform>()->SetSizeDelta({180, 60});
+        auto* image = root.AddComponent<engine::ui::Image>();
+        image->SetColor(kAccent);
+        auto* button = root.AddComponent<engine::ui::Button>();
+        button->SetTargetGraphic(image);
+        auto* chip = root.AddComponent<EnableHashTagUIController>();
+        chip->disableButton = Ref<engine::ui::Button>(button);
+        auto* label = engine::ui::CreateText(root, "TagText");
+        label->GetRectTransform()->Stretch();
+        label->SetFontSize(26);
+        label->SetAlignment(engine::ui::Text::Anchor::MiddleCenter);
+        chip->tagText = Ref<engine::ui::Text>(label);
+    });
+    auto pages = [](const char* name, std::vector<std::string> texts) {
+        return [name, texts](SceneObject& root) {
+            root.AddComponent<RectTransform>()->Stretch();
+            auto* info = root.AddComponent<TutorialInfo>();
+            info->tutorialName = name;
+            for (size_t i = 0; i < texts.size(); ++i) {
+                auto* page = engine::ui::CreateStretchedUiObject(root, "Page" + std::to_string(i))->Owner();
+                Label(*page, "Text", texts[i], 34, {0.5f, 0.5f}, {0, 0}, {760, 400});
+                info->pages.emplace_back(page);
+            }
+        };
+    };
+    once(kHomeTutorialPages, pages("ホーム", {"ここはホーム。\n猫たちがお部屋で過ごしています。",
+                                             "「インテリア」から\nお部屋の模様替えができます。"}));
+    once(kInteriorTutorialPages, pages("インテリア", {"リストのアイテムをタップすると\nお部屋に置けます。",
+                                                     "置いたアイテムはドラッグで動かせます。\n「決定」で保存しましょう。"}));
+    once(kBannerImage, [](SceneObject& root) {
+        Place(root.AddComponent<RectTransform>(), {0, 0.5f}, {0, 0}, {600, 200});
+        root.AddComponent<engine::ui::Image>()->SetSprite(Interior::RoomSprite("Home/BannerFrame", {600, 200}));
+    });
+    once(kPageIcon, [](SceneObject& root) {
+        root.AddComponent<RectTransform>()->SetSizeDelta({28, 28});
+        auto* icon = root.AddComponent<engine::ui::Image>();
+        icon->SetRaycastTarget(false);
+    });
+}
+
+/* ------------------------------------------------------------ the room */
+
+struct Rig {
+    InteriorCameraController* camera;
+    engine::Camera* lens;
+};
+
+Rig BuildCamera(engine::Scene& scene)
+{
+    auto* rig = scene.CreateObject("CameraRig");
+    auto* cameraObject = rig->CreateChild("RoomCamera");
+    auto* lens = cameraObject->AddComponent<engine::Camera>();
+    lens->fieldOfView = 40;
+    lens->depth = -10;
+    lens->cullingMask = ~(1u << 5);  // everything but the UI layer
+    auto* camera = cameraObject->AddComponent<InteriorCameraController>();
+    struct PivotSpec {
+        const char* name;
+        Vec3 position;
+        float pitch;
+    };
+    const PivotSpec pivots[] = {
+        // Edit mode looks down more: its menu covers the lower part of the screen.
+        {"NormalPivot", {0, 6.5f, -17}, 8},     {"EditPivot", {0, 10, -14}, 30},
+        {"EditFloorPivot", {0, 16, -8}, 55},    {"EditWallPivot", {0, 6, -10}, 0},
+        {"EditCeilPivot", {0, 4, -8}, -30},
+    };
+    Ref<SceneObject>* slots[] = {&camera->normalCameraPivot, &camera->editCameraPivot, &camera->editFloorCameraPivot,
+                                 &camera->editWallCameraPivot, &camera->editCeilCameraPivot};
+    for (size_t i = 0; i < std::size(pivots); ++i) {
+        auto* pivot = rig->CreateChild(pivots[i].name);
+        pivot->GetTransform().localPosition = pivots[i].position;
+        pivot->GetTransform().localRotation = engine::Quat::Euler({pivots[i].pitch, 0, 0});
+        *slots[i] = Ref<SceneObject>(pivot);
+    }
+    cameraObject->GetTransform().localPosition = pivots[0].position;
+    cameraObject->GetTransform().localRotation = engine::Quat::Euler({pivots[0].pitch, 0, 0});
+    // Ease in and out: smooth at both ends of the move.
+    camera->moveCurve = [](float t) { return t * t * (3 - 2 * t); };
+    camera->homeBgms = LoadBgms();
+    camera->tutorialTemplate.key = kInteriorTutorialPages;
+    if (auto* sounds = HubButtonSounds()) camera->grabSoundInfo = sounds->pushButtonSe;
+    return {camera, lens};
+}
+
+InteriorUIController* BuildEditScreen(engine::Scene& scene, engine::Camera* lens)
+{
+    auto* canvas = engine::ui::CreateRootCanvas(scene, "InteriorCanvas", kInteriorCanvasOrder);
+    auto& root = *canvas->Owner();
+    auto* ui = root.AddComponent<InteriorUIController>();
+    ui->worldCamera = Ref<engine::Camera>(lens);
+
+    // The selection menu over the edited item.
+    auto* select = Box(root, "SelectUI", {0.5f, 0.5f}, {0, 0}, {420, 140});
+    ui->selectUIRoot = Ref<RectTransform>(select);
+    ui->commitButton = Ref<engine::ui::Button>(Press(*select->Owner(), "CommitButton", "Interior/CommitButton", "OK",
+                                                     {0, 0.5f}, {0, 0}, {120, 120}));
+    ui->commitButtonSprite = Interior::RoomSprite("Interior/CommitButton", {120, 120});
+    ui->commitNGSprite = Interior::RoomSprite("Interior/CommitNG", {120, 120});
+    ui->movePivotUIObject = Ref<SceneObject>(
+        Picture(*select->Owner(), "MoveHandle", "Interior/MoveHandle", {0.5f, 0.5f}, {0, 0}, {100, 100})->Owner());
+    ui->stockButton = Ref<engine::ui::Button>(
+        Press(*select->Owner(), "StockButton", "Interior/StockButton", "しまう", {1, 0.5f}, {0, 0}, {120, 120}));
+
+    ui->returnMenuButton = Ref<engine::ui::Button>(
+        Press(root, "ReturnButton", "Interior/ReturnButton", "もどる", {0, 1}, {30, -60}, {200, 100}));
+    ui->enterMenuButton = Ref<engine::ui::Button>(
+        Press(root, "EnterButton", "Interior/EnterButton", "決定", {1, 1}, {-30, -60}, {200, 100}));
+
+    // The area tabs, under the two buttons.
+    auto* areaTabs = Box(root, "AreaTabs", {0.5f, 1}, {0, -190}, {1000, 90});
+    areaTabs->Owner()->AddComponent<engine::ui::HorizontalLayoutGroup>()->SetSpacing(16);
+    auto* areaGroup = areaTabs->Owner()->AddComponent<TabButtonGroup>();
+    {
+        auto* tab = Press(*areaTabs->Owner(), "AreaTab", "Interior/Tab", "", {0.5f, 0.5f}, {0, 0}, {240, 90});
+        auto* area = tab->Owner()->AddComponent<AreaTabButton>();
+        auto* label = Label(*tab->Owner(), "Label", "", 34, {0.5f, 0.5f}, {0, 0}, {240, 90});
+        area->text = Ref<engine::ui::Text>(label);
+        area->SetIndex(0);
+        areaGroup->tabButtons.emplace_back(area);
+    }
+    ui->areaTabButtonGroup = Ref<TabButtonGroup>(areaGroup);
+
+    // The place menu: tabs, the stock list and the cost at the bottom.
+    auto* menu = Box(root, "PlaceMenu", {0.5f, 0}, {0, 0}, {1080, 760});
+    auto* panel = menu->Owner()->AddComponent<engine::ui::Image>();
+    panel->SetSprite(Interior::RoomSprite("Interior/Panel", {1080, 760}));
+    panel->SetColor(kPanel);
+    ui->placeMenuRoot = Ref<SceneObject>(menu->Owner());
+    auto& m = *menu->Owner();
+
+    auto tabRow = [&](const char* name, float y, std::vector<std::string> captions, bool notice, bool search) {
+        auto* row = Box(m, name, {0.5f, 1}, {0, y}, {1040, 90});
+        row->Owner()->AddComponent<engine::ui::HorizontalLayoutGroup>()->SetSpacing(12);
+        auto* group = row->Owner()->AddComponent<TabButtonGroup>();
+        if (auto* sounds = HubButtonSounds()) group->tabChangeSound = sounds->tabButtonSe;
+        for (size_t i = 0; i < captions.size(); ++i) {
+            auto* button = Press(*row->Owner(), ("Tab" + std::to_string(i)).c_str(), "Interior/Tab", captions[i],
+                                 {0.5f, 0.5f}, {0, 0}, {240, 90});
+            TabButtonBase* tab = nullptr;
+            if (search && i + 1 == captions.size()) {
+                tab = button->Owner()->AddComponent<SearchTabButton>();
+            } else if (notice) {
+                auto* withNotice = button->Owner()->AddComponent<TabButtonWithNoticeIcon>();
+                auto* mark = Picture(*button->Owner(), "NoticeIcon", "Home/NoticeMark", {1, 1}, {0, 0}, {36, 36},
+                                     {1, 0.3f, 0.3f, 1});
+                mark->SetRaycastTarget(false);
+                mark->SetEnabled(false);  // the badge is the image's enabled state
+                withNotice->noticeIcon = Ref<engine::ui::Image>(mark);
+                tab = withNotice;
+            } else {
+                tab = button->Owner()->AddComponent<TabButtonBase>();
+            }
+            group->tabButtons.emplace_back(tab);
+        }
+        return group;
+    };
+    ui->mainTabButtonGroup = Ref<TabButtonGroup>(tabRow("MainTabs", -16, {"床", "壁", "天井", "検索"}, true, true));
+    ui->subTypeGroups = {
+        Ref<TabButtonGroup>(tabRow("SubTabs0", -118, {"すべて", "家具", "ラグ", "床紙"}, true, false)),
+        Ref<TabButtonGroup>(tabRow("SubTabs1", -118, {"すべて", "壁かけ", "壁紙"}, true, false)),
+        Ref<TabButtonGroup>(tabRow("SubTabs2", -118, {"すべて", "照明", "天井紙"}, true, false)),
+    };
+
+    // The stock list.
+    auto* list = Box(m, "StockList", {0.5f, 1}, {0, -226}, {1040, 290});
+    auto* scroll = list->Owner()->AddComponent<engine::ui::ScrollRect>();
+    scroll->SetVertical(false);
+    list->Owner()->AddComponent<engine::ui::RectMask2D>();
+    auto* content = Box(*list->Owner(), "Content", {0, 0.5f}, {0, 0}, {3000, 270});
+    content->Owner()->AddComponent<engine::ui::HorizontalLayoutGroup>()->SetSpacing(14);
+    scroll->SetContent(content);
+    ui->interiorItemScrollRect = Ref<engine::ui::ScrollRect>(scroll);
+    ui->stockItemTemplate.key = kStockItemCell;
+    ui->floorPaperItemTemplate.key = kFloorPaperCell;
+    ui->wallPaperItemTemplate.key = kWallPaperCell;
+    ui->ceilPaperItemTemplate.key = kCeilPaperCell;
+
+    // The search tab: the hashtag panel.
+    auto* search = Box(m, "SearchTab", {0.5f, 1}, {0, -118}, {1040, 100});
+    ui->searchTab = Ref<SceneObject>(search->Owner());
+    auto* tags = search->Owner()->AddComponent<HashTagGroup>();
+    tags->interiorUIController = Ref<InteriorUIController>(ui);
+    tags->windowToggleButton = Ref<engine::ui::Button>(
+        Press(*search->Owner(), "TagButton", "Interior/Tab", "#タグ", {0, 0.5f}, {0, 0}, {200, 80}));
+    auto* andToggleObject = Box(*search->Owner(), "AndToggle", {1, 0.5f}, {0, 0}, {200, 80})->Owner();
+    auto* andBack = andToggleObject->AddComponent<engine::ui::Image>();
+    andBack->SetColor({0.85f, 0.8f, 0.78f, 1});
+    auto* andToggle = andToggleObject->AddComponent<engine::ui::Toggle>();
+    andToggle->SetTargetGraphic(andBack);
+    tags->andSearchToggle = Ref<engine::ui::Toggle>(andToggle);
+    auto* handle = Picture(*andToggleObject, "Handle", "Interior/ToggleMark", {0.5f, 0.5f}, {50, 0}, {60, 60}, kAccent);
+    handle->SetRaycastTarget(false);
+    tags->andToggleHandleImage = Ref<engine::ui::Image>(handle);
+    Label(*andToggleObject, "Caption", "AND", 26, {0.5f, 0.5f}, {-40, 0}, {100, 60});
+    auto* chips = Box(*search->Owner(), "Chips", {0.5f, 0.5f}, {0, 0}, {560, 70});
+    chips->Owner()->AddComponent<engine::ui::HorizontalLayoutGroup>()->SetSpacing(10);
+    tags->subTabRoot = Ref<SceneObject>(chips->Owner());
+    tags->enableHashTagTemplate.key = kHashTagChip;
+    tags->toggleTagUIBase.key = kHashTagToggle;
+    auto* fold = Box(root, "TagPanel", {0.5f, 0}, {0, 770}, {1040, 120});
+    auto* foldImage = fold->Owner()->AddComponent<engine::ui::Image>();
+    foldImage->SetColor(kPanel);
+    tags->toggleButtonRoot = Ref<RectTransform>(fold);
+    tags->padding = {20, 20, 20, 20};
+    tags->spacing = {16, 16};
+    auto* panelAnimator = fold->Owner()->AddComponent<engine::Animator>();
+    panelAnimator->SetController(WindowController());
+    tags->animator = Ref<engine::Animator>(panelAnimator);
+    ui->hashTagGroup = Ref<HashTagGroup>(tags);
+
+    auto* cost = Box(m, "Cost", {1, 0}, {-30, 24}, {320, 60});
+    auto* costUI = cost->Owner()->AddComponent<InteriorCostUI>();
+    Label(*cost->Owner(), "Caption", "コスト", 28, {0, 0.5f}, {0, 0}, {100, 50});
+    costUI->currentCost = Ref<engine::ui::Text>(Label(*cost->Owner(), "Current", "0", 34, {0.5f, 0.5f}, {20, 0}, {100, 50}));
+    Label(*cost->Owner(), "Slash", "/", 34, {0.5f, 0.5f}, {80, 0}, {30, 50});
+    costUI->maxCost = Ref<engine::ui::Text>(Label(*cost->Owner(), "Max", "0", 34, {1, 0.5f}, {0, 0}, {100, 50}));
+    costUI->defaultColor = kInk;
+    ui->costUI = Ref<InteriorCostUI>(costUI);
+
+    // The windows, lying inactive until they open.
+    auto* windows = engine::ui::CreateStretchedUiObject(root, "Windows")->Owner();
+    using R = InteriorDialogResult;
+    ui->cancelReturnWindow = Ref<InteriorWindow>(MakeWindow<InteriorWindow, InteriorDialogButton, R>(
+        *windows, "CancelReturnWindow", InteriorUIController::kTitle, "", {{"いいえ", R::No}, {"はい", R::Yes}}));
+    ui->editCompleteWindow = Ref<InteriorWindow>(MakeWindow<InteriorWindow, InteriorDialogButton, R>(
+        *windows, "EditCompleteWindow", InteriorUIController::kTitle, "", {{"キャンセル", R::No}, {"保存する", R::Yes}}));
+    auto* error = MakeWindow<InteriorErrorWindow, InteriorDialogButton, R>(
+        *windows, "InteriorErrorWindow", InteriorUIController::kTitle,
+        "家具が重なっています。\n重ならないように置いてください。", {{"OK", R::Yes}});
+    auto* over = MakeWindow<CostOverWindow, InteriorDialogButton, R>(
+        *windows, "CostOverWindow", InteriorUIController::kTitle, "コストが上限を超えています。", {{"OK", R::Yes}});
+    auto* overCost = Box(*over->Owner(), "Cost", {0.5f, 0.5f}, {0, -60}, {320, 60});
+    auto* overCostUI = overCost->Owner()->AddComponent<InteriorCostUI>();
+    overCostUI->currentCost = Ref<engine::ui::Text>(Label(*overCost->Owner(), "Current", "0", 40, {0, 0.5f}, {0, 0}, {140, 60}));
+    overCostUI->maxCost = Ref<engine::ui::Text>(Label(*overCost->Owner(), "Max", "0", 40, {1, 0.5f}, {0, 0}, {140, 60}));
+    overCostUI->defaultColor = kInk;
+    over->costUI = Ref<InteriorCostUI>(overCostUI);
+    if (auto* hub = Common::Instance(); hub && hub->WindowSounds()) {
+        error->errorSoundInfo = hub->WindowSounds()->errorWindowSe;
+        over->errorSoundInfo = hub->WindowSounds()->errorWindowSe;
+    }
+    ui->interiorErrorWindow = Ref<InteriorErrorWindow>(error);
+    ui->costOverWindow = Ref<CostOverWindow>(over);
+    if (auto* sounds = HubButtonSounds()) {
+        ui->placeSoundInfo = sounds->yesButtonSe;
+        ui->storageSoundInfo = sounds->noButtonSe;
+    }
+    return ui;
+}
+
+void BuildHomeRoom(engine::Scene& scene)
+{
+    Interior::RegisterInteriorAssets();
+    RegisterUiTemplates();
+
+    auto* room = scene.CreateObject("Room");
+    auto* creator = room->AddComponent<InteriorCreator>();
+    creator->interiorObjectBaseTemplate.key = Interior::kInteriorObjectTemplate;
+    creator->areaBaseObj.key = Interior::kAreaTemplate;
+    creator->partitionTemplate.key = Interior::kPartitionTemplate;
+    creator->areaParent = Ref<SceneObject>(room->CreateChild("Areas"));
+    creator->partitionRoot = Ref<SceneObject>(room->CreateChild("Partitions"));
+    creator->interiorObjectsRoot = Ref<SceneObject>(room->CreateChild("InteriorObjects"));
+    auto* surface = room->CreateChild("NavMesh")->AddComponent<engine::nav::NavMeshSurface>();
+    surface->center = {0, 1.5f, 4.1f};
+    surface->size = {30, 4, 14.2f};
+    surface->agentRadius = 0.4f;
+    surface->agentHeight = 1.0f;
+    creator->navMeshSurface = Ref<engine::nav::NavMeshSurface>(surface);
+
+    auto* characters = scene.CreateObject("CharacterRoot");
+    auto* roster = characters->CreateChild("Cats")->AddComponent<InteriorCatManager>();
+    roster->catAssets = Interior::CatAssetKeys();
+
+    Rig rig = BuildCamera(scene);
+    auto* ui = BuildEditScreen(scene, rig.lens);
+
+    creator->interiorUIController = Ref<InteriorUIController>(ui);
+    ui->interiorCreator = Ref<InteriorCreator>(creator);
+    rig.camera->interiorUIController = Ref<InteriorUIController>(ui);
+    rig.camera->interiorCreator = Ref<InteriorCreator>(creator);
+    rig.camera->characterRoot = Ref<SceneObject>(characters);
+    rig.camera->interiorCatManager = Ref<InteriorCatManager>(roster);
+    roster->interiorCameraController = Ref<InteriorCameraController>(rig.camera);
+}
+
+/* ------------------------------------------------------------ the home screen */
+
+std::shared_ptr<const engine::AnimatorController> FluctController()
+{
+    auto c = std::make_shared<engine::AnimatorController>();
+    c->AddTrigger("Increase");
+    c->AddTrigger("Decrease");
+    auto& base = c->AddLayer("Base Layer");
+    base.AddState("Idle", 1.0, true);
+    base.AddState("Increase", 1.5);
+    base.AddState("Decrease", 1.5);
+    base.AddTransition("", "Increase").When("Increase");
+    base.AddTransition("", "Decrease").When("Decrease");
+    base.AddTransition("Increase", "Idle").AtExitTime();
+    base.AddTransition("Decrease", "Idle").AtExitTime();
+    return c;
+}
+
+std::shared_ptr<const engine::AnimatorController> PopController()
+{
+    auto c = std::make_shared<engine::AnimatorController>();
+    c->AddTrigger("Enter");
+    c->AddTrigger("Exit");
+    auto& base = c->AddLayer("Base Layer");
+    base.AddState("Reset", 1.0, true);
+    base.AddState("Enter", 0.2);
+    base.AddState("Loop", 1.0, true);
+    base.AddState("Exit", 0.2);
+    base.AddTransition("Reset", "Enter").When("Enter");
+    base.AddTransition("Enter", "Loop").AtExitTime();
+    base.AddTransition("Loop", "Exit").When("Exit");
+    base.AddTransition("Exit", "Reset").AtExitTime();
+    return c;
+}
+
+void BuildHome(engine::Scene& scene)
+{
+    RegisterUiTemplates();
+    auto* canvas = engine::ui::CreateRootCanvas(scene, "HomeCanvas", kHomeCanvasOrder);
+    auto& root = *canvas->Owner();
+    auto* homeObject = scene.CreateObject("Home");
+    auto* home = homeObject->AddComponent<Home>();
+    home->canvas = Ref<engine::ui::Canvas>(canvas);
+    home->homeBgms = LoadBgms();
+    home->tutorialTemplate.key = kHomeTutorialPages;
+    auto* buttons = homeObject->AddComponent<HomeUIController>();
+    if (auto* sounds = HubButtonSounds()) buttons->pushButtonSoundInfo = sounds->pushButtonSe;
+
+    // The four buttons down the right side, each with its mark.
+    struct Side {
+        const char* name;
+        const char* key;
+        const char* caption;
+        Ref<engine::ui::Button> HomeUIController::*button;
+        Ref<engine::ui::Image> Home::*mark;
+    };
+    const Side side[] = {
+        {"PresentBoxButton", "Home/PresentBoxButton", "プレゼント", &HomeUIController::presentBoxButton, &Home::presentNoticeIcon},
+        {"NoticeButton", "Home/NoticeButton", "お知らせ", &HomeUIController::noticeButton, &Home::notificateNoticeIcon},
+        {"MissionButton", "Home/MissionButton", "ミッション", &HomeUIController::missionButton, &Home::missionNoticeIcon},
+        {"WeatherReportButton", "Home/WeatherReportButton", "天気", &HomeUIController::weatherReportButton, nullptr},
+    };
+    for (size_t i = 0; i < std::size(side); ++i) {
+        float y = -330 - static_cast<float>(i) * 190;
+        auto* button = Press(root, side[i].name, side[i].key, "", {1, 1}, {-30, y}, {140, 140});
+        Label(*button->Owner(), "Caption", side[i].caption, 24, {0.5f, 0}, {0, -34}, {180, 34});
+        buttons->*side[i].button = Ref<engine::ui::Button>(button);
+        if (side[i].mark) {
+            auto* mark = Picture(*button->Owner(), "NoticeIcon", "Home/NoticeMark", {1, 1}, {0, 0}, {44, 44},
+                                 {1, 0.3f, 0.3f, 1});
+            mark->SetRaycastTarget(false);
+            mark->Owner()->SetActive(false);
+            home->*side[i].mark = Ref<engine::ui::Image>(mark);
+        }
+    }
+
+    // The followers and the countdown, top left.
+    auto* followers = Box(root, "Followers", {0, 1}, {30, -300}, {360, 100});
+    auto* followerBack = followers->Owner()->AddComponent<engine::ui::Image>();
+    followerBack->SetColor(kPanel);
+    auto* followerUI = followers->Owner()->AddComponent<FollowerUIController>();
+    followers->Owner()->AddComponent<engine::ui::PointerEventTrigger>();
+    Label(*followers->Owner(), "Caption", "フォロワー", 26, {0, 1}, {14, -6}, {200, 36});
+    followerUI->followerNum = Ref<engine::ui::Text>(Label(*followers->Owner(), "FollowerNum", "0", 40, {1, 0}, {-14, 8}, {220, 56}));
+    auto* fluct = Box(*followers->Owner(), "Fluct", {1, 1}, {0, 40}, {200, 40})->Owner();
+    auto* fluctAnimator = fluct->AddComponent<engine::Animator>();
+    fluctAnimator->SetController(FluctController());
+    followerUI->fluctAnimator = Ref<engine::Animator>(fluctAnimator);
+    followerUI->fluctValueText = Ref<engine::ui::Text>(Label(*fluct, "Value", "", 28, {0.5f, 0.5f}, {0, 0}, {200, 40}, kAccent));
+    auto* pop = Box(*followers->Owner(), "ExactPop", {0.5f, 0}, {0, -60}, {300, 56})->Owner();
+    auto* popAnimator = pop->AddComponent<engine::Animator>();
+    popAnimator->SetController(PopController());
+    followerUI->exactNumPopAnimator = Ref<engine::Animator>(popAnimator);
+    followerUI->exactNumText = Ref<engine::ui::Text>(Label(*pop, "Exact", "", 30, {0.5f, 0.5f}, {0, 0}, {300, 56}));
+    home->followerUIController = Ref<FollowerUIController>(followerUI);
+
+    auto* countdown = Box(root, "MiravoTime", {0, 1}, {30, -420}, {360, 70})->Owner();
+    auto* countdownUI = countdown->AddComponent<MiravoTimeUIController>();
+    countdownUI->miravoTimeText = Ref<engine::ui::Text>(Label(*countdown, "Time", "", 34, {0.5f, 0.5f}, {0, 0}, {360, 70}));
+    home->miravoTimeUIController = Ref<MiravoTimeUIController>(countdownUI);
+
+    // The banner carousel, bottom left above the footer.
+    auto* carouselParent = Box(root, "Banners", {0, 0}, {30, 420}, {600, 250});
+    auto* carousel = Box(*carouselParent->Owner(), "Carousel", {0, 1}, {0, 0}, {600, 200});
+    carousel->Owner()->AddComponent<engine::ui::Image>()->SetColor({1, 1, 1, 0.01f});
+    carousel->Owner()->AddComponent<engine::ui::RectMask2D>();
+    auto* bannerScroll = carousel->Owner()->AddComponent<engine::ui::ScrollRect>();
+    bannerScroll->SetVertical(false);
+    auto* bannerContent = Box(*carousel->Owner(), "Content", {0, 0.5f}, {0, 0}, {600, 200});
+    bannerContent->Owner()->AddComponent<engine::ui::HorizontalLayoutGroup>();
+    bannerScroll->SetContent(bannerContent);
+    auto* firstBanner = engine::assets::ObjectTemplates::Shared().Instantiate(kBannerImage, *bannerContent->Owner());
+    auto* bannerUI = carousel->Owner()->AddComponent<HomeBannerUIController>();
+    bannerUI->bannerImage = Ref<engine::ui::Image>(firstBanner ? firstBanner->GetComponent<engine::ui::Image>() : nullptr);
+    bannerUI->bannerImageTemplate.key = kBannerImage;
+    auto* icons = Box(*carouselParent->Owner(), "PageIcons", {0.5f, 0}, {0, 0}, {600, 36});
+    icons->Owner()->AddComponent<engine::ui::HorizontalLayoutGroup>()->SetSpacing(12);
+    auto* firstIcon = engine::assets::ObjectTemplates::Shared().Instantiate(kPageIcon, *icons->Owner());
+    bannerUI->pageIcon = Ref<engine::ui::Image>(firstIcon ? firstIcon->GetComponent<engine::ui::Image>() : nullptr);
+    bannerUI->pageIconTemplate.key = kPageIcon;
+    bannerUI->pageOnSprite = Interior::RoomSprite("Home/PageOn", {28, 28});
+    bannerUI->pageOffSprite = Interior::RoomSprite("Home/PageOff", {28, 28});
+    home->homeBannerUIController = Ref<HomeBannerUIController>(bannerUI);
+
+    // The way into the edit mode.
+    auto* interior = Press(root, "InteriorButton", "Home/InteriorButton", "インテリア", {1, 0}, {-30, 260}, {240, 120});
+    auto* transition = interior->Owner()->AddComponent<SceneTransition>();
+    transition->nextLevel = "Interior";
+    Ref<SceneTransition> transitionRef(transition);
+    interior->OnClick().Add([transitionRef] {
+        if (auto* t = transitionRef.Get()) t->Next();
+    });
+
+    // The windows of the pop-up chain.
+    auto* windows = engine::ui::CreateStretchedUiObject(root, "Windows")->Owner();
+    using OK = CommonOKDialogResult;
+    auto* fanrank = MakeWindow<FanrankUpDialog, FanrankUpDialogButton, OK>(
+        *windows, "FanrankUpDialog", "ファンランクアップ！", "", {{"OK", OK::OK}});
+    fanrank->fanrankNumText = Ref<engine::ui::Text>(Label(*fanrank->Owner(), "Rank", "", 80, {0.5f, 0.5f}, {0, 20}, {400, 120}, kAccent));
+    home->fanrankUpDialog = Ref<FanrankUpDialog>(fanrank);
+
+    auto* upgrade = MakeWindow<RoomUpgradeDialog, RoomUpgradeDialogButton, OK>(
+        *windows, "RoomUpgradeDialog", "お部屋が広くなりました", "", {{"OK", OK::OK}});
+    auto* roomLayout = Box(*upgrade->Owner(), "RoomUpgrade", {0.5f, 0.5f}, {0, 30}, {780, 220})->Owner();
+    upgrade->roomUpgradeRoot = Ref<SceneObject>(roomLayout);
+    upgrade->roomUpgradeText = Ref<engine::ui::Text>(Label(*roomLayout, "Rooms", "ルーム数 {0} → {1}", 36, {0.5f, 1}, {0, 0}, {780, 80}));
+    upgrade->costUpgradeTexts.emplace_back(Label(*roomLayout, "Cost", "コスト上限 {0} → {1}", 36, {0.5f, 0}, {0, 0}, {780, 80}));
+    auto* costLayout = Box(*upgrade->Owner(), "CostUpgrade", {0.5f, 0.5f}, {0, 30}, {780, 220})->Owner();
+    upgrade->costUpgradeRoot = Ref<SceneObject>(costLayout);
+    upgrade->costUpgradeTexts.emplace_back(Label(*costLayout, "Cost", "コスト上限 {0} → {1}", 36, {0.5f, 0.5f}, {0, 0}, {780, 80}));
+    home->roomUpgradeDialog = Ref<RoomUpgradeDialog>(upgrade);
+
+    home->newProductsDialog = Ref<NewProductsDialog>(MakeWindow<NewProductsDialog, NewProductsDialogButton, OK>(
+        *windows, "NewProductsDialog", "新商品", "ショップに新しい商品が入りました！", {{"OK", OK::OK}}));
+
+    auto* newLive = MakeWindow<NewLiveDialog, NewLiveDialogButton, OK>(*windows, "NewLiveDialog", "新曲解放！", "",
+                                                                       {{"OK", OK::OK}}, {860, 720});
+    auto* jacket = engine::ui::CreateImage(*newLive->Owner(), "Jacket");
+    Place(jacket->GetRectTransform(), {0.5f, 0.5f}, {0, 90}, {240, 240});
+    newLive->jacketImage = Ref<engine::ui::Image>(jacket);
+    newLive->descriptionText->GetRectTransform()->SetAnchoredPosition({0, -110});
+    home->newLiveDialog = Ref<NewLiveDialog>(newLive);
+
+    auto* notice = MakeWindow<NoticeDialog, NoticeDialogButton, int>(*windows, "NoticeDialog", "お知らせ", "",
+                                                                      {{"とじる", 0}}, {960, 1300});
+    auto* viewRect = Box(*notice->Owner(), "WebView", {0.5f, 0.5f}, {0, 20}, {880, 1000});
+    notice->webView = Ref<engine::WebView>(viewRect->Owner()->AddComponent<engine::WebView>());
+    notice->webViewRectTransform = Ref<RectTransform>(viewRect);
+    home->noticeDialog = Ref<NoticeDialog>(notice);
+    buttons->noticeDialog = Ref<NoticeDialog>(notice);
+    bannerUI->noticeDialog = Ref<NoticeDialog>(notice);
+}
+
+void BuildInterior(engine::Scene& scene) { scene.CreateObject("Interior"); }
+
+}  // namespace
+
+std::vector<Utilities::SceneGroup> Groups()
+{
+    using Utilities::SceneRef;
+    return {
+        {"Home", {SceneRef{kHomeScenePath, "", false}, SceneRef{kHomeRoomScenePath, "", false}}},
+        {"Interior", {SceneRef{kInteriorScenePath, "", false}, SceneRef{kHomeRoomScenePath, "", false}}},
+    };
+}
+
+void Register(engine::SceneManager& scenes)
+{
+    scenes.Register(kHomeRoomScenePath, BuildHomeRoom);
+    scenes.Register(kHomeScenePath, BuildHome);
+    scenes.Register(kInteriorScenePath, BuildInterior);
+}
+
+}  // namespace HomeScenes
