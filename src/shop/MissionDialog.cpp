@@ -339,14 +339,15 @@ engine::Task<void> MissionDialog::UpdateGaugeUIAsync(float target)
     // A target that is no number or lies outside the gauge could never be reached.
     if (!std::isfinite(target)) target = 0;
     target = std::clamp(target, 0.0f, 1.0f);
-    float current = slider ? slider->Value() : 0;
+    const double start = slider ? slider->Value() : 0;
     int index = Play(gaugeUpSoundInfo);
     auto* audio = Audio();
     engine::Ref<engine::audio::AudioSource> rising(
         audio && gaugeUpSoundInfo && index >= 0 ? audio->GetAudioSource(gaugeUpSoundInfo->TypeName(), index) : nullptr);
-    while (true) {
+    // Steps counted from the start, so that a hundred of them fill the gauge exactly.
+    for (int step = 1;; ++step) {
         if (auto* source = rising.Get(); source && !source->IsPlaying()) source->Play();
-        current = std::min(current + 0.01f, target);
+        const float current = static_cast<float>(std::min(start + 0.01 * step, static_cast<double>(target)));
         if (slider) slider->SetValueWithoutNotify(current);
         co_await engine::EndOfFrame();
         if (current >= target) break;
@@ -432,7 +433,8 @@ engine::Task<void> MissionDialog::DoneMissions()
     std::vector<int> ids;
     for (const auto& m : GetMissionDatas(CurrentTab()))
         if (m.status == 1) ids.push_back(m.id);
-    co_await DoneMissions(std::move(ids));
+    auto collect = DoneMissions(std::move(ids));
+    co_await collect;
 }
 
 engine::Task<void> MissionDialog::DoneMissions(std::vector<int> achievedIds)
@@ -444,7 +446,9 @@ engine::Task<void> MissionDialog::DoneMissions(std::vector<int> achievedIds)
     if (!network) co_return;
     const int t = CurrentTab();
     engine::Ref<MissionDialog> self(this);
-    auto response = co_await network->MissionRewardRequestAsync(std::move(achievedIds), t);
+    // Named first: GCC 12 mishandles a temporary made inside a co_await expression.
+    auto request = network->MissionRewardRequestAsync(std::move(achievedIds), t);
+    auto response = co_await request;
     if (!self) co_return;
     if (!response || !response->IsSuccess()) {
         Close();
@@ -461,11 +465,13 @@ engine::Task<void> MissionDialog::DoneMissions(std::vector<int> achievedIds)
     const bool complete = t == 2 && IsCompleteEventMission();
     for (const auto& reward : body.rewardList) {
         if (auto* item = missionRewardItemUI.Get()) item->SetMissionReward(reward.type, reward.itemId, reward.num);
-        co_await UpdateGaugeUIAsync(1);
+        auto filling = UpdateGaugeUIAsync(1);
+        co_await filling;
         if (!self) co_return;
         if (auto* dialog = missionRewardDialog.Get()) {
             dialog->Initialize(reward.type, reward.itemId, reward.num);
-            co_await ShowAndWaitClosed(missionRewardDialog);
+            auto shown = ShowAndWaitClosed(missionRewardDialog);
+            co_await shown;
             if (!self) co_return;
         }
         ResetGaugeUI();
@@ -477,7 +483,8 @@ engine::Task<void> MissionDialog::DoneMissions(std::vector<int> achievedIds)
             if (auto* item = missionRewardItemUI.Get())
                 item->SetMissionReward(gauge.rewardList.front().type, gauge.rewardList.front().itemId,
                                        gauge.rewardList.front().num);
-        co_await UpdateGaugeUIAsync(GaugeRatio(gauge));
+        auto rising = UpdateGaugeUIAsync(GaugeRatio(gauge));
+        co_await rising;
         if (!self) co_return;
     }
     UpdateGaugeUI(complete);

@@ -286,7 +286,8 @@ engine::Task<void> PresentBoxDialog::ReceiveCurrentPage()
         if (row && row->Owner()->IsActiveInHierarchy() && row->IsEnabled() && row->PresentId() != -1)
             ids.push_back(row->PresentId());
     }
-    co_await ProcessRequest(std::move(ids));
+    auto request = ProcessRequest(std::move(ids));
+    co_await request;
 }
 
 engine::Task<void> PresentBoxDialog::ShowResult(std::string message)
@@ -295,7 +296,8 @@ engine::Task<void> PresentBoxDialog::ShowResult(std::string message)
     if (!window) co_return;
     window->SetDescription(std::move(message));
     window->ResetState();
-    co_await ShowAndWaitClosed(window);
+    auto shown = ShowAndWaitClosed(window);
+    co_await shown;
 }
 
 engine::Task<void> PresentBoxDialog::ProcessRequest(std::vector<int> userPresentIds)
@@ -306,7 +308,10 @@ engine::Task<void> PresentBoxDialog::ProcessRequest(std::vector<int> userPresent
     auto* network = hub ? hub->Network() : nullptr;
     if (!network) co_return;
     engine::Ref<PresentBoxDialog> self(this);
-    auto response = co_await network->PresentReceiveRequestAsync({std::move(userPresentIds)});
+    // Named first: GCC 12 mishandles a temporary made inside a co_await expression.
+    TN::Network::PresentReceiveRequestBody body{std::move(userPresentIds)};
+    auto request = network->PresentReceiveRequestAsync(std::move(body));
+    auto response = co_await request;
     if (!self) co_return;
     if (!response || !response->IsSuccess()) {
         Close();
@@ -324,11 +329,13 @@ engine::Task<void> PresentBoxDialog::ProcessRequest(std::vector<int> userPresent
     Common::SetNTicket(param.normalTicket, true);
     if (!param.errorCodes.empty()) {
         for (int code : param.errorCodes) {
-            co_await ShowResult(ErrorCodeDescription(code));
+            auto shown = ShowResult(ErrorCodeDescription(code));
+            co_await shown;
             if (!self) co_return;
         }
     } else {
-        co_await ShowResult(SuccessMessage);
+        auto shown = ShowResult(SuccessMessage);
+        co_await shown;
         if (!self) co_return;
     }
     RefreshPageNum();

@@ -156,8 +156,10 @@ engine::Task<bool> WeatherReportDialog::Initialize(std::optional<std::vector<int
 {
     if (auto* t = text.Get()) t->SetText("");
     if (!weathers || weathers->empty()) {
-        if (enableErrorWindow)
-            co_await Network::OpenErrorWindow(Network::WindowButtons::Ok, Network::ErrorTitle, ErrorText);
+        if (enableErrorWindow) {
+            auto error = Network::OpenErrorWindow(Network::WindowButtons::Ok, Network::ErrorTitle, ErrorText);
+            co_await error;
+        }
         co_return false;
     }
     const std::vector<int> codes = std::move(*weathers);
