@@ -13,6 +13,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "frame/Common.h"
+#include "shop/HubNetwork.h"
 #include "master/MissionsMaster.h"
 #include "savedata/UserData.h"
 #include "server/Network.h"
@@ -235,17 +236,6 @@ int MissionDialog::CurrentTab() const
     return tabs ? tabs->CurrentTabIndex() : 0;
 }
 
-int MissionDialog::CurrentPage() const
-{
-    auto* pages = pageControlUI.Get();
-    return pages ? pages->CurrentPageIndex() : 0;
-}
-
-MissionDialogButton* MissionDialog::CollectAllButton() const
-{
-    return buttons.size() > 1 ? buttons[1].Get() : nullptr;
-}
-
 void MissionDialog::RefreshCollectAll(int tabIndex)
 {
     if (auto* all = CollectAllButton()) all->SetInteractable(IsAnyAchievableMission(tabIndex));
@@ -255,33 +245,20 @@ void MissionDialog::RefreshCollectAll(int tabIndex)
 
 void MissionDialog::Awake()
 {
-    InteriorWindowBase::Awake();
+    PagedListWindow::Awake();
     engine::Ref<MissionDialog> self(this);
-    if (auto* pages = pageControlUI.Get())
-        pageListener_ = pages->onPageChanged().Add([self](int page) {
-            if (auto* w = self.Get()) w->DisplayMissionList(w->CurrentTab(), page);
-        });
+    WatchPages([self](int page) {
+        if (auto* w = self.Get()) w->DisplayMissionList(w->CurrentTab(), page);
+    });
     for (int tab = 0; tab < 3; ++tab) {
         const auto& rows = RowsOf(tab);
         for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
             auto* row = rows[static_cast<size_t>(i)].Get();
-            auto* button = row ? row->DoneButton() : nullptr;
-            if (!button) continue;
-            int id = button->OnClick().Add([self, tab, i] {
+            rowListeners_.Add(row ? row->DoneButton() : nullptr, [self, tab, i] {
                 if (auto* w = self.Get()) w->OnCollectOne(tab, i);
             });
-            rowListeners_.emplace_back(engine::Ref<engine::ui::Button>(button), id);
         }
     }
-}
-
-void MissionDialog::OnDestroy()
-{
-    for (auto& [button, id] : rowListeners_)
-        if (auto* b = button.Get()) b->OnClick().Remove(id);
-    rowListeners_.clear();
-    if (auto* pages = pageControlUI.Get()) pages->onPageChanged().Remove(pageListener_);
-    InteriorWindowBase::OnDestroy();
 }
 
 void MissionDialog::DisplayMissionList(int tabIndex, int pageIndex)
@@ -369,12 +346,8 @@ void MissionDialog::OpenWithInitialize(int initTabIndex)
 
 engine::Task<bool> MissionDialog::Initialize()
 {
-    auto* hub = Common::Instance();
-    auto* network = hub ? hub->Network() : nullptr;
-    if (!network) {
-        engine::Log::Error("ミッション: サーバーの接続先がありません");
-        co_return false;
-    }
+    auto* network = HubNetwork("ミッション");
+    if (!network) co_return false;
     engine::Ref<MissionDialog> self(this);
     auto response = co_await network->MissionListRequestAsync();
     if (!self) co_return false;
@@ -441,8 +414,7 @@ engine::Task<void> MissionDialog::DoneMissions(std::vector<int> achievedIds)
 {
     // Nothing to collect is no request (the collect-all button is off then anyway).
     if (achievedIds.empty()) co_return;
-    auto* hub = Common::Instance();
-    auto* network = hub ? hub->Network() : nullptr;
+    auto* network = HubNetwork("ミッション");
     if (!network) co_return;
     const int t = CurrentTab();
     engine::Ref<MissionDialog> self(this);
@@ -451,12 +423,8 @@ engine::Task<void> MissionDialog::DoneMissions(std::vector<int> achievedIds)
     auto response = co_await request;
     if (!self) co_return;
     if (!response || !response->IsSuccess()) {
-        Close();
-        auto closed = engine::WaitUntil([self] { return !self || self->IsClosed(); },
-                                        engine::WaitBound(kWindowOpenWaitSeconds, engine::DelayType::Unscaled,
-                                                          "the mission window closing"));
-        co_await closed;
-        Common::ReturnToTitle();
+        auto leaving = CloseAndReturnToTitle();
+        co_await leaving;
         co_return;
     }
     auto body = std::move(response->param);

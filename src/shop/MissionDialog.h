@@ -25,9 +25,9 @@
 #include "frame/InteriorWindowBase.h"
 #include "server/bodies/GameBodies.h"
 #include "shop/CollectAllDialogButton.h"
+#include "shop/PagedListWindow.h"
 #include "ui/audio/SoundInfo.h"
 
-class PageControlUI;
 class TabButtonGroup;
 namespace engine {
 class Animator;
@@ -113,7 +113,7 @@ public:
     void Initialize(int type, int itemId, int num);
 };
 
-class MissionDialog : public InteriorWindowBase<MissionDialogButton> {
+class MissionDialog : public PagedListWindow<MissionDialogButton> {
 public:
     using MissionData = TN::Network::MissionData;
     using MissionGauge = TN::Network::MissionGauge;
@@ -133,7 +133,6 @@ public:
     std::vector<engine::Ref<MissionDialogItemUI>> dailyItems;
     std::vector<engine::Ref<MissionDialogItemUI>> normalItems;
     std::vector<engine::Ref<MissionDialogItemUI>> limitedItems;  // the event tab
-    engine::Ref<PageControlUI> pageControlUI;
     engine::Ref<engine::ui::Text> remainGaugeText;  // its scene text is the format, "{0}" the points left
     engine::Ref<engine::ui::Text> completeGaugeText;
     engine::Ref<engine::ui::Slider> missionPointGauge;
@@ -177,22 +176,17 @@ public:
     int CurrentTab() const;
     // The filled part of a gauge, 0 for a gauge without points to fill.
     static float GaugeRatio(const MissionGauge& gauge);
-    MissionDialogButton* CollectAllButton() const;
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     const std::vector<engine::Ref<MissionDialogItemUI>>& RowsOf(int tabIndex) const;
     void OnTabChanged();
     void OnCollectOne(int tabIndex, int rowIndex);
-    int CurrentPage() const;
     void RefreshCollectAll(int tabIndex);
 
     TN::Network::MissionListResponseBody::Body missionListData;
     MissionDataComparer missionDataComparer;
     std::string gaugeTextFormat;
-    std::vector<std::pair<engine::Ref<engine::ui::Button>, int>> rowListeners_;
-    int pageListener_ = 0;
 };

@@ -10,6 +10,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "frame/Common.h"
+#include "shop/HubNetwork.h"
 #include "master/GiftItemMaster.h"
 #include "master/InteriorItemMaster.h"
 #include "master/PresentBoxMessagesMaster.h"
@@ -151,21 +152,10 @@ std::string PresentBoxDialog::ErrorCodeDescription(int code)
     return fmt::format("受け取れない\nプレゼントがありました。\n({0})", code);
 }
 
-PresentBoxDialogButton* PresentBoxDialog::CollectAllButton() const
-{
-    return buttons.size() > 1 ? buttons[1].Get() : nullptr;
-}
-
 int PresentBoxDialog::CurrentTab() const
 {
     auto* tabs = tabButtonGroup.Get();
     return tabs ? tabs->CurrentTabIndex() : 0;
-}
-
-int PresentBoxDialog::CurrentPage() const
-{
-    auto* pages = pageControlUI.Get();
-    return pages ? pages->CurrentPageIndex() : 0;
 }
 
 std::shared_ptr<const engine::ui::Sprite> PresentBoxDialog::Icon(int type) const
@@ -176,12 +166,11 @@ std::shared_ptr<const engine::ui::Sprite> PresentBoxDialog::Icon(int type) const
 
 void PresentBoxDialog::Awake()
 {
-    InteriorWindowBase::Awake();
+    PagedListWindow::Awake();
     engine::Ref<PresentBoxDialog> self(this);
-    if (auto* pages = pageControlUI.Get())
-        pageListener_ = pages->onPageChanged().Add([self](int) {
-            if (auto* box = self.Get()) box->RefreshPresentBoxList();
-        });
+    WatchPages([self](int) {
+        if (auto* box = self.Get()) box->RefreshPresentBoxList();
+    });
     if (auto* tabs = tabButtonGroup.Get())
         tabs->AddTabChangedAction(
             [self] {
@@ -193,33 +182,17 @@ void PresentBoxDialog::Awake()
             false);
     for (int i = 0; i < RowCount(); ++i) {
         auto* row = presentBoxItemUIs[static_cast<size_t>(i)].Get();
-        auto* button = row ? row->ReceiveButton() : nullptr;
-        if (!button) continue;
-        int id = button->OnClick().Add([self, i] {
+        rowListeners_.Add(row ? row->ReceiveButton() : nullptr, [self, i] {
             if (auto* box = self.Get()) box->OnReceiveButton(i);
         });
-        rowListeners_.emplace_back(engine::Ref<engine::ui::Button>(button), id);
     }
-}
-
-void PresentBoxDialog::OnDestroy()
-{
-    for (auto& [button, id] : rowListeners_)
-        if (auto* b = button.Get()) b->OnClick().Remove(id);
-    rowListeners_.clear();
-    if (auto* pages = pageControlUI.Get()) pages->onPageChanged().Remove(pageListener_);
-    InteriorWindowBase::OnDestroy();
 }
 
 engine::Task<bool> PresentBoxDialog::Initialize()
 {
     Common::TouchBlockRegion block;
-    auto* hub = Common::Instance();
-    auto* network = hub ? hub->Network() : nullptr;
-    if (!network) {
-        engine::Log::Error("プレゼントボックス: サーバーの接続先がありません");
-        co_return false;
-    }
+    auto* network = HubNetwork("プレゼントボックス");
+    if (!network) co_return false;
     engine::Ref<PresentBoxDialog> self(this);
     auto response = co_await network->PresentListRequestAsync();
     if (!self) co_return false;
@@ -304,8 +277,7 @@ engine::Task<void> PresentBoxDialog::ProcessRequest(std::vector<int> userPresent
 {
     // Nothing to receive is no request (the button is off then anyway).
     if (userPresentIds.empty()) co_return;
-    auto* hub = Common::Instance();
-    auto* network = hub ? hub->Network() : nullptr;
+    auto* network = HubNetwork("プレゼントボックス");
     if (!network) co_return;
     engine::Ref<PresentBoxDialog> self(this);
     // Named first: GCC 12 mishandles a temporary made inside a co_await expression.
@@ -314,12 +286,8 @@ engine::Task<void> PresentBoxDialog::ProcessRequest(std::vector<int> userPresent
     auto response = co_await request;
     if (!self) co_return;
     if (!response || !response->IsSuccess()) {
-        Close();
-        auto closed = engine::WaitUntil([self] { return !self || self->IsClosed(); },
-                                        engine::WaitBound(kWindowOpenWaitSeconds, engine::DelayType::Unscaled,
-                                                          "the present box closing"));
-        co_await closed;
-        Common::ReturnToTitle();
+        auto leaving = CloseAndReturnToTitle();
+        co_await leaving;
         co_return;
     }
     const auto& param = response->param;

@@ -22,10 +22,10 @@
 #include "frame/DialogButton.h"
 #include "frame/InteriorWindowBase.h"
 #include "shop/CollectAllDialogButton.h"
+#include "shop/PagedListWindow.h"
 #include "server/bodies/SharedRecords.h"
 #include "ui/audio/SoundInfo.h"
 
-class PageControlUI;
 class TabButtonGroup;
 class TextListScroller;
 namespace engine::ui {
@@ -80,13 +80,12 @@ private:
 class ReceiveResultDialogButton : public DialogButton<CommonOKDialogResult> {};
 class ReceiveResultDialog : public InteriorWindowBase<ReceiveResultDialogButton> {};
 
-class PresentBoxDialog : public InteriorWindowBase<PresentBoxDialogButton> {
+class PresentBoxDialog : public PagedListWindow<PresentBoxDialogButton> {
 public:
     static constexpr const char* SuccessMessage = "獲得しました。";
 
     /* SET BY THE SCENE */
     std::vector<engine::Ref<PresentBoxItemUI>> presentBoxItemUIs;  // one page, in display order
-    engine::Ref<PageControlUI> pageControlUI;
     engine::Ref<TabButtonGroup> tabButtonGroup;  // 0 unreceived, otherwise the history
     std::vector<std::shared_ptr<const engine::ui::Sprite>> iconSprites;  // by present type 0..5
     std::string limitTextFormat = "{0}";
@@ -108,8 +107,6 @@ public:
     // The lists last answered.
     const std::vector<TN::Network::BeforePresentItem>& BeforeList() const { return beforeList; }
     const std::vector<TN::Network::AfterPresentItem>& AfterList() const { return afterList; }
-    // The collect-all button (the window's second).
-    PresentBoxDialogButton* CollectAllButton() const;
 
     /* TEXTS */
     static std::string ItemTypeToPresentName(int type, int presentId);
@@ -121,18 +118,14 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     int CurrentTab() const;
     int RowCount() const { return static_cast<int>(presentBoxItemUIs.size()); }
-    int CurrentPage() const;
     void OnReceiveButton(int row);
     std::shared_ptr<const engine::ui::Sprite> Icon(int type) const;
     engine::Task<void> ShowResult(std::string message);
 
     std::vector<TN::Network::BeforePresentItem> beforeList;
     std::vector<TN::Network::AfterPresentItem> afterList;
-    std::vector<std::pair<engine::Ref<engine::ui::Button>, int>> rowListeners_;
-    int pageListener_ = 0;
 };
