@@ -94,8 +94,10 @@ Catalog Catalog::Default()
         {1, Kind::First, false, {}, {{PresentItemType::Coin, 0, 500}, {PresentItemType::Item, 1, 3}}, {6}},
         {2, Kind::Normal, true, always, {{PresentItemType::Coin, 0, 100}, {PresentItemType::Item, 2, 1}}, {1, 2, 3, 4, 5}},
     };
-    c.mainStories = {1, 2, 3, 4};
-    c.eventStories = {9001};
+    // The story ids of the content's story tables (content/master).
+    c.mainStories = {1, 2, 3, 4, 5};
+    c.eventStories = {1, 2};
+    c.presentItemStories = {1, 2, 3, 4, 5};
     c.fanrankThresholds = {0, 100, 300, 600, 1000, 1500};
     c.statusExpPerLevel = {100, 150, 200, 300, 400, 500};
     return c;

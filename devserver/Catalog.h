@@ -136,6 +136,7 @@ struct Catalog {
     std::vector<LoginBonusEntry> loginBonuses;
     std::vector<int> mainStories;   // in order; the first is unlocked at registration
     std::vector<int> eventStories;  // handed out by "story/event/decision"
+    std::vector<int> presentItemStories;  // by cat: the first gift to a cat opens its story
     std::vector<int> fanrankThresholds;  // points at which each rank begins, from rank 1
     std::vector<int> statusExpPerLevel;  // experience of each level, from level 1
 

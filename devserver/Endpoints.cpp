@@ -131,6 +131,8 @@ std::string Game::Login(const Call& call)
     r.param.loginBonus = GiveLoginBonuses(*a, catalog_, today, NowText());
     StartMissionDay(*a, catalog_, today);
     r.param.noticeUrl = baseUrl_ + "notice";
+    // The home screen's carousel: the event missions, then the notices.
+    r.param.bannerList = {{"Home/Banner/banner_mission", 0}, {"Home/Banner/banner_notice", 1}};
     for (const auto& s : a->stories)
         if (!s.read) r.param.unreadStoryList.push_back({static_cast<int>(s.type), s.id});
     return Reply(r);
@@ -414,9 +416,10 @@ std::string Game::ItemPresent(const Call& call, Account& a)
     r.param.isFanrankUp = rank.up;
     r.param.newStoryList.mainStoryId = rank.newStoryId;
     // The first gift to a cat opens that cat's present story.
-    int storyId = 100 + body.catId;
-    if (a.catsGifted.insert(body.catId).second && Unlock(a, StoryType::Present_Item, storyId))
-        r.param.newStoryList.presentItemStoryId = storyId;
+    if (a.catsGifted.insert(body.catId).second && body.catId < static_cast<int>(catalog_.presentItemStories.size())) {
+        int storyId = catalog_.presentItemStories[static_cast<size_t>(body.catId)];
+        if (Unlock(a, StoryType::Present_Item, storyId)) r.param.newStoryList.presentItemStoryId = storyId;
+    }
     UpdateMissions(a, catalog_);
     return Reply(r);
 }

@@ -33,6 +33,7 @@
 #include "savedata/SaveDataLoaders.h"
 #include "savedata/cipher/LookupTable.h"
 #include "server/Server.h"
+#include "story/AdvScene.h"
 #include "training/TrainingScenes.h"
 #include "ui/MenuHeader.h"
 #include "ui/MenuRoot.h"
@@ -238,6 +239,7 @@ Utilities::SceneGroupConfig DefaultSceneGroupConfig()
         {"LivePlay", {SceneRef{LiveScenes::kLivePlayScenePath, "", true}}},
         {"TrainingSelect", {SceneRef{Training::kTrainingSelectScenePath, "", false}}},
         {"TrainingResult", {SceneRef{Training::kTrainingResultScenePath, "", false}}},
+        {"Adv", {SceneRef{Story::kAdvScenePath, "", false}}},
     };
     for (auto& group : HomeScenes::Groups()) groups.push_back(std::move(group));
 #if TN_DEBUG_TOOLS
@@ -265,6 +267,7 @@ void RegisterFrameScenes(engine::SceneManager& scenes, const FrameSceneOptions& 
     RegisterTitleScene(scenes, options.contentDir);
     Training::RegisterTrainingScenes(scenes);
     HomeScenes::Register(scenes);
+    Story::RegisterAdvScene(scenes);
 #if TN_DEBUG_TOOLS
     RegisterDebugScenes(scenes);
 #endif

@@ -195,16 +195,8 @@ void BuildDanceScene(engine::Scene& scene)
     backdrop->SetColor({0.98f, 0.86f, 0.9f, 1});
 
     auto* gameObject = scene.CreateObject("DanceGame");
-    auto* manager = gameObject->AddComponent<MiniGameManager>();
-    auto* scores = gameObject->AddComponent<MiniGameScoreManager>();
-    auto* clock = gameObject->AddComponent<GameTime>();
-    auto* beat = gameObject->AddComponent<GameBpm>();
+    auto* manager = AddMiniGameSession(*gameObject, "TrainingDance", true);
     auto* game = gameObject->AddComponent<DanceGame>();
-    manager->scoreManager = engine::Ref<MiniGameScoreManager>(scores);
-    manager->gameTime = engine::Ref<GameTime>(clock);
-    manager->gameBpm = engine::Ref<GameBpm>(beat);
-    manager->singleStartAddressName = "TrainingDance";
-    manager->leaveWaitTime = 1;
 
     auto* input = scene.CreateObject("DanceInput");
     game->inputManager = engine::Ref<TouchGestureRecognizer>(input->AddComponent<TouchGestureRecognizer>());
@@ -352,6 +344,17 @@ void BuildMiniGameHud(SceneObject& canvasRoot, MiniGameManager& manager)
 }
 
 #if TN_DEBUG_TOOLS
+MiniGameManager* AddMiniGameSession(SceneObject& object, const std::string& address, bool withBeatClock)
+{
+    auto* manager = object.AddComponent<MiniGameManager>();
+    manager->scoreManager = engine::Ref<MiniGameScoreManager>(object.AddComponent<MiniGameScoreManager>());
+    manager->gameTime = engine::Ref<GameTime>(object.AddComponent<GameTime>());
+    if (withBeatClock) manager->gameBpm = engine::Ref<GameBpm>(object.AddComponent<GameBpm>());
+    manager->singleStartAddressName = address;
+    manager->leaveWaitTime = 1;
+    return manager;
+}
+
 MiniGameDebug* BuildMiniGameDebugPanel(SceneObject& object)
 {
     auto* panel = object.AddComponent<MiniGameDebug>();
@@ -399,6 +402,7 @@ void RegisterTrainingTemplates()
     RegisterTrainingScreenTemplates(templates);
     RegisterWaterfallTemplates(templates);
     RegisterEtiquetteTemplates(templates);
+    RegisterMusicalScaleTemplates(templates);
 #if TN_DEBUG_TOOLS
     RegisterMiniGameDebugTemplates(templates);
 #endif
@@ -411,6 +415,7 @@ void RegisterTrainingScenes(engine::SceneManager& scenes)
     RegisterWaterfallScene(scenes);
     RegisterEtiquetteScene(scenes);
     RegisterRopeJumpScene(scenes);
+    RegisterMusicalScaleScene(scenes);
     RegisterTrainingScreenScenes(scenes);
 }
 

@@ -3,6 +3,8 @@
 // per mini-game (at the scene paths the trainings table names), with the
 // object templates they instantiate. The frame registers them with its own.
 
+#include <string>
+
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -24,6 +26,7 @@ inline constexpr const char* kDanceScenePath = "Assets/Scenes/Training/Dance.uni
 inline constexpr const char* kWaterfallScenePath = "Assets/Scenes/Training/Waterfall.unity";
 inline constexpr const char* kEtiquetteScenePath = "Assets/Scenes/Training/Etiquette.unity";
 inline constexpr const char* kRopeJumpScenePath = "Assets/Scenes/Training/RopeJump.unity";
+inline constexpr const char* kMusicalScaleScenePath = "Assets/Scenes/Training/MusicalScale.unity";
 
 void RegisterTrainingScenes(engine::SceneManager& scenes);
 // The object templates of the training (registered with the scenes; tests call it alone).
@@ -37,10 +40,17 @@ void RegisterWaterfallScene(engine::SceneManager& scenes);
 void RegisterEtiquetteTemplates(engine::assets::ObjectTemplates& templates);
 void RegisterEtiquetteScene(engine::SceneManager& scenes);
 void RegisterRopeJumpScene(engine::SceneManager& scenes);
+void RegisterMusicalScaleTemplates(engine::assets::ObjectTemplates& templates);
+void RegisterMusicalScaleScene(engine::SceneManager& scenes);
 
 #if TN_DEBUG_TOOLS
 // The debug panel of a game scene: an auto toggle and the good and bad counts.
 MiniGameDebug* BuildMiniGameDebugPanel(engine::SceneObject& object);
+
+// The session of a game on `object`: its manager with the score keeper, the
+// game clock and (for games that move on the beat) the beat clock, started
+// alone at the level asset `address`.
+MiniGameManager* AddMiniGameSession(engine::SceneObject& object, const std::string& address, bool withBeatClock);
 #endif
 
 // A score meter with its steps (30, 60, 90, 100) and its clear mark.

@@ -152,6 +152,21 @@ TEST_F(RendererTest, JapaneseTextDrawsDistinctGlyphsInsideItsRectangle)
     EXPECT_GT(Differing(first, second, inside), 300);
 }
 
+TEST_F(RendererTest, MarkupTagsAreNotDrawn)
+{
+    auto* text = ui::CreateText(*canvas_->Owner(), "Label", "UP!!!");
+    auto* rect = text->GetComponent<ui::RectTransform>();
+    rect->SetAnchors({0, 0}, {0, 0});
+    rect->SetPivot({0, 0});
+    rect->SetAnchoredPosition({10, 20});
+    rect->SetSizeDelta({180, 60});
+    text->SetFontSize(30);
+    text->SetAlignment(ui::Text::Anchor::MiddleCenter);
+    Picture plain = Draw();
+    text->SetText("<b><color=#f85d8b>UP!!!</color></b>");
+    EXPECT_EQ(Differing(plain, Draw(), {0, 0, 200, 100}), 0);
+}
+
 TEST_F(RendererTest, SceneSpritesAreProjectedAndTheNearerCoversTheFarther)
 {
     auto* cameraObject = NewObject("Camera");
@@ -191,6 +206,32 @@ TEST_F(RendererTest, AMeshIsDrawnThroughAPerspectiveCameraInItsMaterialsColour)
     EXPECT_EQ(At(p, 100, 95), kBlack);            // a 1-unit box at 5 units stays clear of the top
     box->SetActive(false);
     EXPECT_EQ(At(Draw(), 100, 50), kBlack);
+}
+
+// A floor that reaches behind the camera (a room seen from inside it): the
+// part in front is drawn to the screen's edge without holes, whatever size
+// its faces are, and a box standing on it shows over it.
+TEST_F(RendererTest, AFloorReachingBehindTheCameraIsDrawnWholeUnderWhatStandsOnIt)
+{
+    auto* cameraObject = NewObject("Camera");
+    cameraObject->AddComponent<Camera>();
+    cameraObject->GetTransform().localPosition = {0, 2, -2};
+    cameraObject->GetTransform().localRotation = Quat::Euler({25, 0, 0});  // looking down ahead
+    auto* floor = NewObject("Floor")->AddComponent<render::MeshRenderer>();
+    floor->mesh = render::Mesh::MakeBox({0, -0.05f, 5}, {60, 0.1f, 30});  // from 10 behind to 20 ahead
+    floor->SetSharedMaterial(render::Material::Make("Floor", {0, 0, 1, 1}));
+    auto* table = NewObject("Table")->AddComponent<render::MeshRenderer>();
+    table->mesh = render::Mesh::MakeBox({0, 0.5f, 3}, {1, 1, 1});
+    table->SetSharedMaterial(render::Material::Make("Table", {1, 0, 0, 1}));
+    Picture p = Draw();
+    int holes = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 200; ++x) holes += At(p, x, y) == kBlack;
+    EXPECT_EQ(holes, 0);  // the floor fills the lower part of the screen
+    Vec3 onTable = cameraObject->GetComponent<Camera>()->WorldToScreenPoint({0, 0.9f, 2.5f});
+    uint32_t table_ = At(p, static_cast<int>(onTable.x), static_cast<int>(onTable.y));
+    EXPECT_GT(table_ >> 24, 100u);          // red
+    EXPECT_EQ((table_ >> 8) & 0xff, 0u);    // not the blue floor
 }
 
 TEST_F(RendererTest, LinesAndTintedSpritesDrawInSortingOrderBeforeDepth)

@@ -189,7 +189,7 @@ TEST_F(EndpointsTest, ShopAndItemsChargeTheServersOwnPrices)
     auto gift = Ok(player->PresentItemRequestAsync(uses.param.itemList[0].id, 2), "item/present");
     ExpectSent("item/present", R"({"itemId":)" + std::to_string(uses.param.itemList[0].id) + R"(,"catId":2})");
     EXPECT_GT(gift.param.curFollower, 0);
-    EXPECT_EQ(gift.param.newStoryList.presentItemStoryId, 102);
+    EXPECT_EQ(gift.param.newStoryList.presentItemStoryId, 3);  // the story of cat 2
 }
 
 TEST_F(EndpointsTest, LivesMissionsRoomAndStoriesKeepTheirProgress)

@@ -24,6 +24,7 @@
 #include "frame/title/TitleWindows.h"
 #include "master/DownloadConfirmDialog.h"
 #include "master/DownloadScene.h"
+#include "master/DownloadScreen.h"
 #include "profile/SupportDialogs.h"
 #include "server/AccountDialogs.h"
 #include "server/UserRegistration.h"
@@ -277,28 +278,6 @@ void RegisterTemplates(engine::assets::ObjectTemplates& templates)
             w.CloseButtonResult = ScrollWindow::DialogResult::Cancel;
         });
     });
-}
-
-void BuildDownloadScreen(engine::Scene& scene)
-{
-    auto* canvas = engine::ui::CreateRootCanvas(scene, "DownloadCanvas", 5);
-    auto* screen = canvas->Owner()->AddComponent<DownloadScene>();
-    auto* bar = engine::ui::CreateUiObject(*canvas->Owner(), "DownloadBar")->Owner()->AddComponent<engine::ui::Slider>();
-    screen->downloadBar = engine::Ref<engine::ui::Slider>(bar);
-    screen->currentSize = Text(*canvas->Owner(), "CurrentSize");
-    auto* layout = engine::ui::CreateStretchedUiObject(*canvas->Owner(), "Layout");
-    auto* rect = engine::ui::CreateUiObject(*layout->Owner(), "DownloadConfirmDialog");
-    auto* dialog = rect->Owner()->AddComponent<DownloadConfirmDialog>();
-    dialog->descriptionText = Text(*rect->Owner(), "Description", "{0}をダウンロードしますか？");
-    for (auto result : {CommonYesNoDialogResult::Yes, CommonYesNoDialogResult::No}) {
-        auto* control = engine::ui::CreateButton(*rect->Owner(), result == CommonYesNoDialogResult::Yes ? "Yes" : "No");
-        auto* button = control->Owner()->AddComponent<DownloadConfirmDialogButton>();
-        button->result = result;
-        dialog->buttons.emplace_back(button);
-    }
-    rect->Owner()->SetActive(false);
-    screen->downloadConfirmDialog = engine::Ref<DownloadConfirmDialog>(dialog);
-    canvas->SetEnabled(false);
 }
 
 void BuildTitleScene(engine::Scene& scene, const std::filesystem::path& contentDir)

@@ -93,16 +93,8 @@ void BuildEtiquetteScene(engine::Scene& scene)
     Placed(ui::CreateImage(*root, "Floor"), {0, -300}, {1080, 700})->SetColor({0.88f, 0.78f, 0.65f, 1});
 
     auto* gameObject = scene.CreateObject("EtiquetteGame");
-    auto* manager = gameObject->AddComponent<MiniGameManager>();
-    auto* scores = gameObject->AddComponent<MiniGameScoreManager>();
-    auto* clock = gameObject->AddComponent<GameTime>();
-    auto* beat = gameObject->AddComponent<GameBpm>();
+    auto* manager = AddMiniGameSession(*gameObject, "TrainingEtiquette", true);
     auto* game = gameObject->AddComponent<EtiquetteGame>();
-    manager->scoreManager = engine::Ref<MiniGameScoreManager>(scores);
-    manager->gameTime = engine::Ref<GameTime>(clock);
-    manager->gameBpm = engine::Ref<GameBpm>(beat);
-    manager->singleStartAddressName = "TrainingEtiquette";
-    manager->leaveWaitTime = 1;
 
     auto* input = scene.CreateObject("EtiquetteInput");
     input->AddComponent<TouchGestureRecognizer>();

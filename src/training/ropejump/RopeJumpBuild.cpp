@@ -92,15 +92,7 @@ void BuildRopeJumpScene(engine::Scene& scene)
     Placed(ui::CreateImage(*root, "Ground"), {0, -700}, {1080, 520})->SetColor({0.6f, 0.8f, 0.5f, 1});
 
     auto* managerObject = scene.CreateObject("MiniGameManager");
-    auto* manager = managerObject->AddComponent<MiniGameManager>();
-    auto* scores = managerObject->AddComponent<MiniGameScoreManager>();
-    auto* clock = managerObject->AddComponent<GameTime>();
-    auto* beat = managerObject->AddComponent<GameBpm>();
-    manager->scoreManager = engine::Ref<MiniGameScoreManager>(scores);
-    manager->gameTime = engine::Ref<GameTime>(clock);
-    manager->gameBpm = engine::Ref<GameBpm>(beat);
-    manager->singleStartAddressName = "TrainingRopeJump";
-    manager->leaveWaitTime = 1;
+    auto* manager = AddMiniGameSession(*managerObject, "TrainingRopeJump", true);
 
     auto* gameObject = scene.CreateObject("MainGame");
     auto* game = gameObject->AddComponent<LargeRopeJumpGame>();

@@ -102,13 +102,7 @@ void BuildWaterfallScene(engine::Scene& scene)
     water->SetColor({0.55f, 0.78f, 0.97f, 1});
 
     auto* managerObject = scene.CreateObject("MiniGameManager");
-    auto* manager = managerObject->AddComponent<MiniGameManager>();
-    auto* scores = managerObject->AddComponent<MiniGameScoreManager>();
-    auto* clock = managerObject->AddComponent<GameTime>();
-    manager->scoreManager = engine::Ref<MiniGameScoreManager>(scores);
-    manager->gameTime = engine::Ref<GameTime>(clock);
-    manager->singleStartAddressName = "TrainingWaterfall";
-    manager->leaveWaitTime = 1;
+    auto* manager = AddMiniGameSession(*managerObject, "TrainingWaterfall", false);
 
     auto* laneObject = scene.CreateObject("LaneRange");
     auto* lanes = laneObject->AddComponent<WaterfallLaneRange>();
