@@ -35,11 +35,15 @@
 // - Keys are the field names, written in the order the macro lists them,
 //   compact (no blanks), UTF-8 kept raw.
 // - Reading: a missing key, or a null value, keeps the field as constructed;
-//   keys the record lacks are ignored. A value of the wrong JSON type, or a
+//   keys the record lacks are ignored (a key given twice: the last one
+//   counts). The whole text must be JSON, the values of ignored keys
+//   included. A value of the wrong JSON type, or a
 //   number outside the field's range (-1 into an unsigned field, 1e20 into an
 //   int, 2.5 into an int) is an error naming the field's path, never a wrap.
 //   A number with an integral value (5.0) is accepted by an integer field.
-// - Writing: a float is written in its shortest float form (0.1f as 0.1); a
+// - Writing: a number is written in the shortest form that reads back as
+//   the same value, a float in its shortest float form (0.1f as 0.1), an
+//   integral double with ".0", beyond 1e15 with an exponent ("1e+20"); a
 //   non-finite number is an error; an absent std::optional is written as null.
 // - Supported field types: bool, every integer type, float, double,
 //   std::string, enums (as their underlying integer), std::vector and
@@ -52,7 +56,7 @@
 //   (or TN_JSON_TEMPLATE_DERIVED((typename P), Response<P>, Base, param)) in
 //   the header, after the template. Its bodies are templates too, so the
 //   header stays light, but a .cpp that reads or writes such a record
-//   includes JsonDefine.h (without it: "incomplete type ... basic_json").
+//   includes JsonDefine.h (without it: "undefined reference to ReadMember").
 // - A key that is not a valid C++ name, or any other hand-made binding: write
 //   TnJsonReadMember / TnJsonWriteMembers yourself (see JsonDefine.h).
 // - TN_JSON_DECLARE and TN_JSON_DEFINE stand in the record's own namespace
