@@ -139,6 +139,8 @@ std::string Game::Login(const Call& call)
         ApplyReward(*a, PresentItemType::Coin, 0, 100);
     }
     r.param.noticeUrl = baseUrl_ + "notice";
+    // The home screen's carousel: the event missions, then the notices.
+    r.param.bannerList = {{"Home/Banner/banner_mission", 0}, {"Home/Banner/banner_notice", 1}};
     for (const auto& s : a->stories)
         if (!s.read) r.param.unreadStoryList.push_back({static_cast<int>(s.type), s.id});
     return Reply(r);

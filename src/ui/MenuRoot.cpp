@@ -94,6 +94,8 @@ namespace {
 
 constexpr float kHeaderContentHeight = 160;
 constexpr float kFooterContentHeight = 200;
+constexpr engine::Color kButtonColor{0.96f, 0.91f, 0.84f, 1};
+constexpr engine::Color kButtonTextColor{0.25f, 0.18f, 0.16f, 1};
 
 // The pop: hidden in "Reset", coming in, holding in "Loop", going out.
 std::shared_ptr<const engine::AnimatorController> PopController()
@@ -189,6 +191,10 @@ MenuHeader* BuildHeader(engine::SceneObject& layer, MenuRoot& root)
     menuRect->SetPivot({1, 0.5f});
     menuRect->SetAnchoredPosition({-20, 0});
     menuRect->SetSizeDelta({120, 120});
+    if (auto* image = menuButton->GetComponent<engine::ui::Image>()) image->SetColor(kButtonColor);
+    auto* menuCaption = BoxText(*menuRect, "Caption", "メニュー");
+    menuCaption->SetFontSize(26);
+    menuCaption->SetColor(kButtonTextColor);
     root.menuButton = Ref<engine::ui::Button>(menuButton);
     root.headerTransform = Ref<RectTransform>(bar);
     return header;
@@ -211,10 +217,18 @@ MenuFooter* BuildFooter(engine::SceneObject& layer, MenuRoot& root)
     content->Owner()->AddComponent<engine::ui::HorizontalLayoutGroup>()->SetSpacing(20);
     auto* footer = bar->Owner()->AddComponent<MenuFooter>();
     // Each leads to its screen's group.
-    const std::pair<const char*, const char*> buttons[] = {
-        {"HomeButton", "Home"}, {"LiveButton", "LiveSelect"}, {"TrainingButton", "TrainingSelect"}, {"ShopButton", "Shop"}};
-    for (auto [name, group] : buttons) {
+    struct FooterButton {
+        const char* name;
+        const char* group;
+        const char* caption;
+    };
+    const FooterButton buttons[] = {{"HomeButton", "Home", "ホーム"},
+                                    {"LiveButton", "LiveSelect", "ライブ"},
+                                    {"TrainingButton", "TrainingSelect", "レッスン"},
+                                    {"ShopButton", "Shop", "ショップ"}};
+    for (auto [name, group, caption] : buttons) {
         auto* button = engine::ui::CreateButton(*content->Owner(), name);
+        if (auto* image = button->GetComponent<engine::ui::Image>()) image->SetColor(kButtonColor);
         auto* transition = button->Owner()->AddComponent<SceneTransition>();
         transition->nextLevel = group;
         button->OnClick().Add([transition = Ref<SceneTransition>(transition)] {
@@ -223,6 +237,7 @@ MenuFooter* BuildFooter(engine::SceneObject& layer, MenuRoot& root)
         auto* r = button->GetComponent<RectTransform>();
         r->SetAnchors({0.5f, 0}, {0.5f, 1});
         r->SetSizeDelta({240, -20});
+        BoxText(*r, "Caption", caption)->SetColor(kButtonTextColor);
         footer->playVoiceTransitionButtons.emplace_back(button);
         if (std::string(name) == "LiveButton") {
             auto* badge = engine::ui::CreateImage(*button->Owner(), "LiveNew");

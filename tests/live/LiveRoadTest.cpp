@@ -11,7 +11,6 @@
 
 #include "engine/assets/AssetStore.h"
 #include "engine/core/SceneObject.h"
-#include "engine/render/Renderer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "live/GameTime.h"
@@ -26,6 +25,7 @@
 #include "savedata/UserData.h"
 #include "server/PostLoginFlow.h"
 #include "ServerFixture.h"
+#include "support/game/Screenshots.h"
 
 namespace {
 
@@ -112,18 +112,8 @@ protected:
         return out;
     }
 
-    void Shot(const std::string& name)
-    {
-        const fs::path dir = fs::path(TN_BINARY_DIR) / "test-output" / "live";
-        fs::create_directories(dir);
-        std::string error;
-        if (!renderer_) renderer_ = engine::render::Renderer::CreateOffscreen({TN_BINARY_DIR "/content/fonts/ui.ttf"}, &error);
-        ASSERT_TRUE(renderer_) << error;
-        renderer_->Draw();
-        EXPECT_TRUE(renderer_->SavePng(dir / (name + ".png"), &error)) << error;
-    }
-
-    std::unique_ptr<engine::render::Renderer> renderer_;
+    void Shot(const std::string& name) { shots_.Shot(name); }
+    tn_test::Screenshots shots_{fs::path(TN_BINARY_DIR) / "test-output" / "live"};
 };
 
 TEST_F(LiveRoadTest, AutoPlayThenTouchesReportTheSameCountsAndLeadOn)

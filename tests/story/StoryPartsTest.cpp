@@ -235,6 +235,33 @@ TEST_F(StoryEngineTest, StarterGivesUpOnAFileThatDoesNotLoad)
     EXPECT_TRUE(log_.Contains(engine::LogLevel::Error, "Story/Main001.chapter.asset did not load within the bound"));
 }
 
+TEST_F(StoryEngineTest, ChapterLoaderSumsTheDownloadSizesOfTheFilesInUse)
+{
+    // Two story files of a remote catalogue, not yet in the cache, and one file of another kind.
+    std::string error;
+    auto remote = engine::assets::Catalog::Parse(R"({"version":1,"entries":[
+        {"key":"Story/A.png","kind":"sprite","size":10,"hash":"0000000000000000000000000000000000000000","location":"a.png"},
+        {"key":"Story/B.wav","kind":"audio","size":20,"hash":"0000000000000000000000000000000000000000","location":"b.wav"}]})",
+        "http://127.0.0.1:9/assets", &error);
+    ASSERT_TRUE(remote) << error;
+    engine::assets::AssetStore::Shared().AddCatalog(std::move(*remote));
+    std::map<std::string, tn_test::MemoryContent> memory{{"Other", tn_test::Words("x")}};
+    tn_test::ServeFromMemory(*files, memory);
+    files->SetLoadType(AdvAssetFileLoadType::Local);
+    int user = 0;
+    files->Load("Story/A.png", &user, AdvAssetFileType::Texture);
+    files->Load("Story/B.wav", &user, AdvAssetFileType::Sound);
+    files->Load("Other", &user, AdvAssetFileType::Text);
+    auto* loader = NewObject("ChapterLoader")->AddComponent<AdvChapterLoader>();
+    EXPECT_EQ(loader->Engine(), adv);  // the first engine of the loaded scenes
+    auto size = loader->GetDownloadSizeAync();
+    ASSERT_TRUE(RunUntil([&] { return size.IsDone(); }, 60));
+    EXPECT_EQ(loader->DownloadSize(), 30);  // the sum, not the last file's
+    EXPECT_TRUE(log_.Contains(engine::LogLevel::Error, "Not Support Type"));
+    loader->LoadChpater(3);  // no such chapter: said, nothing else
+    EXPECT_TRUE(log_.Contains(engine::LogLevel::Error, "no chapter 3 to load"));
+}
+
 TEST_F(StoryEngineTest, ExEffectShowsItsEffectOverTheCharacterAndWaitsForItsLoop)
 {
     Play(R"({"Command":"Character","Arg1":"Tove","Arg3":"Front","Arg4":"100,0","Arg6":"0"},

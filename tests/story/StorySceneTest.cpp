@@ -22,7 +22,11 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/vn/AdvEngine.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/InputField.h"
+#include "frame/debug/DebugScenes.h"
 #include "home/Home.h"
+#include "story/debug/AdvTestDebugController.h"
 #include "master/EventStoriesMaster.h"
 #include "master/MainStoriesMaster.h"
 #include "master/MasterTables.h"
@@ -422,3 +426,29 @@ TEST_F(StoryDrawingTest, AnExclamationShowsOverTheSpeakerWithAWhiteFlash)
     // The flash whitens the world under the window: most of the picture changed.
     EXPECT_GT(Differing(flash, shown, {0, 500, 1080, 1200}), 1080 * 1200 / 2);
 }
+
+#if TN_DEBUG_TOOLS
+TEST_F(StoryDrawingTest, TheDebugPanelStartsTheStoryItNames)
+{
+    ASSERT_NE(Eng().GetSceneManager().LoadScene(Frame::kDebugMenuScenePath), nullptr);
+    Frames(2);
+    auto* panel = Eng().GetSceneManager().GetSceneByName("DebugMenu")->FindComponent<AdvTestDebugController>();
+    ASSERT_NE(panel, nullptr);
+    Draw("debug_menu");
+    panel->storyIdInputField->SetText("12");
+    EXPECT_EQ(panel->Argument().id, 12);
+    panel->storyIdInputField->SetText("12x");  // not a number: cleared, the id stays
+    EXPECT_EQ(panel->storyIdInputField->GetText(), "");
+    EXPECT_EQ(panel->Argument().id, 12);
+    panel->storyIdInputField->SetText("99999999999");  // beyond 32 bits
+    EXPECT_EQ(panel->Argument().id, 12);
+    panel->storyTypeDropdown->SetValue(3);
+    EXPECT_EQ(panel->Argument().storyType, StoryType::Event);
+    panel->runButton->Click();
+    auto* arg = Hub().SceneArgumentAs<AdvSceneController::SceneArgument>();
+    ASSERT_NE(arg, nullptr);
+    EXPECT_EQ(arg->storyType, StoryType::Event);
+    EXPECT_EQ(arg->id, 12);
+    EXPECT_TRUE(RunUntil([&] { return Loader().CurrentGroupName() == "Adv"; }));
+}
+#endif

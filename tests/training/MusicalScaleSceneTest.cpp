@@ -17,22 +17,13 @@
 
 namespace {
 
-class MusicalScaleSceneTest : public tn_test::TrainingTest {
+class MusicalScaleSceneTest : public tn_test::MiniGameSceneTest {
 protected:
-    MiniGameManager* Manager() { return Find<MiniGameManager>(); }
     MusicalScaleManager* Game() { return Find<MusicalScaleManager>(); }
     NotesInformation* Info() { return Game()->notesInformation.Get(); }
     NotesJudgment* Judgment() { return Game()->notesJudgment.Get(); }
-    double Clock() { return Manager()->GetGameTime()->GetGameTime(); }
     const NotesInfo& Note(int i) { return Info()->NotesInfoList()[static_cast<size_t>(i)]; }
-    bool Playing()
-    {
-        return RunUntil([&] { return Manager() && Manager()->GetStatus() == GeneralDefine::MiniGameStatus::Playing; }, 1200);
-    }
-    bool RunToClock(double t) { return RunUntil([&] { return Clock() >= t; }, 3000); }
     bool RunPastNote(int i) { return RunToClock(Note(i).startTime + Note(i).actualTapTime + 0.02); }
-    int Good() { return Manager()->ScoreManager()->GoodCount(); }
-    int Bad() { return Manager()->ScoreManager()->BadCount(); }
     // Puts finger 0 down at the height of a lane and leaves it there.
     void PressOnLane(int lane)
     {
@@ -121,12 +112,9 @@ TEST_F(MusicalScaleSceneTest, AutoPlayHoldsEveryNote)
 {
     ASSERT_TRUE(StartGame("TrainingMusicalScale", 2));
     ASSERT_TRUE(Playing());
-    Find<MiniGameDebug>()->AutoToggle()->SetIsOn(true);
-    std::optional<TrainingResultSceneArgument> seen;
-    Loader().Completed.Add([&](const std::string&, const std::string& group) {
-        if (auto* a = Hub().SceneArgumentAs<TrainingResultSceneArgument>(); a && group == "TrainingResult") seen = *a;
-    });
-    ASSERT_TRUE(RunUntil([&] { return seen.has_value(); }, 4000));
+    Auto(true);
+    auto seen = RunToResult();
+    ASSERT_TRUE(seen.has_value());
     EXPECT_EQ(seen->score, 12);
     EXPECT_FLOAT_EQ(seen->scorePercentage, 100.0f);
 }

@@ -10,13 +10,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
 
-#include "engine/render/Renderer.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "frame/ModalLayer.h"
 #include "server/ServerFixture.h"
+#include "support/game/Screenshots.h"
 #include "training/MiniGameManager.h"
 #include "training/MiniGameUI.h"
 #include "training/StatusCheck.h"
@@ -62,17 +61,8 @@ protected:
     }
     nlohmann::json PlayerState() { return nlohmann::json::parse(server.State()).at(0); }
     // With TN_TRAINING_SCREENSHOTS=DIR the road leaves a picture of each screen there.
-    void Shot(const std::string& name)
-    {
-        const char* dir = std::getenv("TN_TRAINING_SCREENSHOTS");
-        if (!dir) return;
-        std::string error;
-        if (!renderer_) renderer_ = engine::render::Renderer::CreateOffscreen({TN_BINARY_DIR "/content/fonts/ui.ttf"}, &error);
-        ASSERT_TRUE(renderer_) << error;
-        renderer_->Draw();
-        EXPECT_TRUE(renderer_->SavePng(std::filesystem::path(dir) / (name + ".png"), &error)) << error;
-    }
-    std::unique_ptr<engine::render::Renderer> renderer_;
+    void Shot(const std::string& name) { shots_.Shot(name); }
+    tn_test::Screenshots shots_{tn_test::Screenshots::FolderFrom("TN_TRAINING_SCREENSHOTS")};
 };
 
 TEST_F(TrainingRoadTest, SelectConfirmPlayReportAndBack)

@@ -49,6 +49,10 @@ struct Mesh {
 class MeshRenderer : public Component {
 public:
     std::shared_ptr<const Mesh> mesh;
+    // Drawn before (lower) or after (higher) the scene's other geometry of the
+    // same sorting group, whatever the depth; 0 sorts by depth with sprites
+    // and lines. The shell of a room seen from inside it uses -1.
+    int sortingOrder = 0;
 
     /* MATERIALS */
     size_t MaterialCount() const { return slots_.size(); }

@@ -42,6 +42,40 @@ namespace {
 
 constexpr int kTextCacheFrames = 120;  // a text picture unused this long is let go
 constexpr float kNearPlane = 0.01f;
+constexpr float kMeshCellSize = 1.5f;  // world units: the largest side of a drawn piece of a mesh face
+constexpr int kMaxMeshCells = 32;      // per side of a face
+
+// A corner of a triangle being clipped: its position is first in world
+// space, then after the projection (target x, target y, depth).
+struct ClipVertex {
+    Vec3 p;
+    Color color;
+    Vec2 uv;
+};
+
+ClipVertex Between(const ClipVertex& a, const ClipVertex& b, float t)
+{
+    return {a.p + (b.p - a.p) * t,
+            {a.color.r + (b.color.r - a.color.r) * t, a.color.g + (b.color.g - a.color.g) * t,
+             a.color.b + (b.color.b - a.color.b) * t, a.color.a + (b.color.a - a.color.a) * t},
+            a.uv + (b.uv - a.uv) * t};
+}
+
+// Keeps the part of the polygon where `distance` (linear along its edges) is
+// not negative.
+template <typename Distance>
+void ClipPolygon(std::vector<ClipVertex>& polygon, Distance distance, std::vector<ClipVertex>& scratch)
+{
+    scratch.clear();
+    for (size_t i = 0; i < polygon.size(); ++i) {
+        const ClipVertex& a = polygon[i];
+        const ClipVertex& b = polygon[(i + 1) % polygon.size()];
+        float da = distance(a), db = distance(b);
+        if (da >= 0) scratch.push_back(a);
+        if ((da >= 0) != (db >= 0)) scratch.push_back(Between(a, b, da / (da - db)));
+    }
+    polygon.swap(scratch);
+}
 
 SDL_Color ToSdl(Color c)
 {
@@ -105,6 +139,7 @@ void MeshRendererGeometry(const Camera& camera, WorldGeometrySink& sink)
         {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}, 0.85f},   {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}, 0.8f},
         {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}, 0.75f},  {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}, 0.9f},
     };
+    std::vector<WorldVertex> quads;
     for (auto* scene : engine->GetSceneManager().LoadedScenes())
         for (auto* r : scene->FindComponents<MeshRenderer>()) {
             if (!r->IsActiveAndEnabled() || !r->mesh || !camera.DrawsLayer(r->Owner()->Layer())) continue;
@@ -121,12 +156,25 @@ void MeshRendererGeometry(const Camera& camera, WorldGeometrySink& sink)
                 Vec3 view = camera.orthographic ? forward : worldCentre - eye;
                 if (Vec3::Dot(worldNormal, view) >= 0) continue;
                 Color c{base.r * f.shade, base.g * f.shade, base.b * f.shade, base.a};
-                WorldVertex tl{o->LocalToWorld(centre - u + v), c, {0, 0}};
-                WorldVertex tr{o->LocalToWorld(centre + u + v), c, {1, 0}};
-                WorldVertex br{o->LocalToWorld(centre + u - v), c, {1, 1}};
-                WorldVertex bl{o->LocalToWorld(centre - u - v), c, {0, 1}};
-                WorldVertex quad[] = {tl, tr, br, tl, br, bl};
-                sink.AddTriangles(texture, quad);
+                // Large faces go in cells, so that they sort against what stands on them
+                // and their texture bends little.
+                auto cells = [&](Vec3 axis) {
+                    float length = 2 * Vec3::Distance(o->LocalToWorld(centre + axis), worldCentre);
+                    return std::clamp(static_cast<int>(std::ceil(length / kMeshCellSize)), 1, kMaxMeshCells);
+                };
+                const int nu = cells(u), nv = cells(v);
+                // The point at fractions (a, b) from the face's top-left corner.
+                auto at = [&](int i, int j) {
+                    float a = static_cast<float>(i) / static_cast<float>(nu), b = static_cast<float>(j) / static_cast<float>(nv);
+                    return WorldVertex{o->LocalToWorld(centre + u * (2 * a - 1) + v * (1 - 2 * b)), c, {a, b}};
+                };
+                quads.clear();
+                for (int j = 0; j < nv; ++j)
+                    for (int i = 0; i < nu; ++i) {
+                        WorldVertex tl = at(i, j), tr = at(i + 1, j), br = at(i + 1, j + 1), bl = at(i, j + 1);
+                        quads.insert(quads.end(), {tl, tr, br, tl, br, bl});
+                    }
+                sink.AddTriangles(texture, quads, DrawOrderOf(o, r->sortingOrder));
             }
         }
 }
@@ -219,6 +267,7 @@ struct Renderer::Impl : WorldGeometrySink {
     };
     const Camera* camera = nullptr;
     std::vector<Triangle> triangles;
+    std::vector<ClipVertex> polygon_, scratch_;  // one triangle being clipped
 
     ~Impl() override
     {
@@ -344,24 +393,40 @@ struct Renderer::Impl : WorldGeometrySink {
     void AddTriangles(std::shared_ptr<const ui::Sprite> texture, std::span<const WorldVertex> vertices,
                       DrawOrder order) override
     {
+        // Each triangle is cut to the part in front of the camera, then to the
+        // target (with a small margin), so that no corner projects far off it.
+        const float margin = 2, w = static_cast<float>(width), h = static_cast<float>(height);
         for (size_t i = 0; i + 2 < vertices.size(); i += 3) {
-            Triangle t;
-            t.texture = texture;
-            t.order = order;
-            float depth = 0;
-            bool visible = true;
-            for (int k = 0; k < 3; ++k) {
-                const WorldVertex& w = vertices[i + static_cast<size_t>(k)];
-                Vec3 s = camera->WorldToScreenPoint(w.position);
-                if (!(s.z > kNearPlane) && !camera->orthographic) visible = false;
-                t.v[k].position = ToTarget({s.x, s.y});
-                t.v[k].color = ToSdl(w.color);
-                t.v[k].tex_coord = {w.uv.x, w.uv.y};
-                depth += s.z;
+            polygon_.clear();
+            for (size_t k = 0; k < 3; ++k) {
+                const WorldVertex& v = vertices[i + k];
+                polygon_.push_back({v.position, v.color, v.uv});
             }
-            if (!visible) continue;
-            t.depth = depth / 3;
-            triangles.push_back(std::move(t));
+            if (!camera->orthographic)
+                ClipPolygon(polygon_, [&](const ClipVertex& v) { return camera->WorldToScreenPoint(v.p).z - kNearPlane; },
+                            scratch_);
+            for (auto& v : polygon_) v.p = camera->WorldToScreenPoint(v.p);
+            ClipPolygon(polygon_, [&](const ClipVertex& v) { return v.p.x + margin; }, scratch_);
+            ClipPolygon(polygon_, [&](const ClipVertex& v) { return w + margin - v.p.x; }, scratch_);
+            ClipPolygon(polygon_, [&](const ClipVertex& v) { return v.p.y + margin; }, scratch_);
+            ClipPolygon(polygon_, [&](const ClipVertex& v) { return h + margin - v.p.y; }, scratch_);
+            if (polygon_.size() < 3) continue;
+            float depth = 0;
+            for (const auto& v : polygon_) depth += v.p.z;
+            depth /= static_cast<float>(polygon_.size());
+            auto corner = [&](const ClipVertex& v) {
+                return SDL_Vertex{ToTarget({v.p.x, v.p.y}), ToSdl(v.color), {v.uv.x, v.uv.y}};
+            };
+            for (size_t k = 1; k + 1 < polygon_.size(); ++k) {
+                Triangle t;
+                t.texture = texture;
+                t.order = order;
+                t.depth = depth;
+                t.v[0] = corner(polygon_[0]);
+                t.v[1] = corner(polygon_[k]);
+                t.v[2] = corner(polygon_[k + 1]);
+                triangles.push_back(std::move(t));
+            }
         }
     }
 

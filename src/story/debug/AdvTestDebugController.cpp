@@ -11,7 +11,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiFactory.h"
+#include "engine/ui/LayoutGroup.h"
 #include "frame/Common.h"
+#include "frame/debug/DebugWidgets.h"
 
 void AdvTestDebugController::Awake()
 {
@@ -55,25 +57,15 @@ void BuildAdvTestDebugPanel(engine::Scene& scene)
     auto* panel = engine::ui::CreateUiObject(*canvas->Owner(), "AdvTestDebug");
     panel->SetAnchors({0.5f, 0}, {0.5f, 0});
     panel->SetPivot({0.5f, 0});
-    panel->SetAnchoredPosition({0, 40});
-    panel->SetSizeDelta({900, 140});
+    panel->SetAnchoredPosition({0, 60});
+    panel->SetSizeDelta({700, 520});
     auto* root = panel->Owner();
+    root->AddComponent<engine::ui::VerticalLayoutGroup>()->SetSpacing(20);
     auto* controller = root->AddComponent<AdvTestDebugController>();
-
-    auto* typeRect = engine::ui::CreateUiObject(*root, "StoryType");
-    typeRect->SetAnchoredPosition({-300, 0});
-    typeRect->SetSizeDelta({280, 120});
-    auto* dropdown = typeRect->Owner()->AddComponent<engine::ui::Dropdown>();
-    dropdown->AddOptions({"Main", "Present_Item", "Present_Grade", "Event"});
-    auto* idRect = engine::ui::CreateUiObject(*root, "StoryId");
-    idRect->SetSizeDelta({280, 120});
-    auto* input = idRect->Owner()->AddComponent<engine::ui::InputField>();
-    input->SetTextComponent(engine::ui::CreateText(*idRect->Owner(), "Text"));
-    auto* run = engine::ui::CreateButton(*root, "Run");
-    run->GetComponent<engine::ui::RectTransform>()->SetAnchoredPosition({300, 0});
-    run->GetComponent<engine::ui::RectTransform>()->SetSizeDelta({280, 120});
-    engine::ui::CreateText(*run->Owner(), "Label", "ストーリー再生");
-
+    DebugWidgets::Label(*root, "Caption", "ストーリー (種類, ID)", {700, 60});
+    auto* dropdown = DebugWidgets::Choice(*root, "StoryType", {"Main", "Present_Item", "Present_Grade", "Event"});
+    auto* input = DebugWidgets::Field(*root, "StoryId", {700, 90});
+    auto* run = DebugWidgets::Button(*root, "Run", "ストーリー再生", {700, 110});
     controller->storyIdInputField = engine::Ref<engine::ui::InputField>(input);
     controller->storyTypeDropdown = engine::Ref<engine::ui::Dropdown>(dropdown);
     controller->runButton = engine::Ref<engine::ui::Button>(run);

@@ -34,6 +34,27 @@ engine::SceneObject* FindObject(const char* name)
     return nullptr;
 }
 
+// Follows an event of the auto input while the auto toggle is on.
+template <typename Event, typename Handler>
+void FollowWhileOn(bool on, Event& event, int& listener, Handler handler)
+{
+    if (on && !listener) {
+        listener = event.Add(std::move(handler));
+    } else if (!on && listener) {
+        event.Remove(listener);
+        listener = 0;
+    }
+}
+
+// The auto input set to the session's level, notes and clocks; null without either.
+MiniGameAutoInput* ResetAutoInput(MiniGameAutoInput* input, MiniGameManager* manager)
+{
+    if (!input || !manager) return nullptr;
+    input->Initialize(manager->LevelData(), &manager->NotesTime(), manager->GetGameTime());
+    input->ResetData();
+    return input;
+}
+
 // Wires a game's debug part to the panel: the start and finish buttons and
 // the auto toggle call back into it while it lives.
 template <typename D>
@@ -119,24 +140,16 @@ void DanceDebug::OnClickAtuoToggle(bool isOn)
 {
     auto* input = autoInput.Get();
     if (!input) return;
-    if (isOn && !swipeListener_) {
-        engine::Ref<DanceDebug> self(this);
-        swipeListener_ = input->swipedAuto.Add([self](float angle) {
-            if (auto* d = self.Get()) d->OnSwipe(angle);
-        });
-    } else if (!isOn && swipeListener_) {
-        input->swipedAuto.Remove(swipeListener_);
-        swipeListener_ = 0;
-    }
+    FollowWhileOn(isOn, input->swipedAuto, swipeListener_, [self = engine::Ref<DanceDebug>(this)](float angle) {
+        if (auto* d = self.Get()) d->OnSwipe(angle);
+    });
 }
 
 void DanceDebug::Initialize()
 {
-    auto* input = autoInput.Get();
     auto* manager = miniGameManager.Get();
-    if (!input || !manager) return;
-    input->Initialize(manager->LevelData(), &manager->NotesTime(), manager->GetGameTime());
-    input->ResetData();
+    auto* input = ResetAutoInput(autoInput.Get(), manager);
+    if (!input) return;
     auto& swipes = input->SwipeArgument();
     for (int i = 0; i < static_cast<int>(swipes.size()); ++i) {
         auto note = manager->GetGameNote(i);
@@ -190,27 +203,16 @@ void WaterfallDebug::OnClickAtuoToggle(bool isOn)
 {
     auto* input = autoInput.Get();
     if (!input) return;
-    if (isOn && !pressListener_) {
-        engine::Ref<WaterfallDebug> self(this);
-        pressListener_ = input->InputedAuto.Add([self](int finger, double time, engine::Vec3 pos) {
-            auto* d = self.Get();
-            if (d && d->waterfallGame)
-                if (auto* cats = d->waterfallGame->Character()) cats->OnPressed(finger, time, pos);
-        });
-    } else if (!isOn && pressListener_) {
-        input->InputedAuto.Remove(pressListener_);
-        pressListener_ = 0;
-    }
+    FollowWhileOn(isOn, input->InputedAuto, pressListener_, [self = engine::Ref<WaterfallDebug>(this)](int finger, double time, engine::Vec3 pos) {
+        auto* d = self.Get();
+        if (d && d->waterfallGame)
+            if (auto* cats = d->waterfallGame->Character()) cats->OnPressed(finger, time, pos);
+    });
 }
 
 void WaterfallDebug::Initialize()
 {
-    auto* input = autoInput.Get();
-    auto* manager = miniGameManager.Get();
-    if (!input || !manager) return;
-    input->Initialize(manager->LevelData(), &manager->NotesTime(), manager->GetGameTime());
-    input->ResetData();
-    SetAutoInputPos();
+    if (ResetAutoInput(autoInput.Get(), miniGameManager.Get())) SetAutoInputPos();
 }
 
 void WaterfallDebug::SetAutoInputPos()
@@ -274,24 +276,16 @@ void EtiquetteDebug::OnClickAtuoToggle(bool isOn)
 {
     auto* input = autoInput.Get();
     if (!input) return;
-    if (isOn && !swipeListener_) {
-        engine::Ref<EtiquetteDebug> self(this);
-        swipeListener_ = input->swipedAuto.Add([self](float angle) {
-            if (auto* d = self.Get()) d->OnSwipe(angle);
-        });
-    } else if (!isOn && swipeListener_) {
-        input->swipedAuto.Remove(swipeListener_);
-        swipeListener_ = 0;
-    }
+    FollowWhileOn(isOn, input->swipedAuto, swipeListener_, [self = engine::Ref<EtiquetteDebug>(this)](float angle) {
+        if (auto* d = self.Get()) d->OnSwipe(angle);
+    });
 }
 
 void EtiquetteDebug::Initialize()
 {
-    auto* input = autoInput.Get();
     auto* manager = miniGameManager.Get();
-    if (!input || !manager) return;
-    input->Initialize(manager->LevelData(), &manager->NotesTime(), manager->GetGameTime());
-    input->ResetData();
+    auto* input = ResetAutoInput(autoInput.Get(), manager);
+    if (!input) return;
     auto& swipes = input->SwipeArgument();
     for (int i = 0; i < static_cast<int>(swipes.size()); ++i) swipes[static_cast<size_t>(i)].angle = manager->GetCurrentNoteAngle(i);
 }
@@ -340,25 +334,12 @@ void LargeRopeDebug::OnClickAtuoToggle(bool isOn)
 {
     auto* input = autoInput.Get();
     if (!input) return;
-    if (isOn && !pressListener_) {
-        engine::Ref<LargeRopeDebug> self(this);
-        pressListener_ = input->InputedAuto.Add([self](int finger, double time, engine::Vec3 pos) {
-            if (auto* d = self.Get(); d && d->game) d->game->OnPressed(finger, time, pos);
-        });
-    } else if (!isOn && pressListener_) {
-        input->InputedAuto.Remove(pressListener_);
-        pressListener_ = 0;
-    }
+    FollowWhileOn(isOn, input->InputedAuto, pressListener_, [self = engine::Ref<LargeRopeDebug>(this)](int finger, double time, engine::Vec3 pos) {
+        if (auto* d = self.Get(); d && d->game) d->game->OnPressed(finger, time, pos);
+    });
 }
 
-void LargeRopeDebug::Initialize()
-{
-    auto* input = autoInput.Get();
-    auto* manager = miniGameManager.Get();
-    if (!input || !manager) return;
-    input->Initialize(manager->LevelData(), &manager->NotesTime(), manager->GetGameTime());
-    input->ResetData();
-}
+void LargeRopeDebug::Initialize() { ResetAutoInput(autoInput.Get(), miniGameManager.Get()); }
 
 /* ------------------------------------------------------------ musical scale */
 

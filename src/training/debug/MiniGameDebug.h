@@ -40,9 +40,19 @@ protected:
     void Update() override;
 };
 
-class DanceDebug : public engine::Component {
+// What each game's debug overlay shares: the panel it answers, the session
+// and the HUD of the scene.
+class MiniGameDebugPart : public engine::Component {
 public:
     engine::Ref<MiniGameDebug> miniGameDebug;
+
+protected:
+    engine::Ref<MiniGameManager> miniGameManager;
+    engine::Ref<MiniGameUI> miniGameUI;
+};
+
+class DanceDebug : public MiniGameDebugPart {
+public:
     engine::Ref<MiniGameAutoInput> autoInput;
 
     void StartGameDebug();
@@ -56,15 +66,12 @@ protected:
 
 private:
     engine::Ref<DanceGame> danceGame;
-    engine::Ref<MiniGameUI> miniGameUI;
-    engine::Ref<MiniGameManager> miniGameManager;
     int swipeListener_ = 0;
 };
 
-class WaterfallDebug : public engine::Component {
+class WaterfallDebug : public MiniGameDebugPart {
 public:
     bool isGameLoop = false;  // start again after every finish
-    engine::Ref<MiniGameDebug> miniGameDebug;
     engine::Ref<MiniGameAutoInput> autoInput;
 
     void StartGameDebug();
@@ -80,15 +87,12 @@ protected:
 private:
     engine::Ref<WaterfallTrainingGame> waterfallGame;
     engine::Ref<WaterfallTrainingScene> waterfallTrainingScene;
-    engine::Ref<MiniGameManager> miniGameManager;
-    engine::Ref<MiniGameUI> miniGameUI;
     int pressListener_ = 0;
 };
 
-class EtiquetteDebug : public engine::Component {
+class EtiquetteDebug : public MiniGameDebugPart {
 public:
     bool isGameLoop = false;
-    engine::Ref<MiniGameDebug> miniGameDebug;
     engine::Ref<MiniGameAutoInput> autoInput;
 
     void StartGameDebug();
@@ -103,17 +107,14 @@ protected:
 
 private:
     engine::Ref<EtiquetteGame> etiquetteGame;
-    engine::Ref<MiniGameManager> miniGameManager;
-    engine::Ref<MiniGameUI> miniGameUI;
     int swipeListener_ = 0;
     bool firstSet_ = false;
 };
 
-class LargeRopeDebug : public engine::Component {
+class LargeRopeDebug : public MiniGameDebugPart {
 public:
     bool isAutoJump = false;  // jump on every frame while playing
     bool isGameLoop = false;
-    engine::Ref<MiniGameDebug> miniGameDebug;
     engine::Ref<MiniGameAutoInput> autoInput;
 
     void StartGameDebug();
@@ -126,17 +127,14 @@ protected:
 
 private:
     engine::Ref<LargeRopeJumpGame> game;
-    engine::Ref<MiniGameManager> miniGameManager;
-    engine::Ref<MiniGameUI> miniGameUI;
     int pressListener_ = 0;
 };
 
 // The musical scale's debug overlay: with the auto toggle on, the player's
 // input is off and the overlay holds the cursor on the lane of the note under
 // way (or the next one), finger down.
-class MusicalScaleDebug : public engine::Component {
+class MusicalScaleDebug : public MiniGameDebugPart {
 public:
-    engine::Ref<MiniGameDebug> miniGameDebug;
     engine::Event<bool> autoToggleEvent;
 
     void OnClickStart();
@@ -149,8 +147,6 @@ protected:
     void Update() override;
 
 private:
-    engine::Ref<MiniGameManager> miniGameManager;
     engine::Ref<MusicalScaleManager> musicalScaleManager;
-    engine::Ref<MiniGameUI> miniGameUI;
     bool auto_ = false;
 };

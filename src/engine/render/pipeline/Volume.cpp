@@ -27,7 +27,8 @@ void VolumeManager::Update()
     std::stable_sort(volumes.begin(), volumes.end(), [](auto* a, auto* b) { return a->priority < b->priority; });
     for (auto* volume : volumes)
         for (const auto& component : volume->profile) {
-            auto& slot = stack.components_[typeid(*component)];
+            const VolumeComponent& source = *component;
+            auto& slot = stack.components_[typeid(source)];
             if (!slot) slot = component->MakeDefault();
             auto from = component->Parameters();
             auto to = slot->Parameters();
