@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "engine/core/Component.h"
+#include "engine/core/SceneObject.h"
 #include "engine/tasks/Task.h"
 #include "training/MiniGameManager.h"
 #include "training/MiniGameScene.h"
@@ -35,6 +36,14 @@ public:
     bool enableSceneQuitButton = true;
     engine::Ref<MiniGameManager> miniGameManager;
     engine::Ref<MiniGameUIButton> miniGameUIButton;
+
+    // Ties the controller to the scene's session and its HUD buttons.
+    void Attach(MiniGameManager& manager)
+    {
+        miniGameManager = engine::Ref<MiniGameManager>(&manager);
+        if (auto* ui = manager.miniGameUI.Get())
+            miniGameUIButton = engine::Ref<MiniGameUIButton>(ui->Owner()->template GetComponent<MiniGameUIButton>());
+    }
 
     int NumberOfPlays() const { return numberOfPlays_; }
     const std::shared_ptr<Level>& LoadedLevel() const { return level_; }

@@ -260,22 +260,15 @@ void BuildDanceScene(engine::Scene& scene)
 
 #if TN_DEBUG_TOOLS
     // The debug overlay: a start, finish and auto-play panel (auto off until switched on).
-    auto* debugObject = Place(ui::CreateUiObject(*hudCanvas->Owner(), "DanceDebug"), {-360, -880}, {340, 120})->Owner();
-    auto* panel = BuildMiniGameDebugPanel(*debugObject);
-    auto* danceDebug = debugObject->AddComponent<DanceDebug>();
-    danceDebug->miniGameDebug = engine::Ref<MiniGameDebug>(panel);
-    auto* autoInput = debugObject->AddComponent<MiniGameAutoInput>();
-    autoInput->judgeTime = 0.02f;
-    danceDebug->autoInput = engine::Ref<MiniGameAutoInput>(autoInput);
+    auto* danceDebug = AddDebugOverlay<DanceDebug>(*hudCanvas->Owner(), "DanceDebug");
+    AddAutoInput(*danceDebug, 0.02f);
 #endif
 
     auto* controller = scene.CreateObject("DanceScene")->AddComponent<DanceScene>();
     controller->danceGame = engine::Ref<DanceGame>(game);
-    controller->miniGameManager = engine::Ref<MiniGameManager>(manager);
+    controller->Attach(*manager);
     controller->miniGameUI = manager->miniGameUI;
     controller->gameCanvas = engine::Ref<ui::Canvas>(canvas);
-    controller->miniGameUIButton =
-        engine::Ref<MiniGameUIButton>(manager->miniGameUI->Owner()->GetComponent<MiniGameUIButton>());
 }
 
 void BuildDancer(SceneObject& parent, const char* name, Vec2 at, engine::Color color, bool trainer,
@@ -343,7 +336,6 @@ void BuildMiniGameHud(SceneObject& canvasRoot, MiniGameManager& manager)
     hud->howToPlay = engine::Ref<SceneObject>(howTo);
 }
 
-#if TN_DEBUG_TOOLS
 MiniGameManager* AddMiniGameSession(SceneObject& object, const std::string& address, bool withBeatClock)
 {
     auto* manager = object.AddComponent<MiniGameManager>();
@@ -355,6 +347,7 @@ MiniGameManager* AddMiniGameSession(SceneObject& object, const std::string& addr
     return manager;
 }
 
+#if TN_DEBUG_TOOLS
 MiniGameDebug* BuildMiniGameDebugPanel(SceneObject& object)
 {
     auto* panel = object.AddComponent<MiniGameDebug>();
@@ -365,6 +358,11 @@ MiniGameDebug* BuildMiniGameDebugPanel(SceneObject& object)
     panel->goodText = engine::Ref<ui::Text>(Placed(Caption(object, "Good", "", 28), {80, 20}, {160, 40}));
     panel->badText = engine::Ref<ui::Text>(Placed(Caption(object, "Bad", "", 28), {80, -20}, {160, 40}));
     return panel;
+}
+
+MiniGameDebug* BuildDebugOverlay(SceneObject& hudRoot, const char* name)
+{
+    return BuildMiniGameDebugPanel(*Place(ui::CreateUiObject(hudRoot, name), {-360, -880}, {340, 120})->Owner());
 }
 #endif
 

@@ -6,6 +6,11 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#if TN_DEBUG_TOOLS
+#include "engine/core/SceneObject.h"
+#include "training/MiniGameAutoInput.h"
+#include "training/debug/MiniGameDebug.h"
+#endif
 
 namespace engine {
 class SceneManager;
@@ -43,14 +48,36 @@ void RegisterRopeJumpScene(engine::SceneManager& scenes);
 void RegisterMusicalScaleTemplates(engine::assets::ObjectTemplates& templates);
 void RegisterMusicalScaleScene(engine::SceneManager& scenes);
 
-#if TN_DEBUG_TOOLS
-// The debug panel of a game scene: an auto toggle and the good and bad counts.
-MiniGameDebug* BuildMiniGameDebugPanel(engine::SceneObject& object);
-
 // The session of a game on `object`: its manager with the score keeper, the
 // game clock and (for games that move on the beat) the beat clock, started
 // alone at the level asset `address`.
 MiniGameManager* AddMiniGameSession(engine::SceneObject& object, const std::string& address, bool withBeatClock);
+
+#if TN_DEBUG_TOOLS
+// The debug panel of a game scene: an auto toggle and the good and bad counts.
+MiniGameDebug* BuildMiniGameDebugPanel(engine::SceneObject& object);
+// The panel on its own object at the lower left of a game's HUD.
+MiniGameDebug* BuildDebugOverlay(engine::SceneObject& hudRoot, const char* name);
+
+// A game's debug part on a new overlay, answering its panel.
+template <typename Debug>
+Debug* AddDebugOverlay(engine::SceneObject& hudRoot, const char* name)
+{
+    auto* panel = BuildDebugOverlay(hudRoot, name);
+    auto* debug = panel->Owner()->template AddComponent<Debug>();
+    debug->miniGameDebug = engine::Ref<MiniGameDebug>(panel);
+    return debug;
+}
+
+// The auto input of a debug part: it plays each note `judgeTime` seconds after its time.
+template <typename Debug>
+MiniGameAutoInput* AddAutoInput(Debug& debug, float judgeTime)
+{
+    auto* input = debug.Owner()->template AddComponent<MiniGameAutoInput>();
+    input->judgeTime = judgeTime;
+    debug.autoInput = engine::Ref<MiniGameAutoInput>(input);
+    return input;
+}
 #endif
 
 // A score meter with its steps (30, 60, 90, 100) and its clear mark.

@@ -147,18 +147,12 @@ void BuildEtiquetteScene(engine::Scene& scene)
 
     auto* controller = scene.CreateObject("EtiquetteScene")->AddComponent<EtiquetteScene>();
     controller->etiquetteGame = engine::Ref<EtiquetteGame>(game);
-    controller->miniGameManager = engine::Ref<MiniGameManager>(manager);
+    controller->Attach(*manager);
     controller->characterRandomPlacement = engine::Ref<CharacterRandomPlacement>(placement);
-    controller->miniGameUIButton = engine::Ref<MiniGameUIButton>(manager->miniGameUI->Owner()->GetComponent<MiniGameUIButton>());
 
 #if TN_DEBUG_TOOLS
-    auto* debugObject = Placed(ui::CreateUiObject(*hudCanvas->Owner(), "EtiquetteDebug"), {-360, -880}, {340, 120})->Owner();
-    auto* panel = BuildMiniGameDebugPanel(*debugObject);
-    auto* etiquetteDebug = debugObject->AddComponent<EtiquetteDebug>();
-    etiquetteDebug->miniGameDebug = engine::Ref<MiniGameDebug>(panel);
-    auto* autoInput = debugObject->AddComponent<MiniGameAutoInput>();
-    autoInput->judgeTime = 0.0f;
-    etiquetteDebug->autoInput = engine::Ref<MiniGameAutoInput>(autoInput);
+    auto* etiquetteDebug = AddDebugOverlay<EtiquetteDebug>(*hudCanvas->Owner(), "EtiquetteDebug");
+    AddAutoInput(*etiquetteDebug, 0.0f);
 #endif
 }
 

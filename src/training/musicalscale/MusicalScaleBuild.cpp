@@ -172,16 +172,13 @@ void BuildMusicalScaleScene(engine::Scene& scene)
     BuildMiniGameHud(*hudCanvas->Owner(), *manager);
 
     auto* controller = scene.CreateObject("MusicalScaleScene")->AddComponent<MusicalScaleScene>();
-    controller->miniGameManager = engine::Ref<MiniGameManager>(manager);
+    controller->Attach(*manager);
     controller->musicalScaleManager = engine::Ref<MusicalScaleManager>(ms);
     controller->notesJudgment = engine::Ref<NotesJudgment>(judgment);
     controller->musicalScaleEffect = engine::Ref<MusicalScaleEffect>(effect);
-    controller->miniGameUIButton = engine::Ref<MiniGameUIButton>(manager->miniGameUI->Owner()->GetComponent<MiniGameUIButton>());
 
 #if TN_DEBUG_TOOLS
-    auto* debugObject = Placed(ui::CreateUiObject(*hudCanvas->Owner(), "MusicalScaleDebug"), {-360, -880}, {340, 120})->Owner();
-    auto* panel = BuildMiniGameDebugPanel(*debugObject);
-    debugObject->AddComponent<MusicalScaleDebug>()->miniGameDebug = engine::Ref<MiniGameDebug>(panel);
+    AddDebugOverlay<MusicalScaleDebug>(*hudCanvas->Owner(), "MusicalScaleDebug");
 #endif
 }
 
