@@ -114,7 +114,8 @@ std::string RoadAlbum::WriteContactSheet(engine::Engine& engine)
             char caption[96];
             std::snprintf(caption, sizeof caption, "%zu %s", i + 1, page.name.c_str());
             auto* text = engine::ui::CreateText(*canvas, page.name + "Caption", caption);
-            text->SetFontSize(20);
+            // As large as fits on one line (a letter of the caption is half the font size wide).
+            text->SetFontSize(std::clamp(static_cast<int>(2.0f * static_cast<float>(grid.tileWidth) / static_cast<float>(std::string(caption).size() + 1)), 10, 22));
             text->SetAlignment(engine::ui::Text::Anchor::MiddleCenter);
             auto* textRect = text->GetComponent<engine::ui::RectTransform>();
             textRect->SetAnchors({0, 0}, {0, 0});

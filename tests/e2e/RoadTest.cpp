@@ -15,6 +15,7 @@
 #include "frame/FrameScenes.h"
 #include "frame/SceneGroupLoader.h"
 #include "live/LiveScenes.h"
+#include "ui/TopScreenLayer.h"
 #include "support/DevServer.h"
 #include "support/game/GameFixture.h"
 #include "support/game/ScreenPlayer.h"
@@ -24,6 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
+
+constexpr const char* kName = "たまこ";
 
 class RoadTest : public tn_test::GameTest {
 protected:
@@ -52,6 +55,30 @@ protected:
     bool Reached(const std::string& group, int maxFrames = 3000)
     {
         return RunUntil([&] { return Screen() == group && !Hub().LoadingSceneGroup(); }, maxFrames);
+    }
+    // The screen has faded in and takes touches.
+    bool Settled(int maxFrames = 3000)
+    {
+        return RunUntil([&] { return !Hub().IsEnableTouchBlock() && !TopScreenLayer::ScreenIsFading(); }, maxFrames);
+    }
+    // The list picker as a player uses it: taps on the neighbours of the
+    // middle entry scroll the list until `entry` stands in the middle, then OK.
+    bool Pick(const std::string& entry)
+    {
+        if (!player.WaitUntilTappable("Row2")) return false;
+        bool down = true;
+        for (int taps = 0; taps < 200; ++taps) {
+            if (player.Find("Row2")->label == entry) return player.Tap("OK");
+            for (const char* row : {"Row0", "Row1", "Row3", "Row4"})
+                if (player.Find(row)->label == entry) {
+                    player.Tap(row);
+                    break;
+                }
+            if (player.Find("Row2")->label == entry) continue;
+            if (down && player.Find("Row4")->label.empty()) down = false;  // the end: go back up
+            player.Tap(down ? "Row4" : "Row0");
+        }
+        return false;
     }
     Json Players() { return Json::parse(server.State()); }
 
@@ -85,7 +112,65 @@ TEST_F(RoadTest, OneNewPlayerThroughTheWholeGame)
     Shot("NewAccountOrTakeover");
     EXPECT_TRUE(Players().empty());  // no account before the registration
     ASSERT_TRUE(player.Tap("はじめから")) << player.Describe();
-    Frames(600);
+
+    // Registration: a name, a prefecture and a birthday.
+    ASSERT_TRUE(Reached("UserRegist"));
+    ASSERT_TRUE(Settled());
+    Shot("UserRegist");
+    ASSERT_TRUE(player.Tap("NicknameButton")) << player.Describe();
+    ASSERT_TRUE(player.Tap("NicknameInputField")) << player.Describe();
+    ASSERT_TRUE(player.Type(kName));
+    Shot("NicknameWindow");
+    ASSERT_TRUE(player.Tap("OK")) << player.Describe();
+    ASSERT_TRUE(player.Tap("PrefecturesButton")) << player.Describe();
+    ASSERT_TRUE(player.Tap("PrefecturesSelectButton")) << player.Describe();
+    ASSERT_TRUE(Pick("東京都")) << player.Describe();
+    Shot("PrefecturesWindow");
+    ASSERT_TRUE(player.Tap("OK")) << player.Describe();
+    ASSERT_TRUE(player.Tap("BirthdayButton")) << player.Describe();
+    ASSERT_TRUE(player.Tap("YearSelectButton")) << player.Describe();
+    ASSERT_TRUE(Pick("2001")) << player.Describe();
+    ASSERT_TRUE(player.Tap("MonthSelectButton")) << player.Describe();
+    ASSERT_TRUE(Pick("4")) << player.Describe();
+    Shot("BirthdayWindow");
+    ASSERT_TRUE(player.Tap("OK")) << player.Describe();
+    ASSERT_TRUE(player.WaitUntilTappable("登録する")) << player.Describe();
+    Shot("UserRegistFilled");
+    ASSERT_TRUE(player.Tap("登録する")) << player.Describe();
+    ASSERT_TRUE(player.WaitForText("この内容でよろしいですか？")) << player.Describe();
+    Shot("EditConfirmation");
+    ASSERT_TRUE(player.Tap("OK")) << player.Describe();
+    ASSERT_TRUE(player.WaitUntilTappable("はじめる")) << player.Describe();
+    Shot("UserRegistComplete");
+    {
+        auto players = Players();
+        ASSERT_EQ(players.size(), 1u);
+        EXPECT_EQ(players[0]["profile"][0], kName);
+        EXPECT_EQ(players[0]["profile"][1], 13);  // 東京都
+        EXPECT_EQ(players[0]["profile"][2], 2001);
+        EXPECT_EQ(players[0]["profile"][3], 4);
+    }
+    ASSERT_TRUE(player.Tap("はじめる")) << player.Describe();
+
+    // The introduction story, read by taps.
+    ASSERT_TRUE(Reached("Adv", 6000));
+    ASSERT_TRUE(player.WaitForText("トーヴェ")) << player.Describe();
+    Shot("IntroductionStory");
+    for (int taps = 0; taps < 300 && Screen() == "Adv" && !player.Shows("ダウンロードしますか"); ++taps) {
+        if (player.WaitUntilTappable("TapArea", 120)) player.Tap("TapArea");
+        Frames(20);
+    }
+    // Read and reported; the step is recorded. Then the assets of the home screen.
+    {
+        auto me = Players()[0];
+        EXPECT_EQ(me["stories"][0], (Json{0, 1, true}));
+        EXPECT_EQ(me["profile"][5], 1);  // the introduction step
+    }
+    ASSERT_TRUE(player.WaitUntilTappable("はい")) << player.Describe();
+    EXPECT_TRUE(player.Shows("MBをダウンロードしますか？")) << player.Describe();
+    Shot("StoryDownload");
+    ASSERT_TRUE(player.Tap("はい")) << player.Describe();
+    // Next: the first login bonus, once the client has that screen.
     EXPECT_EQ(album.WriteContactSheet(Eng()), "");
 }
 

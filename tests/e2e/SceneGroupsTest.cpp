@@ -38,8 +38,7 @@ const std::vector<std::string> kGroupsTheGameLoads = {
     "Logo", "Title", "UserRegist", "Home", "LoginBonus", "Adv", "LiveSelect", "LivePlay", "TrainingSelect",
     "TrainingResult", "ItemGift", "DebugMenu", "Interior", "Shop", "Profile", "Settings"};
 // Screens whose groups are not in the client yet (their owners build them).
-const std::set<std::string> kNotYetBuilt = {"UserRegist", "LoginBonus", "LiveSelect", "ItemGift",
-                                            "Shop",       "Profile",    "Settings"};
+const std::set<std::string> kNotYetBuilt = {"LoginBonus", "LiveSelect", "ItemGift", "Shop"};
 
 class SceneGroupsTest : public tn_test::ServerTest {
 protected:
@@ -96,6 +95,14 @@ protected:
         return [] {};
     }
 
+    bool MainSceneLoaded(const std::string& group)
+    {
+        for (const auto& g : Loader().InternalConfig().Groups())
+            if (g.name == group && !g.sceneRefs.empty())
+                return Eng().GetSceneManager().GetSceneByPath(g.sceneRefs.front().path) != nullptr;
+        return false;
+    }
+
     // Loads the group as a screen of the game does; empty when it came up.
     std::string LoadOnce(const std::string& group)
     {
@@ -135,6 +142,11 @@ TEST_F(SceneGroupsTest, EveryGroupOfTheTableComesUp)
         const std::string group = walk[i];
         if (!visited.insert(group).second) continue;
         SCOPED_TRACE(group);
+        // Two groups of one main scene (the registration and the profile)
+        // are never one screen's next: the game goes through others between.
+        if (MainSceneLoaded(group)) {
+            EXPECT_EQ(LoadOnce(group == "Home" ? "TrainingSelect" : "Home"), "");
+        }
         EXPECT_EQ(LoadOnce(group), "");
         if (group == "TrainingSelect")  // the games, registered at run time, before the title
             for (const auto& g : Loader().InternalConfig().Groups())

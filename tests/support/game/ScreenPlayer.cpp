@@ -1,6 +1,7 @@
 #include "support/game/ScreenPlayer.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
@@ -8,6 +9,7 @@
 #include "engine/text/RichText.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 
@@ -107,9 +109,12 @@ std::string ScreenPlayer::Describe() const
     std::string out = "texts:\n";
     for (const auto& t : Texts()) out += "  \"" + t + "\"\n";
     out += "controls:\n";
-    for (const auto& c : Controls())
-        out += "  " + c.object->Name() + (c.label.empty() ? "" : " \"" + c.label + "\"") +
+    for (const auto& c : Controls()) {
+        char rect[64];
+        std::snprintf(rect, sizeof rect, " at %.0f,%.0f %.0fx%.0f", c.rect.x, c.rect.y, c.rect.width, c.rect.height);
+        out += "  " + c.object->Name() + (c.label.empty() ? "" : " \"" + c.label + "\"") + rect +
                (c.reachable ? "" : " (not reachable)") + "\n";
+    }
     return out;
 }
 
@@ -139,6 +144,17 @@ void ScreenPlayer::TapAt(engine::Vec2 point)
 {
     engine_.GetInput().QueueTap(point);
     engine_.StepFrames(2);  // down, then up
+}
+
+bool ScreenPlayer::Type(std::string_view text)
+{
+    auto* events = engine::ui::EventSystem::Current();
+    auto* selected = events ? events->SelectedObject() : nullptr;
+    auto* field = selected ? selected->GetComponent<engine::ui::InputField>() : nullptr;
+    if (!field || !field->IsFocused()) return false;
+    field->Type(text);
+    engine_.StepFrames(1);
+    return true;
 }
 
 void ScreenPlayer::Drag(engine::Vec2 from, engine::Vec2 to, int frames)

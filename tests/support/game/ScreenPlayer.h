@@ -64,6 +64,9 @@ public:
     bool Tap(std::string_view control, int maxFrames = 3000);
     // A tap at a screen point, whatever is there.
     void TapAt(engine::Vec2 point);
+    // Text typed on the keyboard, as the window backend hands it over: into
+    // the field that is being edited. False when no field is.
+    bool Type(std::string_view text);
     // A press at `from`, moved to `to` over `frames` frames, released there.
     void Drag(engine::Vec2 from, engine::Vec2 to, int frames = 10);
 
