@@ -73,6 +73,8 @@ engine::Task<void> Profile::StartSequence()
     if (!self) co_return;
     if (!cities) engine::Log::Error("profile: no cities table; the prefecture names stay empty");
     Common::TouchBlockRegion block;
+    auto* hub = Common::Instance();
+    if (auto* c = canvas.Get(); c && hub) c->SetWorldCamera(hub->UICamera());
     co_await Common::WaitForSceneReady(false, true);
     if (!self) co_return;
     if (auto* screen = editProfile.Get()) {
@@ -81,7 +83,7 @@ engine::Task<void> Profile::StartSequence()
         else
             screen->Initialize();
     }
-    auto* hub = Common::Instance();
+    hub = Common::Instance();
     if (auto* audio = hub ? hub->AudioManager() : nullptr; audio && homeBgms)
         co_await audio->PlayBgm(homeBgms->GetCurrentTimeBgmClip(), 0.5f);
     if (!self) co_return;

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/platform/Log.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "frame/Common.h"
 #include "frame/SceneGroupLoader.h"
@@ -35,9 +36,10 @@ engine::Task<void> Settings::StartRoutine()
     }
     co_await Common::WaitForSceneReady(true, true);
     if (!self) co_return;
+    hub = Common::Instance();
+    if (auto* c = canvas.Get(); c && hub) c->SetWorldCamera(hub->UICamera());
     if (auto* panel = gameSettings.Get()) co_await panel->InitialSetting();
     if (!self) co_return;
-    hub = Common::Instance();
     if (auto* audio = hub ? hub->AudioManager() : nullptr; audio && homeBgms)
         co_await audio->PlayBgm(homeBgms->GetCurrentTimeBgmClip(), 0.5f);
     if (!self) co_return;
