@@ -158,9 +158,12 @@ void LoginBonusAppearance::SetLoginBonusAppearance(const LoginBonusItems* items,
                                                    size_t index, engine::ui::Image* image, engine::ui::Text* numText,
                                                    engine::ui::Text* nameText)
 {
-    if (!items || index >= rewards.size()) return;
+    if (index >= rewards.size()) return;
     const Info& reward = rewards[index];
-    const auto* record = items->ForType(static_cast<int>(reward.type));
+    // Without the art the panel still tells the count (and an interior's name).
+    static const LoginBonusItems::Items kNoArt;
+    const auto* record = items ? items->ForType(static_cast<int>(reward.type))
+                               : LoginBonusItems::IsRewardType(static_cast<int>(reward.type)) ? &kNoArt : nullptr;
     if (!record) return;  // a kind the art does not know: the panel stays as it was
     SetAppearance(*record, rewards, index, image, numText, nameText);
     if (reward.type != TN::Data::PresentItemType::Interior || !nameText) return;
@@ -355,8 +358,10 @@ engine::Task<void> LoginBonusAppearance::WaitForState(int stateHash, int layer)
 engine::Task<void> LoginBonusAppearance::WaitForSkip()
 {
     // The player's tap: as long as the player takes.
+    waitingForTap_ = true;
     auto tapped = engine::WaitUntil([this] { return skipFlag; });
     co_await tapped;
+    waitingForTap_ = false;
 }
 
 /* ------------------------------------------------------------ small helpers */

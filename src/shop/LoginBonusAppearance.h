@@ -142,6 +142,8 @@ public:
     int CharacterId() const { return characterId; }
     bool SkipFlag() const { return skipFlag; }
     bool IsTyping() const { return messageFlag; }
+    // The sequence waits for the player's tap on the advance control.
+    bool IsWaitingForTap() const { return waitingForTap_; }
     const SoundInfo& Voice(BonusType type) const;
 
 protected:
@@ -166,6 +168,7 @@ private:
     int characterId = -1;
     size_t messageCount = 0;
     bool messageFlag = false;
+    bool waitingForTap_ = false;
     SoundInfo firstVoice, normalVoice, eventVoice;
 
     int enterId = 0, speakId = 0, bonusId = 0, nextBonusId = 0, baseSkipId = 0, balloonSkipId = 0;

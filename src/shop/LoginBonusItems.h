@@ -55,6 +55,7 @@ public:
     // The record of a reward type (TN::Data::PresentItemType 0..5); nullptr
     // for any other value.
     const Items* ForType(int type) const;
+    static bool IsRewardType(int type) { return type >= 0 && type <= 5; }
     // The pictures of a cat id; nullptr outside the lists.
     SpritePtr Character(int catId) const;
     SpritePtr CharacterHand(int catId) const;

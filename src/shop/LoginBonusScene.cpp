@@ -33,7 +33,7 @@ namespace ui = engine::ui;
 constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr float kCharacterX = -230;   // where the cat stands once it has entered
 constexpr float kOffScreenX = -1150;  // where it waits before
-constexpr float kHandX = 60;          // its hand, over the reward panel
+constexpr float kHandX = -250;        // its hand, holding the reward panel's corner
 constexpr float kEnterSeconds = 0.5;
 
 // A panel that the animator opens and closes by scaling it: "Off" (closed,
@@ -158,10 +158,10 @@ void Build(engine::Scene& scene)
     auto* character = Area(*stage, "Character", kCentre, {kOffScreenX, 180}, {620, 820});
     auto* characterImage = Slot(*character->Owner(), "CharacterImage", {0, 0}, {620, 820});
 
-    auto* balloon = Area(*stage, "Balloon", kCentre, {250, 640}, {620, 320});
+    auto* balloon = Area(*stage, "Balloon", kCentre, {250, 470}, {560, 300});
     balloon->Owner()->GetTransform().localScale = {0, 0, 1};
-    Picture(*balloon->Owner(), "Frame", "LoginBonus/Balloon", kCentre, {0, 0}, {620, 320});
-    auto* message = Label(*balloon->Owner(), "MessageText", "", 42, kCentre, {0, 0}, {540, 240}, kInk);
+    Picture(*balloon->Owner(), "Frame", "LoginBonus/Balloon", kCentre, {0, 0}, {560, 300});
+    auto* message = Label(*balloon->Owner(), "MessageText", "", 42, kCentre, {0, 0}, {480, 220}, kInk);
     message->SetAlignment(ui::Text::Anchor::MiddleLeft);
 
     auto* reward = Area(*stage, "RewardPanel", kCentre, {120, -330}, {780, 440});
@@ -173,7 +173,7 @@ void Build(engine::Scene& scene)
     auto* rewardName = Label(*reward->Owner(), "RewardNameText", "", 44, kCentre, {150, -90}, {420, 90}, kInk);
     auto* fit = reward->Owner()->AddComponent<AdjustItemName>();
 
-    auto* hand = Slot(*stage, "CharacterHand", {kOffScreenX + kHandX - kCharacterX, -150}, {200, 130});
+    auto* hand = Slot(*stage, "CharacterHand", {kOffScreenX + kHandX - kCharacterX, -140}, {200, 130});
 
     auto* next = Area(*stage, "NextRewardPanel", kCentre, {120, -700}, {780, 230});
     next->Owner()->GetTransform().localScale = {0, 0, 1};
@@ -186,7 +186,7 @@ void Build(engine::Scene& scene)
     plus->Owner()->SetActive(false);
 
     // The tap prompt, shown while the screen waits for the last tap of a kind.
-    auto* prompt = Area(*root, "TouchIcon", {0.5f, 0}, {0, 110}, {760, 96});
+    auto* prompt = Area(*root, "TouchIcon", {0.5f, 0}, {0, 60}, {760, 96});
     prompt->Owner()->AddComponent<ui::CanvasGroup>()->SetAlpha(0);
     Label(*prompt->Owner(), "Caption", "画面をタップしてね", 46, kCentre, {0, 0}, {760, 96}, kInk);
     auto* touchAnimator = prompt->Owner()->AddComponent<engine::Animator>();
