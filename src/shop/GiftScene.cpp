@@ -114,7 +114,7 @@ void ItemGiftUIController::OpenSelectPresentTargetUI(const GiftItem& giftItem)
 engine::Task<void> ItemGiftUIController::StartSequence()
 {
     engine::Ref<ItemGiftUIController> self(this);
-    Common::TouchBlockRegion block;
+    StepTouchBlock block;
     auto ready = Common::WaitForSceneReady(true, true);
     co_await ready;
     if (!self) co_return;
@@ -122,7 +122,9 @@ engine::Task<void> ItemGiftUIController::StartSequence()
     std::optional<TN::Network::ItemListUsesResponseBody> response;
     if (network) {
         auto request = network->ItemListUsesRequestAsync();
+        block.Lift();
         response = co_await request;
+        block.Restore();
     }
     if (!self) co_return;
     if (!response || response->sceneCode != TN::Network::SceneResultCode::Success) {
@@ -208,13 +210,15 @@ engine::Task<void> ItemGiftUIController::Give(int catIndex)
     giving_ = true;
     engine::Ref<ItemGiftUIController> self(this);
     Common::ConnectingRegion connecting;
-    Common::TouchBlockRegion block;
+    StepTouchBlock block;
     const auto itemId = items[static_cast<size_t>(presentItemIndex)].id;
     auto* network = HubNetwork("プレゼント");
     std::optional<TN::Network::PresentItemResponseBody> response;
     if (network) {
         auto request = network->PresentItemRequestAsync(itemId, catIndex);
+        block.Lift();
         response = co_await request;
+        block.Restore();
     }
     if (!self) co_return;
     if (!response || response->sceneCode != TN::Network::SceneResultCode::Success) {

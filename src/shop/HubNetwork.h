@@ -1,6 +1,7 @@
 #pragma once
 // The hub's server client for the shop's windows and scenes.
 
+#include <optional>
 #include <string_view>
 
 #include "engine/platform/Log.h"
@@ -15,3 +16,27 @@ inline ::Network* HubNetwork(std::string_view who)
     if (!network) engine::Log::Error("{}: サーバーの接続先がありません", who);
     return network;
 }
+
+// The touch block a screen's step holds, lifted while one of its requests
+// runs: the server client holds a block of its own for the exchange and then
+// shows its error window, which a block of the step's would keep the player
+// from answering.
+//
+//   StepTouchBlock block;
+//   block.Lift();
+//   auto response = co_await request;
+//   block.Restore();
+class StepTouchBlock {
+public:
+    StepTouchBlock() { block_.emplace(); }
+    void Lift() { block_.reset(); }
+    void Restore()
+    {
+        if (!block_) block_.emplace();
+    }
+    // Released for good (the step is over).
+    void Release() { block_.reset(); }
+
+private:
+    std::optional<Common::TouchBlockRegion> block_;
+};

@@ -190,11 +190,14 @@ void PresentBoxDialog::Awake()
 
 engine::Task<bool> PresentBoxDialog::Initialize()
 {
-    Common::TouchBlockRegion block;
+    StepTouchBlock block;
     auto* network = HubNetwork("プレゼントボックス");
     if (!network) co_return false;
     engine::Ref<PresentBoxDialog> self(this);
-    auto response = co_await network->PresentListRequestAsync();
+    auto request = network->PresentListRequestAsync();
+    block.Lift();
+    auto response = co_await request;
+    block.Restore();
     if (!self) co_return false;
     auto code = response ? response->sceneCode : TN::Network::SceneResultCode::Error;
     if (code == TN::Network::SceneResultCode::Success) {

@@ -94,7 +94,8 @@ public:
     void SetResponseInfo(TN::Network::InteriorItem info) { responseInfo_ = std::move(info); }
     const std::optional<engine::DateTime>& StartAt() const { return times_.StartAt; }
     const std::optional<engine::DateTime>& FinishAt() const { return times_.FinishAt; }
-    bool IsLimitedItem() const { return !responseInfo_.finishAt.empty(); }
+    // On sale until a date (a finish that does not read is none).
+    bool IsLimitedItem() const { return times_.FinishAt.has_value(); }
 
     void Initialize(const TN::Network::InteriorItem& responseItem, std::function<void()> infoButtonAction,
                     bool enableLimitedImage, bool updateSprite);

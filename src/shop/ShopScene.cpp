@@ -106,7 +106,7 @@ void ShopScene::Start() { Spawn(StartSequence()); }
 engine::Task<void> ShopScene::StartSequence()
 {
     engine::Ref<ShopScene> self(this);
-    auto block = std::make_unique<Common::TouchBlockRegion>();
+    StepTouchBlock block;
     auto tables = engine::WaitUntil([] { return ShopItemMaster::Instance().IsLoaded() && ItemPackMaster::Instance().IsLoaded(); },
                                     engine::WaitBound(kTablesWaitSeconds, engine::DelayType::Realtime, "the shop's tables"));
     co_await tables;
@@ -114,7 +114,9 @@ engine::Task<void> ShopScene::StartSequence()
     std::optional<TN::Network::ShopListResponseBody> response;
     if (network) {
         auto request = network->ShopListRequestAsync();
+        block.Lift();
         response = co_await request;
+        block.Restore();
     }
     if (!self) co_return;
     if (!response || response->sceneCode != TN::Network::SceneResultCode::Success) {
@@ -134,7 +136,7 @@ engine::Task<void> ShopScene::StartSequence()
         auto* object = rowUnder(giftContentMenuItemTemplate, itemPackScrollRect);
         auto* row = object ? object->GetComponent<ShopGiftItemMenuItem>() : nullptr;
         if (!row) continue;
-        const bool limited = !pack.startAt.empty() && !pack.finishAt.empty();
+        const bool limited = engine::DateTime::Parse(pack.startAt) && engine::DateTime::Parse(pack.finishAt);
         row->Initialize(
             pack,
             [self, pack] {
@@ -155,7 +157,7 @@ engine::Task<void> ShopScene::StartSequence()
         auto* row = object ? object->GetComponent<ShopInteriorItemMenuItem>() : nullptr;
         if (!row) continue;
         interiorItemMenuItemList.emplace_back(row);
-        const bool limited = !item.startAt.empty() && !item.finishAt.empty();
+        const bool limited = engine::DateTime::Parse(item.startAt) && engine::DateTime::Parse(item.finishAt);
         row->Initialize(
             item,
             [self, item] {
@@ -224,7 +226,7 @@ engine::Task<void> ShopScene::StartSequence()
             co_await fading;
             if (!self) co_return;
         }
-    block.reset();
+    block.Release();
     started_ = true;
     if (tutorialTemplate.IsSet()) {
         auto tutorial = TutorialWindowManager::OpenTutorialWindow(tutorialTemplate, TN::Data::TutorialStepType::Shop);
@@ -386,7 +388,7 @@ bool ShopScene::TryGetBuyInteriorItemRequestBody(TN::Network::ShopBuyItemIterior
 engine::Task<void> ShopScene::BuyConfirmed()
 {
     engine::Ref<ShopScene> self(this);
-    Common::TouchBlockRegion block;
+    StepTouchBlock block;
     auto* hub = Common::Instance();
     auto* stack = hub && hub->MenuLayerRoot() ? hub->MenuLayerRoot()->ModalLayer() : nullptr;
     if (stack) {
@@ -407,7 +409,9 @@ engine::Task<void> ShopScene::BuyConfirmed()
             co_return;
         }
         auto request = network->ShopBuyPackRequestAsync(body);
+        block.Lift();
         auto response = co_await request;
+        block.Restore();
         if (!self) co_return;
         if (!response || !response->IsSuccess()) {
             Common::ReturnToTitle();
@@ -424,7 +428,9 @@ engine::Task<void> ShopScene::BuyConfirmed()
             co_return;
         }
         auto request = network->ShopBuyInteriorRequestAsync(body);
+        block.Lift();
         auto response = co_await request;
+        block.Restore();
         if (!self) co_return;
         if (!response || !response->IsSuccess()) {
             Common::ReturnToTitle();

@@ -19,7 +19,6 @@
 #include "frame/TutorialWindow.h"
 #include "home/HomeScenes.h"
 #include "shop/GiftScene.h"
-#include "shop/LoginBonus.h"
 #include "shop/ShopDialogs.h"
 #include "shop/ShopLook.h"
 #include "shop/ShopRows.h"
@@ -358,151 +357,6 @@ void BuildShop(engine::Scene& scene)
     shop->tutorialTemplate.key = kShopTutorialPages;
 }
 
-/* ------------------------------------------------------------ the login bonus */
-
-// Layers: 0 the cat's entrance, 1 unused, 2 the balloon, 3 the reward panel,
-// 4 the next reward panel; each panel opens while its bool is on.
-std::shared_ptr<const engine::AnimatorController> LoginBonusController()
-{
-    static auto controller = [] {
-        using engine::AnimatedProperty;
-        using Mode = engine::AnimatorCondition::Mode;
-        auto c = std::make_shared<engine::AnimatorController>();
-        for (const char* t : {"Enter", "BaseSkip", "BalloonSkip"}) c->AddTrigger(t);
-        for (const char* b : {"Speak", "Bonus", "NextBonus"}) c->AddBool(b);
-        auto& base = c->AddLayer("Base Layer");
-        base.AddState("Off", 1.0, true).Curve(AnimatedProperty::PositionX, {{0, -900}}, "Character");
-        base.AddState("Enter", 0.5).Curve(AnimatedProperty::PositionX, {{0, -900}, {1, -160}}, "Character");
-        base.AddState("Idle", 1.0, true).Curve(AnimatedProperty::PositionX, {{0, -160}}, "Character");
-        base.AddTransition("Off", "Idle").When("BaseSkip");
-        base.AddTransition("Enter", "Idle").When("BaseSkip");
-        base.AddTransition("Off", "Enter").When("Enter");
-        base.AddTransition("Enter", "Idle").AtExitTime();
-        c->AddLayer("Effect Layer").AddState("Idle", 1.0, true);
-        auto panel = [&](const char* layer, const char* flag, const char* path, const char* skip) {
-            auto& l = c->AddLayer(layer);
-            l.AddState("Off", 1.0, true).Curve(AnimatedProperty::Scale, {{0, 0}}, path);
-            l.AddState("Open", 0.25).Curve(AnimatedProperty::Scale, {{0, 0}, {0.8f, 1.08f}, {1, 1}}, path);
-            l.AddState("Idle", 1.0, true).Curve(AnimatedProperty::Scale, {{0, 1}}, path);
-            l.AddState("Close", 0.2).Curve(AnimatedProperty::Scale, {{0, 1}, {1, 0}}, path);
-            if (skip) {
-                l.AddTransition("Off", "Idle").When(skip).When(flag);
-                l.AddTransition("Open", "Idle").When(skip);
-            }
-            l.AddTransition("Off", "Open").When(flag);
-            l.AddTransition("Open", "Idle").AtExitTime();
-            l.AddTransition("Idle", "Close").When(flag, Mode::IfNot);
-            l.AddTransition("Close", "Off").AtExitTime();
-        };
-        panel("Balloon Layer", "Speak", "Balloon", "BalloonSkip");
-        panel("Bonus Layer", "Bonus", "BonusPanel", nullptr);
-        panel("NextBonus Layer", "NextBonus", "NextBonusPanel", nullptr);
-        return c;
-    }();
-    return controller;
-}
-
-std::shared_ptr<const engine::AnimatorController> TapPromptController()
-{
-    static auto controller = [] {
-        using engine::AnimatedProperty;
-        using Mode = engine::AnimatorCondition::Mode;
-        auto c = std::make_shared<engine::AnimatorController>();
-        c->AddBool("Entry");
-        auto& base = c->AddLayer("Base Layer");
-        base.AddState("Off", 1.0, true).Curve(AnimatedProperty::Active, {{0, 0}}, "Prompt");
-        base.AddState("On", 1.0, true)
-            .Curve(AnimatedProperty::Active, {{0, 1}}, "Prompt")
-            .Curve(AnimatedProperty::Scale, {{0, 1}, {0.5f, 1.1f}, {1, 1}}, "Prompt");
-        base.AddTransition("Off", "On").When("Entry");
-        base.AddTransition("On", "Off").When("Entry", Mode::IfNot);
-        return c;
-    }();
-    return controller;
-}
-
-void BuildLoginBonus(engine::Scene& scene)
-{
-    auto* canvas = ui::CreateRootCanvas(scene, "LoginBonusCanvas", 0);
-    auto* root = canvas->Owner();
-    Picture(*root, "Background", "LoginBonus/Background", {0.5f, 0.5f}, {0, 0}, {1080, 1920})->GetRectTransform()->Stretch();
-    auto* appearance = root->AddComponent<LoginBonusAppearance>();
-    appearance->titleTelopImage = Ref<ui::Image>(Picture(*root, "TitleTelop", "", {0.5f, 1}, {0, -120}, {900, 200}));
-    appearance->loginbonusTitleTelop = engine::assets::ShippedSprite("LoginBonus/TitleTelop");
-
-    auto* character = Area(*root, "Character", {0.5f, 0.5f}, {-900, 160}, {560, 760})->Owner();
-    appearance->characterImage = Ref<ui::Image>(Picture(*character, "Body", "", {0.5f, 0.5f}, {0, 0}, {560, 760}));
-    appearance->characterHandImage = Ref<ui::Image>(Picture(*character, "Hand", "", {0.5f, 0}, {120, 120}, {220, 180}));
-
-    auto* balloon = Area(*root, "Balloon", {0.5f, 0.5f}, {230, 520}, {560, 300})->Owner();
-    balloon->AddComponent<ui::Image>()->SetSprite(engine::assets::ShippedSprite("LoginBonus/Balloon"));
-    auto* message = Label(*balloon, "Message", "", 34, {0.5f, 0.5f}, {0, 0}, {500, 250});
-    message->SetAlignment(ui::Text::Anchor::MiddleLeft);
-    appearance->messageText = Ref<ui::Text>(message);
-
-    auto* bonus = Area(*root, "BonusPanel", {0.5f, 0}, {0, 420}, {900, 380})->Owner();
-    bonus->AddComponent<ui::Image>()->SetSprite(engine::assets::ShippedSprite("LoginBonus/RewardPanel"));
-    Label(*bonus, "Caption", "本日のログインボーナス", 32, {0.5f, 1}, {0, -20}, {800, 50});
-    appearance->rewardImage = Ref<ui::Image>(Picture(*bonus, "Reward", "", {0, 0.5f}, {60, -20}, {220, 220}));
-    auto* name = Label(*bonus, "Name", "", 40, {0, 0.5f}, {320, 20}, {420, 70});
-    name->SetAlignment(ui::Text::Anchor::MiddleLeft);
-    appearance->rewardNameText = Ref<ui::Text>(name);
-    auto* count = Label(*bonus, "Num", "", 44, {0, 0.5f}, {320, -70}, {300, 70}, kAccent);
-    count->SetAlignment(ui::Text::Anchor::MiddleLeft);
-    appearance->rewardNumText = Ref<ui::Text>(count);
-    auto* fitter = name->Owner()->AddComponent<AdjustItemName>();
-    fitter->maxFontSize = 40;
-    appearance->adjustItemName = Ref<AdjustItemName>(fitter);
-
-    auto* next = Area(*root, "NextBonusPanel", {0.5f, 0}, {0, 120}, {700, 240})->Owner();
-    next->AddComponent<ui::Image>()->SetSprite(engine::assets::ShippedSprite("LoginBonus/NextPanel"));
-    Label(*next, "Caption", "次回のログインボーナス", 30, {0.5f, 1}, {0, -16}, {640, 50});
-    appearance->nextRewardImage = Ref<ui::Image>(Picture(*next, "Reward", "", {0.5f, 0.5f}, {-120, -20}, {140, 140}));
-    appearance->nextRewardNumText = Ref<ui::Text>(Label(*next, "Num", "", 40, {0.5f, 0.5f}, {80, -20}, {200, 70}, kAccent));
-    auto* plus = Picture(*next, "Plus", "LoginBonus/Plus", {0.5f, 0.5f}, {250, -20}, {70, 70});
-    plus->Owner()->SetActive(false);
-    appearance->plusIconImage = Ref<ui::Image>(plus);
-
-    auto* animator = root->AddComponent<engine::Animator>();
-    animator->SetController(LoginBonusController());
-    appearance->loginBonusAnimator = Ref<engine::Animator>(animator);
-
-    // The controls: the whole screen takes the taps.
-    auto control = [&](const char* name) {
-        auto* button = ui::CreateButton(*root, name);
-        button->GetComponent<ui::RectTransform>()->Stretch();
-        button->GetComponent<ui::Image>()->SetColor(engine::Color::Clear());
-        button->Owner()->SetActive(false);
-        return button;
-    };
-    engine::Ref<LoginBonusAppearance> presenter(appearance);
-    auto* advance = control("DirectingSkipButton");
-    advance->OnClick().Add([presenter] {
-        if (auto* p = presenter.Get()) p->SkipBonusDirecting();
-    });
-    appearance->directingSkipButton = Ref<SceneObject>(advance->Owner());
-    auto* skip = control("MessageSkipButton");
-    skip->OnClick().Add([presenter] {
-        if (auto* p = presenter.Get()) p->SkipMessage();
-    });
-    appearance->messageSkipButton = Ref<SceneObject>(skip->Owner());
-    auto* tap = Area(*root, "TapPrompt", {0.5f, 0}, {0, 40}, {400, 70})->Owner();
-    auto* prompt = Picture(*tap, "Prompt", "LoginBonus/TapPrompt", {0.5f, 0.5f}, {0, 0}, {400, 70});
-    prompt->Owner()->SetActive(false);
-    auto* tapAnimator = tap->AddComponent<engine::Animator>();
-    tapAnimator->SetController(TapPromptController());
-    appearance->touchIconAnimator = Ref<engine::Animator>(tapAnimator);
-
-    for (size_t i = 0; i < appearance->messageSounds.size(); ++i) appearance->messageSounds[i] = ShopSound("se_login_message.wav");
-    appearance->textChangeSE = ShopSound("se_login_text_change.wav");
-    appearance->rewardChangeSE = ShopSound("se_login_reward_change.wav");
-
-    auto* screen = scene.CreateObject("LoginBonus")->AddComponent<LoginBonus>();
-    screen->loginBonusAppearance = Ref<LoginBonusAppearance>(appearance);
-    screen->canvas = Ref<ui::Canvas>(canvas);
-    screen->bgm = LoadClip(SoundFolder(), "bgm_login_bonus.ogg");
-}
-
 /* ------------------------------------------------------------ the gift scene */
 
 ItemGiftCharaSelectDialog* CatWindow(SceneObject& parent)
@@ -597,7 +451,6 @@ std::vector<Utilities::SceneGroup> Groups()
     using Utilities::SceneRef;
     return {
         {"Shop", {SceneRef{kShopScenePath, "", false}}},
-        {"LoginBonus", {SceneRef{kLoginBonusScenePath, "", false}}},
         // The gift list over the room: the room's scene second.
         {"ItemGift", {SceneRef{kItemGiftScenePath, "", false}, SceneRef{HomeScenes::kHomeRoomScenePath, "", false}}},
     };
@@ -607,7 +460,6 @@ void Register(engine::SceneManager& scenes)
 {
     RegisterShopTemplates();
     scenes.Register(kShopScenePath, BuildShop);
-    scenes.Register(kLoginBonusScenePath, BuildLoginBonus);
     scenes.Register(kItemGiftScenePath, BuildItemGift);
 }
 

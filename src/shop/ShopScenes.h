@@ -2,7 +2,6 @@
 // The scenes of the shop and the rewards, with their scene groups:
 //
 //   Shop        the shop (packs and interior items, their windows and the box)
-//   LoginBonus  the login bonus presentation
 //   ItemGift    the gift list over the room (the room scene is the home's)
 //
 // The frame registers them with its own scenes and puts the groups in its table.
@@ -20,7 +19,6 @@ class ShopInteriorItemInfoDialog;
 namespace ShopScenes {
 
 inline constexpr const char* kShopScenePath = "Assets/Scenes/Shop/Shop.unity";
-inline constexpr const char* kLoginBonusScenePath = "Assets/Scenes/LoginBonus/LoginBonus.unity";
 inline constexpr const char* kItemGiftScenePath = "Assets/Scenes/ItemGift/ItemGift.unity";
 inline constexpr const char* kShopTutorialPages = "Shop/TutorialPages";
 

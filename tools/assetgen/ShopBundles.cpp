@@ -1,6 +1,5 @@
-// The remote entries of the shop and rewards: the login bonus art record
-// (its pictures are shipped placeholders, named by key) and a voice for every
-// voice the login bonus messages and the weather report's messages name.
+// The remote entries of the shop and rewards: a voice for every voice the
+// weather report's messages name.
 
 #include <fstream>
 #include <set>
@@ -27,38 +26,12 @@ Json ReadJson(const fs::path& path)
     return Json::parse(in, nullptr, false);
 }
 
-Json LoginBonusItems()
-{
-    const char* const cats[] = {"Tove", "Orla", "Nanse", "Pell", "Kelda"};
-    Json characters = Json::array(), hands = Json::array();
-    for (const char* cat : cats) {
-        characters.push_back(std::string("LoginBonus/Chara/") + cat);
-        hands.push_back(std::string("LoginBonus/Hand/") + cat);
-    }
-    auto kind = [](const char* name, const char* picture) {
-        std::string key = std::string("LoginBonus/Reward/") + picture;
-        return Json{{"name", name}, {"rewardImage", key}, {"nextRewardImage", key}};
-    };
-    return {{"characters", characters},
-            {"characterHands", hands},
-            {"coin", kind("コイン", "Coin")},
-            {"item", kind("ギフトアイテム", "Item")},
-            {"interior", kind("インテリア", "Interior")},
-            {"stamp", kind("スタンプ", "Stamp")},
-            {"frame", kind("フレーム", "Frame")},
-            {"nTicket", kind("Nチケット", "NTicket")}};
-}
-
 }  // namespace
 
 bool AppendShopBundles(const fs::path& dir, const fs::path& masterDir, std::vector<AssetBundle>& bundles,
                        std::string& error)
 {
-    bundles.push_back({"LoginBonusItems", "data", kLabel, "login_bonus_items.json", LoginBonusItems().dump()});
-
     std::set<std::string> voices;
-    for (const auto& row : ReadJson(masterDir / "mst_login_bonus_messages.json"))
-        if (row.is_object() && row.value("voice_id", std::string()) != "") voices.insert(row["voice_id"]);
     auto weather = ReadJson(masterDir.parent_path() / "shop" / "weather_messages.json");
     if (weather.is_object() && weather.contains("messages"))
         for (const auto& m : weather["messages"])
