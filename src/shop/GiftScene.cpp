@@ -121,10 +121,8 @@ engine::Task<void> ItemGiftUIController::StartSequence()
     auto* network = HubNetwork("プレゼント");
     std::optional<TN::Network::ItemListUsesResponseBody> response;
     if (network) {
-        auto request = network->ItemListUsesRequestAsync();
-        block.Lift();
+        auto request = block.Unblocked(network->ItemListUsesRequestAsync());
         response = co_await request;
-        block.Restore();
     }
     if (!self) co_return;
     if (!response || response->sceneCode != TN::Network::SceneResultCode::Success) {
@@ -215,10 +213,8 @@ engine::Task<void> ItemGiftUIController::Give(int catIndex)
     auto* network = HubNetwork("プレゼント");
     std::optional<TN::Network::PresentItemResponseBody> response;
     if (network) {
-        auto request = network->PresentItemRequestAsync(itemId, catIndex);
-        block.Lift();
+        auto request = block.Unblocked(network->PresentItemRequestAsync(itemId, catIndex));
         response = co_await request;
-        block.Restore();
     }
     if (!self) co_return;
     if (!response || response->sceneCode != TN::Network::SceneResultCode::Success) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/platform/Log.h"
+#include "engine/tasks/Task.h"
 #include "frame/Common.h"
 
 // The hub's server client; nullptr, logged for `who`, while there is none
@@ -23,11 +24,19 @@ inline ::Network* HubNetwork(std::string_view who)
 // from answering.
 //
 //   StepTouchBlock block;
-//   block.Lift();
+//   auto request = block.Unblocked(network->ShopListRequestAsync());
 //   auto response = co_await request;
-//   block.Restore();
 class StepTouchBlock {
 public:
+    // `request`, awaited with the block lifted and held again afterwards.
+    template <typename T>
+    engine::Task<T> Unblocked(engine::Task<T> request)
+    {
+        Lift();
+        T result = co_await request;
+        Restore();
+        co_return result;
+    }
     StepTouchBlock() { block_.emplace(); }
     void Lift() { block_.reset(); }
     void Restore()

@@ -194,10 +194,8 @@ engine::Task<bool> PresentBoxDialog::Initialize()
     auto* network = HubNetwork("プレゼントボックス");
     if (!network) co_return false;
     engine::Ref<PresentBoxDialog> self(this);
-    auto request = network->PresentListRequestAsync();
-    block.Lift();
+    auto request = block.Unblocked(network->PresentListRequestAsync());
     auto response = co_await request;
-    block.Restore();
     if (!self) co_return false;
     auto code = response ? response->sceneCode : TN::Network::SceneResultCode::Error;
     if (code == TN::Network::SceneResultCode::Success) {

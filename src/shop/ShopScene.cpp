@@ -113,10 +113,8 @@ engine::Task<void> ShopScene::StartSequence()
     auto* network = HubNetwork("ショップ");
     std::optional<TN::Network::ShopListResponseBody> response;
     if (network) {
-        auto request = network->ShopListRequestAsync();
-        block.Lift();
+        auto request = block.Unblocked(network->ShopListRequestAsync());
         response = co_await request;
-        block.Restore();
     }
     if (!self) co_return;
     if (!response || response->sceneCode != TN::Network::SceneResultCode::Success) {
@@ -408,10 +406,8 @@ engine::Task<void> ShopScene::BuyConfirmed()
             engine::Log::Error("ショップ: 購入できない内容です (パック {})", buyingItem.ItemId);
             co_return;
         }
-        auto request = network->ShopBuyPackRequestAsync(body);
-        block.Lift();
+        auto request = block.Unblocked(network->ShopBuyPackRequestAsync(body));
         auto response = co_await request;
-        block.Restore();
         if (!self) co_return;
         if (!response || !response->IsSuccess()) {
             Common::ReturnToTitle();
@@ -427,10 +423,8 @@ engine::Task<void> ShopScene::BuyConfirmed()
             engine::Log::Error("ショップ: 購入できない内容です (インテリア {})", buyingItem.ItemId);
             co_return;
         }
-        auto request = network->ShopBuyInteriorRequestAsync(body);
-        block.Lift();
+        auto request = block.Unblocked(network->ShopBuyInteriorRequestAsync(body));
         auto response = co_await request;
-        block.Restore();
         if (!self) co_return;
         if (!response || !response->IsSuccess()) {
             Common::ReturnToTitle();
