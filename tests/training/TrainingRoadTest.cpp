@@ -1,3 +1,4 @@
+#if TN_DEBUG_TOOLS  // the games are played by the debug overlay's auto input
 // The whole training road against tn-devserver: the select asks for its
 // advice, the status window offers the recommended training, the start
 // confirmation spends three hearts, the dance game is auto-played to its end,
@@ -231,3 +232,4 @@ TEST_F(TrainingRoadTest, EveryGameAutoPlaysToAReportedResult)
 }
 
 }  // namespace
+#endif
