@@ -134,6 +134,13 @@ Select MakeSelect(SceneObject& panel, const char* name, Vec2 at, Vec2 size)
     return s;
 }
 
+// The pair at the foot of a dialog: cancel on the left, OK (pink or grey) on the right.
+void CancelAndOk(SceneObject& panel, Ref<engine::ui::Button>& cancel, Ref<engine::ui::Button>& ok, float y)
+{
+    cancel = WindowLayout::Button(panel, "CancelButton", "キャンセル", {-kRowOffset, y});
+    ok = StateButton(panel, "OkButton", "OK", {kRowOffset, y});
+}
+
 /* ------------------------------------------------------------ input dialogs */
 
 constexpr Vec2 kInputWindow{880, 760};
@@ -146,8 +153,7 @@ void RegisterTemplates(engine::assets::ObjectTemplates& templates)
             Heading(panel, kInputWindow, "ニックネーム");
             auto field = Entry(panel, "NicknameInputField", "10文字まで入力できます", 20, false);
             w.SetNicknameInputField(field.Get());
-            w.cancelButton = WindowLayout::Button(panel, "CancelButton", "キャンセル", {-kRowOffset, kOkCancelY});
-            w.okButton = StateButton(panel, "OkButton", "OK", {kRowOffset, kOkCancelY});
+            CancelAndOk(panel, w.cancelButton, w.okButton, kOkCancelY);
         });
     });
     templates.Register(kPrefecturesWindow, [](SceneObject& root) {
@@ -158,8 +164,7 @@ void RegisterTemplates(engine::assets::ObjectTemplates& templates)
             w.prefecturesSelectButton = select.button;
             w.prefecturesSelectText = select.text;
             w.prefecturesDropdown = select.dropdown;
-            w.cancelButton = WindowLayout::Button(panel, "CancelButton", "キャンセル", {-kRowOffset, kOkCancelY});
-            w.okButton = StateButton(panel, "OkButton", "OK", {kRowOffset, kOkCancelY});
+            CancelAndOk(panel, w.cancelButton, w.okButton, kOkCancelY);
         });
     });
     templates.Register(kBirthdayWindow, [](SceneObject& root) {
@@ -174,8 +179,7 @@ void RegisterTemplates(engine::assets::ObjectTemplates& templates)
             w.monthSelectButton = month.button;
             w.monthSelectText = month.text;
             w.monthDropdown = month.dropdown;
-            w.cancelButton = WindowLayout::Button(panel, "CancelButton", "キャンセル", {-kRowOffset, kOkCancelY});
-            w.okButton = StateButton(panel, "OkButton", "OK", {kRowOffset, kOkCancelY});
+            CancelAndOk(panel, w.cancelButton, w.okButton, kOkCancelY);
         });
     });
 
@@ -188,8 +192,7 @@ void RegisterTemplates(engine::assets::ObjectTemplates& templates)
             Heading(panel, size, "引き継ぎ設定");
             Label(panel, "Explanation", "別の端末に引き継ぐためのパスワードを\n8〜16文字で設定してください", 300, {800, 120},
                   32);
-            w.cancelButton = WindowLayout::Button(panel, "CancelButton", "キャンセル", {-kRowOffset, -size.y / 2 + 110});
-            w.okButton = StateButton(panel, "OkButton", "OK", {kRowOffset, -size.y / 2 + 110});
+            CancelAndOk(panel, w.cancelButton, w.okButton, -size.y / 2 + 110);
         });
         auto* panel = root.AddComponent<TakeoverSetting>();
         panel->passwordInputField = Entry(*windowPanel, "PasswordInputField", "パスワード", 90, true);
@@ -248,8 +251,7 @@ SceneObject* BuildConfirmationTemplate(engine::Scene& scene)
         w.nicknameText = pair("Nickname", "ニックネーム", 190);
         w.prefecturesText = pair("Prefectures", "住まい", 40);
         w.birthdayText = pair("Birthday", "生年月", -110);
-        w.cancelButton = WindowLayout::Button(panel, "CancelButton", "キャンセル", {-kRowOffset, -size.y / 2 + 110});
-        w.okButton = StateButton(panel, "OkButton", "OK", {kRowOffset, -size.y / 2 + 110});
+        CancelAndOk(panel, w.cancelButton, w.okButton, -size.y / 2 + 110);
         const char* names[] = {"Tove", "Orla", "Nanse", "Pell", "Kelda"};
         for (int i = 0; i < EditConfirmationWindow::CharacterCount; ++i) {
             auto& voices = w.characterVoices[static_cast<size_t>(i)];

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/anim/Animator.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/scene/Scene.h"
@@ -200,6 +201,30 @@ MenuHeader* BuildHeader(engine::SceneObject& layer, MenuRoot& root)
     return header;
 }
 
+// The menu's entries: the screens that no footer button leads to.
+void BuildMenuContent(engine::SceneObject& content)
+{
+    const std::pair<const char*, const char*> entries[] = {{"ProfileButton", "Profile"}, {"SettingsButton", "Settings"}};
+    const char* captions[] = {"プロフィール", "設定"};
+    for (int i = 0; i < 2; ++i) {
+        auto* button = engine::ui::CreateButton(content, entries[i].first);
+        auto* r = button->GetComponent<RectTransform>();
+        r->SetAnchoredPosition({0, 120 - 240.0f * static_cast<float>(i)});
+        r->SetSizeDelta({560, 150});
+        button->GetComponent<engine::ui::Image>()->SetSprite(engine::assets::ShippedSprite("Common/Button"));
+        auto* text = engine::ui::CreateText(*button->Owner(), "Text", captions[i]);
+        text->GetComponent<RectTransform>()->Stretch();
+        text->SetAlignment(engine::ui::Text::Anchor::MiddleCenter);
+        text->SetFontSize(48);
+        text->SetColor({0.15f, 0.15f, 0.2f, 1});
+        auto* transition = button->Owner()->AddComponent<SceneTransition>();
+        transition->nextLevel = entries[i].second;
+        button->OnClick().Add([transition = Ref<SceneTransition>(transition)] {
+            if (auto* t = transition.Get()) t->Next();
+        });
+    }
+}
+
 MenuFooter* BuildFooter(engine::SceneObject& layer, MenuRoot& root)
 {
     auto* bar = engine::ui::CreateUiObject(layer, "Footer");
@@ -289,7 +314,7 @@ MenuRoot* MenuRoot::Create(engine::Scene& scene, const std::string& systemWindow
     root->menuFooter = Ref<::MenuFooter>(BuildFooter(layer, *root));
     auto* menu = engine::ui::CreateNestedCanvas(layer, "Menu", kMenuSortingOrder);
     menu->SetEnabled(false);
-    engine::ui::CreateStretchedUiObject(*menu->Owner(), "MenuContent");
+    BuildMenuContent(*engine::ui::CreateStretchedUiObject(*menu->Owner(), "MenuContent")->Owner());
     root->menuRootCanvas = Ref<engine::ui::Canvas>(menu);
     auto* particles = engine::ui::CreateStretchedUiObject(layer, "MenuParticles")->Owner();
     particles->SetActive(false);

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+
 
 #include "engine/core/SceneObject.h"
 #include "engine/scene/Scene.h"
@@ -162,9 +164,9 @@ protected:
         window->Buttons()[answer]->ButtonUI()->Click();
         ASSERT_TRUE(RunUntil([&] { return Loader().CurrentGroupName() == "Home"; }, 1200));
     }
-    // With TN_HOME_SCREENSHOTS=DIR the road leaves a picture of each screen there.
+    // The road leaves a picture of each screen in build/<preset>/test-output/home.
     void Shot(const std::string& name) { shots_.Shot(name); }
-    tn_test::Screenshots shots_{tn_test::Screenshots::FolderFrom("TN_HOME_SCREENSHOTS")};
+    tn_test::Screenshots shots_{std::filesystem::path(TN_BINARY_DIR) / "test-output" / "home"};
     nlohmann::json Interiors() { return nlohmann::json::parse(server.State()).at(0)["interiors"]; }
 };
 

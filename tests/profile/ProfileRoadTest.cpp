@@ -239,6 +239,20 @@ protected:
     }
     std::unique_ptr<engine::render::Renderer> renderer_;
 
+    // Registration as far as the completion button, without pictures.
+    EditProfile* Registered()
+    {
+        auto* screen = ReachRegistration();
+        if (!screen) return nullptr;
+        FillProfile(*screen, "たまこ", "東京都", "2001", "4", false);
+        tn_test::DialogScript confirm(Eng());
+        confirm.Then<EditConfirmationWindow>([](EditConfirmationWindow& w) { w.OkButton()->Click(); });
+        screen->userRegistrationButton->Click();
+        EXPECT_TRUE(confirm.Run([&] { return screen->userRegistrationCompleteButton->Owner()->IsActiveSelf(); }));
+        EXPECT_TRUE(Settled());
+        return screen;
+    }
+
     Json Account(const std::string& loginId)
     {
         for (auto& a : Json::parse(server.State()))
@@ -356,6 +370,9 @@ TEST_F(ProfileRoadTest, ATakeoverPasswordSetInTheSettingsLetsAnotherDeviceTakeTh
     auto* settings = Find<Settings>();
     ASSERT_NE(settings, nullptr);
     Shot("Settings");
+    Hub().MenuLayerRoot()->menuButton->Click();  // the menu, whose entries lead here and to the profile
+    Shot("Menu");
+    Hub().MenuLayerRoot()->menuButton->Click();
     tn_test::DialogScript script(Eng());
     script
         .Then<PasswordSettingWindow>([&](PasswordSettingWindow& w) {
@@ -409,6 +426,23 @@ TEST_F(ProfileRoadTest, ATakeoverPasswordSetInTheSettingsLetsAnotherDeviceTakeTh
     LoginFlow login(Hub().Network());
     EXPECT_EQ(Await(login.Execute()), SceneResultCode::Success);
     EXPECT_EQ(Hub().UserData()->Info.membership.name, "たまこ");
+}
+
+TEST_F(ProfileRoadTest, AFailedLoadingAfterTheRegistrationLetsThePlayerTryAgainAndAFailedLoginGoesToTheTitle)
+{
+    auto* screen = Registered();
+    ASSERT_NE(screen, nullptr);
+    server.Fault(R"({"path":"room/placement","kind":"code","code":400,"message":"だめです"})");
+    screen->userRegistrationCompleteButton->Click();
+    ASSERT_TRUE(RunUntil([&] { return windows.shown.size() == 1 && windows.OpenCount() == 0 && Settled(); }, 3000));
+    Frames(30);
+    EXPECT_EQ(Loader().CurrentGroupName(), "UserRegist");  // the screen stays
+    ASSERT_TRUE(screen->userRegistrationCompleteButton->Owner()->IsActiveSelf());
+
+    server.Fault(R"({"path":"login","kind":"code","code":400,"message":"だめです"})");
+    screen->userRegistrationCompleteButton->Click();
+    ASSERT_TRUE(Reached("Title", 3000));  // through the logo
+    EXPECT_EQ(windows.shown.size(), 2u);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -20,6 +21,7 @@
 #include "savedata/SaveDataLoaders.h"
 #include "savedata/UserData.h"
 #include "support/game/GameFixture.h"
+#include "ui/MenuRoot.h"
 #include "ui/TopScreenLayer.h"
 #include "ui/audio/AudioManager.h"
 
@@ -228,6 +230,23 @@ TEST_F(SettingsTest, TheSwitchRestsInTheStoredStateAndTurnsOverWithItsSounds)
     EXPECT_TRUE(Config().pushNotification);
     Frames(2);
     EXPECT_EQ(Played(), (std::vector<std::string>{"se_no", "se_yes"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SettingsTest, TheMenuLeadsToTheSettingsAndTheProfile)
+{
+    auto* menu = Hub().MenuLayerRoot();
+    for (auto [entry, group] : {std::pair{"SettingsButton", "Settings"}, std::pair{"ProfileButton", "Profile"}}) {
+        menu->menuButton->Click();
+        auto* content = menu->menuRootCanvas->Owner()->Find("MenuContent");
+        ASSERT_NE(content, nullptr);
+        content->Find(entry)->GetComponent<engine::ui::Button>()->Click();
+        EXPECT_TRUE(RunUntil([&] { return Loader().CurrentGroupName() == group; })) << group;
+        EXPECT_FALSE(menu->MenuEnabled());  // a scene change closes the menu
+    }
 }
 
 }  // namespace
