@@ -133,7 +133,7 @@ int main(int argc, char** argv)
             return 1;
         }
         for (auto& a : stories.remote) bundles.push_back({a.key, a.kind, a.labels.front(), a.file, a.data});
-        if (!AppendLoginBonusBundles(dir, argv[2], bundles, error)) {
+        if (!AppendShopBundles(dir, argv[2], bundles, error) || !AppendLoginBonusBundles(dir, argv[2], bundles, error)) {
             std::fprintf(stderr, "tn-assetgen: %s\n", error.c_str());
             return 1;
         }
