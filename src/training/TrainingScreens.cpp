@@ -218,6 +218,17 @@ void ConfirmationTemplate(SceneObject& root)
     window->closeButton = engine::Ref<ui::Button>(Labelled(root, "CloseButton", "とじる", {-170, -460}, {320, 120}));
 }
 
+void DokidokiTemplate(SceneObject& root)
+{
+    WindowRoot(root, {860, 760});
+    auto* window = root.AddComponent<DokidokiConfirmationWindow>();
+    window->titleText = engine::Ref<ui::Text>(At(Caption(root, "Title"), {0, 260}, {760, 90}));
+    window->explanationText = engine::Ref<ui::Text>(At(Caption(root, "Explanation"), {0, 120}, {760, 80}));
+    window->dokidokiNumText = engine::Ref<ui::Text>(At(Caption(root, "DokidokiNum"), {0, -20}, {760, 90}));
+    window->startButton = engine::Ref<ui::Button>(Labelled(root, "StartButton", "スタート", {170, -240}, {320, 120}));
+    window->closeButton = engine::Ref<ui::Button>(Labelled(root, "CloseButton", "とじる", {-170, -240}, {320, 120}));
+}
+
 void BuildTrainingSelect(engine::Scene& scene)
 {
     // Beneath the menu frame: the header shows the hearts, the footer leads away.
@@ -341,6 +352,7 @@ void RegisterTrainingScreenTemplates(engine::assets::ObjectTemplates& templates)
     });
     templates.Register(kStatusWindowTemplate, StatusWindowTemplate);
     templates.Register(kConfirmationWindowTemplate, ConfirmationTemplate);
+    templates.Register(kDokidokiWindowTemplate, DokidokiTemplate);
 }
 
 void RegisterTrainingScreenScenes(engine::SceneManager& scenes)
