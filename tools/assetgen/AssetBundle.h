@@ -20,3 +20,8 @@ bool AppendTrainingBundles(const std::filesystem::path& dir, std::vector<AssetBu
 
 // The songs' entries (charts, music, sound sets, cut-in videos, lyrics) under the keys the songs table names. Sound files are made in `dir`.
 bool AppendSongBundles(const std::filesystem::path& dir, std::vector<AssetBundle>& bundles, std::string& error);
+
+// The shop's and the rewards' entries: the voices the weather messages
+// (MASTERDIR/../shop) name. Sound files are made in `dir`.
+bool AppendShopBundles(const std::filesystem::path& dir, const std::filesystem::path& masterDir,
+                       std::vector<AssetBundle>& bundles, std::string& error);
