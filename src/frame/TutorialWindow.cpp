@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "engine/anim/Animator.h"
-#include "engine/assets/AssetStore.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Graphic.h"
@@ -177,28 +176,31 @@ namespace Frame {
 void RegisterTutorialWindowTemplate(engine::assets::ObjectTemplates& templates)
 {
     templates.Register(kTutorialWindowTemplate, [](engine::SceneObject& root) {
+        auto* rect = root.AddComponent<engine::ui::RectTransform>();
+        rect->SetAnchors({0.05f, 0.2f}, {0.95f, 0.8f});
+        root.AddComponent<engine::ui::Image>();  // the panel
+        auto* window = root.AddComponent<TutorialWindow>();
+        auto* animator = root.AddComponent<engine::Animator>();
+        animator->SetController(CommonWindowAnimation::MakeController(0.25, 0.2));
+        auto* animation = root.AddComponent<CommonWindowAnimation>();
+        animation->windowAnimator = engine::Ref<engine::Animator>(animator);
+        window->windowAnimation = engine::Ref<CommonWindowAnimation>(animation);
+        // The root covers 90 % × 60 % of the 1080 × 1920 reference screen.
         const engine::Vec2 size{972, 1152};
-        WindowLayout::Window<TutorialWindow>(root, size, [&](TutorialWindow& window, engine::SceneObject& panel) {
-            window.titleText = WindowLayout::Heading(panel, size, "");
-            // The pages lie between the title and the buttons.
-            auto* storage = engine::ui::CreateUiObject(panel, "Storage");
-            storage->SetSizeDelta({size.x - 80, size.y - 420});
-            storage->SetAnchoredPosition({0, 20});
-            window.tutorialStorage = engine::Ref<engine::SceneObject>(storage->Owner());
-            const float buttonsY = -size.y / 2 + 110;
-            window.pageText = WindowLayout::Label(panel, "Page", "", buttonsY, {200, 80}, 36);
-            auto back = WindowLayout::Button(panel, "Back", "もどる", {-300, buttonsY}, {260, 110});
-            auto* states = back->Owner()->AddComponent<ChangeButtonStates>();
-            states->button = back;
-            // Grey while there is no page to go back to.
-            states->buttonImage = engine::Ref<engine::ui::Image>(dynamic_cast<engine::ui::Image*>(back->TargetGraphic()));
-            states->graySprite = engine::assets::ShippedSprite("Common/ButtonGray");
-            states->purpleSprite = engine::assets::ShippedSprite("Common/ButtonPurple");
-            window.backButton = back;
-            window.nextButton = WindowLayout::Button(panel, "Next", "つぎへ", {300, buttonsY}, {260, 110});
-            window.closeButton = WindowLayout::Button(panel, "Close", "とじる", {300, buttonsY}, {260, 110});
-            window.CloseButtonResult = TutorialWindowDialogResult::Ok;
-        });
+        const float buttonRow = -size.y / 2 + 90;
+        window->titleText = WindowLayout::Heading(root, size, "");
+        window->pageText = WindowLayout::Label(root, "Page", "", buttonRow, {300, 60}, 34);
+        window->tutorialStorage = engine::Ref<engine::SceneObject>(engine::ui::CreateStretchedUiObject(root, "Storage")->Owner());
+        auto* back = WindowLayout::Button(root, "Back", "もどる", {-300, buttonRow}, {240, 100}).Get();
+        auto* states = back->Owner()->AddComponent<ChangeButtonStates>();
+        states->button = engine::Ref<engine::ui::Button>(back);
+        auto* next = WindowLayout::Button(root, "Next", "つぎへ", {300, buttonRow}, {240, 100}).Get();
+        auto* close = WindowLayout::Button(root, "Close", "とじる", {300, buttonRow}, {240, 100}).Get();
+        window->backButton = engine::Ref<engine::ui::Button>(back);
+        window->nextButton = engine::Ref<engine::ui::Button>(next);
+        window->closeButton = engine::Ref<engine::ui::Button>(close);
+        window->CloseButtonResult = TutorialWindowDialogResult::Ok;
+
     });
 }
 
