@@ -646,7 +646,7 @@ void BuildScene(engine::Scene& scene)
     }
 
     auto* comboRoot = engine::ui::CreateUiObject(*ui, "ComboRoot")->Owner();
-    Place(comboRoot->GetComponent<RectTransform>(), middle, {0, 200}, {400, 200});
+    Place(comboRoot->GetComponent<RectTransform>(), middle, {330, 250}, {400, 200});
     auto* comboAnchor = comboRoot->CreateChild("Anchor");
     auto* comboDigits = comboRoot->CreateChild("Digits");
     auto* combo = comboDigits->AddComponent<DrawNumberSprite>();
