@@ -266,8 +266,7 @@ void Common::AddDevice(engine::input::InputDevice* device, std::vector<engine::i
 
 engine::DateTime Common::GetDateTime()
 {
-    double now = 0;
-    if (auto* engine = engine::Engine::Current()) now = engine->GetTime().RealtimeSinceStartup();
+    double now = engine::Now(engine::DelayType::Realtime);
     return TN::Network::Server::lastResponseDateTime().AddSeconds(now - TN::Network::Server::lastResponseRealtime());
 }
 

@@ -52,8 +52,11 @@ engine::Task<void> SceneRefLoader::LoadRoutine(std::vector<SceneRef> sceneNames)
             // Its address resolves through the asset store's catalogues.
             auto& store = engine::assets::AssetStore::Shared();
             auto handle = store.LoadSceneAsync(ref.path);
-            co_await engine::WaitUntil([handle] { return handle.IsDone(); },
-                                       {kSceneLoadBoundSeconds, engine::DelayType::Unscaled, "the addressable scene load"});
+            // A named awaiter: GCC 12 destroys a lambda made inside a co_await expression twice.
+            auto loadedOrBound = engine::WaitUntil(
+                [handle] { return handle.IsDone(); },
+                {kSceneLoadBoundSeconds, engine::DelayType::Unscaled, "the addressable scene load"});
+            co_await loadedOrBound;
             loaded = handle.Result();
             store.Release(handle);
         } else {

@@ -387,7 +387,7 @@ InteriorUIController* BuildEditScreen(engine::Scene& scene, engine::Camera* lens
                 auto* mark = Picture(*button->Owner(), "NoticeIcon", "Home/NoticeMark", {1, 1}, {0, 0}, {36, 36},
                                      {1, 0.3f, 0.3f, 1});
                 mark->SetRaycastTarget(false);
-                mark->Owner()->SetActive(false);
+                mark->SetEnabled(false);  // the badge is the image's enabled state
                 withNotice->noticeIcon = Ref<engine::ui::Image>(mark);
                 tab = withNotice;
             } else {

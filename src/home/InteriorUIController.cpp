@@ -364,7 +364,7 @@ void InteriorUIController::RollUpBadges(size_t group)
     if (!tabs) return;
     bool any = false;
     for (size_t k = 1; k < tabs->TabButtons().size(); ++k)
-        if (auto* tab = NoticeTab(tabs, k); tab && tab->NoticeIcon() && tab->NoticeIcon()->Owner()->IsActiveSelf())
+        if (auto* tab = NoticeTab(tabs, k); tab && tab->NoticeIcon() && tab->NoticeIcon()->IsEnabled())
             any = true;
     if (auto* tab = NoticeTab(tabs, 0)) tab->SetNoticeEnable(any);
     if (auto* tab = NoticeTab(mainTabButtonGroup.Get(), group)) tab->SetNoticeEnable(any);

@@ -4,6 +4,7 @@
 #include "engine/net/Url.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
+#include "engine/tasks/Scheduler.h"
 
 namespace TN::Network {
 
@@ -16,12 +17,6 @@ std::string CutText(std::string_view text, std::size_t limit)
     std::size_t end = limit;
     while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
     return std::string(text.substr(0, end)) + "…";
-}
-
-double RealtimeNow()
-{
-    auto* engine = engine::Engine::Current();
-    return engine ? engine->GetTime().RealtimeSinceStartup() : 0.0;
 }
 
 }  // namespace
@@ -130,7 +125,7 @@ void Server::ReadServerClock(const engine::net::HttpResponse& reply)
     auto parsed = engine::DateTime::Parse(*header);
     if (!parsed) return;
     // Both together, or the corrected clock would step back.
-    SetLastResponse(*parsed, RealtimeNow());
+    SetLastResponse(*parsed, engine::Now(engine::DelayType::Realtime));
 }
 
 engine::Task<std::string> Server::RequestAsync(std::string api, std::string postData, LoginData loginData,

@@ -40,12 +40,6 @@ int Play(const SoundInfo& sound)
     return audio ? audio->Play(sound) : -1;
 }
 
-double UnscaledNow()
-{
-    auto* e = engine::Engine::Current();
-    return e ? e->GetTime().UnscaledTimeSinceStart() : 0.0;
-}
-
 // Waits until the predicate holds, or `bound` seconds of unscaled time pass (logged).
 engine::Task<void> WaitBounded(std::function<bool()> done, double bound, const char* what)
 {
@@ -342,7 +336,7 @@ void TrainingResultDisplay::DirectingSkipButton()
 
 /* ------------------------------------------------------------ the gauges */
 
-double TrainingResultGaugeMove::Now() const { return UnscaledNow(); }
+double TrainingResultGaugeMove::Now() const { return engine::Now(engine::DelayType::Unscaled); }
 
 int64_t TrainingResultGaugeMove::Need(int level) const
 {

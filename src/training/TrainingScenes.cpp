@@ -410,6 +410,7 @@ void RegisterTrainingScenes(engine::SceneManager& scenes)
     scenes.Register(kDanceScenePath, BuildDanceScene);
     RegisterWaterfallScene(scenes);
     RegisterEtiquetteScene(scenes);
+    RegisterRopeJumpScene(scenes);
     RegisterTrainingScreenScenes(scenes);
 }
 

@@ -224,6 +224,7 @@ void ChangeSpriteTabButton::ChangeSprite()
 
 void ToggleButtonGroup::Start()
 {
+    handlers_.clear();  // a copied group starts without its original's
     for (auto& t : toggles)
         if (auto* toggle = t.Get())
             handlers_.emplace_back(t, toggle->OnValueChanged().Add([this](bool) { OnToggleChanged.Invoke(); }));

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/InputSystem.h"
+#include "engine/tasks/Scheduler.h"
 #include "engine/ui/Graphic.h"
 
 using engine::Vec2;
@@ -37,11 +38,7 @@ bool IsOver(TouchPhase p) { return p == TouchPhase::Ended || p == TouchPhase::Ca
 TouchGestureRecognizer::TouchGestureRecognizer() = default;
 TouchGestureRecognizer::~TouchGestureRecognizer() = default;
 
-double TouchGestureRecognizer::Now()
-{
-    auto* e = engine::Engine::Current();
-    return e ? e->GetTime().RealtimeSinceStartup() : 0.0;
-}
+double TouchGestureRecognizer::Now() { return engine::Now(engine::DelayType::Realtime); }
 
 void TouchGestureRecognizer::Awake()
 {

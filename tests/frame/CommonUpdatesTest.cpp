@@ -22,21 +22,14 @@ using TN::Data::StoryType;
 
 namespace {
 
-FanranksMasterData Row(int rank, unsigned threshold)
-{
-    FanranksMasterData row;
-    row.SetId(static_cast<std::uint32_t>(rank));
-    row.Rank = static_cast<std::uint16_t>(rank);
-    row.Threshold = threshold;
-    return row;
-}
+using tn_test::FanrankRow;
 
 class CommonUpdatesTest : public tn_test::GameTest {
 protected:
     void SetUp() override
     {
         FanranksMaster::ResetInstance();
-        tn_test::SetRows<FanranksMaster>({Row(1, 0), Row(2, 400), Row(3, 900), Row(4, 1200)});
+        tn_test::SetRows<FanranksMaster>({FanrankRow(1, 0), FanrankRow(2, 400), FanrankRow(3, 900), FanrankRow(4, 1200)});
         Boot(false);
         Frames(1);
         Common::InitializeData();
@@ -128,7 +121,7 @@ TEST_F(CommonUpdatesTest, LaterHomeUpdateWithMorePointsRunsTheGaugeUpTheRanks)
 
 TEST_F(CommonUpdatesTest, UnknownOrDoubledRankLeavesThePlayerDataAsItWas)
 {
-    tn_test::SetRows<FanranksMaster>({Row(1, 0), Row(2, 400), Row(2, 500)});
+    tn_test::SetRows<FanranksMaster>({FanrankRow(1, 0), FanrankRow(2, 400), FanrankRow(2, 500)});
     for (int rank : {2, 7}) {
         Data().Info.fanrank = 1;
         Data().Info.currentFanrankPoint = 10;

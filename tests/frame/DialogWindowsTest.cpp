@@ -55,19 +55,7 @@ protected:
             button->result = i + 1;
             window->buttons.emplace_back(button);
         }
-        if (animated) {
-            auto controller = std::make_shared<engine::AnimatorController>();
-            auto& base = controller->AddLayer("Base Layer");
-            base.AddState("Reset", 1.0, true);
-            base.AddState("Enter", 0.3);
-            base.AddState("Loop", 1.0, true);
-            base.AddState("Exit", 0.2);
-            base.AddTransition("Enter", "Loop").AtExitTime(1.0);
-            base.AddTransition("Exit", "Reset").AtExitTime(1.0);
-            auto* animator = rect->Owner()->AddComponent<engine::Animator>();
-            animator->SetController(controller);
-            window->windowAnimator = engine::Ref<engine::Animator>(animator);
-        }
+        if (animated) window->windowAnimator = engine::Ref<engine::Animator>(AddInteriorWindowAnimator(*rect->Owner()));
         auto* scroll = engine::ui::CreateUiObject(*rect->Owner(), "Scroll");
         scroll->SetSizeDelta({400, 200});
         auto* scrollRect = scroll->Owner()->AddComponent<engine::ui::ScrollRect>();

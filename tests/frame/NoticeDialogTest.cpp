@@ -25,17 +25,7 @@ protected:
         auto* page = engine::ui::CreateUiObject(*rect->Owner(), "Page");
         page->SetAnchors({0, 0.5f}, {1, 1});
         dialog->webView = engine::Ref<engine::WebView>(page->Owner()->AddComponent<engine::WebView>());
-        auto controller = std::make_shared<engine::AnimatorController>();
-        auto& base = controller->AddLayer("Base Layer");
-        base.AddState("Reset", 1.0, true);
-        base.AddState("Enter", 0.3);
-        base.AddState("Loop", 1.0, true);
-        base.AddState("Exit", 0.2);
-        base.AddTransition("Enter", "Loop").AtExitTime(1.0);
-        base.AddTransition("Exit", "Reset").AtExitTime(1.0);
-        auto* animator = rect->Owner()->AddComponent<engine::Animator>();
-        animator->SetController(controller);
-        dialog->windowAnimator = engine::Ref<engine::Animator>(animator);
+        dialog->windowAnimator = engine::Ref<engine::Animator>(AddInteriorWindowAnimator(*rect->Owner()));
         rect->Owner()->SetActive(false);
         return dialog;
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <type_traits>
 
 #include "DialogFixture.h"
 #include "engine/platform/Application.h"
@@ -120,6 +121,72 @@ TEST_F(SupportDialogsTest, TermsOfServiceModes)
     Tap(kOutside);
     ASSERT_TRUE(RunUntil([&] { return closed.IsDone(); }));
     EXPECT_EQ(closed.Result(), R::Cancel);
+}
+
+// Every button of the three windows: the number it writes into Index, the
+// result it reports and the button sound it plays, tapped where it is drawn.
+TEST_F(SupportDialogsTest, EveryButtonReportsItsNumberItsResultAndItsSound)
+{
+    struct Press {
+        int button;  // of the window's buttons in the order Make lays them out
+        int index;
+        int result;
+        const char* sound;
+    };
+    auto run = [&](auto* window, std::vector<engine::ui::Button*> buttons, std::vector<Press> presses) {
+        using R = typename std::remove_pointer_t<decltype(window)>::DialogResult;
+        for (const auto& p : presses) {
+            SCOPED_TRACE(window->Owner()->Name() + " button " + std::to_string(p.button));
+            auto result = Layer().PushWithWaitResult<R>(window);
+            ASSERT_TRUE(RunUntil([&] { return Layer().Contains(window) && !Blocked(); }));
+            Tap(At(buttons[static_cast<size_t>(p.button)]));
+            ASSERT_TRUE(RunUntil([&] { return result.IsDone(); }));
+            EXPECT_EQ(static_cast<int>(result.Result()), p.result);
+            EXPECT_EQ(window->Index(), p.index);
+            ASSERT_FALSE(SoundNames().empty());
+            EXPECT_EQ(SoundNames().back(), p.sound);
+            auto pop = Layer().Pop(*window);
+            ASSERT_TRUE(RunUntil([&] { return pop.IsDone(); }));
+        }
+        engine::Destroy(window->Owner());  // out of the way of the next window's buttons
+        Frames(1);
+    };
+    std::vector<engine::ui::Button*> b;
+    auto* support = Make<SupportWindow>(7, [&](SupportWindow& w, std::vector<engine::ui::Button*>& made) {
+        b = made;
+        w.deleteCacheButton = engine::Ref<engine::ui::Button>(made[0]);
+        w.takeOverButton = engine::Ref<engine::ui::Button>(made[1]);
+        w.contactUsButton = engine::Ref<engine::ui::Button>(made[2]);
+        w.termsOfServiceButton = engine::Ref<engine::ui::Button>(made[3]);
+        w.privacyPolicyButton = engine::Ref<engine::ui::Button>(made[4]);
+        w.licenseButton = engine::Ref<engine::ui::Button>(made[5]);
+        w.cancelButton = engine::Ref<engine::ui::Button>(made[6]);
+    });
+    run(support, b, {{0, 0, 1, "button:push"}, {5, 5, 6, "button:push"}, {6, 6, 7, "button:no"}});
+
+    // Agree, disagree, close: numbers 0, 1, 2; the close button shows in the normal mode only.
+    auto terms = [&](TermsOfServiceWindow::WindowMode mode) {
+        auto* w = Make<TermsOfServiceWindow>(3, [&](TermsOfServiceWindow& t, std::vector<engine::ui::Button*>& made) {
+            b = made;
+            t.agreeButton = engine::Ref<engine::ui::Button>(made[0]);
+            t.disagreeButton = engine::Ref<engine::ui::Button>(made[1]);
+            t.closeButton = engine::Ref<engine::ui::Button>(made[2]);
+        });
+        w->SetMode(mode);
+        return w;
+    };
+    auto* firstTime = terms(TermsOfServiceWindow::WindowMode::FirstTime);
+    run(firstTime, b, {{0, 0, 3, "button:yes"}, {1, 1, 2, "button:no"}});
+    auto* normal = terms(TermsOfServiceWindow::WindowMode::Normal);
+    run(normal, b, {{2, 2, 1, "button:no"}});
+
+    auto* privacy = Make<PrivacyPolicyConfirmationWindow>(3, [&](PrivacyPolicyConfirmationWindow& w, std::vector<engine::ui::Button*>& made) {
+        b = made;
+        w.privacyPolicyButton = engine::Ref<engine::ui::Button>(made[0]);
+        w.agreeButton = engine::Ref<engine::ui::Button>(made[1]);
+        w.disagreeButton = engine::Ref<engine::ui::Button>(made[2]);
+    });
+    run(privacy, b, {{0, 0, 1, "button:push"}, {1, 1, 2, "button:yes"}, {2, 2, 3, "button:no"}});
 }
 
 TEST_F(SupportDialogsTest, ContactMailGoesToTheShippedAddressWithTheFactsOfThisDevice)

@@ -32,7 +32,11 @@
 #include "server/UserRegistration.h"
 #include "server/RegistFlow.h"
 #include "frame/title/Title.h"
+#include "master/DownloadConfirmDialog.h"
+#include "savedata/UserData.h"
 #include "master/MasterTables.h"
+#include "engine/json/Json.h"
+#include "engine/text/Guid.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Selectable.h"
@@ -346,6 +350,43 @@ protected:
     }
     ~TitleLoginRoadTest() override { MasterTables::ResetAll(); }
 
+    // A registered, logged-in player whose identity the title will read;
+    // `introductionSeen` marks the introduction story done on the server.
+    // Gives the access token of that login.
+    std::string KnownPlayer(bool introductionSeen)
+    {
+        auto guid = engine::Guid::NewGuid();
+        auto regist = Await(Network::RegistRequestAsync(TN::Network::RegistRequestBody(guid, "テスト", 13, {2000, 4})));
+        EXPECT_TRUE(regist && regist->sceneCode == SceneResultCode::Success);
+        Network player(TN::Network::LoginData(guid, regist->param.loginId));
+        auto login = Await(player.LoginRequestAsync());  // today's login bonuses are taken here
+        EXPECT_TRUE(login && login->sceneCode == SceneResultCode::Success);
+        if (introductionSeen) {
+            TN::Network::TutorialUpdateRequestBody step;
+            step.step = TN::Data::TutorialStepType::IntroductionAdv;
+            auto done = Await(player.TutorialUpdateRequestAsync(step));
+            EXPECT_TRUE(done && done->sceneCode == SceneResultCode::Success);
+        }
+        RegistFlow::SaveLoginData(TN::Data::LoginSaveData(player.loginData));
+        return login ? login->param.accessToken : std::string();
+    }
+    // Answers the asset download's size question once it is open.
+    void AnswerDownload(bool yes)
+    {
+        auto* dialog = FindInScenes<DownloadConfirmDialog>();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(RunUntil([&] { return !dialog->IsClosed() && !Hub().IsEnableTouchBlock(); }, 3000))
+            << "no download question";
+        dialog->Owner()->Find(yes ? "Yes" : "No")->GetComponent<engine::ui::Button>()->Click();
+    }
+    template <typename T>
+    T* FindInScenes()
+    {
+        for (auto* scene : Eng().GetSceneManager().LoadedScenes())
+            if (auto* found = scene->FindComponent<T>(true)) return found;
+        return nullptr;
+    }
+
     Title* OpenTitle()
     {
         Common::LoadScene("Title", false, false);
@@ -375,6 +416,94 @@ TEST_F(TitleLoginRoadTest, DoubleTapLogsInOnceAndAPlayerWithoutTheIntroductionGo
     ASSERT_TRUE(reached);
     EXPECT_EQ(std::ranges::count(CallPaths(), std::string("login")), 1);
     EXPECT_TRUE(windows.shown.empty());
+}
+
+TEST_F(TitleLoginRoadTest, APlayerWhoSawTheIntroductionDownloadsTheAssetsAndGoesHome)
+{
+    KnownPlayer(true);
+    auto* title = OpenTitle();
+    ASSERT_NE(title, nullptr);
+    title->homeButton->Click();
+    AnswerDownload(true);
+    ASSERT_TRUE(RunUntil([&] { return Loader().CurrentGroupName() == "Home"; }, 6000));
+    EXPECT_TRUE(windows.shown.empty());
+}
+
+TEST_F(TitleLoginRoadTest, DecliningTheAssetDownloadGoesBackToTheLogo)
+{
+    KnownPlayer(true);
+    auto* title = OpenTitle();
+    ASSERT_NE(title, nullptr);
+    title->homeButton->Click();
+    AnswerDownload(false);
+    ASSERT_TRUE(RunUntil([&] { return Loader().CurrentGroupName() == "Logo"; }, 6000));
+}
+
+TEST_F(TitleLoginRoadTest, AWaitingLoginBonusComesBeforeHome)
+{
+    const std::string token = KnownPlayer(true);
+    // Today's bonus went to the first login; the title's login is answered as
+    // if a bonus waited (the same account and token, so the rest of the road is real).
+    TN::Network::LoginResponseBody reply;
+    reply.error.code = 200;
+    reply.param.accessToken = token;
+    reply.param.tutorialStep = TN::Data::TutorialStepType::IntroductionAdv;
+    reply.param.loginBonus.normal = TN::Network::LoginResponseBody::LoginBonus::Bonus{
+        {{TN::Data::PresentItemType::Coin, 0, 100}}, {}, 2};
+    server.Fault(Json{{"path", "login"}, {"kind", "reply"}, {"reply", engine::json::ToJsonText(reply)}}.dump());
+    auto* title = OpenTitle();
+    ASSERT_NE(title, nullptr);
+    title->homeButton->Click();
+    AnswerDownload(true);
+    ASSERT_TRUE(RunUntil([&] { return Loader().CurrentGroupName() == "LoginBonus"; }, 6000));
+    EXPECT_TRUE(Hub().UserData()->StateInfo.LoginBonusExists);
+}
+
+TEST_F(TitleLoginRoadTest, TheSupportMenusTakeoverStaysWhenClosedAndReturnsToTheLogoWhenSent)
+{
+    // The account to take over, with its takeover password set.
+    auto player = NewPlayer();
+    ASSERT_TRUE(Await(player->LinkSettingRequestAsync(std::string("password12"))));
+    const std::string userId = player->loginData.loginId;
+    Common::InitializeData();
+    auto* title = OpenTitle();
+    ASSERT_NE(title, nullptr);
+    auto* support = title->titleSupportWindow.Get();  // as the title scene wires it
+    ASSERT_NE(support, nullptr);
+    tn_test::DialogScript script(Eng());
+    script.Then<SupportWindow>([](auto& w) { w.takeOverButton->Click(); })
+        .Then<TakeoverWindow>([](auto& w) { w.CancelButton()->Click(); })
+        .Then<SupportWindow>([](auto& w) { w.takeOverButton->Click(); })  // the menu stayed
+        .Then<TakeoverWindow>([&](auto& w) {
+            w.userIdField->SetText(userId);
+            w.passwordField->SetText("password12");
+            w.OkButton()->Click();
+        })
+        .Then<TitleCompletionWindow>([](auto& w) { w.okButton->Click(); });
+    server.Clear();
+    title->supportWindowButton->Click();
+    ASSERT_TRUE(script.Run([&] { return Loader().CurrentGroupName() == "Logo"; }, 6000));
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(std::ranges::count(CallPaths(), std::string("link/processing")), 1);
+    EXPECT_EQ(LoginFlow::LoadData().loginId, userId);
+}
+
+TEST_F(TitleLoginRoadTest, AFailedLoginLeavesThePlayerOnTheTitleForTheNextTap)
+{
+    KnownPlayer(false);
+    auto* title = OpenTitle();
+    ASSERT_NE(title, nullptr);
+    server.Fault(R"({"path":"login","kind":"code","code":400,"message":"だめです"})");
+    title->homeButton->Click();
+    ASSERT_TRUE(RunUntil([&] { return !title->ProcessingFlag(); }, 3000));
+    ASSERT_EQ(windows.shown.size(), 1u);  // the error told, with "OK" only
+    EXPECT_EQ(windows.shown[0].buttons, Network::WindowButtons::Ok);
+    Frames(60);
+    EXPECT_EQ(Loader().CurrentGroupName(), "Title");
+    EXPECT_EQ(Loader().State(), Utilities::SceneGroupLoader::LoadState::Wait);
+    // The next tap logs in.
+    title->homeButton->Click();
+    ASSERT_TRUE(RunUntil([&] { return Loader().CurrentGroupName() == "Adv"; }, 3000));
 }
 
 }  // namespace

@@ -109,6 +109,8 @@ TEST_F(MiravoTimeTest, HiddenUntilADeliveryTimeIsSetAndCountsDown)
 
 TEST_F(MiravoTimeTest, StartsTheStoryOnlyOnceDueAndTheHomeScreenIsIdle)
 {
+    AddScene("Story");
+    AddGroup("Adv", {"Story"});
     auto* menu = Hub().MenuLayerRoot();
     ASSERT_NE(menu, nullptr);
     DeliverIn(0.5);
@@ -136,12 +138,13 @@ TEST_F(MiravoTimeTest, StartsTheStoryOnlyOnceDueAndTheHomeScreenIsIdle)
     EXPECT_FALSE(countdown_->IsEnabled());
 
     ASSERT_TRUE(RunUntil([&] { return Hub().TouchBlockCount() == 0; }));
-    Frames(30);
-    EXPECT_EQ(calls_, 1);
     auto* arg = Hub().SceneArgumentAs<AdvSceneController::SceneArgument>();
     ASSERT_NE(arg, nullptr);
     EXPECT_EQ(arg->storyType, TN::Data::StoryType::Event);
     EXPECT_EQ(arg->id, 7);
+    // It hands the player to the story scene (whose load takes the countdown away).
+    ASSERT_TRUE(RunUntil([&] { return Loader().CurrentGroupName() == "Adv"; }));
+    EXPECT_EQ(calls_, 1);
 }
 
 void MiravoTimeTest::RunDecisionCases(bool toTitle, int titleCase)

@@ -163,7 +163,7 @@ TEST_F(TrainingRoadTest, EveryGameAutoPlaysToAReportedResult)
     Hub().SetNetwork(std::move(player));
     Hub().UserData()->Info.currentDokidoki = 30;
     TrainingSelect::RegisterMiniGameScenes();
-    const std::pair<const char*, int> games[] = {{"TrainingWaterfall", 2}, {"TrainingEtiquette", 5}};
+    const std::pair<const char*, int> games[] = {{"TrainingWaterfall", 2}, {"TrainingEtiquette", 5}, {"TrainingRopeJump", 3}};
     for (auto [asset, id] : games) {
         SCOPED_TRACE(asset);
         MiniGameSceneArgument argument;

@@ -35,14 +35,7 @@ using engine::ui::RectTransform;
 
 namespace {
 
-FanranksMasterData Row(int rank, unsigned threshold)
-{
-    FanranksMasterData row;
-    row.SetId(static_cast<std::uint32_t>(rank));
-    row.Rank = static_cast<std::uint16_t>(rank);
-    row.Threshold = threshold;
-    return row;
-}
+using tn_test::FanrankRow;
 
 class MenuFrameTest : public tn_test::GameTest {
 protected:
@@ -50,7 +43,8 @@ protected:
     {
         engine::ui::Screen::Reset();
         FanranksMaster::ResetInstance();
-        tn_test::SetRows<FanranksMaster>({Row(1, 0), Row(2, 400), Row(3, 900), Row(4, 1200), Row(5, 2000)});
+        tn_test::SetRows<FanranksMaster>(
+            {FanrankRow(1, 0), FanrankRow(2, 400), FanrankRow(3, 900), FanrankRow(4, 1200), FanrankRow(5, 2000)});
         Boot(false);
         Frames(1);
         menu = Hub().MenuLayerRoot();
@@ -137,7 +131,8 @@ TEST_F(MenuFrameTest, GaugeRunsTheWorkedExampleFrameByFrame)
 
 TEST_F(MenuFrameTest, GainAcrossSeveralRanksInOneFrameEndsOnTheRightRank)
 {
-    tn_test::SetRows<FanranksMaster>({Row(3, 900), Row(4, 1200), Row(5, 2000), Row(6, 2050), Row(7, 3000)});
+    tn_test::SetRows<FanranksMaster>(
+        {FanrankRow(3, 900), FanrankRow(4, 1200), FanrankRow(5, 2000), FanrankRow(6, 2050), FanrankRow(7, 3000)});
     struct Case {
         int to;
         const char* rank;
@@ -207,7 +202,7 @@ TEST_F(MenuFrameTest, RankMissingFromTheTableStopsTheGaugeAndLogs)
 
     // On the way: the table lacks rank 5 below its highest, 6.
     log_.Clear();
-    tn_test::SetRows<FanranksMaster>({Row(3, 900), Row(4, 1200), Row(6, 3000)});
+    tn_test::SetRows<FanranksMaster>({FanrankRow(3, 900), FanrankRow(4, 1200), FanrankRow(6, 3000)});
     header->FanrankText()->SetText("3");
     header->AddFanrankPoint(3, 1000, 1600);
     Frames(130);

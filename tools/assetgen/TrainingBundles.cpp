@@ -147,6 +147,32 @@ bool AppendEtiquette(Maker& m)
     return true;
 }
 
+bool AppendRopeJump(Maker& m)
+{
+    bool ok = m.Sound("Training/TrainingRopeJump/Bgm", "training_ropejump_bgm.ogg",
+                      {.frequency = 294, .seconds = 24, .sampleRate = 22050, .clickInterval = 60.0 / 130}) &&
+              m.Effect("Training/RopeJump/Jump", "ropejump_jump.wav", 660) &&
+              m.Effect("Training/RopeJump/Windnoise", "ropejump_wind.wav", 150, 0.15) &&
+              m.Effect("Training/RopeJump/Special", "ropejump_special.wav", 1320, 0.3) &&
+              m.Effect("Training/RopeJump/Success", "ropejump_success.wav", 990) &&
+              m.Effect("Training/RopeJump/Failure", "ropejump_failure.wav", 196, 0.3);
+    Json voices = CatVoices(m, {"jumpVoice", "jumpFailureVoice", "jumpPoseVoice"}, ok);
+    if (!ok) return false;
+    m.Picture("Training/TrainingRopeJump/Background", "training_ropejump_background.png", 64, 114, 220, 242, 220);
+    m.Picture("Training/TrainingRopeJump/HowToPlay", "training_ropejump_howto.png", 64, 48, 210, 250, 210);
+    m.Data("TrainingRopeJump", "training_ropejump.json",
+           {{"miniGameCommonData", CommonData("TrainingRopeJump", "なわとび", "なわが足もとに来る少し前にタップしてジャンプ！")},
+            {"jumpSound", SoundRef("Training/RopeJump/Jump")},
+            {"windnoiseSound", SoundRef("Training/RopeJump/Windnoise")},
+            {"rotationSound", SoundRef("")},
+            {"specialDirectingSound", SoundRef("Training/RopeJump/Special")},
+            {"jumpSuccess", SoundRef("Training/RopeJump/Success")},
+            {"jumpFailure", SoundRef("Training/RopeJump/Failure")},
+            {"electricitySound", SoundRef("")},
+            {"voices", voices}});
+    return true;
+}
+
 }  // namespace
 
 bool AppendTrainingBundles(const fs::path& dir, std::vector<AssetBundle>& bundles, std::string& error)
@@ -254,7 +280,7 @@ bool AppendTrainingBundles(const fs::path& dir, std::vector<AssetBundle>& bundle
             {"pauseFailureSE", SoundRef("Training/Dance/Failure")},
             {"catAddedSE", SoundRef("Training/Dance/CatAdded")},
             {"voices", voices}});
-    if (!AppendWaterfall(m) || !AppendEtiquette(m)) return false;
+    if (!AppendWaterfall(m) || !AppendEtiquette(m) || !AppendRopeJump(m)) return false;
     (void)kMeGame;
     return true;
 }

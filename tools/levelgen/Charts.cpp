@@ -236,6 +236,32 @@ MiniGameLevelData MakeEtiquetteLevel(double bpm, int noteCount, int firstMs)
     return level;
 }
 
+MiniGameLevelData MakeRopeJumpLevel(double bpm, double fasterBpm, int noteCount, int startMs)
+{
+    MiniGameLevelData level;
+    level.commonHeader = Header(Cats::MusicType::MiniGame);
+    // A pass every two beats; from the middle on the faster tempo and a shorter jump.
+    const int half = noteCount / 2;
+    const int changeMs = startMs + BeatMs(bpm, 2.0 * half);
+    for (int i = 0; i < noteCount; ++i) {
+        Cats::MiniGameNote note;
+        note.Type = i % 5 == 4 ? Cats::MiniGameNoteType::Perform : Cats::MiniGameNoteType::Tap;
+        note.Time = i < half ? startMs + BeatMs(bpm, 2.0 * i) : changeMs + BeatMs(fasterBpm, 2.0 * (i - half));
+        level.notes.push_back(note);
+    }
+    for (double tempo : {bpm, fasterBpm}) {
+        Cats::MiniGameBpm record;
+        record.Time = tempo == bpm ? 0 : changeMs - BeatMs(fasterBpm, 1.0);
+        record.BpmValue = tempo;
+        record.BeatValue = 4;
+        record.DenomValue = 4;
+        level.bpm.push_back(record);
+    }
+    level.zones.push_back({0, changeMs, 600, 0});
+    level.zones.push_back({changeMs, level.notes.back().Time, 500, 0});
+    return level;
+}
+
 const std::vector<SongPlan>& ShippedSongs()
 {
     // The note counts of the songs' master rows (notes_normal, notes_hard).
@@ -270,7 +296,7 @@ std::vector<TrainingLevel> ShippedTrainingLevels()
     return {
         {"TrainingDance.bytes", MakeDanceLevel(120, 4)},
         {"TrainingWaterfall.bytes", MakeWaterfallLevel(120, 20, 3000)},
-        {"TrainingRopeJump.bytes", MakeTrainingLevel(32, 130, 2000, T::Tap)},
+        {"TrainingRopeJump.bytes", MakeRopeJumpLevel(130, 150, 24, 2000)},
         {"TrainingMusicalScale.bytes", MakeTrainingLevel(24, 110, 2000, T::Tap)},
         {"TrainingEtiquette.bytes", MakeEtiquetteLevel(100, 16, 600)},
     };

@@ -60,6 +60,10 @@ MiniGameLevelData MakeWaterfallLevel(double bpm, int noteCount, int startMs);
 // concerned (180) mixed, the first one due before its walk could begin.
 MiniGameLevelData MakeEtiquetteLevel(double bpm, int noteCount, int firstMs);
 
+// A rope jump level: a pass every two beats, every fifth a Perform note; from
+// the middle on a faster tempo with a shorter jump (zone k after change k).
+MiniGameLevelData MakeRopeJumpLevel(double bpm, double fasterBpm, int noteCount, int startMs);
+
 // The songs the app ships, by id (the songs table's rows).
 const std::vector<SongPlan>& ShippedSongs();
 // The tempos both charts of a song share (and its music follows).

@@ -13,7 +13,9 @@
 //    as they are, its events without handlers, no tasks;
 //  - every Ref<T> of the copies that names an object or component inside the
 //    copied subtree now names that one's copy; a Ref to anything outside keeps
-//    naming it. Raw pointers are copied unchanged.
+//    naming it. Raw pointers are copied unchanged, and a copied callback
+//    (std::function) still calls what it captured: components keep such
+//    things as runtime state, made again in their hooks.
 // The copy is made inside a build (SceneObject.h), so no hook runs until it
 // is whole and wired; then, where it is active in the hierarchy, Awake and
 // OnEnable run top-down and Start before its first Update, as for a built

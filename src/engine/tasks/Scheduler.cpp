@@ -131,6 +131,12 @@ std::shared_ptr<Scheduler::Wait> MakeWait(CancellationToken token)
 
 }  // namespace
 
+double Now(DelayType type)
+{
+    auto* scheduler = Scheduler::Current();
+    return scheduler ? scheduler->Now(type) : 0.0;
+}
+
 detail::WaitAwaiter DelayFrame(int frames, CancellationToken token)
 {
     bool canceled = token.IsCancellationRequested();

@@ -144,6 +144,9 @@ public:
 
 }  // namespace detail
 
+// The time of a clock of the running frame loop, in seconds; 0 without one.
+double Now(DelayType type);
+
 /* WAITS */
 // Resumes at the next frame's update.
 detail::WaitAwaiter NextFrame(CancellationToken token = {});

@@ -13,6 +13,7 @@
 #include "training/MiniGameUI.h"
 #include "training/dance/DanceGame.h"
 #include "training/etiquette/EtiquetteGame.h"
+#include "training/ropejump/RopeJumpGame.h"
 #include "training/waterfall/WaterfallGame.h"
 #include "training/waterfall/WaterfallScene.h"
 
@@ -300,4 +301,73 @@ void EtiquetteDebug::OnSwipe(float angle)
     if (!game) return;
     game->OnSwiped(angle);
     game->SetInputStop(false);
+}
+
+/* ------------------------------------------------------------ rope jump */
+
+void LargeRopeDebug::Start()
+{
+    if (auto* object = FindObject("MiniGameManager"))
+        miniGameManager = engine::Ref<MiniGameManager>(object->GetComponent<MiniGameManager>());
+    if (auto* object = FindObject("MainGame")) game = engine::Ref<LargeRopeJumpGame>(object->GetComponent<LargeRopeJumpGame>());
+    if (auto* object = FindObject("MiniGameUI")) miniGameUI = engine::Ref<MiniGameUI>(object->GetComponent<MiniGameUI>());
+    engine::Ref<LargeRopeDebug> self(this);
+    if (auto* panel = miniGameDebug.Get()) {
+        panel->miniGameManager = miniGameManager;
+        panel->OnPressStartButton.Add([self] {
+            if (auto* d = self.Get()) d->StartGameDebug();
+        });
+        panel->OnPressFinishButton.Add([self] {
+            if (auto* d = self.Get(); d && d->game) d->game->GameFinish();
+        });
+        if (auto* toggle = panel->AutoToggle())
+            toggle->OnValueChanged().Add([self](bool on) {
+                if (auto* d = self.Get()) d->OnClickAtuoToggle(on);
+            });
+    }
+    if (auto* manager = miniGameManager.Get()) {
+        manager->Initialized.Add([self] {
+            if (auto* d = self.Get()) d->Initialize();
+        });
+        if (manager->GetMaxNoteCount() > 0) Initialize();
+    }
+}
+
+void LargeRopeDebug::Update()
+{
+    auto* manager = miniGameManager.Get();
+    if (!manager || !game) return;
+    if (isAutoJump && manager->GetStatus() == GeneralDefine::MiniGameStatus::Playing) game->MoveJump();
+    if (isGameLoop && manager->GetStatus() == GeneralDefine::MiniGameStatus::Finish) StartGameDebug();
+}
+
+void LargeRopeDebug::StartGameDebug()
+{
+    if (auto* ui = miniGameUI.Get())
+        if (auto* telop = ui->MiniGameUITelopPart()) telop->DebugStartAnimation();
+    if (auto* g = game.Get()) g->Spawn(g->StartGame(0));
+}
+
+void LargeRopeDebug::OnClickAtuoToggle(bool isOn)
+{
+    auto* input = autoInput.Get();
+    if (!input) return;
+    if (isOn && !pressListener_) {
+        engine::Ref<LargeRopeDebug> self(this);
+        pressListener_ = input->InputedAuto.Add([self](int finger, double time, engine::Vec3 pos) {
+            if (auto* d = self.Get(); d && d->game) d->game->OnPressed(finger, time, pos);
+        });
+    } else if (!isOn && pressListener_) {
+        input->InputedAuto.Remove(pressListener_);
+        pressListener_ = 0;
+    }
+}
+
+void LargeRopeDebug::Initialize()
+{
+    auto* input = autoInput.Get();
+    auto* manager = miniGameManager.Get();
+    if (!input || !manager) return;
+    input->Initialize(manager->LevelData(), &manager->NotesTime(), manager->GetGameTime());
+    input->ResetData();
 }

@@ -19,6 +19,7 @@ class MiniGameAutoInput;
 class DanceGame;
 class WaterfallTrainingGame;
 class EtiquetteGame;
+class LargeRopeJumpGame;
 class WaterfallTrainingScene;
 
 class MiniGameDebug : public engine::Component {
@@ -105,4 +106,26 @@ private:
     engine::Ref<MiniGameUI> miniGameUI;
     int swipeListener_ = 0;
     bool firstSet_ = false;
+};
+
+class LargeRopeDebug : public engine::Component {
+public:
+    bool isAutoJump = false;  // jump on every frame while playing
+    bool isGameLoop = false;
+    engine::Ref<MiniGameDebug> miniGameDebug;
+    engine::Ref<MiniGameAutoInput> autoInput;
+
+    void StartGameDebug();
+    void OnClickAtuoToggle(bool isOn);
+    void Initialize();
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    engine::Ref<LargeRopeJumpGame> game;
+    engine::Ref<MiniGameManager> miniGameManager;
+    engine::Ref<MiniGameUI> miniGameUI;
+    int pressListener_ = 0;
 };

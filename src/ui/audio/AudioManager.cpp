@@ -39,8 +39,7 @@ void AudioManager::Awake()
 
 float AudioManager::GameTime()
 {
-    auto* engine = engine::Engine::Current();
-    return engine ? static_cast<float>(engine->GetTime().TimeSinceStart()) : 0.0f;
+    return static_cast<float>(engine::Now(engine::DelayType::Scaled));
 }
 
 /* POOLS */
