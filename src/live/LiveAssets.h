@@ -99,6 +99,12 @@ struct LiveResultCommonSound {
     std::vector<SoundInfo> characterFailureVoices;
 };
 
+// The song select's sounds.
+struct LiveSelectCommonSound {
+    SoundInfo panelScrollSound;  // the list settled on a panel
+    SoundInfo startButtonSound;  // the play button
+};
+
 // A loaded asset and the store operations that hold it.
 template <typename T>
 struct LiveLoaded {

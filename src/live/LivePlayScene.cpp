@@ -32,6 +32,7 @@
 #include "live/LivePerformers.h"
 #include "live/LivePlay.h"
 #include "live/LiveResultPanel.h"
+#include "live/LiveSceneParts.h"
 #include "live/LiveScenes.h"
 #include "live/LiveScore.h"
 #include "live/LiveSounds.h"
@@ -42,6 +43,8 @@
 
 namespace LiveScenes {
 namespace {
+
+using namespace parts;
 
 using engine::AnimatorController;
 using engine::SceneObject;
@@ -62,25 +65,7 @@ constexpr const char* kAudience = "LivePlay/Audience";
 constexpr float kNotePixelsPerUnit = 192;  // a 96-pixel note is half a world unit
 constexpr float kTapY = -3.0f;             // the tap area's height on the stage
 
-// A picture that ships with the app; without the content (some tests) a
-// picture of that name and size without pixels.
-std::shared_ptr<const engine::ui::Sprite> Sprite(const std::string& name, Vec2 size)
-{
-    if (auto shipped = engine::assets::ShippedSprite(name)) return shipped;
-    return std::make_shared<engine::ui::Sprite>(name, size);
-}
-
 using engine::AnimatedProperty;
-
-// Curves that show exactly the named children of the animator's object in a
-// state (the others listed are hidden).
-void ShowOnly(engine::AnimatorState& state, const std::vector<std::string>& children, const std::vector<std::string>& shown)
-{
-    for (const auto& child : children) {
-        const float on = std::find(shown.begin(), shown.end(), child) != shown.end() ? 1.0f : 0.0f;
-        state.Curve(AnimatedProperty::Active, {{0, on}, {1, on}}, child);
-    }
-}
 
 /* ANIMATOR CONTROLLERS (the stage's animation data) */
 
@@ -342,59 +327,6 @@ std::shared_ptr<const AnimatorController> ResultController()
         .Curve(AnimatedProperty::Scale, {{0, 1}, {0.5f, 1.1f}, {1, 1}}, p + "NewRecord");
     marks.AddTransition("None", "NewRecord").When("NewRecord");
     return c;
-}
-
-/* UI HELPERS */
-
-RectTransform* Place(RectTransform* rect, Vec2 anchor, Vec2 position, Vec2 size)
-{
-    rect->SetAnchors(anchor, anchor);
-    rect->SetPivot({0.5f, 0.5f});
-    rect->SetAnchoredPosition(position);
-    rect->SetSizeDelta(size);
-    return rect;
-}
-
-engine::ui::Text* Label(SceneObject& parent, const char* name, std::string text, Vec2 anchor, Vec2 position, Vec2 size,
-                        int fontSize, engine::ui::Text::Anchor align = engine::ui::Text::Anchor::MiddleCenter)
-{
-    auto* t = engine::ui::CreateText(parent, name, std::move(text));
-    Place(t->GetRectTransform(), anchor, position, size);
-    t->SetFontSize(fontSize);
-    t->SetAlignment(align);
-    return t;
-}
-
-engine::ui::Image* Picture(SceneObject& parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size,
-                           engine::Color color = engine::Color::White(), bool raycast = false)
-{
-    auto* i = engine::ui::CreateImage(parent, name);
-    Place(i->GetRectTransform(), anchor, position, size);
-    i->SetColor(color);
-    i->SetRaycastTarget(raycast);
-    return i;
-}
-
-engine::ui::Button* Button(SceneObject& parent, const char* name, const char* text, Vec2 anchor, Vec2 position,
-                           Vec2 size)
-{
-    auto* b = engine::ui::CreateButton(parent, name);
-    Place(b->GetComponent<RectTransform>(), anchor, position, size);
-    if (auto* image = dynamic_cast<engine::ui::Image*>(b->TargetGraphic())) {
-        image->SetSprite(Sprite("Common/Button", {320, 110}));
-        image->SetColor({0.95f, 0.55f, 0.75f, 1});
-    }
-    auto* t = engine::ui::CreateText(*b->Owner(), "Text", text);
-    t->GetRectTransform()->Stretch();
-    t->SetFontSize(static_cast<int>(size.y * 0.45f));
-    t->SetAlignment(engine::ui::Text::Anchor::MiddleCenter);
-    return b;
-}
-
-template <typename T>
-engine::Ref<T> RefOf(T* t)
-{
-    return engine::Ref<T>(t);
 }
 
 /* TEMPLATES */
@@ -896,6 +828,7 @@ void Register(engine::SceneManager& scenes)
 {
     RegisterTemplates(engine::assets::ObjectTemplates::Shared());
     scenes.Register(kLivePlayScenePath, BuildScene);
+    RegisterSelect(scenes);
 }
 
 }  // namespace LiveScenes

@@ -21,6 +21,15 @@
 #include "live/LiveResultPanel.h"
 #include "live/LiveScenes.h"
 #include "live/LiveScore.h"
+#include "live/LiveSelect.h"
+#include "live/LiveSelectPreview.h"
+#include "live/MusicPanel.h"
+#include "frame/ModalLayer.h"
+#include "frame/TutorialWindow.h"
+#include "ui/MenuFooter.h"
+#include "ui/MenuRoot.h"
+#include "ui/TextListScroller.h"
+#include "ui/audio/AudioABLoop.h"
 #include "master/LivesMaster.h"
 #include "master/MasterTables.h"
 #include "savedata/UserData.h"
@@ -121,6 +130,77 @@ protected:
         ASSERT_TRUE(renderer_) << error;
         renderer_->Draw();
         EXPECT_TRUE(renderer_->SavePng(dir / (name + ".png"), &error)) << error;
+    }
+
+    template <typename T>
+    T* Find()
+    {
+        for (auto* scene : Eng().GetSceneManager().LoadedScenes())
+            if (auto* found = scene->FindComponent<T>(true)) return found;
+        return nullptr;
+    }
+    void Tap(engine::Component* target)
+    {
+        Eng().GetInput().QueueTap(target->GetComponent<engine::ui::RectTransform>()->WorldRect().Center());
+        Frames(2);
+    }
+    // Closes what the screen shows on the dialog stack (its tutorial pages,
+    // announcements) until nothing has come for four seconds.
+    void DismissDialogs()
+    {
+        auto& stack = *Hub().MenuLayerRoot()->ModalLayer();
+        for (int shown = 0; shown < 10; ++shown) {
+            if (!RunUntil([&] { return stack.PeekContent() && !Hub().IsEnableTouchBlock(); }, 240)) return;
+            auto* dialog = stack.PeekContent();
+            if (auto* tutorial = dynamic_cast<TutorialWindow*>(dialog)) {
+                for (int page = 0; page < 10 && !tutorial->closeButton->Owner()->IsActiveSelf(); ++page) Tap(tutorial->nextButton.Get());
+                Tap(tutorial->closeButton.Get());
+            } else {
+                dialog->Cancel();  // as a touch on the background does
+            }
+            RunUntil([&] { return stack.PeekContent() != dialog && !Hub().IsEnableTouchBlock(); }, 600);
+        }
+    }
+    // The song select until it has faded in, its one-time tutorial closed.
+    LiveSelect* OpenedSongSelect()
+    {
+        LiveSelect* select = nullptr;
+        EXPECT_TRUE(RunUntil([&] { return (select = Find<LiveSelect>()) && select->IsReady() && !Hub().IsEnableTouchBlock(); }, 2400))
+            << "the song select did not open: " << Loader().CurrentGroupName() << ", dialog "
+            << (Hub().MenuLayerRoot()->ModalLayer()->PeekContent() ? typeid(*Hub().MenuLayerRoot()->ModalLayer()->PeekContent()).name() : "none")
+            << ", touch blocks " << Hub().TouchBlockCount();
+        DismissDialogs();
+        Frames(20);
+        return select;
+    }
+    // From the home screen (its announcements closed) by the footer's live button.
+    LiveSelect* SongSelectFromHome()
+    {
+        EXPECT_EQ(Loader().CurrentGroupName(), "Home");
+        auto* footer = Hub().MenuLayerRoot()->MenuFooter();
+        auto* liveButton = footer ? footer->Owner()->Find("FooterContent/LiveButton") : nullptr;
+        EXPECT_TRUE(liveButton);
+        if (!liveButton) return nullptr;
+        DismissDialogs();
+        Tap(liveButton->GetComponent<engine::ui::Button>());
+        auto* select = OpenedSongSelect();
+        EXPECT_EQ(Loader().CurrentGroupName(), "LiveSelect");
+        return select;
+    }
+    // Plays the chosen song by the auto player to its result.
+    void PlayChosenSongToTheResult(LiveSelect& select)
+    {
+        Tap(select.playButton.Get());
+        ASSERT_TRUE(RunUntil([&] { return PlayScene() != nullptr && Part<LiveManager>() && Part<LiveManager>()->isGamePlaying(); }, 3000))
+            << "the play button started nothing";
+        auto* manager = Part<LiveManager>();
+        auto* judge = Part<LiveNoteJudge>();
+        auto* input = PlayScene()->CreateObject("Auto")->AddComponent<LiveAutoInput>();
+        const auto frameHook = Eng().OnFrameBegin.Add([&] {
+            if (PlayScene() && manager->isGamePlaying()) input->Move(judge, manager);
+        });
+        ASSERT_TRUE(RunUntil([&] { return manager->liveStatus == GeneralDefine::LiveStatus::Finish; }, 20000));
+        Eng().OnFrameBegin.Remove(frameHook);
     }
 
     std::unique_ptr<engine::render::Renderer> renderer_;
@@ -230,6 +310,99 @@ TEST_F(LiveRoadTest, AForcedResultIsNeverReported)
     FinishAndPressOk("LiveResultForced");
     EXPECT_TRUE(Bodies("live/result").empty());
     EXPECT_EQ(Loader().CurrentGroupName(), "LiveSelect");
+}
+
+TEST_F(LiveRoadTest, TheSongSelectLeadsToThePlayAndBackWithTheNewRecord)
+{
+    const auto& songs = LivesMaster::Instance();
+    // A new player: the first song is the next one, nothing was played yet.
+    Common::LoadScene("LiveSelect", true, true);
+    auto* select = OpenedSongSelect();
+    ASSERT_TRUE(select);
+    auto* list = Find<MusicPanelControl>();
+    EXPECT_TRUE(list->TopShown());
+    EXPECT_TRUE(list->pastMusicPaneList.empty());
+    EXPECT_EQ(list->TopMusicPanel()->liveId, 1);
+    EXPECT_EQ(list->TopMusicPanel()->bigMusicPanel.musicNameScroller->text[0]->GetText(), songs.GetItem(1).Name);
+    auto* preview = Find<LiveSelectPreview>();
+    ASSERT_TRUE(RunUntil([&] { return preview->playingLiveId == 1; }, 600)) << "no preview of the next song";
+    EXPECT_TRUE(Find<AudioABLoop>()->IsLooping());
+    Shot("LiveSelectNext");
+
+    // Its play, auto-played: cleared, it opens song 2 (the home screen says so).
+    PlayChosenSongToTheResult(*select);
+    FinishAndPressOk("LiveResultFromSelect");
+    ASSERT_EQ(Bodies("live/result").size(), 1u);
+    EXPECT_EQ(Bodies("live/result")[0]["liveId"], 1);
+    EXPECT_EQ(Loader().CurrentGroupName(), "Home");
+
+    // The home screen's live button: song 2 next, song 1 a past song with its record.
+    server.Clear();
+    select = SongSelectFromHome();
+    ASSERT_TRUE(select);
+    EXPECT_EQ(Bodies("live/list").size(), 1u);
+    list = Find<MusicPanelControl>();
+    preview = Find<LiveSelectPreview>();
+    EXPECT_EQ(list->TopMusicPanel()->liveId, 2);
+    ASSERT_EQ(list->pastMusicPaneList.size(), 1u);
+    auto* panel = list->pastMusicPaneList[0].Get();
+    const int normalNotes = static_cast<int>(songs.GetItem(1).NotesNormal);
+    EXPECT_EQ(panel->smallMusicPanel.normalMaxCombo->GetText(), std::to_string(normalNotes));
+    EXPECT_EQ(panel->smallMusicPanel.hardMaxCombo->GetText(), MusicPanel::unPlayedComboStr);
+    EXPECT_TRUE(panel->smallMusicPanel.normalCrown->IsEnabled());
+    ASSERT_TRUE(RunUntil([&] { return preview->playingLiveId == 2; }, 600));
+
+    // The past songs: song 1 chosen, its preview, then Hard.
+    Tap(list->pastButton.Get());
+    EXPECT_FALSE(list->TopShown());
+    ASSERT_TRUE(RunUntil([&] { return preview->playingLiveId == 1 && !panel->IsPlayingChangedPanelAnimation(); }, 600));
+    EXPECT_TRUE(panel->bigMusicPanel.crown->IsEnabled());
+    EXPECT_TRUE(list->normalFullComboParticle->IsActiveSelf());
+    Frames(30);
+    Shot("LiveSelectPast");
+    Tap(panel->bigMusicPanel.hardToggle.Get());
+    EXPECT_EQ(select->difficultyLevel, TN::Data::LiveDifficulty::Hard);
+    EXPECT_EQ(panel->bigMusicPanel.maxCombo->GetText(), MusicPanel::unPlayedComboStr);
+    EXPECT_FALSE(list->normalFullComboParticle->IsActiveSelf());
+
+    // Played on Hard: a record; the fan rank rises (home again).
+    server.Clear();
+    PlayChosenSongToTheResult(*select);
+    FinishAndPressOk("LiveResultHardFromSelect");
+    auto reports = Bodies("live/result");
+    ASSERT_EQ(reports.size(), 1u);
+    const int hardNotes = static_cast<int>(songs.GetItem(1).NotesHard);
+    EXPECT_EQ(reports[0], (nlohmann::json{{"liveId", 1}, {"difficultyLevel", 1}, {"isSuccess", true}, {"combo", hardNotes},
+                                          {"perfect", hardNotes}}));
+    EXPECT_EQ(Loader().CurrentGroupName(), "Home");
+    select = SongSelectFromHome();
+    ASSERT_TRUE(select);
+    list = Find<MusicPanelControl>();
+    ASSERT_EQ(list->pastMusicPaneList.size(), 1u);
+    panel = list->pastMusicPaneList[0].Get();
+    EXPECT_EQ(panel->smallMusicPanel.hardMaxCombo->GetText(), std::to_string(hardNotes));
+    EXPECT_TRUE(panel->smallMusicPanel.hardCrown->IsEnabled());
+    EXPECT_EQ(select->defaultPastLiveId, 1);  // the song of the last live is chosen again
+    EXPECT_EQ(select->difficultyLevel, TN::Data::LiveDifficulty::Normal);  // a next song waits: Normal
+
+    // Song 1 once more: nothing new, so the result leads back to the song select.
+    Tap(list->pastButton.Get());
+    ASSERT_TRUE(RunUntil([&] { return !list->isMovingSelectPanle && !panel->IsPlayingChangedPanelAnimation(); }, 600));
+    server.Clear();
+    PlayChosenSongToTheResult(*select);
+    FinishAndPressOk("LiveResultAgainFromSelect");
+    ASSERT_EQ(Bodies("live/result").size(), 1u);
+    EXPECT_EQ(Bodies("live/result")[0]["difficultyLevel"], 0);
+    ASSERT_EQ(Loader().CurrentGroupName(), "LiveSelect");
+    select = OpenedSongSelect();
+    ASSERT_TRUE(select);
+    EXPECT_EQ(Hub().UserData()->LiveInfo.liveId, 1);
+    const auto& histories = Hub().UserData()->LiveInfo.histories;
+    ASSERT_EQ(histories.size(), 1u);
+    EXPECT_EQ(histories[0].normal.playCnt, 2);
+    EXPECT_EQ(histories[0].hard.comboCnt, hardNotes);
+    EXPECT_EQ(histories[0].hard.playCnt, 1);
+    Shot("LiveSelectAfterLives");
 }
 
 }  // namespace

@@ -74,6 +74,8 @@ bool AppendSongBundles(const fs::path& dir, std::vector<AssetBundle>& bundles, s
     bundles.push_back({"Live/Sound/SE", "data", remote, "live_se.json", se.dump(2)});
     bundles.push_back({"Live/Sound/Call", "data", remote, "live_call.json", call.dump(2)});
     bundles.push_back({"Live/Sound/Voice", "data", remote, "live_voice.json", voice.dump(2)});
+    // The song select's lyrics window (built by the client).
+    bundles.push_back({"LiveSelect/LyricsWindow", "template", remote, "", ""});
 
     const auto charts = levelgen::ShippedSongCharts();
     for (const auto& song : levelgen::ShippedSongs()) {

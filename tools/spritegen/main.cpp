@@ -9,6 +9,8 @@
 //   Title/StartLabel  640 120 round        ... and a shape: rect (default), round, circle
 //   Common/Button     320 110 round blank  ... "blank": no name written on it (for
 //                                          pictures under a text of their own)
+//   Live/Select/Frame 960 200 round white  ... "white": white with a grey edge (for
+//                                          pictures the scene tints with a colour)
 //   @table mst_packs.json asset 256 256 prefix=ThumbnailPack/ circle
 //   @table mst_item_interiors.json asset 200 200 where=type:2,4 ... only the rows whose field type is 2 or 4
 //                                          one sprite per row of a master table:
@@ -49,6 +51,7 @@ struct SpriteSpec {
     int height = 0;
     Shape shape = Shape::Rect;
     bool blank = false;  // no name written on it
+    bool white = false;  // white, for a scene to tint
     std::string origin;  // list file and line, for messages
 };
 
@@ -133,8 +136,9 @@ std::string Draw(const SpriteSpec& spec, const std::string& fontFile, const fs::
         error = SDL_GetError();
         return {};
     }
-    SDL_Color fill = KeyColour(spec.key);
-    SDL_Color edge{static_cast<Uint8>(fill.r * 0.6), static_cast<Uint8>(fill.g * 0.6), static_cast<Uint8>(fill.b * 0.6), 255};
+    SDL_Color fill = spec.white ? SDL_Color{255, 255, 255, 255} : KeyColour(spec.key);
+    const double shade = spec.white ? 0.8 : 0.6;
+    SDL_Color edge{static_cast<Uint8>(fill.r * shade), static_cast<Uint8>(fill.g * shade), static_cast<Uint8>(fill.b * shade), 255};
     int border = std::max(2, std::min(spec.width, spec.height) / 40);
     auto* pixels = static_cast<Uint8*>(surface->pixels);
     for (int y = 0; y < spec.height; ++y)
@@ -263,6 +267,10 @@ bool ReadList(const fs::path& file, const fs::path& masterDir, std::map<std::str
             if (w[i].rfind("prefix=", 0) == 0 || w[i].rfind("where=", 0) == 0) continue;
             if (w[i] == "blank") {
                 spec.blank = true;
+                continue;
+            }
+            if (w[i] == "white") {
+                spec.white = true;
                 continue;
             }
             auto shape = ParseShape(w[i]);

@@ -20,6 +20,8 @@ void LayoutGroup::Arrange()
     auto length = [&](const RectTransform* r) { return horizontal ? r->SizeDelta().x : r->SizeDelta().y; };
     float total = spacing_ * static_cast<float>(shown.size() - 1);
     for (auto* r : shown) total += length(r);
+    if (fit_)
+        if (auto* own = owner->GetComponent<RectTransform>()) own->SetSizeWithCurrentAnchors(horizontal ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical, total);
     // From the left end rightwards, or from the top end downwards.
     float at = horizontal ? -total / 2 : total / 2;
     for (auto* r : shown) {

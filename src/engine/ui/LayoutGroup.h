@@ -6,6 +6,10 @@
 // centre), with a spacing between them. They arrange when enabled and after
 // every frame's updates (LateUpdate), so children shown or hidden during a
 // frame are in place by the next one; Arrange() does it at once.
+//
+// With FitToChildren on, the group's own rectangle takes the children's
+// total length along its axis (a scroll view's content growing with its
+// rows); its pivot stays where it is.
 
 #include "engine/core/Component.h"
 
@@ -15,6 +19,8 @@ class LayoutGroup : public Component {
 public:
     float Spacing() const { return spacing_; }
     void SetSpacing(float spacing) { spacing_ = spacing; }
+    bool FitToChildren() const { return fit_; }
+    void SetFitToChildren(bool fit) { fit_ = fit; }
     void Arrange();
 
 protected:
@@ -29,6 +35,7 @@ protected:
 private:
     Axis axis_;
     float spacing_ = 0;
+    bool fit_ = false;
 };
 
 class HorizontalLayoutGroup : public LayoutGroup {
