@@ -60,6 +60,8 @@ public:
     std::vector<int> stack;  // requested songs, the newest last
     int playingLiveId = -1;  // the song whose preview plays; -1 for none
     bool IsLoading() const { return loading_; }
+    // Failed loads of the newest request so far (0 once one loads).
+    int FailedLoads() const { return failures_; }
     const LiveSelectRecordData<LiveDataAsset>* Cache() const { return liveSelectPreviewClip.get(); }
 
     // Asks for the song's preview (nothing when it plays or is the newest request).

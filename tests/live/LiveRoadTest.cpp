@@ -1,7 +1,8 @@
-// A whole live against tn-devserver: a logged-in player, the tables and the
+// Whole lives against tn-devserver: a logged-in player, the tables and the
 // remote catalogue as the login leaves them, the song's assets fetched from
 // the server, the play to its end (by the auto player, then by touches at
-// exact times), the result panel, "live/result" and the next screen.
+// exact times), the result panel, "live/result" and the next screen; and the
+// road from the song select to the play and back.
 
 #include <gtest/gtest.h>
 
@@ -9,75 +10,26 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/assets/AssetStore.h"
 #include "engine/core/SceneObject.h"
-#include "engine/render/Renderer.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "live/GameTime.h"
-#include "live/LiveFixture.h"
 #include "live/LiveGameUI.h"
 #include "live/LiveManager.h"
-#include "live/LiveResultPanel.h"
-#include "live/LiveScenes.h"
+#include "live/LiveNoteJudge.h"
 #include "live/LiveScore.h"
 #include "live/LiveSelect.h"
 #include "live/LiveSelectPreview.h"
+#include "live/LiveServerFixture.h"
 #include "live/MusicPanel.h"
-#include "frame/ModalLayer.h"
-#include "frame/TutorialWindow.h"
-#include "ui/MenuFooter.h"
-#include "ui/MenuRoot.h"
+#include "master/LivesMaster.h"
+#include "savedata/UserData.h"
 #include "ui/TextListScroller.h"
 #include "ui/audio/AudioABLoop.h"
-#include "master/LivesMaster.h"
-#include "master/MasterTables.h"
-#include "savedata/UserData.h"
-#include "server/PostLoginFlow.h"
-#include "ServerFixture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class LiveRoadTest : public tn_test::ServerTest {
+class LiveRoadTest : public live_test::LiveServerTest {
 protected:
-    LiveRoadTest() : ServerTest(fs::path(TN_BINARY_DIR) / "content")
-    {
-        MasterTables::ResetAll();
-        LiveScenes::Register(Eng().GetSceneManager());
-        Common::InitializeData();
-        Hub().SetNetwork(NewPlayer());
-        EXPECT_EQ(Await(PostLoginFlow(Hub().Network()).Execute()), TN::Network::SceneResultCode::Success);
-        // The remote catalogue, as the asset download screen adds it; the
-        // song's files are fetched from the server when the play loads them.
-        auto& store = engine::assets::AssetStore::Shared();
-        auto handle = store.LoadContentCatalogAsync(server.BaseUrl() + "content/assets/Android/catalog_1.0.json");
-        EXPECT_TRUE(RunUntil([&] { return handle.IsDone(); }, 600));
-        if (handle.Result()) store.AddCatalog(*handle.Result());
-        store.Release(handle);
-        // The screens a result leads to, where the client does not have them yet.
-        for (const char* group : {"Home", "LiveSelect"})
-            if (!Loader().ContainsGroup(group)) {
-                AddScene(group);
-                AddGroup(group, {group});
-            }
-        server.Clear();
-    }
-    ~LiveRoadTest() override
-    {
-        MasterTables::ResetAll();
-        engine::assets::AssetStore::Shared().Reset();
-    }
-
-    engine::Scene* PlayScene() { return Eng().GetSceneManager().GetSceneByPath(LiveScenes::kLivePlayScenePath); }
-    template <typename T>
-    T* Part()
-    {
-        auto* scene = PlayScene();
-        return scene ? scene->FindComponent<T>(true) : nullptr;
-    }
-
     // The song select's argument for a song of the table, then the play scene.
     void StartSong(int id, TN::Data::LiveDifficulty difficulty)
     {
@@ -98,112 +50,6 @@ protected:
             2400))
             << "the song did not start";
     }
-
-    // Steps until the result panel offers OK, then taps it where it is drawn.
-    void FinishAndPressOk(const std::string& shot)
-    {
-        auto* ok = Part<LiveGameUI>()->OkButton();
-        ASSERT_TRUE(RunUntil([&] { return ok->Owner()->IsActiveInHierarchy() && !Hub().IsEnableTouchBlock(); }, 20000))
-            << "no result";
-        Frames(30);
-        Shot(shot);
-        Eng().GetInput().QueueTap(ok->GetComponent<engine::ui::RectTransform>()->WorldRect().Center());
-        ASSERT_TRUE(RunUntil([&] { return PlayScene() == nullptr; }, 1200)) << "the play scene stayed";
-        SettleLoads();
-    }
-
-    // The calls of a path the server received, parsed.
-    std::vector<nlohmann::json> Bodies(const std::string& path)
-    {
-        std::vector<nlohmann::json> out;
-        for (auto& c : Calls())
-            if (c.path == path) out.push_back(nlohmann::json::parse(c.body));
-        return out;
-    }
-
-    void Shot(const std::string& name)
-    {
-        const fs::path dir = fs::path(TN_BINARY_DIR) / "test-output" / "live";
-        fs::create_directories(dir);
-        std::string error;
-        if (!renderer_) renderer_ = engine::render::Renderer::CreateOffscreen({TN_BINARY_DIR "/content/fonts/ui.ttf"}, &error);
-        ASSERT_TRUE(renderer_) << error;
-        renderer_->Draw();
-        EXPECT_TRUE(renderer_->SavePng(dir / (name + ".png"), &error)) << error;
-    }
-
-    template <typename T>
-    T* Find()
-    {
-        for (auto* scene : Eng().GetSceneManager().LoadedScenes())
-            if (auto* found = scene->FindComponent<T>(true)) return found;
-        return nullptr;
-    }
-    void Tap(engine::Component* target)
-    {
-        Eng().GetInput().QueueTap(target->GetComponent<engine::ui::RectTransform>()->WorldRect().Center());
-        Frames(2);
-    }
-    // Closes what the screen shows on the dialog stack (its tutorial pages,
-    // announcements) until nothing has come for four seconds.
-    void DismissDialogs()
-    {
-        auto& stack = *Hub().MenuLayerRoot()->ModalLayer();
-        for (int shown = 0; shown < 10; ++shown) {
-            if (!RunUntil([&] { return stack.PeekContent() && !Hub().IsEnableTouchBlock(); }, 240)) return;
-            auto* dialog = stack.PeekContent();
-            if (auto* tutorial = dynamic_cast<TutorialWindow*>(dialog)) {
-                for (int page = 0; page < 10 && !tutorial->closeButton->Owner()->IsActiveSelf(); ++page) Tap(tutorial->nextButton.Get());
-                Tap(tutorial->closeButton.Get());
-            } else {
-                dialog->Cancel();  // as a touch on the background does
-            }
-            RunUntil([&] { return stack.PeekContent() != dialog && !Hub().IsEnableTouchBlock(); }, 600);
-        }
-    }
-    // The song select until it has faded in, its one-time tutorial closed.
-    LiveSelect* OpenedSongSelect()
-    {
-        LiveSelect* select = nullptr;
-        EXPECT_TRUE(RunUntil([&] { return (select = Find<LiveSelect>()) && select->IsReady() && !Hub().IsEnableTouchBlock(); }, 2400))
-            << "the song select did not open: " << Loader().CurrentGroupName() << ", dialog "
-            << (Hub().MenuLayerRoot()->ModalLayer()->PeekContent() ? typeid(*Hub().MenuLayerRoot()->ModalLayer()->PeekContent()).name() : "none")
-            << ", touch blocks " << Hub().TouchBlockCount();
-        DismissDialogs();
-        Frames(20);
-        return select;
-    }
-    // From the home screen (its announcements closed) by the footer's live button.
-    LiveSelect* SongSelectFromHome()
-    {
-        EXPECT_EQ(Loader().CurrentGroupName(), "Home");
-        auto* footer = Hub().MenuLayerRoot()->MenuFooter();
-        auto* liveButton = footer ? footer->Owner()->Find("FooterContent/LiveButton") : nullptr;
-        EXPECT_TRUE(liveButton);
-        if (!liveButton) return nullptr;
-        DismissDialogs();
-        Tap(liveButton->GetComponent<engine::ui::Button>());
-        auto* select = OpenedSongSelect();
-        EXPECT_EQ(Loader().CurrentGroupName(), "LiveSelect");
-        return select;
-    }
-    // Plays the chosen song by the auto player to its result.
-    void PlayChosenSongToTheResult(LiveSelect& select)
-    {
-        Tap(select.playButton.Get());
-        ASSERT_TRUE(RunUntil([&] { return PlayScene() != nullptr && Part<LiveManager>() && Part<LiveManager>()->isGamePlaying(); }, 3000))
-            << "the play button started nothing";
-        auto* manager = Part<LiveManager>();
-        auto* judge = Part<LiveNoteJudge>();
-        auto* input = PlayScene()->CreateObject("Auto")->AddComponent<LiveAutoInput>();
-        const auto frameHook = Eng().OnFrameBegin.Add([&] {
-            if (PlayScene() && manager->isGamePlaying()) input->Move(judge, manager);
-        });
-        ASSERT_TRUE(RunUntil([&] { return manager->liveStatus == GeneralDefine::LiveStatus::Finish; }, 20000));
-        Eng().OnFrameBegin.Remove(frameHook);
-    }
-
-    std::unique_ptr<engine::render::Renderer> renderer_;
 };
 
 TEST_F(LiveRoadTest, AutoPlayThenTouchesReportTheSameCountsAndLeadOn)
@@ -316,8 +162,7 @@ TEST_F(LiveRoadTest, TheSongSelectLeadsToThePlayAndBackWithTheNewRecord)
 {
     const auto& songs = LivesMaster::Instance();
     // A new player: the first song is the next one, nothing was played yet.
-    Common::LoadScene("LiveSelect", true, true);
-    auto* select = OpenedSongSelect();
+    auto* select = OpenSongSelect();
     ASSERT_TRUE(select);
     auto* list = Find<MusicPanelControl>();
     EXPECT_TRUE(list->TopShown());

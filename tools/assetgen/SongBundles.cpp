@@ -37,7 +37,7 @@ std::string Lyrics(int id)
         "ひとつ　ふたつ　ハートがはずむ",   "よぞらのむこうへ　うたをとどけよう", "いつまでも　いっしょにおどろう",
     };
     std::string out = fmt::format("♪ {} ♪\n\n", id);
-    for (int verse = 0; verse < 2; ++verse) {
+    for (int verse = 0; verse < 3; ++verse) {
         for (size_t i = 0; i < std::size(kLines); ++i) out += std::string(kLines[(i + id + verse) % std::size(kLines)]) + "\n";
         out += "\n";
     }
