@@ -87,8 +87,13 @@ struct Account {
     int trainingsPlayed = 0;
     int giftsGiven = 0;
     int packDraws = 0;
-    bool firstLoginDone = false;
+    // The daily missions count from the day's first login on.
+    std::string missionDay;
+    int dayLives = 0, dayTrainings = 0, dayGifts = 0;  // the counters then
+    int gaugeNormal = 0;  // mission points toward the next gauge reward
+    int gaugeEvent = 0;
     std::string lastBonusDay;
+    std::map<int, int> bonusDays;  // login bonus id -> days given
 };
 
 struct FanrankChange {
@@ -108,8 +113,20 @@ void AddInterior(Account& a, std::uint32_t mstItemId, int count = 1);
 bool Unlock(Account& a, TN::Data::StoryType type, int id);
 // Gives a present's or a reward's item (stamps and frames are not kept here).
 void ApplyReward(Account& a, TN::Data::PresentItemType type, int itemId, int num);
-// Progress of every mission from the play counters.
+// Whether the reward would pass the cap of what can be held.
+bool OverCap(const Account& a, TN::Data::PresentItemType type, int num);
+// On the first call of a new day: the daily missions start again.
+void StartMissionDay(Account& a, const Catalog& catalog, const std::string& today);
+// Progress of every mission from the play counters and the fan rank.
 void UpdateMissions(Account& a, const Catalog& catalog);
+// Collects an achieved mission: its points go to its gauge; each filled gauge
+// gives its reward (appended to `granted`).
+void CollectMission(Account& a, const Catalog& catalog, MissionState& m, std::vector<TN::Network::MissionReward>& granted);
+// A gift item drawn from a pack by its rates (the account's draws in turn, reproducible).
+std::uint32_t DrawFromPack(Account& a, const PackEntry& pack);
+// Today's login bonuses, given into the account (at most once a day).
+TN::Network::LoginResponseBody::LoginBonus GiveLoginBonuses(Account& a, const Catalog& catalog, const std::string& today,
+                                                             const std::string& now);
 // Adds fan points; a new rank unlocks the next main story.
 FanrankChange AddFanPoints(Account& a, const Catalog& catalog, int points);
 void AddFollowers(Account& a, int followers);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/text/DateTime.h"
+
 namespace DevServer {
 
 namespace {
@@ -40,21 +42,32 @@ int Catalog::NextRankStart(int rank) const
     return RankStart(rank);  // the top rank has no next
 }
 
+bool SalePeriod::OnSale(const std::string& now) const
+{
+    auto at = engine::DateTime::Parse(now);
+    if (!at) return true;
+    auto start = engine::DateTime::Parse(startAt);
+    auto finish = engine::DateTime::Parse(finishAt);
+    return (!start || *start <= *at) && (!finish || *at < *finish);
+}
+
+// The built-in set, a part of what the shipped master tables hold (same ids,
+// prices and rewards), for a server started without them.
 Catalog Catalog::Default()
 {
     Catalog c;
+    const SalePeriod always{"2026-01-01 00:00:00", ""};
     c.packs = {
-        {1, 300, 0, 0, {101, 102, 103}},
-        {2, 0, 5, 0, {104, 105}},
-        {3, 0, 0, 3, {106}},
+        {1, 300, 1, 0, {{1, 300}, {2, 250}, {3, 200}, {4, 150}, {5, 100}}, always},
+        {2, 1000, 3, 0, {{2, 125}, {3, 125}, {4, 250}, {5, 250}, {6, 200}, {7, 50}}, always},
     };
     c.interiors = {
-        {1001, 200, 0, 0, 1, {1, 2}},
-        {1002, 500, 0, 0, 1, {2}},
-        {1003, 0, 3, 0, 2, {3}},
-        {1004, 800, 0, 0, 3, {1, 3}},
+        {1001, 300, 0, 0, 0, {1}, always, "", 0},
+        {1002, 600, 0, 0, 0, {2}, always, "", 0},
+        {2001, 300, 0, 0, 1, {3}, always, "", 0},
+        {4001, 150, 0, 0, 2, {3}, always, "", 0},
     };
-    c.gifts = {{101, 10}, {102, 20}, {103, 30}, {104, 15}, {105, 25}, {106, 50}};
+    c.gifts = {{1, 10, 5}, {2, 10, 5}, {3, 10, 5}, {4, 20, 10}, {5, 20, 10}, {6, 20, 10}, {7, 30, 15}, {8, 30, 15}};
     using TN::Data::StatusType;
     c.trainings = {
         {1, 10, StatusType::Vocal, 30},   {2, 10, StatusType::Performance, 30}, {3, 10, StatusType::Teamwork, 30},
@@ -68,15 +81,23 @@ Catalog Catalog::Default()
         {4, 200, 400, "しっぽでリズム"},
         {5, 240, 480, "五つ星ハーモニー"},
     };
-    using TN::Data::PresentItemType;
     c.missions = {
-        {1, MissionList::Daily, MissionCount::Lives, 1, PresentItemType::Coin, 0, 100},
-        {2, MissionList::Daily, MissionCount::Trainings, 3, PresentItemType::NTicket, 0, 1},
-        {11, MissionList::Normal, MissionCount::Gifts, 1, PresentItemType::Item, 101, 1},
-        {21, MissionList::Event, MissionCount::Lives, 5, PresentItemType::Coin, 0, 500},
+        {1, MissionList::Daily, MissionCount::Lives, 1, 10, always},
+        {2, MissionList::Daily, MissionCount::Trainings, 1, 10, always},
+        {3, MissionList::Daily, MissionCount::Gifts, 1, 5, always},
+        {4, MissionList::Normal, MissionCount::Lives, 10, 30, always},
+        {5, MissionList::Normal, MissionCount::Fanrank, 5, 30, always},
     };
-    c.mainStories = {1, 2, 3, 4};
-    c.eventStories = {9001};
+    using TN::Data::PresentItemType;
+    using Kind = LoginBonusEntry::Kind;
+    c.loginBonuses = {
+        {1, Kind::First, false, {}, {{PresentItemType::Coin, 0, 500}, {PresentItemType::Item, 1, 3}}, {6}},
+        {2, Kind::Normal, true, always, {{PresentItemType::Coin, 0, 100}, {PresentItemType::Item, 2, 1}}, {1, 2, 3, 4, 5}},
+    };
+    // The story ids of the content's story tables (content/master).
+    c.mainStories = {1, 2, 3, 4, 5};
+    c.eventStories = {1, 2};
+    c.presentItemStories = {1, 2, 3, 4, 5};
     c.fanrankThresholds = {0, 100, 300, 600, 1000, 1500};
     c.statusExpPerLevel = {100, 150, 200, 300, 400, 500};
     return c;

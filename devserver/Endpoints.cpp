@@ -1,6 +1,7 @@
 // The handlers of the endpoints, one per path of Game::Endpoints().
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 #include "Account.h"
@@ -9,6 +10,7 @@
 #include "engine/crypto/Bytes.h"
 #include "engine/crypto/SecureRandom.h"
 #include "engine/json/Json.h"
+#include "engine/text/DateTime.h"
 
 using namespace TN::Network;
 using TN::Data::PresentItemType;
@@ -125,20 +127,12 @@ std::string Game::Login(const Call& call)
     r.param.weather = {800, 801, 500, 800, 802, 600, 800, 801};
     r.param.membership = {a->name, a->cityId, a->birth, static_cast<int>(std::stoll(a->loginId) % 1000000),
                           a->favoriteCatId};
-    using Bonus = LoginResponseBody::LoginBonus::Bonus;
-    using Info = LoginResponseBody::LoginBonus::Info;
-    if (!a->firstLoginDone) {
-        a->firstLoginDone = true;
-        r.param.loginBonus.first = Bonus{{Info{PresentItemType::Coin, 0, 500}}, {Info{PresentItemType::NTicket, 0, 1}}, 1};
-        ApplyReward(*a, PresentItemType::Coin, 0, 500);
-    }
-    std::string today = Now().Format("yyyy-MM-dd");
-    if (a->lastBonusDay != today) {
-        a->lastBonusDay = today;
-        r.param.loginBonus.normal = Bonus{{Info{PresentItemType::Coin, 0, 100}}, {Info{PresentItemType::Coin, 0, 100}}, 2};
-        ApplyReward(*a, PresentItemType::Coin, 0, 100);
-    }
+    const std::string today = Now().Format("yyyy-MM-dd");
+    r.param.loginBonus = GiveLoginBonuses(*a, catalog_, today, NowText());
+    StartMissionDay(*a, catalog_, today);
     r.param.noticeUrl = baseUrl_ + "notice";
+    // The home screen's carousel: the event missions, then the notices.
+    r.param.bannerList = {{"Home/Banner/banner_mission", 0}, {"Home/Banner/banner_notice", 1}};
     for (const auto& s : a->stories)
         if (!s.read) r.param.unreadStoryList.push_back({static_cast<int>(s.type), s.id});
     return Reply(r);
@@ -210,16 +204,30 @@ std::string Game::PresentList(const Call&, Account& a)
     return Reply(r);
 }
 
+// Why a present is not received (the codes the present box explains).
+enum class PresentRefusal : int {
+    OverCap = 40000000,          // it would pass what can be held
+    Expired = 40000001,          // its time to be received has passed
+    Unknown = 40000002,          // there is no such present
+    AlreadyReceived = 40000003,  // it was received before (or twice in one request)
+};
+
 std::string Game::PresentReceive(const Call& call, Account& a)
 {
     auto body = Read<PresentReceiveRequestBody>(call);
+    if (body.userPresentIds.empty()) RefuseBadRequest();
     PresentReceiveResponseBody r;
-    std::set<int> seen;
+    const auto now = Now();
     for (int id : body.userPresentIds) {
-        auto it = std::find_if(a.presents.begin(), a.presents.end(),
-                               [&](const Present& p) { return p.userPresentId == id && p.receivedAt.empty(); });
-        if (it == a.presents.end() || !seen.insert(id).second) {
-            r.param.errorCodes.push_back(1);
+        auto it = std::find_if(a.presents.begin(), a.presents.end(), [&](const Present& p) { return p.userPresentId == id; });
+        auto expiry = it == a.presents.end() ? std::nullopt : engine::DateTime::Parse(it->expireAt);
+        std::optional<PresentRefusal> refused;
+        if (it == a.presents.end()) refused = PresentRefusal::Unknown;
+        else if (!it->receivedAt.empty()) refused = PresentRefusal::AlreadyReceived;
+        else if (expiry && now >= *expiry) refused = PresentRefusal::Expired;
+        else if (OverCap(a, it->type, it->num)) refused = PresentRefusal::OverCap;
+        if (refused) {
+            r.param.errorCodes.push_back(static_cast<int>(*refused));
             continue;
         }
         it->receivedAt = NowText();
@@ -315,10 +323,21 @@ void Pay(Account& a, Prices prices, int purchaseType, int price)
 std::string Game::ShopList(const Call&, Account& a)
 {
     ShopListResponseBody r;
-    for (const auto& p : catalog_.packs) r.param.packs.push_back({p.id, p.shopPoint, p.nTicket, p.pTicket, "", ""});
-    for (const auto& i : catalog_.interiors)
-        r.param.interior.push_back(
-            {static_cast<int>(i.id), i.shopPoint, i.nTicket, i.pTicket, "", "", false, false, i.type, Owned(a, i.id)});
+    const std::string now = NowText();
+    const auto today = Now();
+    for (const auto& p : catalog_.packs)
+        if (p.period.OnSale(now))
+            r.param.packs.push_back({p.id, p.shopPoint, p.nTicket, p.pTicket, p.period.startAt, p.period.finishAt});
+    for (const auto& i : catalog_.interiors) {
+        if (!i.period.OnSale(now)) continue;
+        auto newAt = engine::DateTime::Parse(i.newAt);
+        bool isNew = newAt && *newAt <= today && today < newAt->AddDays(kNewDays);
+        bool storyNew = i.storyId > 0 && std::any_of(a.stories.begin(), a.stories.end(), [&](const Story& s) {
+                            return s.type == StoryType::Main && s.id == i.storyId && s.read;
+                        });
+        r.param.interior.push_back({static_cast<int>(i.id), i.shopPoint, i.nTicket, i.pTicket, i.period.startAt,
+                                    i.period.finishAt, isNew, storyNew, i.type, Owned(a, i.id)});
+    }
     return Reply(r);
 }
 
@@ -328,7 +347,7 @@ std::string Game::ShopPackList(const Call& call, Account&)
     const PackEntry* p = catalog_.Pack(body.packId);
     if (!p) Refuse(ServerCode::UnknownProduct, "商品が見つかりません");
     ShopPackListResponseBody r;
-    for (auto id : p->giftItems) r.param.itemList.push_back({static_cast<int>(id), 1});
+    for (const auto& c : p->contents) r.param.itemList.push_back({static_cast<int>(c.giftItem), 1});
     return Reply(r);
 }
 
@@ -336,9 +355,9 @@ std::string Game::ShopBuyPack(const Call& call, Account& a)
 {
     auto body = Read<ShopBuyPackRequestBody>(call);
     const PackEntry* p = catalog_.Pack(body.packId);
-    if (!p) Refuse(ServerCode::UnknownProduct, "商品が見つかりません");
+    if (!p || !p->period.OnSale(NowText())) Refuse(ServerCode::UnknownProduct, "商品が見つかりません");
     Pay(a, {p->shopPoint, p->nTicket, p->pTicket}, body.purchaseType, body.price);
-    std::uint32_t gift = p->giftItems[static_cast<size_t>(a.packDraws++) % p->giftItems.size()];
+    std::uint32_t gift = DrawFromPack(a, *p);
     ++a.gifts[gift];
     ShopBuyPackResponseBody r;
     r.param = {static_cast<int>(gift), a.shopPoint, a.normalTicket};
@@ -349,7 +368,7 @@ std::string Game::ShopBuyInterior(const Call& call, Account& a)
 {
     auto body = Read<ShopBuyItemIteriorRequestBody>(call);
     const InteriorEntry* i = catalog_.Interior(static_cast<std::uint32_t>(body.itemId));
-    if (!i) Refuse(ServerCode::UnknownProduct, "商品が見つかりません");
+    if (!i || !i->period.OnSale(NowText())) Refuse(ServerCode::UnknownProduct, "商品が見つかりません");
     Pay(a, {i->shopPoint, i->nTicket, i->pTicket}, body.purchaseType, body.price);
     AddInterior(a, i->id);
     ShopBuyItemIteriorResponseBody r;
@@ -391,15 +410,16 @@ std::string Game::ItemPresent(const Call& call, Account& a)
     --a.gifts[body.itemId];
     ++a.giftsGiven;
     AddFollowers(a, g->followers);
-    auto rank = AddFanPoints(a, catalog_, g->followers);
+    auto rank = AddFanPoints(a, catalog_, g->fanPoints);
     PresentItemResponseBody r;
     r.param.curFollower = a.followers;
     r.param.isFanrankUp = rank.up;
     r.param.newStoryList.mainStoryId = rank.newStoryId;
     // The first gift to a cat opens that cat's present story.
-    int storyId = 100 + body.catId;
-    if (a.catsGifted.insert(body.catId).second && Unlock(a, StoryType::Present_Item, storyId))
-        r.param.newStoryList.presentItemStoryId = storyId;
+    if (a.catsGifted.insert(body.catId).second && body.catId < static_cast<int>(catalog_.presentItemStories.size())) {
+        int storyId = catalog_.presentItemStories[static_cast<size_t>(body.catId)];
+        if (Unlock(a, StoryType::Present_Item, storyId)) r.param.newStoryList.presentItemStoryId = storyId;
+    }
     UpdateMissions(a, catalog_);
     return Reply(r);
 }
@@ -469,24 +489,22 @@ std::string Game::MissionsList(const Call&, Account& a)
 std::string Game::MissionReward(const Call& call, Account& a)
 {
     auto body = Read<MissionRewardRequestBody>(call);
+    if (body.missionIds.empty() || body.type < 0 || body.type > 2) RefuseBadRequest();
     auto list = static_cast<MissionList>(body.type);
     UpdateMissions(a, catalog_);
     std::vector<MissionState*> chosen;
+    const std::string now = NowText();
     for (int id : body.missionIds) {
         auto it = std::find_if(a.missions.begin(), a.missions.end(), [&](auto& m) { return m.id == id; });
         const MissionEntry* e = catalog_.Mission(id);
-        if (it == a.missions.end() || !e || e->list != list || it->status != MissionStatus::Achieved ||
-            std::find(chosen.begin(), chosen.end(), &*it) != chosen.end())
+        if (it == a.missions.end() || !e || e->list != list || !e->period.OnSale(now) ||
+            it->status != MissionStatus::Achieved || std::find(chosen.begin(), chosen.end(), &*it) != chosen.end())
             Refuse(ServerCode::MissionRewardRefused, "ミッションの報酬を受け取れません");
         chosen.push_back(&*it);
     }
     MissionRewardResponseBody r;
-    for (auto* m : chosen) {
-        const MissionEntry* e = catalog_.Mission(m->id);
-        m->status = MissionStatus::Collected;
-        ApplyReward(a, e->rewardType, e->rewardItemId, e->rewardNum);
-        r.param.rewardList.push_back({static_cast<int>(e->rewardType), e->rewardItemId, e->rewardNum});
-    }
+    for (auto* m : chosen) CollectMission(a, catalog_, *m, r.param.rewardList);
+    UpdateMissions(a, catalog_);  // a reward may have achieved another
     r.param.missionList = MissionDataList(a, catalog_, list);
     r.param.missionGauge = Gauge(a, catalog_, list);
     return Reply(r);

@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <fstream>
 
 #include "Account.h"
 #include "engine/json/Json.h"
@@ -47,49 +46,10 @@ std::span<const Game::Endpoint> Game::Endpoints()
     return table;
 }
 
-namespace {
-
-// The status levels of the master table the server hands out, when it has
-// one: level L needs threshold(L + 1) - threshold(L), and the last row is the
-// top, so the client's level gauges and the server's values agree.
-std::vector<int> StatusExpFromMaster(const std::filesystem::path& content)
-{
-    std::ifstream in(content / "master" / "mst_character_status_levels.json");
-    if (!in) return {};
-    auto rows = nlohmann::json::parse(in, nullptr, false);
-    if (!rows.is_array() || rows.size() < 2) return {};
-    std::vector<int> need;
-    for (size_t i = 0; i + 1 < rows.size(); ++i) {
-        if (!rows[i].is_object() || !rows[i + 1].is_object()) return {};
-        int from = rows[i].value("threshold", -1), to = rows[i + 1].value("threshold", -1);
-        if (from < 0 || to < from) return {};
-        need.push_back(to - from);
-    }
-    return need;
-}
-
-// The status each training raises, as the master table the client reads says.
-void TrainingStatusFromMaster(const std::filesystem::path& content, Catalog& catalog)
-{
-    std::ifstream in(content / "master" / "mst_trainings.json");
-    if (!in) return;
-    auto rows = nlohmann::json::parse(in, nullptr, false);
-    if (!rows.is_array()) return;
-    for (const auto& row : rows) {
-        if (!row.is_object()) continue;
-        int status = row.value("status_type", -1);
-        for (auto& t : catalog.trainings)
-            if (t.id == row.value("id", -1) && status >= 0 && status < 5) t.status = static_cast<TN::Data::StatusType>(status);
-    }
-}
-
-}  // namespace
-
 Game::Game(Catalog catalog, std::string baseUrl, std::filesystem::path content)
     : catalog_(std::move(catalog)), baseUrl_(std::move(baseUrl)), masters_(content / "master")
 {
-    if (auto need = StatusExpFromMaster(content); !need.empty()) catalog_.statusExpPerLevel = std::move(need);
-    TrainingStatusFromMaster(content, catalog_);
+    catalog_.LoadMaster(content / "master");
 }
 
 Game::~Game() = default;
@@ -180,6 +140,9 @@ std::string Game::StateJson() const
         j["stories"] = Json::array();
         for (const auto& s : a->stories) j["stories"].push_back({static_cast<int>(s.type), s.id, s.read});
         j["counters"] = {a->livesPlayed, a->trainingsPlayed, a->giftsGiven, a->packDraws};
+        j["gauges"] = {a->gaugeNormal, a->gaugeEvent};
+        j["loginBonusDays"] = Json::array();
+        for (auto [id, n] : a->bonusDays) j["loginBonusDays"].push_back({id, n});
         all.push_back(std::move(j));
     }
     return all.dump();

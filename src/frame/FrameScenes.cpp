@@ -29,13 +29,16 @@
 #include "frame/SceneGroupLoader.h"
 #include "frame/Startup.h"
 #include "live/LiveScenes.h"
+#include "profile/ProfileScenes.h"
 #include "profile/SupportDialogs.h"
 #include "savedata/SaveDataLoaders.h"
 #include "savedata/cipher/LookupTable.h"
 #include "server/Server.h"
+#include "story/AdvScene.h"
 #include "training/TrainingScenes.h"
 #include "ui/MenuHeader.h"
 #include "ui/MenuRoot.h"
+#include "ui/NativePickerView.h"
 #include "ui/ScreenAdjustment.h"
 #include "ui/TopScreenLayer.h"
 #include "ui/TouchEffectCanvas.h"
@@ -187,6 +190,8 @@ void BuildCommonScene(engine::Scene& scene, const FrameSceneOptions& options)
     layer->connectingIcon = engine::Ref<ConnectingIcon>(icon);
     layer->touchEffectCanvas = engine::Ref<engine::SceneObject>(effects);
 
+    NativePickerView::Create(scene);
+
     auto* audioManager = scene.CreateObject("AudioManager")->AddComponent<AudioManager>(CreateMainAudioMixer());
 
     auto* hubObject = scene.CreateObject("Common");
@@ -239,8 +244,10 @@ Utilities::SceneGroupConfig DefaultSceneGroupConfig()
         {"LiveSelect", {SceneRef{LiveScenes::kLiveSelectScenePath, "", false}}},
         {"TrainingSelect", {SceneRef{Training::kTrainingSelectScenePath, "", false}}},
         {"TrainingResult", {SceneRef{Training::kTrainingResultScenePath, "", false}}},
+        {"Adv", {SceneRef{Story::kAdvScenePath, "", false}}},
     };
     for (auto& group : HomeScenes::Groups()) groups.push_back(std::move(group));
+    for (auto& group : ProfileScenes::Groups()) groups.push_back(std::move(group));
 #if TN_DEBUG_TOOLS
     groups.push_back({"DebugMenu", {SceneRef{kDebugMenuScenePath, "", false}}});
 #endif
@@ -266,6 +273,8 @@ void RegisterFrameScenes(engine::SceneManager& scenes, const FrameSceneOptions& 
     RegisterTitleScene(scenes, options.contentDir);
     Training::RegisterTrainingScenes(scenes);
     HomeScenes::Register(scenes);
+    ProfileScenes::Register(scenes);
+    Story::RegisterAdvScene(scenes);
 #if TN_DEBUG_TOOLS
     RegisterDebugScenes(scenes);
 #endif

@@ -227,3 +227,24 @@ private:
     engine::Ref<engine::SceneObject> parentTransform;
     std::optional<engine::CancellationSource> cts;
 };
+
+// How long a window of this family may take to come on its stack.
+inline constexpr double kWindowOpenWaitSeconds = 10;
+
+// Opens the window and waits until it has come on its stack (within
+// openSeconds of unscaled time; passing it is logged and gives false) and
+// then, without a bound (the player closes it), until it is closed again.
+// A window destroyed meanwhile ends the wait: false.
+template <typename W>
+engine::Task<bool> ShowAndWaitClosed(engine::Ref<W> window, double openSeconds = kWindowOpenWaitSeconds)
+{
+    if (!window) co_return false;
+    window->Open();
+    auto opened = engine::WaitUntil([window] { return !window || !window->IsClosed(); },
+                                    engine::WaitBound(openSeconds, engine::DelayType::Unscaled,
+                                                      window->Owner()->Name() + " opening"));
+    if (!co_await opened || !window) co_return false;
+    auto closed = engine::WaitUntil([window] { return !window || window->IsClosed(); });
+    co_await closed;
+    co_return static_cast<bool>(window);
+}

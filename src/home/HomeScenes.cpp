@@ -28,6 +28,9 @@
 #include "home/HashTagGroup.h"
 #include "home/Home.h"
 #include "home/HomeUIController.h"
+#if TN_DEBUG_TOOLS
+#include "home/debug/InteriorDebug.h"
+#endif
 #include "home/InteriorAssets.h"
 #include "home/InteriorCameraController.h"
 #include "home/InteriorCatManager.h"
@@ -130,10 +133,12 @@ std::shared_ptr<const engine::AnimatorController> WindowController()
     static auto controller = [] {
         auto c = std::make_shared<engine::AnimatorController>();
         auto& base = c->AddLayer("Base Layer");
-        base.AddState("Reset", 1.0, true);
-        base.AddState("Enter", 0.2);
-        base.AddState("Loop", 1.0, true);
-        base.AddState("Exit", 0.2);
+        // Closed it has no size; it opens from 60 % past its size and closes the same way.
+        using engine::AnimatedProperty;
+        base.AddState("Reset", 1.0, true).Curve(AnimatedProperty::Scale, {{0, 0}});
+        base.AddState("Enter", 0.2).Curve(AnimatedProperty::Scale, {{0, 0.6f}, {0.7, 1.04f}, {1, 1}});
+        base.AddState("Loop", 1.0, true).Curve(AnimatedProperty::Scale, {{0, 1}});
+        base.AddState("Exit", 0.2).Curve(AnimatedProperty::Scale, {{0, 1}, {1, 0.6f}});
         base.AddTransition("Enter", "Loop").AtExitTime();
         base.AddTransition("Exit", "Reset").AtExitTime();
         return c;
@@ -409,8 +414,12 @@ InteriorUIController* BuildEditScreen(engine::Scene& scene, engine::Camera* lens
     auto* scroll = list->Owner()->AddComponent<engine::ui::ScrollRect>();
     scroll->SetVertical(false);
     list->Owner()->AddComponent<engine::ui::RectMask2D>();
-    auto* content = Box(*list->Owner(), "Content", {0, 0.5f}, {0, 0}, {3000, 270});
-    content->Owner()->AddComponent<engine::ui::HorizontalLayoutGroup>()->SetSpacing(14);
+    auto* content = Box(*list->Owner(), "Content", {0, 0.5f}, {0, 0}, {0, 270});
+    auto* cells = content->Owner()->AddComponent<engine::ui::HorizontalLayoutGroup>();
+    cells->SetSpacing(14);
+    cells->SetChildAlignment(engine::ui::LayoutGroup::Alignment::Start);
+    cells->SetPadding(10, 10);
+    cells->SetFitsChildren(true);
     scroll->SetContent(content);
     ui->interiorItemScrollRect = Ref<engine::ui::ScrollRect>(scroll);
     ui->stockItemTemplate.key = kStockItemCell;
@@ -459,6 +468,10 @@ InteriorUIController* BuildEditScreen(engine::Scene& scene, engine::Camera* lens
     costUI->maxCost = Ref<engine::ui::Text>(Label(*cost->Owner(), "Max", "0", 34, {1, 0.5f}, {0, 0}, {100, 50}));
     costUI->defaultColor = kInk;
     ui->costUI = Ref<InteriorCostUI>(costUI);
+
+#if TN_DEBUG_TOOLS
+    BuildInteriorDebugPanel(m, root);
+#endif
 
     // The windows, lying inactive until they open.
     auto* windows = engine::ui::CreateStretchedUiObject(root, "Windows")->Owner();
@@ -535,9 +548,11 @@ std::shared_ptr<const engine::AnimatorController> FluctController()
     c->AddTrigger("Increase");
     c->AddTrigger("Decrease");
     auto& base = c->AddLayer("Base Layer");
-    base.AddState("Idle", 1.0, true);
-    base.AddState("Increase", 1.5);
-    base.AddState("Decrease", 1.5);
+    // The change shows for a moment, then goes.
+    using engine::AnimatedProperty;
+    base.AddState("Idle", 1.0, true).Curve(AnimatedProperty::Scale, {{0, 0}});
+    base.AddState("Increase", 1.5).Curve(AnimatedProperty::Scale, {{0, 0.6f}, {0.1, 1}, {0.85, 1}, {1, 0}});
+    base.AddState("Decrease", 1.5).Curve(AnimatedProperty::Scale, {{0, 0.6f}, {0.1, 1}, {0.85, 1}, {1, 0}});
     base.AddTransition("", "Increase").When("Increase");
     base.AddTransition("", "Decrease").When("Decrease");
     base.AddTransition("Increase", "Idle").AtExitTime();
@@ -551,10 +566,11 @@ std::shared_ptr<const engine::AnimatorController> PopController()
     c->AddTrigger("Enter");
     c->AddTrigger("Exit");
     auto& base = c->AddLayer("Base Layer");
-    base.AddState("Reset", 1.0, true);
-    base.AddState("Enter", 0.2);
-    base.AddState("Loop", 1.0, true);
-    base.AddState("Exit", 0.2);
+    using engine::AnimatedProperty;
+    base.AddState("Reset", 1.0, true).Curve(AnimatedProperty::Scale, {{0, 0}});
+    base.AddState("Enter", 0.2).Curve(AnimatedProperty::Scale, {{0, 0}, {1, 1}});
+    base.AddState("Loop", 1.0, true).Curve(AnimatedProperty::Scale, {{0, 1}});
+    base.AddState("Exit", 0.2).Curve(AnimatedProperty::Scale, {{0, 1}, {1, 0}});
     base.AddTransition("Reset", "Enter").When("Enter");
     base.AddTransition("Enter", "Loop").AtExitTime();
     base.AddTransition("Loop", "Exit").When("Exit");
@@ -636,7 +652,9 @@ void BuildHome(engine::Scene& scene)
     auto* bannerScroll = carousel->Owner()->AddComponent<engine::ui::ScrollRect>();
     bannerScroll->SetVertical(false);
     auto* bannerContent = Box(*carousel->Owner(), "Content", {0, 0.5f}, {0, 0}, {600, 200});
-    bannerContent->Owner()->AddComponent<engine::ui::HorizontalLayoutGroup>();
+    auto* bannerRow = bannerContent->Owner()->AddComponent<engine::ui::HorizontalLayoutGroup>();
+    bannerRow->SetChildAlignment(engine::ui::LayoutGroup::Alignment::Start);
+    bannerRow->SetFitsChildren(true);
     bannerScroll->SetContent(bannerContent);
     auto* firstBanner = engine::assets::ObjectTemplates::Shared().Instantiate(kBannerImage, *bannerContent->Owner());
     auto* bannerUI = carousel->Owner()->AddComponent<HomeBannerUIController>();

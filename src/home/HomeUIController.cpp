@@ -38,8 +38,9 @@ void Play(const SoundInfo& sound)
     if (auto* audio = hub ? hub->AudioManager() : nullptr) audio->Play(sound, -1);
 }
 
-// A scene text used as a format: each "{i}" replaced by values[i].
-std::string FillPlaceholders(std::string format, std::initializer_list<int> values)
+}  // namespace
+
+std::string Interior::FillPlaceholders(std::string format, std::initializer_list<int> values)
 {
     int i = 0;
     for (int v : values) {
@@ -50,8 +51,6 @@ std::string FillPlaceholders(std::string format, std::initializer_list<int> valu
     }
     return format;
 }
-
-}  // namespace
 
 /* ------------------------------------------------------------ buttons */
 
@@ -216,12 +215,12 @@ void RoomUpgradeDialog::Initialize(int prevRoomNum, int currentRoomNum, int prev
     if (auto* o = costUpgradeRoot.Get()) o->SetActive(false);
     if (auto* t = roomUpgradeText.Get()) {
         if (roomUpgradeTextFormat.empty()) roomUpgradeTextFormat = t->GetText();
-        t->SetText(FillPlaceholders(roomUpgradeTextFormat, {prevRoomNum, currentRoomNum}));
+        t->SetText(Interior::FillPlaceholders(roomUpgradeTextFormat, {prevRoomNum, currentRoomNum}));
     }
     if (!costUpgradeTexts.empty())
         if (auto* t = costUpgradeTexts[0].Get()) {
             if (costUpgradeTextFormat.empty()) costUpgradeTextFormat = t->GetText();
-            t->SetText(FillPlaceholders(costUpgradeTextFormat, {prevCostNum, currentCostNum}));
+            t->SetText(Interior::FillPlaceholders(costUpgradeTextFormat, {prevCostNum, currentCostNum}));
         }
 }
 
@@ -232,6 +231,6 @@ void RoomUpgradeDialog::Initialize(int prevCostNum, int currentCostNum)
     if (costUpgradeTexts.size() > 1)
         if (auto* t = costUpgradeTexts[1].Get()) {
             if (costUpgradeTextFormat.empty()) costUpgradeTextFormat = t->GetText();
-            t->SetText(FillPlaceholders(costUpgradeTextFormat, {prevCostNum, currentCostNum}));
+            t->SetText(Interior::FillPlaceholders(costUpgradeTextFormat, {prevCostNum, currentCostNum}));
         }
 }

@@ -15,6 +15,7 @@
 // shown (not the icons made by an earlier, longer list); a carousel of zero
 // width reads page 0.
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +29,11 @@
 #include "frame/InteriorWindowBase.h"
 #include "server/bodies/AccountBodies.h"
 #include "ui/audio/SoundInfo.h"
+
+namespace Interior {
+// A scene text used as a format: each "{i}" replaced by values[i].
+std::string FillPlaceholders(std::string format, std::initializer_list<int> values);
+}  // namespace Interior
 
 namespace engine::ui {
 class Button;

@@ -99,8 +99,10 @@ void BuildItem(engine::SceneObject& root, const ItemShape& shape)
     auto* context = contextObject->AddComponent<InteriorItemContext>();
     context->navMeshModifier = engine::Ref<engine::nav::NavMeshModifier>(modifier);
     auto* boxObject = contextObject->CreateChild("DisplayBox");
-    context->displayBox = engine::Ref<MeshRenderer>(
-        AddBox(*boxObject, center, shape.size + Vec3{0.2f, 0.2f, 0.2f}, SharedMaterial("Item/DisplayBox", {0.4f, 0.9f, 0.5f, 0.35f})));
+    auto* displayBox =
+        AddBox(*boxObject, center, shape.size + Vec3{0.2f, 0.2f, 0.2f}, SharedMaterial("Item/DisplayBox", {0.4f, 0.9f, 0.5f, 0.35f}));
+    displayBox->sortingOrder = 1;  // see-through: drawn over the solid objects
+    context->displayBox = engine::Ref<MeshRenderer>(displayBox);
     auto* pivot = contextObject->CreateChild("UIPivot");
     pivot->GetTransform().localPosition = center + Vec3{0, shape.size.y / 2 + 0.5f, 0};
     context->uiPivot = engine::Ref<engine::SceneObject>(pivot);
@@ -213,6 +215,7 @@ void BuildArea(engine::SceneObject& root)
         auto* object = root.CreateChild(name);
         object->SetLayer(kFrameLayer);
         auto* renderer = AddBox(*object, center, size, SharedMaterial("Room/Paper", engine::Color::White()));
+        renderer->sortingOrder = -1;  // the room's shell: behind everything in it
         auto* collider = object->AddComponent<engine::nav::BoxCollider>();
         collider->center = center;
         collider->size = size;

@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Engine.h"
 #include "engine/platform/Log.h"
 #include "engine/tasks/Scheduler.h"
 #include "engine/ui/Graphic.h"
@@ -18,23 +17,16 @@ using Json = nlohmann::json;
 // names its effect, call and voice sets, which name only clips).
 constexpr int kMaxDataDepth = 2;
 
-double Realtime()
-{
-    auto* e = engine::Engine::Current();
-    return e ? e->GetTime().RealtimeSinceStartup() : 0.0;
-}
-
 // Waits for the operation, once per frame, within the load bound. A failure
 // while waiting (or the bound passing) throws with the store's reason.
 engine::Task<void> Await(OperationHandle handle, std::string address)
 {
-    const double start = Realtime();
-    while (!handle.IsDone()) {
-        if (Realtime() - start > Live::kLoadTimeoutSeconds) {
-            AssetStore::Shared().Release(handle);
-            throw Live::AssetLoadError("asset " + address + ": no answer within the load bound");
-        }
-        co_await engine::NextFrame();
+    // A named awaiter: GCC 12 destroys a lambda made inside a co_await expression twice.
+    auto done = engine::WaitUntil([handle] { return handle.IsDone(); },
+                                  {Live::kLoadTimeoutSeconds, engine::DelayType::Realtime, "asset " + address});
+    if (!co_await done) {
+        AssetStore::Shared().Release(handle);
+        throw Live::AssetLoadError("asset " + address + ": no answer within the load bound");
     }
     if (handle.Status() != OperationStatus::Succeeded) {
         std::string why = handle.Error();

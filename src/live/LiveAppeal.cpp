@@ -1,7 +1,6 @@
 #include "live/LiveAppeal.h"
 
 #include "engine/anim/Animator.h"
-#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/media/VideoPlayer.h"
 #include "engine/tasks/Scheduler.h"
@@ -36,11 +35,7 @@ bool AppealTime::Judgement(JudgeLevel level, const Cats::LiveNote& note, const L
     return playPercent <= ratio;  // 0/0 is not a number: false
 }
 
-double Cutin::ScaledClock()
-{
-    auto* e = engine::Engine::Current();
-    return e ? e->GetTime().TimeSinceStart() : 0.0;
-}
+double Cutin::ScaledClock() { return engine::Now(engine::DelayType::Scaled); }
 
 void Cutin::Start()
 {

@@ -4,7 +4,6 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/tasks/Scheduler.h"
 #include "engine/ui/Graphic.h"
@@ -179,11 +178,7 @@ std::string DrawNumberSprite::ShownText() const
 /* COUNT-UP */
 
 namespace {
-float Realtime()
-{
-    auto* e = engine::Engine::Current();
-    return e ? static_cast<float>(e->GetTime().RealtimeSinceStartup()) : 0.0f;
-}
+float Realtime() { return static_cast<float>(engine::Now(engine::DelayType::Realtime)); }
 }  // namespace
 
 void LiveComboUp::Show(int value)

@@ -271,7 +271,7 @@ void LyricsWindowTemplate(SceneObject& root)
     scroll->SetHorizontal(false);
     scroll->SetVerticalNormalizedPosition(1);
     // The text's height drives the content's.
-    content->Owner()->AddComponent<engine::ui::VerticalLayoutGroup>()->SetFitToChildren(true);
+    content->Owner()->AddComponent<engine::ui::VerticalLayoutGroup>()->SetFitsChildren(true);
     window->cancelButton = RefOf(Button(*p, "CancelButton", "とじる", {0.5f, 0}, {0, 110}, {360, 110}));
 }
 
@@ -330,7 +330,7 @@ void BuildScene(engine::Scene& scene)
     content->SetSizeDelta({960, 0});
     auto* layout = content->Owner()->AddComponent<engine::ui::VerticalLayoutGroup>();
     layout->SetSpacing(kPanelSpacing);
-    layout->SetFitToChildren(true);
+    layout->SetFitsChildren(true);
     auto* scroll = pastView->Owner()->AddComponent<engine::ui::ScrollRect>();
     scroll->SetContent(content);
     scroll->SetHorizontal(false);

@@ -333,7 +333,7 @@ void MusicPanelControl::SetScrollPosition(float p)
 
 engine::Task<void> MusicPanelControl::Initialize()
 {
-    if (auto* layout = verticalLayoutGroup.Get()) layout->SetFitToChildren(true);
+    if (auto* layout = verticalLayoutGroup.Get()) layout->SetFitsChildren(true);
     SetMusicPanel();
     std::vector<int> songs;
     for (const auto& p : pastMusicPaneList) songs.push_back(p ? p->liveId : 0);

@@ -164,7 +164,8 @@ engine::Task<DownloadScene::SequenceResult> DownloadScene::LoadContentCatalogAsy
         }
     }
     if (loaded) {
-        store.RemoveAllCatalogs();
+        // The new remote catalogue replaces the last one; what ships with the app stays.
+        store.RemoveRemoteCatalogs();
         store.AddCatalog(*handle.Result());
         result = SequenceResult::Yes;
     } else {

@@ -8,8 +8,12 @@
 //   bool present = co_await scene->DownloadSequence(true);   // false: back to the title
 //
 // The base address is set by the master data download from the server's
-// table list; a catalogue that does not load, a failed size request or a
-// failed download shows the retryable error window.
+// table list. Every catalogue load first clears the asset store's resolved
+// values and initialises it (a cache that cannot be made fails like the
+// catalogue). A catalogue that does not load, a failed size request or a
+// failed download shows the retryable error window, with the touch block
+// lifted so that the player can answer it. Each label downloads under its own
+// compression setting; the earlier setting is restored afterwards.
 
 #include <cstdint>
 #include <string>

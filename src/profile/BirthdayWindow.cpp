@@ -3,26 +3,10 @@
 #include <algorithm>
 
 #include "engine/core/SceneObject.h"
-#include <chrono>
-
+#include "profile/DeviceDate.h"
 #include "profile/PickerSelect.h"
 
 namespace {
-
-std::function<std::tm()>& LocalClock()
-{
-    static std::function<std::tm()> clock;
-    return clock;
-}
-
-std::tm LocalNow()
-{
-    if (LocalClock()) return LocalClock()();
-    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local{};
-    localtime_r(&now, &local);
-    return local;
-}
 
 int Clamp(int index, const std::vector<std::string>& list)
 {
@@ -32,7 +16,7 @@ int Clamp(int index, const std::vector<std::string>& list)
 
 }  // namespace
 
-void BirthdayWindow::SetLocalClock(std::function<std::tm()> clock) { LocalClock() = std::move(clock); }
+void BirthdayWindow::SetLocalClock(std::function<std::tm()> clock) { DeviceDate::SetClock(std::move(clock)); }
 
 std::vector<BirthdayWindow::WindowButton> BirthdayWindow::Buttons()
 {
@@ -48,7 +32,7 @@ void BirthdayWindow::Awake()
 
 void BirthdayWindow::Initialize()
 {
-    todayNow = LocalNow();
+    todayNow = DeviceDate::Now();
     // A stored birth outside the lists (none stored, or later than the
     // device's year) opens on the nearest entry instead of past the list.
     YearIndex = Clamp(YearIndex, YearData);

@@ -1,5 +1,7 @@
 #include "profile/PrefecturesWindow.h"
 
+#include <algorithm>
+
 #include "master/CitiesMaster.h"
 #include "profile/PickerSelect.h"
 
@@ -23,6 +25,11 @@ void PrefecturesWindow::Awake()
             PrefecturesNameDatas.push_back(row.name);
             PrefecturesIdDatas.push_back(id);
         }
+    }
+    // A table without that city still offers no prefecture: first.
+    if (std::find(PrefecturesIdDatas.begin(), PrefecturesIdDatas.end(), 0) == PrefecturesIdDatas.end()) {
+        PrefecturesNameDatas.insert(PrefecturesNameDatas.begin(), NoSelectionName);
+        PrefecturesIdDatas.insert(PrefecturesIdDatas.begin(), 0);
     }
     ButtonWindow::Awake();  // reset, then OK and cancel
     engine::Ref<PrefecturesWindow> self(this);

@@ -1,6 +1,7 @@
 #pragma once
 // The prefecture dialog: the home prefecture out of the cities table, or no
-// prefecture ("ーー選択なしーー", id 0, listed before the city of id 17), chosen
+// prefecture ("ーー選択なしーー", id 0, listed before the city of id 17, or
+// first when the table has no such city), chosen
 // with the system's list picker from a select button. OK is always usable and
 // reports the id held then.
 

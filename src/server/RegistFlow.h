@@ -26,6 +26,11 @@ public:
     };
 
     engine::Task<RegistResult> Execute(std::string name, int cityId, TN::Network::Birth birth);
+    // The profile screen's form: the birth as its year and month.
+    engine::Task<RegistResult> Execute(std::string userName, int cityId, int year, int month)
+    {
+        return Execute(std::move(userName), cityId, TN::Network::Birth{year, month});
+    }
 
     // A new generation of the login save file. Throws when it cannot be written.
     static void SaveLoginData(const TN::Data::LoginSaveData& loginData);

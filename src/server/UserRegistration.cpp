@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/UrlOpener.h"
+#include "frame/DialogInstance.h"
 #include "frame/DialogServices.h"
 #include "frame/ModalLayer.h"
 #include "frame/title/TitleWindows.h"
@@ -42,23 +43,12 @@ ModalLayer* Stack()
     return root ? root->ModalLayer() : nullptr;
 }
 
-// One dialog instance made from a template, destroyed with this holder.
 template <typename D>
-struct Instance {
-    engine::Ref<engine::SceneObject> object;
-    engine::Ref<D> dialog;
-
+struct Instance : DialogInstance<D> {
     Instance(const engine::assets::TemplateReference& ref, ModalLayer* layer)
+        : DialogInstance<D>(ref, layer, "user registration")
     {
-        auto* scene = layer && layer->Owner() ? layer->Owner()->GetScene() : nullptr;
-        auto* made = scene ? ref.Instantiate(*scene) : nullptr;
-        object = engine::Ref<engine::SceneObject>(made);
-        dialog = engine::Ref<D>(made ? made->GetComponent<D>() : nullptr);
-        if (!dialog) engine::Log::Error("user registration: the template '{}' gives no dialog", ref.key);
     }
-    ~Instance() { engine::assets::ObjectTemplates::ReleaseInstance(object.Get()); }
-    Instance(const Instance&) = delete;
-    Instance& operator=(const Instance&) = delete;
 };
 
 }  // namespace

@@ -3,11 +3,8 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
-#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
-#include "engine/platform/Log.h"
 #include "engine/tasks/Scheduler.h"
-#include "engine/time/Time.h"
 
 namespace {
 
@@ -16,16 +13,10 @@ namespace {
 engine::Task<bool> WaitState(engine::Ref<engine::Animator> animator, std::string state, engine::CancellationToken token,
                              double seconds)
 {
-    auto* engine = engine::Engine::Current();
-    double end = (engine ? engine->GetTime().UnscaledTimeSinceStart() : 0) + seconds;
-    while (true) {
-        if (token.IsCancellationRequested() || !animator) co_return false;
-        if (animator->GetCurrentAnimatorStateInfo(0).IsName(state)) co_return true;
-        if (engine && engine->GetTime().UnscaledTimeSinceStart() >= end) {
-            engine::Log::Warning("プレゼント: アニメーション {} を {} 秒待ちましたが来ません", state, seconds);
-            co_return false;
-        }
-        co_await engine::NextFrame();
+    try {
+        co_return co_await engine::WaitForState(animator, std::move(state), seconds, "プレゼント", 0, std::move(token));
+    } catch (const engine::OperationCanceled&) {
+        co_return false;
     }
 }
 

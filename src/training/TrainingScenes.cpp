@@ -195,16 +195,8 @@ void BuildDanceScene(engine::Scene& scene)
     backdrop->SetColor({0.98f, 0.86f, 0.9f, 1});
 
     auto* gameObject = scene.CreateObject("DanceGame");
-    auto* manager = gameObject->AddComponent<MiniGameManager>();
-    auto* scores = gameObject->AddComponent<MiniGameScoreManager>();
-    auto* clock = gameObject->AddComponent<GameTime>();
-    auto* beat = gameObject->AddComponent<GameBpm>();
+    auto* manager = AddMiniGameSession(*gameObject, "TrainingDance", true);
     auto* game = gameObject->AddComponent<DanceGame>();
-    manager->scoreManager = engine::Ref<MiniGameScoreManager>(scores);
-    manager->gameTime = engine::Ref<GameTime>(clock);
-    manager->gameBpm = engine::Ref<GameBpm>(beat);
-    manager->singleStartAddressName = "TrainingDance";
-    manager->leaveWaitTime = 1;
 
     auto* input = scene.CreateObject("DanceInput");
     game->inputManager = engine::Ref<TouchGestureRecognizer>(input->AddComponent<TouchGestureRecognizer>());
@@ -268,22 +260,15 @@ void BuildDanceScene(engine::Scene& scene)
 
 #if TN_DEBUG_TOOLS
     // The debug overlay: a start, finish and auto-play panel (auto off until switched on).
-    auto* debugObject = Place(ui::CreateUiObject(*hudCanvas->Owner(), "DanceDebug"), {-360, -880}, {340, 120})->Owner();
-    auto* panel = BuildMiniGameDebugPanel(*debugObject);
-    auto* danceDebug = debugObject->AddComponent<DanceDebug>();
-    danceDebug->miniGameDebug = engine::Ref<MiniGameDebug>(panel);
-    auto* autoInput = debugObject->AddComponent<MiniGameAutoInput>();
-    autoInput->judgeTime = 0.02f;
-    danceDebug->autoInput = engine::Ref<MiniGameAutoInput>(autoInput);
+    auto* danceDebug = AddDebugOverlay<DanceDebug>(*hudCanvas->Owner(), "DanceDebug");
+    AddAutoInput(*danceDebug, 0.02f);
 #endif
 
     auto* controller = scene.CreateObject("DanceScene")->AddComponent<DanceScene>();
     controller->danceGame = engine::Ref<DanceGame>(game);
-    controller->miniGameManager = engine::Ref<MiniGameManager>(manager);
+    controller->Attach(*manager);
     controller->miniGameUI = manager->miniGameUI;
     controller->gameCanvas = engine::Ref<ui::Canvas>(canvas);
-    controller->miniGameUIButton =
-        engine::Ref<MiniGameUIButton>(manager->miniGameUI->Owner()->GetComponent<MiniGameUIButton>());
 }
 
 void BuildDancer(SceneObject& parent, const char* name, Vec2 at, engine::Color color, bool trainer,
@@ -351,6 +336,17 @@ void BuildMiniGameHud(SceneObject& canvasRoot, MiniGameManager& manager)
     hud->howToPlay = engine::Ref<SceneObject>(howTo);
 }
 
+MiniGameManager* AddMiniGameSession(SceneObject& object, const std::string& address, bool withBeatClock)
+{
+    auto* manager = object.AddComponent<MiniGameManager>();
+    manager->scoreManager = engine::Ref<MiniGameScoreManager>(object.AddComponent<MiniGameScoreManager>());
+    manager->gameTime = engine::Ref<GameTime>(object.AddComponent<GameTime>());
+    if (withBeatClock) manager->gameBpm = engine::Ref<GameBpm>(object.AddComponent<GameBpm>());
+    manager->singleStartAddressName = address;
+    manager->leaveWaitTime = 1;
+    return manager;
+}
+
 #if TN_DEBUG_TOOLS
 MiniGameDebug* BuildMiniGameDebugPanel(SceneObject& object)
 {
@@ -362,6 +358,11 @@ MiniGameDebug* BuildMiniGameDebugPanel(SceneObject& object)
     panel->goodText = engine::Ref<ui::Text>(Placed(Caption(object, "Good", "", 28), {80, 20}, {160, 40}));
     panel->badText = engine::Ref<ui::Text>(Placed(Caption(object, "Bad", "", 28), {80, -20}, {160, 40}));
     return panel;
+}
+
+MiniGameDebug* BuildDebugOverlay(SceneObject& hudRoot, const char* name)
+{
+    return BuildMiniGameDebugPanel(*Place(ui::CreateUiObject(hudRoot, name), {-360, -880}, {340, 120})->Owner());
 }
 #endif
 
@@ -399,6 +400,7 @@ void RegisterTrainingTemplates()
     RegisterTrainingScreenTemplates(templates);
     RegisterWaterfallTemplates(templates);
     RegisterEtiquetteTemplates(templates);
+    RegisterMusicalScaleTemplates(templates);
 #if TN_DEBUG_TOOLS
     RegisterMiniGameDebugTemplates(templates);
 #endif
@@ -411,6 +413,7 @@ void RegisterTrainingScenes(engine::SceneManager& scenes)
     RegisterWaterfallScene(scenes);
     RegisterEtiquetteScene(scenes);
     RegisterRopeJumpScene(scenes);
+    RegisterMusicalScaleScene(scenes);
     RegisterTrainingScreenScenes(scenes);
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/anim/Animator.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/scene/Scene.h"
@@ -94,6 +95,8 @@ namespace {
 
 constexpr float kHeaderContentHeight = 160;
 constexpr float kFooterContentHeight = 200;
+constexpr engine::Color kButtonColor{0.96f, 0.91f, 0.84f, 1};
+constexpr engine::Color kButtonTextColor{0.25f, 0.18f, 0.16f, 1};
 
 // The pop: hidden in "Reset", coming in, holding in "Loop", going out.
 std::shared_ptr<const engine::AnimatorController> PopController()
@@ -189,9 +192,37 @@ MenuHeader* BuildHeader(engine::SceneObject& layer, MenuRoot& root)
     menuRect->SetPivot({1, 0.5f});
     menuRect->SetAnchoredPosition({-20, 0});
     menuRect->SetSizeDelta({120, 120});
+    if (auto* image = menuButton->GetComponent<engine::ui::Image>()) image->SetColor(kButtonColor);
+    auto* menuCaption = BoxText(*menuRect, "Caption", "メニュー");
+    menuCaption->SetFontSize(26);
+    menuCaption->SetColor(kButtonTextColor);
     root.menuButton = Ref<engine::ui::Button>(menuButton);
     root.headerTransform = Ref<RectTransform>(bar);
     return header;
+}
+
+// The menu's entries: the screens that no footer button leads to.
+void BuildMenuContent(engine::SceneObject& content)
+{
+    const std::pair<const char*, const char*> entries[] = {{"ProfileButton", "Profile"}, {"SettingsButton", "Settings"}};
+    const char* captions[] = {"プロフィール", "設定"};
+    for (int i = 0; i < 2; ++i) {
+        auto* button = engine::ui::CreateButton(content, entries[i].first);
+        auto* r = button->GetComponent<RectTransform>();
+        r->SetAnchoredPosition({0, 120 - 240.0f * static_cast<float>(i)});
+        r->SetSizeDelta({560, 150});
+        button->GetComponent<engine::ui::Image>()->SetSprite(engine::assets::ShippedSprite("Common/Button"));
+        auto* text = engine::ui::CreateText(*button->Owner(), "Text", captions[i]);
+        text->GetComponent<RectTransform>()->Stretch();
+        text->SetAlignment(engine::ui::Text::Anchor::MiddleCenter);
+        text->SetFontSize(48);
+        text->SetColor({0.15f, 0.15f, 0.2f, 1});
+        auto* transition = button->Owner()->AddComponent<SceneTransition>();
+        transition->nextLevel = entries[i].second;
+        button->OnClick().Add([transition = Ref<SceneTransition>(transition)] {
+            if (auto* t = transition.Get()) t->Next();
+        });
+    }
 }
 
 MenuFooter* BuildFooter(engine::SceneObject& layer, MenuRoot& root)
@@ -211,10 +242,18 @@ MenuFooter* BuildFooter(engine::SceneObject& layer, MenuRoot& root)
     content->Owner()->AddComponent<engine::ui::HorizontalLayoutGroup>()->SetSpacing(20);
     auto* footer = bar->Owner()->AddComponent<MenuFooter>();
     // Each leads to its screen's group.
-    const std::pair<const char*, const char*> buttons[] = {
-        {"HomeButton", "Home"}, {"LiveButton", "LiveSelect"}, {"TrainingButton", "TrainingSelect"}, {"ShopButton", "Shop"}};
-    for (auto [name, group] : buttons) {
+    struct FooterButton {
+        const char* name;
+        const char* group;
+        const char* caption;
+    };
+    const FooterButton buttons[] = {{"HomeButton", "Home", "ホーム"},
+                                    {"LiveButton", "LiveSelect", "ライブ"},
+                                    {"TrainingButton", "TrainingSelect", "レッスン"},
+                                    {"ShopButton", "Shop", "ショップ"}};
+    for (auto [name, group, caption] : buttons) {
         auto* button = engine::ui::CreateButton(*content->Owner(), name);
+        if (auto* image = button->GetComponent<engine::ui::Image>()) image->SetColor(kButtonColor);
         auto* transition = button->Owner()->AddComponent<SceneTransition>();
         transition->nextLevel = group;
         button->OnClick().Add([transition = Ref<SceneTransition>(transition)] {
@@ -223,6 +262,7 @@ MenuFooter* BuildFooter(engine::SceneObject& layer, MenuRoot& root)
         auto* r = button->GetComponent<RectTransform>();
         r->SetAnchors({0.5f, 0}, {0.5f, 1});
         r->SetSizeDelta({240, -20});
+        BoxText(*r, "Caption", caption)->SetColor(kButtonTextColor);
         footer->playVoiceTransitionButtons.emplace_back(button);
         if (std::string(name) == "LiveButton") {
             auto* badge = engine::ui::CreateImage(*button->Owner(), "LiveNew");
@@ -274,7 +314,7 @@ MenuRoot* MenuRoot::Create(engine::Scene& scene, const std::string& systemWindow
     root->menuFooter = Ref<::MenuFooter>(BuildFooter(layer, *root));
     auto* menu = engine::ui::CreateNestedCanvas(layer, "Menu", kMenuSortingOrder);
     menu->SetEnabled(false);
-    engine::ui::CreateStretchedUiObject(*menu->Owner(), "MenuContent");
+    BuildMenuContent(*engine::ui::CreateStretchedUiObject(*menu->Owner(), "MenuContent")->Owner());
     root->menuRootCanvas = Ref<engine::ui::Canvas>(menu);
     auto* particles = engine::ui::CreateStretchedUiObject(layer, "MenuParticles")->Owner();
     particles->SetActive(false);

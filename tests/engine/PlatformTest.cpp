@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -5,6 +6,8 @@
 #include <fstream>
 
 #include "engine/platform/Application.h"
+#include "engine/platform/Clipboard.h"
+#include "engine/platform/Window.h"
 #include "engine/platform/Files.h"
 #include "support/TempDir.h"
 
@@ -111,4 +114,29 @@ TEST_F(PlatformTest, ReadingAWholeFileStopsAtTheReadersLimit)
 
     // A source without a size of its own is counted as it is read.
     EXPECT_TRUE(tooLarge("/dev/zero", 1 << 20));
+}
+
+TEST(Clipboard, HoldsTheTextInMemoryHeadlessAndUsesTheDesktopsWhileAWindowIsOpen)
+{
+    using engine::platform::Clipboard;
+    Clipboard::Reset();
+    EXPECT_EQ(Clipboard::GetText(), "");
+    Clipboard::SetText("1234567 あ");
+    EXPECT_EQ(Clipboard::GetText(), "1234567 あ");
+
+    // SDL's own clipboard stands in for the desktop's under the dummy video driver.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    std::string error;
+    auto window = engine::platform::Window::Open("clipboard", 64, 64, &error);
+    ASSERT_TRUE(window) << error;
+    Clipboard::SetText("7654321");
+    char* desktop = SDL_GetClipboardText();
+    EXPECT_STREQ(desktop, "7654321");
+    SDL_free(desktop);
+    SDL_SetClipboardText("copied elsewhere");
+    EXPECT_EQ(Clipboard::GetText(), "copied elsewhere");
+    window.reset();
+    unsetenv("SDL_VIDEODRIVER");
+    EXPECT_EQ(Clipboard::GetText(), "7654321");  // headless again: the last text set here
+    Clipboard::Reset();
 }

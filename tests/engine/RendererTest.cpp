@@ -14,6 +14,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/pipeline/RenderPipeline.h"
 #include "engine/scene/Camera.h"
 
 using namespace engine;
@@ -152,6 +153,21 @@ TEST_F(RendererTest, JapaneseTextDrawsDistinctGlyphsInsideItsRectangle)
     EXPECT_GT(Differing(first, second, inside), 300);
 }
 
+TEST_F(RendererTest, MarkupTagsAreNotDrawn)
+{
+    auto* text = ui::CreateText(*canvas_->Owner(), "Label", "UP!!!");
+    auto* rect = text->GetComponent<ui::RectTransform>();
+    rect->SetAnchors({0, 0}, {0, 0});
+    rect->SetPivot({0, 0});
+    rect->SetAnchoredPosition({10, 20});
+    rect->SetSizeDelta({180, 60});
+    text->SetFontSize(30);
+    text->SetAlignment(ui::Text::Anchor::MiddleCenter);
+    Picture plain = Draw();
+    text->SetText("<b><color=#f85d8b>UP!!!</color></b>");
+    EXPECT_EQ(Differing(plain, Draw(), {0, 0, 200, 100}), 0);
+}
+
 TEST_F(RendererTest, SceneSpritesAreProjectedAndTheNearerCoversTheFarther)
 {
     auto* cameraObject = NewObject("Camera");
@@ -193,6 +209,32 @@ TEST_F(RendererTest, AMeshIsDrawnThroughAPerspectiveCameraInItsMaterialsColour)
     EXPECT_EQ(At(Draw(), 100, 50), kBlack);
 }
 
+// A floor that reaches behind the camera (a room seen from inside it): the
+// part in front is drawn to the screen's edge without holes, whatever size
+// its faces are, and a box standing on it shows over it.
+TEST_F(RendererTest, AFloorReachingBehindTheCameraIsDrawnWholeUnderWhatStandsOnIt)
+{
+    auto* cameraObject = NewObject("Camera");
+    cameraObject->AddComponent<Camera>();
+    cameraObject->GetTransform().localPosition = {0, 2, -2};
+    cameraObject->GetTransform().localRotation = Quat::Euler({25, 0, 0});  // looking down ahead
+    auto* floor = NewObject("Floor")->AddComponent<render::MeshRenderer>();
+    floor->mesh = render::Mesh::MakeBox({0, -0.05f, 5}, {60, 0.1f, 30});  // from 10 behind to 20 ahead
+    floor->SetSharedMaterial(render::Material::Make("Floor", {0, 0, 1, 1}));
+    auto* table = NewObject("Table")->AddComponent<render::MeshRenderer>();
+    table->mesh = render::Mesh::MakeBox({0, 0.5f, 3}, {1, 1, 1});
+    table->SetSharedMaterial(render::Material::Make("Table", {1, 0, 0, 1}));
+    Picture p = Draw();
+    int holes = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 200; ++x) holes += At(p, x, y) == kBlack;
+    EXPECT_EQ(holes, 0);  // the floor fills the lower part of the screen
+    Vec3 onTable = cameraObject->GetComponent<Camera>()->WorldToScreenPoint({0, 0.9f, 2.5f});
+    uint32_t table_ = At(p, static_cast<int>(onTable.x), static_cast<int>(onTable.y));
+    EXPECT_GT(table_ >> 24, 100u);          // red
+    EXPECT_EQ((table_ >> 8) & 0xff, 0u);    // not the blue floor
+}
+
 TEST_F(RendererTest, LinesAndTintedSpritesDrawInSortingOrderBeforeDepth)
 {
     auto* cameraObject = NewObject("Camera");
@@ -223,4 +265,100 @@ TEST_F(RendererTest, LinesAndTintedSpritesDrawInSortingOrderBeforeDepth)
     EXPECT_EQ(At(p, 100, 85), kBlack);
     line->sortingOrder = 0;  // the same order: now the nearer sprite covers it
     EXPECT_EQ(At(Draw(), 100, 50), 0x0000ffffu);
+}
+
+TEST_F(RendererTest, ALargeSpriteDrawsOnlyItsOwnPixels)
+{
+    // A screen-sized picture: left half red, right half blue, its last row green.
+    ui::Screen::SetSize(600, 1000);
+    const int w = 600, h = 1000;
+    std::vector<uint8_t> rgba(static_cast<size_t>(w * h * 4));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &rgba[static_cast<size_t>((y * w + x) * 4)];
+            p[0] = x < w / 2 && y < h - 1 ? 255 : 0;
+            p[1] = y == h - 1 ? 255 : 0;
+            p[2] = x >= w / 2 && y < h - 1 ? 255 : 0;
+            p[3] = 255;
+        }
+    auto* cameraObject = NewObject("Camera");
+    cameraObject->GetTransform().localPosition = {0, 0, -10};
+    auto* camera = cameraObject->AddComponent<Camera>();
+    camera->orthographic = true;
+    camera->orthographicSize = 500;  // a unit a pixel
+    auto* s = NewObject("Big")->AddComponent<render::SpriteRenderer>();
+    s->sprite = std::make_shared<const ui::Sprite>("Big", w, h, std::move(rgba));
+    s->pixelsPerUnit = 1;
+    Picture p = Draw();
+    for (auto [x, y, rgba] : {std::tuple{10, 990, 0xff0000ffu}, {590, 990, 0x0000ffffu}, {10, 10, 0xff0000ffu},
+                              {590, 10, 0x0000ffffu}, {300 - 5, 500, 0xff0000ffu}, {300 + 5, 500, 0x0000ffffu}})
+        EXPECT_EQ(At(p, x, y), rgba) << x << "," << y;
+    uint32_t bottom = At(p, 150, 0);  // the last rows: its own green or red, nothing else
+    EXPECT_TRUE(bottom == 0x00ff00ffu || bottom == 0xff0000ffu) << std::hex << bottom;
+}
+
+TEST_F(RendererTest, AnImageTurnedByAHalfTurnIsDrawnAboutItsPivot)
+{
+    std::vector<uint8_t> rgba;  // red on the left half, blue on the right
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x) rgba.insert(rgba.end(), {uint8_t(x < 10 ? 255 : 0), 0, uint8_t(x < 10 ? 0 : 255), 255});
+    auto* image = Box(*canvas_->Owner(), "Turned", {100, 50, 40, 20}, Color::White());
+    image->SetSprite(std::make_shared<const ui::Sprite>("Turned", 20, 10, std::move(rgba)));
+    image->GetComponent<ui::RectTransform>()->SetPivot({0.5f, 1});  // about its top middle
+    image->Owner()->GetTransform().localRotation = Quat::Euler({0, 0, 180});
+    Picture p = Draw();
+    // Its top middle stands at (100, 50); turned about it, the image lies
+    // above that point, blue on the left.
+    EXPECT_EQ(At(p, 90, 60), 0x0000ffffu);
+    EXPECT_EQ(At(p, 110, 60), 0xff0000ffu);
+    EXPECT_EQ(At(p, 90, 40), kBlack);
+}
+
+namespace {
+
+// A pass that lays a colour over the camera's picture through an overlay shader.
+struct OverlayPass : render::ScriptableRenderPass {
+    std::shared_ptr<render::Material> material;
+    void Execute(render::ScriptableRenderContext& context, render::RenderingData&) override
+    {
+        auto buffer = render::CommandBufferPool::Get("Overlay");
+        buffer->Blit(render::RenderTargetIdentifier::CameraTarget(), render::RenderTargetIdentifier::CameraTarget(), material);
+        context.ExecuteCommandBuffer(*buffer);
+        render::CommandBufferPool::Release(std::move(buffer));
+    }
+};
+struct OverlayFeature : render::ScriptableRendererFeature {
+    OverlayPass pass;
+    void Create() override {}
+    void AddRenderPasses(render::ScriptableRenderer& renderer, render::RenderingData&) override { renderer.EnqueuePass(&pass); }
+};
+
+}  // namespace
+
+TEST_F(RendererTest, ACamerasImageEffectIsDrawnOverItsPictureButNotOverTheUi)
+{
+    const render::Shader* shader = render::Shader::Register(
+        "Test/Overlay", [](Color c, const render::Material&) { return c; },
+        [](const render::Material& m) { return Color{m.color.r, m.color.g, m.color.b, m.GetFloat("_Strength")}; });
+    auto* cameraObject = NewObject("Camera");
+    cameraObject->GetTransform().localPosition = {0, 0, -10};
+    auto* camera = cameraObject->AddComponent<Camera>();
+    camera->orthographic = true;
+    camera->orthographicSize = 1;
+    auto* s = NewObject("White")->AddComponent<render::SpriteRenderer>();
+    s->sprite = std::make_shared<const ui::Sprite>("White", 1, 1, std::vector<uint8_t>{255, 255, 255, 255});
+    s->pixelsPerUnit = 0.25f;  // four units wide: the whole screen
+    Box(*canvas_->Owner(), "Ui", {0, 0, 20, 20}, Color::White());
+    auto feature = std::make_shared<OverlayFeature>();
+    feature->pass.material = std::make_shared<render::Material>(shader);
+    feature->pass.material->color = Color::Black();
+    feature->pass.material->SetFloat("_Strength", 0.5f);
+    camera->rendererFeatures.push_back(feature);
+
+    EXPECT_EQ(At(Draw(), 100, 50), 0xffffffffu) << "post-processing is off";
+    camera->renderPostProcessing = true;
+    Picture p = Draw();
+    uint32_t world = At(p, 100, 50);
+    EXPECT_NEAR(static_cast<int>(world >> 24), 128, 2) << std::hex << world;
+    EXPECT_EQ(At(p, 10, 10), 0xffffffffu) << "the UI lies above the camera's picture";
 }

@@ -128,6 +128,33 @@ TEST_F(TaskTest, DestroyingATaskReleasesItsScopesAndItsWait)
     Frames(2);  // the released wait must not resume anything
 }
 
+TEST_F(TaskTest, ATaskResumedInAFrameMayDestroyOtherWaitsOfThatFrame)
+{
+    // b waits further on in the same walk; c registers and is destroyed during it.
+    int resumedAfterDestroy = 0;
+    Task<void> b, c;
+    auto a = Go([&]() -> Task<void> {
+        co_await NextFrame();
+        b.Reset();
+        c = Go([&]() -> Task<void> {
+            co_await NextFrame();
+            ++resumedAfterDestroy;
+        });
+        c.Reset();
+        co_await NextFrame();
+    });
+    b = Go([&]() -> Task<void> {
+        co_await NextFrame();
+        ++resumedAfterDestroy;
+    });
+    Frames(1);
+    EXPECT_EQ(Eng().GetScheduler().PendingCount(), 1u);  // a's second wait
+    Frames(2);
+    EXPECT_EQ(resumedAfterDestroy, 0);
+    EXPECT_TRUE(a.IsDone());
+    EXPECT_EQ(Eng().GetScheduler().PendingCount(), 0u);
+}
+
 TEST_F(TaskTest, DestroyingTheOuterTaskCancelsTheChainItAwaits)
 {
     bool innerClosed = false;
@@ -347,4 +374,15 @@ TEST(TaskShutdown, AForgottenTaskStillWaitingIsDestroyedWithTheEngine)
         EXPECT_FALSE(closed);
     }
     EXPECT_TRUE(closed);
+}
+
+TEST(TaskShutdown, ATaskThatOutlivesItsEngineCanStillBeDestroyed)
+{
+    Task<void> task;
+    {
+        Engine engine;
+        task = []() -> Task<void> { co_await Delay(10'000); }();
+        engine.StepFrames(1);
+    }
+    task.Reset();  // its wait went with the engine's scheduler
 }

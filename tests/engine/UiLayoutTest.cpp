@@ -112,3 +112,51 @@ TEST_F(UiLayoutTest, LayoutGroupsLineTheShownChildrenUpCentredWithTheirSpacing)
         Frames(1);
     }
 }
+
+TEST_F(UiLayoutTest, AListLinesUpFromItsStartOrEndAndCanTakeItsChildrensLength)
+{
+    auto* canvas = engine::ui::CreateRootCanvas(TestScene(), "Canvas");
+    using Alignment = engine::ui::LayoutGroup::Alignment;
+    struct Case {
+        const char* what;
+        bool vertical;
+        Alignment alignment;
+        bool fits;
+        std::vector<float> expected;  // centres along the axis, from the group's centre
+        float groupLength;
+    } cases[] = {
+        // A 1000-long group, padding 20 before and 30 after, children 100 and 200 with a gap of 10.
+        {"left", false, Alignment::Start, false, {-430, -270}, 1000},
+        {"right", false, Alignment::End, false, {210, 370}, 1000},
+        {"top", true, Alignment::Start, false, {430, 270}, 1000},
+        {"bottom", true, Alignment::End, false, {-210, -370}, 1000},
+        {"fitted: 20 + 310 + 30", false, Alignment::Start, true, {-110, 50}, 360},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* rect = engine::ui::CreateUiObject(*canvas->Owner(), "Group");
+        rect->SetSizeDelta({1000, 1000});
+        auto* group = rect->Owner();
+        std::vector<engine::ui::RectTransform*> items;
+        for (float size : {100.0f, 200.0f}) {
+            auto* r = engine::ui::CreateUiObject(*group, "Item");
+            r->SetSizeDelta({size, size});
+            items.push_back(r);
+        }
+        engine::ui::LayoutGroup* layout = nullptr;
+        if (c.vertical) layout = group->AddComponent<engine::ui::VerticalLayoutGroup>();
+        else layout = group->AddComponent<engine::ui::HorizontalLayoutGroup>();
+        layout->SetSpacing(10);
+        layout->SetPadding(20, 30);
+        layout->SetChildAlignment(c.alignment);
+        layout->SetFitsChildren(c.fits);
+        layout->Arrange();
+        for (size_t i = 0; i < items.size(); ++i) {
+            auto p = items[i]->AnchoredPosition();
+            EXPECT_FLOAT_EQ(c.vertical ? p.y : p.x, c.expected[i]) << i;
+        }
+        EXPECT_FLOAT_EQ(c.vertical ? rect->GetRect().height : rect->GetRect().width, c.groupLength);
+        engine::Destroy(group);
+        Frames(1);
+    }
+}

@@ -1,10 +1,6 @@
 #include "home/RoomFixture.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/assets/AssetStore.h"
-#include "engine/json/JsonDefine.h"
 #include "engine/nav/Physics.h"
 #include "home/HomeScenes.h"
 #include "home/InteriorCameraController.h"
@@ -17,33 +13,9 @@
 #include "master/LivesMaster.h"
 #include "master/MasterTables.h"
 #include "savedata/UserData.h"
+#include "support/game/MasterRows.h"
 
 namespace tn_test {
-namespace {
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-template <typename Table>
-void FillFromContent()
-{
-    using Row = typename Table::Row;
-    auto records = engine::json::Json::parse(ReadFile(std::string(TN_SOURCE_DIR) + "/content/master/" + Table::fileName + ".json"));
-    auto rows = std::make_shared<std::vector<Row>>();
-    for (const auto& record : records) {
-        typename Row::Data data;
-        TnJsonRead(record, data);
-        rows->push_back(Row::Convert(data));
-    }
-    Table::Instance().Items = rows;
-}
-
-}  // namespace
 
 InteriorItem Row(std::uint32_t id, std::string asset, InteriorType type, int cost)
 {
@@ -63,11 +35,11 @@ void SetInteriorRows(std::vector<InteriorItem> rows)
 
 void LoadContentTables()
 {
-    FillFromContent<InteriorItemMaster>();
-    FillFromContent<FanranksMaster>();
-    FillFromContent<HashtagsMaster>();
-    FillFromContent<GiftItemMaster>();
-    FillFromContent<LivesMaster>();
+    LoadContentRows<InteriorItemMaster>();
+    LoadContentRows<FanranksMaster>();
+    LoadContentRows<HashtagsMaster>();
+    LoadContentRows<GiftItemMaster>();
+    LoadContentRows<LivesMaster>();
 }
 
 RoomTest::RoomTest() : ServerTest(std::filesystem::path(TN_BINARY_DIR) / "content")

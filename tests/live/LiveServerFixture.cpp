@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/AssetStore.h"
-#include "engine/render/Renderer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "frame/ModalLayer.h"
@@ -144,17 +143,6 @@ std::vector<nlohmann::json> LiveServerTest::Bodies(const std::string& path)
     for (auto& c : Calls())
         if (c.path == path) out.push_back(nlohmann::json::parse(c.body));
     return out;
-}
-
-void LiveServerTest::Shot(const std::string& name)
-{
-    const fs::path dir = fs::path(TN_BINARY_DIR) / "test-output" / "live";
-    fs::create_directories(dir);
-    std::string error;
-    if (!renderer_) renderer_ = engine::render::Renderer::CreateOffscreen({TN_BINARY_DIR "/content/fonts/ui.ttf"}, &error);
-    ASSERT_TRUE(renderer_) << error;
-    renderer_->Draw();
-    EXPECT_TRUE(renderer_->SavePng(dir / (name + ".png"), &error)) << error;
 }
 
 TN::Network::LiveHistory Played(int id, TN::Network::LiveData normal, TN::Network::LiveData hard)

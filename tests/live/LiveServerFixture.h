@@ -17,9 +17,8 @@
 #include "server/bodies/SharedRecords.h"
 #include "ServerFixture.h"
 
-namespace engine::render {
-class Renderer;
-}
+#include "support/game/Screenshots.h"
+
 class LiveSelect;
 
 namespace live_test {
@@ -64,9 +63,9 @@ protected:
     // The calls of a path the server received, parsed.
     std::vector<nlohmann::json> Bodies(const std::string& path);
     // A picture of the screen in TN_BINARY_DIR/test-output/live/<name>.png.
-    void Shot(const std::string& name);
+    void Shot(const std::string& name) { shots_.Shot(name); }
 
-    std::unique_ptr<engine::render::Renderer> renderer_;
+    tn_test::Screenshots shots_{std::filesystem::path(TN_BINARY_DIR) / "test-output" / "live"};
 };
 
 // A past song with its records of both difficulties.

@@ -342,11 +342,13 @@ TEST_F(PrefecturesTest, StartPositionAndOkWithoutPicking)
 
 }
 
-TEST_F(PrefecturesTest, WithoutCitySeventeenThereIsNoNoSelectionEntry)
+TEST_F(PrefecturesTest, WithoutCitySeventeenNoSelectionComesFirst)
 {
     SetCities({1, 2});
     auto* w = MakePrefectures(0);
-    EXPECT_EQ(w->PrefecturesIdDatas, (std::vector<int>{1, 2}));
+    EXPECT_EQ(w->PrefecturesIdDatas, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(w->PrefecturesNameDatas.front(), "ーー選択なしーー");
+    EXPECT_EQ(PrefecturesWindow::GetIndex(w->PrefecturesIdDatas, 0), 0);
     w->CancelButton()->Click();
     EXPECT_EQ(w->Result(), PrefecturesWindow::DialogResult::Cancel);
     EXPECT_EQ(w->Index(), 1);

@@ -258,7 +258,9 @@ TEST_F(SaveFilesTest, TextFileSerializerKeepsOneEncipheredFile)
 TEST_F(SaveFilesTest, AKilledSaveNeverLosesTheLastGoodIdentity)
 {
     LoginSaveDataLoader loader;
-    loader.Save(Identity("first"));
+    // Three whole generations first: on a busy machine a child may be killed before it finishes any save,
+    // and the count checked at the end must not depend on how many did.
+    for (const char* id : {"first", "second", "third"}) loader.Save(Identity(id));
     std::mt19937 rng(5);
     for (int round = 0; round < 40; ++round) {
         pid_t child = fork();

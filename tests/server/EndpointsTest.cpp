@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 #include "ServerFixture.h"
 #include "engine/json/Json.h"
 #include "server/Server.h"
@@ -110,15 +112,19 @@ TEST_F(EndpointsTest, HomePresentsAndTrainingsAnswerFromThePlayersState)
     const int coins = home.param.shopPoint;
 
     auto presents = Ok(player->PresentListRequestAsync(), "present/list");
-    ASSERT_EQ(presents.param.beforeList.size(), 2u);
+    ASSERT_EQ(presents.param.beforeList.size(), 4u);  // the welcome presents
     EXPECT_TRUE(presents.param.afterList.empty());
 
     PresentReceiveRequestBody receive{{presents.param.beforeList[0].userPresentId, 9999}};
     auto received = Ok(player->PresentReceiveRequestAsync(receive), "present/receive");
     ExpectSent("present/receive", engine::json::ToJsonText(receive));
-    EXPECT_EQ(received.param.beforeList.size(), 1u);
+    EXPECT_EQ(received.param.beforeList.size(), 3u);
     EXPECT_EQ(received.param.afterList.size(), 1u);
-    EXPECT_EQ(received.param.errorCodes, std::vector<int>{1});  // the unknown one
+    EXPECT_EQ(received.param.errorCodes, std::vector<int>{40000002});  // the unknown one
+    // Received before: refused with its own code, nothing given twice.
+    auto again = Ok(player->PresentReceiveRequestAsync(receive), "present/receive again");
+    EXPECT_EQ(again.param.errorCodes, (std::vector<int>{40000003, 40000002}));
+    EXPECT_EQ(again.param.shopPoint, received.param.shopPoint);
     EXPECT_EQ(received.param.shopPoint, coins + presents.param.beforeList[0].num);
 
     auto advice = Ok(player->RecommendedTrainingRequestAsync(), "training/advice");
@@ -152,7 +158,9 @@ TEST_F(EndpointsTest, ShopAndItemsChargeTheServersOwnPrices)
     auto bought = Ok(player->ShopBuyPackRequestAsync(pack.id, 0, pack.shopPoint), "shop/buy/pack");
     ExpectSent("shop/buy/pack", engine::json::ToJsonText(ShopBuyPackRequestBody{pack.id, 0, pack.shopPoint}));
     EXPECT_EQ(bought.param.shopPoint, coins - pack.shopPoint);
-    EXPECT_EQ(bought.param.itemId, contents.param.itemList[0].id);
+    EXPECT_TRUE(std::any_of(contents.param.itemList.begin(), contents.param.itemList.end(),
+                            [&](const ShopPackItem& i) { return i.id == bought.param.itemId; }))
+        << "the drawn item is one of the pack's";
 
     auto furniture = Ok(player->ShopBuyInteriorRequestAsync(interior.id, 0, interior.shopPoint), "shop/buy/interior");
     ExpectSent("shop/buy/interior",
@@ -181,7 +189,7 @@ TEST_F(EndpointsTest, ShopAndItemsChargeTheServersOwnPrices)
     auto gift = Ok(player->PresentItemRequestAsync(uses.param.itemList[0].id, 2), "item/present");
     ExpectSent("item/present", R"({"itemId":)" + std::to_string(uses.param.itemList[0].id) + R"(,"catId":2})");
     EXPECT_GT(gift.param.curFollower, 0);
-    EXPECT_EQ(gift.param.newStoryList.presentItemStoryId, 102);
+    EXPECT_EQ(gift.param.newStoryList.presentItemStoryId, 3);  // the story of cat 2
 }
 
 TEST_F(EndpointsTest, LivesMissionsRoomAndStoriesKeepTheirProgress)
@@ -209,7 +217,9 @@ TEST_F(EndpointsTest, LivesMissionsRoomAndStoriesKeepTheirProgress)
 
     auto reward = Ok(player->MissionRewardRequestAsync({missions.param.dailyList[0].id}, 0), "mission/reward");
     ExpectSent("mission/reward", R"({"missionIds":[)" + std::to_string(missions.param.dailyList[0].id) + R"(],"type":0})");
-    ASSERT_EQ(reward.param.rewardList.size(), 1u);
+    // The mission's points go to the gauge; a reward comes only with a full gauge.
+    EXPECT_TRUE(reward.param.rewardList.empty());
+    EXPECT_EQ(reward.param.missionGauge.curPoint, missions.param.gaugeNormal.curPoint + 10);
     EXPECT_EQ(reward.param.missionList[0].status, 2);
 
     auto stock = Ok(player->ItemListInteriorsRequestAsync(), "item/interiors/list");

@@ -32,33 +32,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class DanceSceneTest : public tn_test::TrainingTest {
+class DanceSceneTest : public tn_test::MiniGameSceneTest {
 protected:
-    MiniGameManager* Manager() { return Find<MiniGameManager>(); }
     DanceGame* Game() { return Find<DanceGame>(); }
     MiniGameUI* Hud() { return Find<MiniGameUI>(); }
-    bool Playing()
-    {
-        return RunUntil([&] { return Manager() && Manager()->GetStatus() == GeneralDefine::MiniGameStatus::Playing; }, 1200);
-    }
-    void Auto(bool on)
-    {
-        auto* debug = Find<MiniGameDebug>();
-        ASSERT_NE(debug, nullptr);
-        debug->AutoToggle()->SetIsOn(on);
-    }
-    // Runs until the result screen is loading and gives its argument.
-    std::optional<TrainingResultSceneArgument> RunToResult(int maxFrames = 4000)
-    {
-        std::optional<TrainingResultSceneArgument> seen;
-        auto id = Loader().Completed.Add([&](const std::string&, const std::string& group) {
-            if (auto* argument = Hub().SceneArgumentAs<TrainingResultSceneArgument>(); argument && group == "TrainingResult")
-                seen = *argument;
-        });
-        RunUntil([&] { return seen.has_value(); }, maxFrames);
-        Loader().Completed.Remove(id);
-        return seen;
-    }
 };
 
 TEST_F(DanceSceneTest, AutoPlayRepeatsEveryMoveAndHandsAllGoodToTheResult)

@@ -15,19 +15,9 @@
 
 namespace {
 
-class EtiquetteSceneTest : public tn_test::TrainingTest {
+class EtiquetteSceneTest : public tn_test::MiniGameSceneTest {
 protected:
-    MiniGameManager* Manager() { return Find<MiniGameManager>(); }
     EtiquetteGame* Game() { return Find<EtiquetteGame>(); }
-    double Clock() { return Manager()->GetGameTime()->GetGameTime(); }
-    float NoteTime(int i) { return Manager()->NotesTime().GetNoteTime(i); }
-    bool Playing()
-    {
-        return RunUntil([&] { return Manager() && Manager()->GetStatus() == GeneralDefine::MiniGameStatus::Playing; }, 1200);
-    }
-    bool RunToClock(double t) { return RunUntil([&] { return Clock() >= t; }, 3000); }
-    int Good() { return Manager()->ScoreManager()->GoodCount(); }
-    int Bad() { return Manager()->ScoreManager()->BadCount(); }
     // A swipe as the recognizer gives it: the angle, then the finger lifted.
     void Swipe(float angle)
     {
@@ -89,12 +79,9 @@ TEST_F(EtiquetteSceneTest, AutoPlayGreetsEveryVisitor)
 {
     ASSERT_TRUE(StartGame("TrainingEtiquette", 3));
     ASSERT_TRUE(Playing());
-    Find<MiniGameDebug>()->AutoToggle()->SetIsOn(true);
-    std::optional<TrainingResultSceneArgument> seen;
-    Loader().Completed.Add([&](const std::string&, const std::string& group) {
-        if (auto* a = Hub().SceneArgumentAs<TrainingResultSceneArgument>(); a && group == "TrainingResult") seen = *a;
-    });
-    ASSERT_TRUE(RunUntil([&] { return seen.has_value(); }, 4000));
+    Auto(true);
+    auto seen = RunToResult();
+    ASSERT_TRUE(seen.has_value());
     EXPECT_EQ(seen->score, 16);
     EXPECT_FLOAT_EQ(seen->scorePercentage, 100.0f);
 }

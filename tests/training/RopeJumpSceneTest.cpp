@@ -36,19 +36,9 @@ TEST(NoteSpan, EachTurnEndsAtItsNote)
     }
 }
 
-class RopeJumpSceneTest : public tn_test::TrainingTest {
+class RopeJumpSceneTest : public tn_test::MiniGameSceneTest {
 protected:
-    MiniGameManager* Manager() { return Find<MiniGameManager>(); }
     LargeRopeJumpGame* Game() { return Find<LargeRopeJumpGame>(); }
-    double Clock() { return Manager()->GetGameTime()->GetGameTime(); }
-    float NoteTime(int i) { return Manager()->NotesTime().GetNoteTime(i); }
-    bool Playing()
-    {
-        return RunUntil([&] { return Manager() && Manager()->GetStatus() == GeneralDefine::MiniGameStatus::Playing; }, 1200);
-    }
-    bool RunToClock(double t) { return RunUntil([&] { return Clock() >= t; }, 3000); }
-    int Good() { return Manager()->ScoreManager()->GoodCount(); }
-    int Bad() { return Manager()->ScoreManager()->BadCount(); }
 };
 
 TEST_F(RopeJumpSceneTest, AJumpIsGoodOnlyWhenTheRopePassesInItsMiddle)
@@ -107,13 +97,10 @@ TEST_F(RopeJumpSceneTest, AutoPlayJumpsEveryPassAcrossTheTempoChange)
 {
     ASSERT_TRUE(StartGame("TrainingRopeJump", 3));
     ASSERT_TRUE(Playing());
-    Find<MiniGameDebug>()->AutoToggle()->SetIsOn(true);
-    std::optional<TrainingResultSceneArgument> seen;
-    Loader().Completed.Add([&](const std::string&, const std::string& group) {
-        if (auto* a = Hub().SceneArgumentAs<TrainingResultSceneArgument>(); a && group == "TrainingResult") seen = *a;
-    });
+    Auto(true);
     ASSERT_TRUE(RunUntil([&] { return Game() && Game()->character->JumpTime() < 0.55f; }, 3000));  // zone 1 after the change
-    ASSERT_TRUE(RunUntil([&] { return seen.has_value(); }, 4000));
+    auto seen = RunToResult();
+    ASSERT_TRUE(seen.has_value());
     EXPECT_EQ(seen->score, 24);
     EXPECT_FLOAT_EQ(seen->scorePercentage, 100.0f);
 }

@@ -1,5 +1,7 @@
 #include "training/TrainingFixture.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -22,6 +24,8 @@
 #include "training/MiniGameRandom.h"
 #include "training/MiniGameRecords.h"
 #include "training/TrainingSelect.h"
+#include "training/debug/MiniGameDebug.h"
+#include "live/GameTime.h"
 #include "support/game/MasterRows.h"
 
 namespace tn_test {
@@ -177,6 +181,40 @@ bool TrainingTest::Reached(const std::string& group, size_t since, int maxFrames
 bool TrainingTest::WaitForGroup(const std::string& group, int maxFrames)
 {
     return RunUntil([&] { return Loader().CurrentGroupName() == group && !Hub().LoadingSceneGroup(); }, maxFrames);
+}
+
+double MiniGameSceneTest::Clock() { return Manager()->GetGameTime()->GetGameTime(); }
+
+float MiniGameSceneTest::NoteTime(int i) { return Manager()->NotesTime().GetNoteTime(i); }
+
+int MiniGameSceneTest::Good() { return Manager()->ScoreManager()->GoodCount(); }
+
+int MiniGameSceneTest::Bad() { return Manager()->ScoreManager()->BadCount(); }
+
+bool MiniGameSceneTest::Playing()
+{
+    return RunUntil([&] { return Manager() && Manager()->GetStatus() == GeneralDefine::MiniGameStatus::Playing; }, 1200);
+}
+
+bool MiniGameSceneTest::RunToClock(double t) { return RunUntil([&] { return Clock() >= t; }, 3000); }
+
+void MiniGameSceneTest::Auto(bool on)
+{
+    auto* debug = Find<MiniGameDebug>();
+    ASSERT_NE(debug, nullptr);
+    debug->AutoToggle()->SetIsOn(on);
+}
+
+std::optional<TrainingResultSceneArgument> MiniGameSceneTest::RunToResult(int maxFrames)
+{
+    std::optional<TrainingResultSceneArgument> seen;
+    auto id = Loader().Completed.Add([&](const std::string&, const std::string& group) {
+        if (auto* argument = Hub().SceneArgumentAs<TrainingResultSceneArgument>(); argument && group == "TrainingResult")
+            seen = *argument;
+    });
+    RunUntil([&] { return seen.has_value(); }, maxFrames);
+    Loader().Completed.Remove(id);
+    return seen;
 }
 
 }  // namespace tn_test

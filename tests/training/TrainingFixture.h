@@ -5,12 +5,16 @@
 // with hearts and five status values.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "frame/Common.h"
 #include "savedata/UserData.h"
+#include "training/MiniGameRecords.h"
 #include "support/game/GameFixture.h"
+
+class MiniGameManager;
 
 namespace tn_test {
 
@@ -53,6 +57,24 @@ protected:
 
 private:
     std::unique_ptr<TempDir> damaged_;
+};
+
+// A mini-game's scene under test: its session, clocks and counts, the debug
+// overlay's auto play, and the way to the result.
+class MiniGameSceneTest : public TrainingTest {
+protected:
+    ::MiniGameManager* Manager() { return Find<::MiniGameManager>(); }
+    double Clock();
+    float NoteTime(int i);
+    int Good();
+    int Bad();
+    // Waits for the session to be playing.
+    bool Playing();
+    bool RunToClock(double t);
+    // The debug overlay's auto toggle.
+    void Auto(bool on);
+    // Runs until the result screen is loading and gives its argument.
+    std::optional<TrainingResultSceneArgument> RunToResult(int maxFrames = 4000);
 };
 
 }  // namespace tn_test

@@ -2,19 +2,20 @@
 // advice, the status window offers the recommended training, the start
 // confirmation spends three hearts, the dance game is auto-played to its end,
 // the result reports it and shows the server's values, and OK leads back to
-// the select. Afterwards the server holds what the client shows.
+// the select. Afterwards the server holds what the client shows. The home
+// footer's training button leads to the select; every game auto-plays to a
+// reported result.
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
 
-#include "engine/render/Renderer.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "frame/ModalLayer.h"
 #include "server/ServerFixture.h"
+#include "support/game/Screenshots.h"
 #include "training/MiniGameManager.h"
 #include "training/MiniGameUI.h"
 #include "training/StatusCheck.h"
@@ -22,6 +23,7 @@
 #include "training/TrainingResult.h"
 #include "training/TrainingSelect.h"
 #include "training/debug/MiniGameDebug.h"
+#include "ui/MenuFooter.h"
 #include "ui/MenuRoot.h"
 
 namespace {
@@ -59,17 +61,8 @@ protected:
     }
     nlohmann::json PlayerState() { return nlohmann::json::parse(server.State()).at(0); }
     // With TN_TRAINING_SCREENSHOTS=DIR the road leaves a picture of each screen there.
-    void Shot(const std::string& name)
-    {
-        const char* dir = std::getenv("TN_TRAINING_SCREENSHOTS");
-        if (!dir) return;
-        std::string error;
-        if (!renderer_) renderer_ = engine::render::Renderer::CreateOffscreen({TN_BINARY_DIR "/content/fonts/ui.ttf"}, &error);
-        ASSERT_TRUE(renderer_) << error;
-        renderer_->Draw();
-        EXPECT_TRUE(renderer_->SavePng(std::filesystem::path(dir) / (name + ".png"), &error)) << error;
-    }
-    std::unique_ptr<engine::render::Renderer> renderer_;
+    void Shot(const std::string& name) { shots_.Shot(name); }
+    tn_test::Screenshots shots_{tn_test::Screenshots::FolderFrom("TN_TRAINING_SCREENSHOTS")};
 };
 
 TEST_F(TrainingRoadTest, SelectConfirmPlayReportAndBack)
@@ -157,13 +150,27 @@ TEST_F(TrainingRoadTest, SelectConfirmPlayReportAndBack)
 
 // Each game from its regular start: auto-played to its end, the result
 // reports it to the server, which counts the play.
+TEST_F(TrainingRoadTest, TheHomeFootersTrainingButtonOpensTheSelect)
+{
+    Hub().SetNetwork(NewPlayer());
+    Common::LoadScene("Home", false, false);
+    ASSERT_TRUE(RunUntil([&] { return Loader().CurrentGroupName() == "Home" && Hub().TouchBlockCount() == 0; }, 1800));
+    engine::ui::Button* training = nullptr;
+    for (auto& button : Hub().MenuLayerRoot()->MenuFooter()->playVoiceTransitionButtons)
+        if (button && button->Owner()->Name() == "TrainingButton") training = button.Get();
+    ASSERT_NE(training, nullptr);
+    training->Click();
+    ASSERT_TRUE(RunUntil([&] { return Find<TrainingSelect>() && Find<TrainingSelect>()->IsReady(); }, 1800));
+    EXPECT_EQ(Loader().CurrentGroupName(), "TrainingSelect");
+}
+
 TEST_F(TrainingRoadTest, EveryGameAutoPlaysToAReportedResult)
 {
     auto player = NewPlayer();
     Hub().SetNetwork(std::move(player));
     Hub().UserData()->Info.currentDokidoki = 30;
     TrainingSelect::RegisterMiniGameScenes();
-    const std::pair<const char*, int> games[] = {{"TrainingWaterfall", 2}, {"TrainingEtiquette", 5}, {"TrainingRopeJump", 3}};
+    const std::pair<const char*, int> games[] = {{"TrainingWaterfall", 2}, {"TrainingEtiquette", 5}, {"TrainingRopeJump", 3}, {"TrainingMusicalScale", 4}};
     for (auto [asset, id] : games) {
         SCOPED_TRACE(asset);
         MiniGameSceneArgument argument;

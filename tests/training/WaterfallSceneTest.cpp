@@ -19,31 +19,14 @@ namespace {
 
 using Cat = WaterfallCharacter::CatStatus;
 
-class WaterfallSceneTest : public tn_test::TrainingTest {
+class WaterfallSceneTest : public tn_test::MiniGameSceneTest {
 protected:
-    MiniGameManager* Manager() { return Find<MiniGameManager>(); }
     WaterfallTrainingGame* Game() { return Find<WaterfallTrainingGame>(); }
-    double Clock() { return Manager()->GetGameTime()->GetGameTime(); }
-    bool Playing()
-    {
-        return RunUntil([&] { return Manager() && Manager()->GetStatus() == GeneralDefine::MiniGameStatus::Playing; }, 1200);
-    }
-    bool RunToClock(double t) { return RunUntil([&] { return Clock() >= t; }, 3000); }
     // A press at the lower-left corner of a lane.
     void Tap(int lane)
     {
         const auto& rect = Game()->Character()->waterfallLaneRange->LaneRange()[static_cast<size_t>(lane)];
         Game()->Character()->OnPressed(0, 0, {rect.x, rect.y, 0});
-    }
-    std::optional<TrainingResultSceneArgument> RunToResult()
-    {
-        std::optional<TrainingResultSceneArgument> seen;
-        auto id = Loader().Completed.Add([&](const std::string&, const std::string& group) {
-            if (auto* a = Hub().SceneArgumentAs<TrainingResultSceneArgument>(); a && group == "TrainingResult") seen = *a;
-        });
-        RunUntil([&] { return seen.has_value(); }, 4000);
-        Loader().Completed.Remove(id);
-        return seen;
     }
 };
 

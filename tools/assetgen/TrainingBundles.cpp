@@ -173,6 +173,39 @@ bool AppendRopeJump(Maker& m)
     return true;
 }
 
+bool AppendMusicalScale(Maker& m)
+{
+    bool ok = m.Sound("Training/TrainingMusicalScale/Bgm", "training_musicalscale_bgm.ogg",
+                      {.frequency = 523, .seconds = 31, .sampleRate = 22050, .clickInterval = 60.0 / 110}) &&
+              m.Effect("Training/MusicalScale/CircleWait", "musicalscale_wait.wav", 880, 0.1) &&
+              m.Effect("Training/MusicalScale/CircleSuccess", "musicalscale_on_lane.wav", 660, 0.5) &&
+              m.Effect("Training/MusicalScale/CircleFailure", "musicalscale_off_lane.wav", 247, 0.5) &&
+              m.Effect("Training/MusicalScale/HoldSuccess", "musicalscale_hold_success.wav", 1175) &&
+              m.Effect("Training/MusicalScale/HoldFailure", "musicalscale_hold_failure.wav", 185, 0.3);
+    Json voices = Json::array();
+    for (int c = 0; c < 5; ++c) {
+        std::string key = std::string("Training/Voice/") + kCats[c] + "/failure";
+        ok = ok && m.Effect(key, std::string("voice_") + kCats[c] + "_failure.wav", 260 + 40 * c, 0.3);
+        voices.push_back(SoundRef(key, kVoiceGame));
+    }
+    if (!ok) return false;
+    m.Picture("Training/TrainingMusicalScale/Background", "training_musicalscale_background.png", 64, 114, 235, 230, 250);
+    m.Picture("Training/TrainingMusicalScale/HowToPlay", "training_musicalscale_howto.png", 64, 48, 230, 220, 255);
+    m.Data("TrainingMusicalScale", "training_musicalscale.json",
+           {{"miniGameCommonData", CommonData("TrainingMusicalScale", "音階レッスン", "指を置いたまま上下に動かして、音のレーンにカーソルを合わせ続けよう！")},
+            {"circleWaitClip", "Training/MusicalScale/CircleWait"},
+            {"circleSuccessClip", "Training/MusicalScale/CircleSuccess"},
+            {"circleFailureClip", "Training/MusicalScale/CircleFailure"},
+            {"holdSuccessClip", "Training/MusicalScale/HoldSuccess"},
+            {"holdFailureClip", "Training/MusicalScale/HoldFailure"},
+            {"failureVoices", voices}});
+    m.Template("Training/MusicalScale/Note");
+    for (const char* t : {"Training/MusicalScale/NoteEffect", "Training/MusicalScale/MissNoteEffect",
+                          "Training/MusicalScale/SuccessEffect", "Training/MusicalScale/FailureEffect"})
+        m.Template(t);
+    return true;
+}
+
 }  // namespace
 
 bool AppendTrainingBundles(const fs::path& dir, std::vector<AssetBundle>& bundles, std::string& error)
@@ -280,7 +313,7 @@ bool AppendTrainingBundles(const fs::path& dir, std::vector<AssetBundle>& bundle
             {"pauseFailureSE", SoundRef("Training/Dance/Failure")},
             {"catAddedSE", SoundRef("Training/Dance/CatAdded")},
             {"voices", voices}});
-    if (!AppendWaterfall(m) || !AppendEtiquette(m) || !AppendRopeJump(m)) return false;
+    if (!AppendWaterfall(m) || !AppendEtiquette(m) || !AppendRopeJump(m) || !AppendMusicalScale(m)) return false;
     (void)kMeGame;
     return true;
 }

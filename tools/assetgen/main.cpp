@@ -1,11 +1,13 @@
 // tn-assetgen: the remote asset bundles the local game server offers, and
 // their catalogue.
 //
-//   tn-assetgen OUTDIR      writes OUTDIR/Android/<bundles> and OUTDIR/Android/catalog_1.0.json
+//   tn-assetgen OUTDIR [MASTERDIR]   writes OUTDIR/Android/<bundles> and OUTDIR/Android/catalog_1.0.json
 //
 // Two labels: "RemoteAssets" (a picture and a sound) and
-// "UncompressedRemoteAssets" (a data record and a text). Every entry carries
-// its file's byte count and SHA-1, which the client checks.
+// "UncompressedRemoteAssets" (a data record and a text). With the master
+// tables' folder, also the stories' backgrounds and voices, each labelled
+// with its story's pack (tn_story_content). Every entry carries its file's
+// byte count and SHA-1, which the client checks.
 
 #include <algorithm>
 #include <cstdio>
@@ -19,6 +21,7 @@
 #include "AssetBundle.h"
 #include "engine/crypto/Digest.h"
 #include "sounds/PlaceholderAudio.h"
+#include "storygen/StoryContent.h"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -84,8 +87,8 @@ bool WriteAll(const fs::path& path, const std::string& data)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: tn-assetgen OUTDIR\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: tn-assetgen OUTDIR [MASTERDIR]\n");
         return 2;
     }
     const fs::path dir = fs::path(argv[1]) / "Android";
@@ -120,6 +123,15 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "tn-assetgen: %s\n", error.c_str());
             return 1;
         }
+    }
+    if (argc == 3) {
+        std::string error;
+        auto stories = tn_tools::MakeStoryContent(argv[2], error);
+        if (!error.empty()) {
+            std::fprintf(stderr, "tn-assetgen: %s\n", error.c_str());
+            return 1;
+        }
+        for (auto& a : stories.remote) bundles.push_back({a.key, a.kind, a.labels.front(), a.file, a.data});
     }
 
     nlohmann::ordered_json entries = nlohmann::ordered_json::array();

@@ -262,6 +262,34 @@ MiniGameLevelData MakeRopeJumpLevel(double bpm, double fasterBpm, int noteCount,
     return level;
 }
 
+MiniGameLevelData MakeMusicalScaleLevel(double bpm, int noteCount, int startMs)
+{
+    MiniGameLevelData level;
+    level.commonHeader = Header(Cats::MusicType::MiniGame);
+    const int lanes[] = {5, 3, 7, 1, 9, 4, 6, 2, 8, 5};
+    double beat = 0;
+    for (int i = 0; i < noteCount; ++i) {
+        // One or two beats held; every fourth note follows the one before closely.
+        double length = i % 3 == 2 ? 2.0 : 1.0;
+        Cats::MiniGameNote open, close;
+        open.Type = close.Type = Cats::MiniGameNoteType::Hold;
+        open.Time = startMs + BeatMs(bpm, beat);
+        close.Time = startMs + BeatMs(bpm, beat + length);
+        open.Lane = close.Lane = lanes[i % 10];
+        open.Next = static_cast<int>(level.notes.size()) + 1;
+        close.Prev = static_cast<int>(level.notes.size());
+        level.notes.push_back(open);
+        level.notes.push_back(close);
+        beat += length + (i % 4 == 3 ? 0.1 : 1.0);
+    }
+    Cats::MiniGameBpm tempo;
+    tempo.BpmValue = bpm;
+    tempo.BeatValue = 4;
+    tempo.DenomValue = 4;
+    level.bpm.push_back(tempo);
+    return level;
+}
+
 const std::vector<SongPlan>& ShippedSongs()
 {
     // The note counts of the songs' master rows (notes_normal, notes_hard).
@@ -292,12 +320,11 @@ std::vector<SongChart> ShippedSongCharts()
 
 std::vector<TrainingLevel> ShippedTrainingLevels()
 {
-    using T = Cats::MiniGameNoteType;
     return {
         {"TrainingDance.bytes", MakeDanceLevel(120, 4)},
         {"TrainingWaterfall.bytes", MakeWaterfallLevel(120, 20, 3000)},
         {"TrainingRopeJump.bytes", MakeRopeJumpLevel(130, 150, 24, 2000)},
-        {"TrainingMusicalScale.bytes", MakeTrainingLevel(24, 110, 2000, T::Tap)},
+        {"TrainingMusicalScale.bytes", MakeMusicalScaleLevel(110, 12, 2000)},
         {"TrainingEtiquette.bytes", MakeEtiquetteLevel(100, 16, 600)},
     };
 }

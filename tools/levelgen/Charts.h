@@ -64,6 +64,10 @@ MiniGameLevelData MakeEtiquetteLevel(double bpm, int noteCount, int firstMs);
 // the middle on a faster tempo with a shorter jump (zone k after change k).
 MiniGameLevelData MakeRopeJumpLevel(double bpm, double fasterBpm, int noteCount, int startMs);
 
+// A musical scale level: held notes of one or two beats over the nine lanes,
+// an opener (Lane, Next) and a closer each; some follow the one before closely.
+MiniGameLevelData MakeMusicalScaleLevel(double bpm, int noteCount, int startMs);
+
 // The songs the app ships, by id (the songs table's rows).
 const std::vector<SongPlan>& ShippedSongs();
 // The tempos both charts of a song share (and its music follows).

@@ -259,8 +259,13 @@ void Interiors(Files& files)
                          Likes(s.id, 2), Likes(s.id, 3), Likes(s.id, 4), s.cost / 5, s.cost});
         for (int tag : s.hashtags) links.push_back({static_cast<int>(links.size()) + 1, s.id, tag});
         int shopId = static_cast<int>(shops.size()) + 1;
-        shops.push_back({shopId, 1, s.id, 30 * s.cost, s.cost >= 40 ? 2 : 0, 0, s.cost >= 40 ? 5 : 1,
-                         "2026-01-01 00:00:00", "", ""});
+        // A few of them on sale for a season, new, or new with a story.
+        const char* start = s.id == 1003 || s.id == 5002 ? "2026-12-01 00:00:00" : "2026-01-01 00:00:00";
+        const char* finish = s.id == 1003 ? "2027-03-31 23:59:59" : s.id == 5002 ? "2027-06-30 23:59:59" : "";
+        const char* isNew = s.id == 3002 || s.id == 6001 ? "2026-12-20 00:00:00" : "";
+        int storyId = s.id == 8002 ? 2 : 0;
+        shops.push_back({shopId, 1, s.id, 30 * s.cost, s.cost >= 40 ? 2 : 0, storyId, s.cost >= 40 ? 5 : 1, start,
+                         finish, isNew});
     }
     Put<InteriorItemMaster>(files, items);
     Put<InteriorHashtagsMaster>(files, links);

@@ -9,15 +9,15 @@
 //   Title/StartLabel  640 120 round        ... and a shape: rect (default), round, circle
 //   Common/Button     320 110 round blank  ... "blank": no name written on it (for
 //                                          pictures under a text of their own)
-//   Live/Select/Frame 960 200 round white  ... "white": white with a grey edge (for
-//                                          pictures the scene tints with a colour)
+//   Common/ButtonPink 320 110 round blank colour=#F08CB4
+//                                          ... a fill colour of its own
 //   @table mst_packs.json asset 256 256 prefix=ThumbnailPack/ circle
 //   @table mst_item_interiors.json asset 200 200 where=type:2,4 ... only the rows whose field type is 2 or 4
 //                                          one sprite per row of a master table:
 //                                          the key is prefix + the row's field
 //
-// '#' starts a comment. Every picture is a flat shape in a colour derived from
-// its key, with its short name (the key's last part) written on it, at its
+// '#' starts a comment (after blanks; "colour=#" is a word). Every picture is
+// a flat shape in a colour derived from its key unless it names one, with its short name (the key's last part) written on it, at its
 // real size. It writes CONTENTDIR/sprites/... and CONTENTDIR/catalogs/placeholder_sprites.json.
 
 #include <SDL.h>
@@ -51,7 +51,7 @@ struct SpriteSpec {
     int height = 0;
     Shape shape = Shape::Rect;
     bool blank = false;  // no name written on it
-    bool white = false;  // white, for a scene to tint
+    std::optional<SDL_Color> colour;  // the fill; none: derived from the key
     std::string origin;  // list file and line, for messages
 };
 
@@ -78,6 +78,20 @@ std::optional<Shape> ParseShape(const std::string& word)
     if (word == "round") return Shape::Round;
     if (word == "circle") return Shape::Circle;
     return std::nullopt;
+}
+
+// "#RRGGBB"; none when it is written otherwise.
+std::optional<SDL_Color> ParseColour(const std::string& text)
+{
+    if (text.size() != 7 || text[0] != '#') return std::nullopt;
+    unsigned value = 0;
+    for (size_t i = 1; i < 7; ++i) {
+        char c = text[i];
+        int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        if (digit < 0) return std::nullopt;
+        value = value * 16 + static_cast<unsigned>(digit);
+    }
+    return SDL_Color{static_cast<Uint8>(value >> 16), static_cast<Uint8>(value >> 8), static_cast<Uint8>(value), 255};
 }
 
 // A pastel colour from the key: the hue from its digest.
@@ -136,9 +150,8 @@ std::string Draw(const SpriteSpec& spec, const std::string& fontFile, const fs::
         error = SDL_GetError();
         return {};
     }
-    SDL_Color fill = spec.white ? SDL_Color{255, 255, 255, 255} : KeyColour(spec.key);
-    const double shade = spec.white ? 0.8 : 0.6;
-    SDL_Color edge{static_cast<Uint8>(fill.r * shade), static_cast<Uint8>(fill.g * shade), static_cast<Uint8>(fill.b * shade), 255};
+    SDL_Color fill = spec.colour ? *spec.colour : KeyColour(spec.key);
+    SDL_Color edge{static_cast<Uint8>(fill.r * 0.6), static_cast<Uint8>(fill.g * 0.6), static_cast<Uint8>(fill.b * 0.6), 255};
     int border = std::max(2, std::min(spec.width, spec.height) / 40);
     auto* pixels = static_cast<Uint8*>(surface->pixels);
     for (int y = 0; y < spec.height; ++y)
@@ -208,7 +221,11 @@ bool ReadList(const fs::path& file, const fs::path& masterDir, std::map<std::str
     int number = 0;
     while (std::getline(in, line)) {
         ++number;
-        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        for (size_t hash = line.find('#'); hash != std::string::npos; hash = line.find('#', hash + 1))
+            if (hash == 0 || line[hash - 1] == ' ' || line[hash - 1] == '\t') {
+                line.erase(hash);
+                break;
+            }
         std::istringstream words(line);
         std::vector<std::string> w;
         for (std::string word; words >> word;) w.push_back(word);
@@ -269,8 +286,9 @@ bool ReadList(const fs::path& file, const fs::path& masterDir, std::map<std::str
                 spec.blank = true;
                 continue;
             }
-            if (w[i] == "white") {
-                spec.white = true;
+            if (w[i].rfind("colour=", 0) == 0) {
+                spec.colour = ParseColour(w[i].substr(7));
+                if (!spec.colour) return Fail(origin + ": a colour is written #RRGGBB: " + w[i]);
                 continue;
             }
             auto shape = ParseShape(w[i]);

@@ -259,6 +259,14 @@ Task<> RunLoad(std::shared_ptr<detail::Operation> op, std::vector<Source> source
     const float span = sources.empty() ? 1.0f : 1.0f / static_cast<float>(sources.size());
     for (size_t i = 0; i < sources.size(); ++i) {
         const Source& s = sources[i];
+        if (s.entry.kind == AssetKind::Template) {
+            // A template has no file: the loaded asset names its builder.
+            if (!ObjectTemplates::Shared().Contains(s.entry.key))
+                co_return Fail(*op, "no object template '" + s.entry.key + "'");
+            op->assets.push_back(std::make_shared<const TemplateReference>(TemplateReference{s.entry.key}));
+            op->percent = span * static_cast<float>(i + 1);
+            continue;
+        }
         std::string data;
         if (s.IsRemote()) {
             if (auto cached = ReadCached(s)) {
@@ -549,6 +557,11 @@ std::shared_ptr<const ui::Sprite> AssetStore::LoadSpriteNow(std::string_view key
     }
     shippedSprites_.emplace(std::string(key), *sprite);
     return *sprite;
+}
+
+void AssetStore::RemoveRemoteCatalogs()
+{
+    std::erase_if(catalogs_, [](const Catalog& c) { return !c.BaseUrl().empty(); });
 }
 
 const CatalogEntry* AssetStore::Locate(std::string_view key) const

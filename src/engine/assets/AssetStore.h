@@ -32,9 +32,9 @@
 //
 // Kinds: sprite (PNG), audio (WAV, Ogg), text, bytes, data (JSON text,
 // checked to parse), template (an object template of ObjectTemplates; it has
-// no file and is made by InstantiateAsync), scene (a scene registered with
-// the scene manager under the entry's key; it has no file and is loaded by
-// LoadSceneAsync).
+// no file and is made by InstantiateAsync, or loaded as a TemplateReference
+// that instantiates copies), scene (a scene registered with the scene manager
+// under the entry's key; it has no file and is loaded by LoadSceneAsync).
 
 #include <cstdint>
 #include <filesystem>
@@ -47,6 +47,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/assets/ObjectTemplates.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Math.h"
 #include "engine/ui/Graphic.h"
@@ -106,7 +107,7 @@ enum class OperationStatus { None, Succeeded, Failed };
 enum class MergeMode { UseFirst, Union, Intersection };
 
 using Asset = std::variant<std::monostate, std::shared_ptr<const ui::Sprite>, audio::AudioClipPtr,
-                           std::shared_ptr<const TextAsset>>;
+                           std::shared_ptr<const TextAsset>, std::shared_ptr<const TemplateReference>>;
 
 namespace detail {
 struct Operation {
@@ -137,6 +138,10 @@ struct AssetOf<audio::AudioClip> {
 template <>
 struct AssetOf<TextAsset> {
     using Ptr = std::shared_ptr<const TextAsset>;
+};
+template <>
+struct AssetOf<TemplateReference> {
+    using Ptr = std::shared_ptr<const TemplateReference>;
 };
 }  // namespace detail
 
@@ -247,6 +252,9 @@ public:
     // adds nothing. Returns how many were added.
     int AddShippedCatalogs(const std::filesystem::path& folder);
     void RemoveAllCatalogs();
+    // Removes the remote catalogues (those with a base address); the shipped
+    // ones stay.
+    void RemoveRemoteCatalogs();
     // Fetches catalogue text by GET from an http(s) address; relative
     // locations are fetched below the folder of that address.
     CatalogHandle LoadContentCatalogAsync(std::string url);
@@ -359,6 +367,11 @@ template <>
 inline std::vector<AssetKind> AssetStore::KindsOf<TextAsset>()
 {
     return {AssetKind::Text, AssetKind::Bytes, AssetKind::Data};
+}
+template <>
+inline std::vector<AssetKind> AssetStore::KindsOf<TemplateReference>()
+{
+    return {AssetKind::Template};
 }
 
 }  // namespace engine::assets

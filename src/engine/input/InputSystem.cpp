@@ -34,10 +34,12 @@ bool InputActionMap::IsEnabled() const
 
 InputSystem::InputSystem()
     : touchscreen_(std::make_unique<InputDevice>("Touchscreen", DeviceKind::Touchscreen)),
-      mouse_(std::make_unique<InputDevice>("Mouse", DeviceKind::Mouse))
+      mouse_(std::make_unique<InputDevice>("Mouse", DeviceKind::Mouse)),
+      keyboard_(std::make_unique<InputDevice>("Keyboard", DeviceKind::Keyboard))
 {
     touchscreen_->added_ = true;
     mouse_->added_ = true;
+    keyboard_->added_ = true;
 }
 
 InputSystem::~InputSystem()
@@ -64,6 +66,8 @@ void InputSystem::RemoveDevice(InputDevice* device)
     if (device->Kind() == DeviceKind::Touchscreen) touches_.clear();
     if (device->Kind() == DeviceKind::Mouse)
         for (int b = 0; b < kMouseButtons; ++b) mouseButtons_[b] = mouseDownThisFrame_[b] = false;
+    if (device == keyboard_.get())
+        for (int k = 0; k < kKeys; ++k) keys_[k] = keysDown_[k] = keysUp_[k] = false;
     OnDeviceChange.Invoke(device, DeviceChange::Removed);
 }
 
@@ -144,6 +148,7 @@ void InputSystem::BeginFrame(double realtime)
     }
     queue_ = std::move(later);
     ApplyMouse(realtime);
+    ApplyKeys();
     if (!touchscreen_->added_) return;  // a removed screen reports nothing
     for (auto& q : now) {
         // A stamp from the device (before this frame), else the frame's time.
@@ -186,6 +191,43 @@ void InputSystem::ApplyMouse(double realtime)
         for (auto* h : histories_)
             if (h->button_ == q.button) h->Append(q.pressed, realtime);
     }
+}
+
+void InputSystem::QueueKey(Key key, bool pressed)
+{
+    if (key != Key::Count) keyQueue_.emplace_back(key, pressed);
+}
+
+void InputSystem::ApplyKeys()
+{
+    for (int k = 0; k < kKeys; ++k) keysDown_[k] = keysUp_[k] = false;
+    auto queued = std::move(keyQueue_);
+    keyQueue_.clear();
+    if (!keyboard_->added_) return;
+    for (auto [key, pressed] : queued) {
+        int k = static_cast<int>(key);
+        if (keys_[k] == pressed) continue;
+        keys_[k] = pressed;
+        (pressed ? keysDown_ : keysUp_)[k] = true;
+    }
+}
+
+bool InputSystem::IsKeyPressed(Key key) const
+{
+    int k = static_cast<int>(key);
+    return k >= 0 && k < kKeys && keyboard_->added_ && keys_[k];
+}
+
+bool InputSystem::WasKeyPressedThisFrame(Key key) const
+{
+    int k = static_cast<int>(key);
+    return k >= 0 && k < kKeys && keyboard_->added_ && keysDown_[k];
+}
+
+bool InputSystem::WasKeyReleasedThisFrame(Key key) const
+{
+    int k = static_cast<int>(key);
+    return k >= 0 && k < kKeys && keyboard_->added_ && keysUp_[k];
 }
 
 bool InputSystem::IsMouseButtonPressed(int button) const

@@ -3,12 +3,14 @@
 // touch screen.
 //
 // Tests and the window backend inject input before a frame
-// (QueueTouch / QueueMouse); the engine applies the queue at the start of the
-// next frame, so every component of that frame sees the same touches.
+// (QueueTouch / QueueMouse / QueueKey); the engine applies the queue at the
+// start of the next frame, so every component of that frame sees the same
+// touches and keys.
 
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -39,6 +41,22 @@ private:
     std::string name_;
     DeviceKind kind_;
     bool added_ = false;
+};
+
+// The keys the game reads; the window backend maps the physical keys onto them.
+enum class Key {
+    Tab,         // tab
+    LeftShift,   // left shift
+    RightShift,  // right shift
+    Return,      // return or keypad enter
+    Escape,      // escape
+    Backspace,   // backspace
+    Space,       // space bar
+    UpArrow,     // cursor up
+    DownArrow,   // cursor down
+    LeftArrow,   // cursor left
+    RightArrow,  // cursor right
+    Count,       // the number of keys
 };
 
 class InputActionMap;
@@ -152,6 +170,7 @@ public:
     // The touch screen the system knows (added or not); created with the system.
     InputDevice* Touchscreen() const { return touchscreen_.get(); }
     InputDevice* Mouse() const { return mouse_.get(); }
+    InputDevice* Keyboard() const { return keyboard_.get(); }
     // The touch screen when it is added, else nullptr (what "current" means).
     InputDevice* CurrentTouchscreen() const;
     void AddDevice(InputDevice* device);
@@ -181,6 +200,12 @@ public:
     // The button went down in this frame.
     bool WasMouseButtonPressedThisFrame(int button) const;
 
+    /* KEYBOARD (state as of this frame; nothing while the keyboard is removed) */
+    bool IsKeyPressed(Key key) const;
+    // The key went down in this frame, or up in this frame.
+    bool WasKeyPressedThisFrame(Key key) const;
+    bool WasKeyReleasedThisFrame(Key key) const;
+
     /* DEVICE KIND AND FOCUS */
     // A phone or tablet (touch input) rather than a machine with a mouse.
     bool IsHandheld() const { return handheld_; }
@@ -193,6 +218,8 @@ public:
     /* INJECTION (before a frame) */
     void QueueMouseMove(Vec2 position);
     void QueueMouseButton(int button, bool pressed);
+    // A key going down or up (a repeat of the same state changes nothing).
+    void QueueKey(Key key, bool pressed);
     // `time`: when the device saw the change (realtime since start, at or
     // before the frame that applies it); negative: the frame's own time.
     void QueueTouchDown(int fingerId, Vec2 position, double time = -1);
@@ -208,6 +235,8 @@ public:
 private:
     friend class ControlStateHistory;
     void ApplyMouse(double realtime);
+    void ApplyKeys();
+    static constexpr int kKeys = static_cast<int>(Key::Count);
     struct QueuedMouse {
         int button;  // -1: a move
         bool pressed;
@@ -222,6 +251,7 @@ private:
     };
     std::unique_ptr<InputDevice> touchscreen_;
     std::unique_ptr<InputDevice> mouse_;
+    std::unique_ptr<InputDevice> keyboard_;
     std::vector<std::unique_ptr<InputActionMap>> maps_;
     bool enhancedTouch_ = false;
     std::vector<Touch> touches_;
@@ -230,6 +260,10 @@ private:
     Vec2 mousePosition_;
     bool mouseButtons_[kMouseButtons] = {};
     bool mouseDownThisFrame_[kMouseButtons] = {};
+    std::vector<std::pair<Key, bool>> keyQueue_;
+    bool keys_[kKeys] = {};
+    bool keysDown_[kKeys] = {};
+    bool keysUp_[kKeys] = {};
     std::vector<ControlStateHistory*> histories_;
     bool handheld_ = true;
     bool focus_ = true;

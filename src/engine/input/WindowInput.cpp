@@ -20,6 +20,26 @@ ui::InputField* FocusedField()
     return field && field->IsFocused() ? field : nullptr;
 }
 
+// The game's key of a physical key; Key::Count for one the game does not read.
+Key KeyOf(SDL_Scancode code)
+{
+    switch (code) {
+    case SDL_SCANCODE_TAB: return Key::Tab;
+    case SDL_SCANCODE_LSHIFT: return Key::LeftShift;
+    case SDL_SCANCODE_RSHIFT: return Key::RightShift;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER: return Key::Return;
+    case SDL_SCANCODE_ESCAPE: return Key::Escape;
+    case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
+    case SDL_SCANCODE_SPACE: return Key::Space;
+    case SDL_SCANCODE_UP: return Key::UpArrow;
+    case SDL_SCANCODE_DOWN: return Key::DownArrow;
+    case SDL_SCANCODE_LEFT: return Key::LeftArrow;
+    case SDL_SCANCODE_RIGHT: return Key::RightArrow;
+    default: return Key::Count;
+    }
+}
+
 }  // namespace
 
 WindowInput::WindowInput(InputSystem& input) : input_(input)
@@ -125,7 +145,9 @@ void WindowInput::Pump()
         case SDL_TEXTEDITING:
             if (auto* field = FocusedField()) field->SetComposition(e.edit.text);
             break;
+        case SDL_KEYUP: input_.QueueKey(KeyOf(e.key.keysym.scancode), false); break;
         case SDL_KEYDOWN:
+            if (!e.key.repeat) input_.QueueKey(KeyOf(e.key.keysym.scancode), true);
             if (auto* field = FocusedField()) {
                 SDL_Keycode key = e.key.keysym.sym;
                 if (key == SDLK_BACKSPACE && field->Composition().empty()) field->Backspace();

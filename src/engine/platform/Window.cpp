@@ -3,6 +3,13 @@
 #include <SDL.h>
 
 namespace engine::platform {
+namespace {
+
+int openWindows = 0;
+
+}  // namespace
+
+bool Window::AnyOpen() { return openWindows > 0; }
 
 std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height, std::string* error)
 {
@@ -17,11 +24,13 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    ++openWindows;
     return std::unique_ptr<Window>(new Window(window));
 }
 
 Window::~Window()
 {
+    --openWindows;
     SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }

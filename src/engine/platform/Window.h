@@ -29,6 +29,9 @@ public:
     // The drawable size in pixels.
     int PixelWidth() const;
     int PixelHeight() const;
+    // Whether a window is open now (the desktop's services, such as its
+    // clipboard, are then at hand).
+    static bool AnyOpen();
 
 private:
     explicit Window(void* window) : window_(window) {}

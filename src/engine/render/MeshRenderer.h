@@ -22,23 +22,10 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/Material.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine::render {
-
-struct Material {
-    std::string name;
-    Color color = Color::White();
-    std::shared_ptr<const ui::Sprite> mainTexture;  // may be empty: the colour alone
-
-    static std::shared_ptr<Material> Make(std::string name, Color color = Color::White())
-    {
-        auto m = std::make_shared<Material>();
-        m->name = std::move(name);
-        m->color = color;
-        return m;
-    }
-};
 
 // A shape in the object's own space.
 struct Mesh {
@@ -62,6 +49,10 @@ struct Mesh {
 class MeshRenderer : public Component {
 public:
     std::shared_ptr<const Mesh> mesh;
+    // Drawn before (lower) or after (higher) the scene's other geometry of the
+    // same sorting group, whatever the depth; 0 sorts by depth with sprites
+    // and lines. The shell of a room seen from inside it uses -1.
+    int sortingOrder = 0;
 
     /* MATERIALS */
     size_t MaterialCount() const { return slots_.size(); }

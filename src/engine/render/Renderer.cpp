@@ -18,9 +18,11 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldGeometry.h"
+#include "engine/render/pipeline/RenderPipeline.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/text/RichText.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -40,12 +42,48 @@ namespace {
 
 constexpr int kTextCacheFrames = 120;  // a text picture unused this long is let go
 constexpr float kNearPlane = 0.01f;
+constexpr float kMeshCellSize = 1.5f;  // world units: the largest side of a drawn piece of a mesh face
+constexpr int kMaxMeshCells = 32;      // per side of a face
+
+// A corner of a triangle being clipped: its position is first in world
+// space, then after the projection (target x, target y, depth).
+struct ClipVertex {
+    Vec3 p;
+    Color color;
+    Vec2 uv;
+};
+
+ClipVertex Between(const ClipVertex& a, const ClipVertex& b, float t)
+{
+    return {a.p + (b.p - a.p) * t,
+            {a.color.r + (b.color.r - a.color.r) * t, a.color.g + (b.color.g - a.color.g) * t,
+             a.color.b + (b.color.b - a.color.b) * t, a.color.a + (b.color.a - a.color.a) * t},
+            a.uv + (b.uv - a.uv) * t};
+}
+
+// Keeps the part of the polygon where `distance` (linear along its edges) is
+// not negative.
+template <typename Distance>
+void ClipPolygon(std::vector<ClipVertex>& polygon, Distance distance, std::vector<ClipVertex>& scratch)
+{
+    scratch.clear();
+    for (size_t i = 0; i < polygon.size(); ++i) {
+        const ClipVertex& a = polygon[i];
+        const ClipVertex& b = polygon[(i + 1) % polygon.size()];
+        float da = distance(a), db = distance(b);
+        if (da >= 0) scratch.push_back(a);
+        if ((da >= 0) != (db >= 0)) scratch.push_back(Between(a, b, da / (da - db)));
+    }
+    polygon.swap(scratch);
+}
 
 SDL_Color ToSdl(Color c)
 {
     auto byte = [](float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255)); };
     return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
 }
+
+constexpr float kSpriteCell = 256;  // texture pixels of one cell of a sprite's grid
 
 // Sprites drawn by the scene's sprite renderers.
 void SpriteRendererGeometry(const Camera& camera, WorldGeometrySink& sink)
@@ -58,12 +96,28 @@ void SpriteRendererGeometry(const Camera& camera, WorldGeometrySink& sink)
             Bounds b = r->LocalBounds();
             const SceneObject* o = r->Owner();
             Vec3 lo = b.Min(), hi = b.Max();
-            WorldVertex tl{o->LocalToWorld({lo.x, hi.y, 0}), r->color, {0, 0}};
-            WorldVertex tr{o->LocalToWorld({hi.x, hi.y, 0}), r->color, {1, 0}};
-            WorldVertex br{o->LocalToWorld({hi.x, lo.y, 0}), r->color, {1, 1}};
-            WorldVertex bl{o->LocalToWorld({lo.x, lo.y, 0}), r->color, {0, 1}};
-            WorldVertex quad[] = {tl, tr, br, tl, br, bl};
-            sink.AddTriangles(r->sprite, quad, DrawOrderOf(o, r->sortingOrder));
+            // A large picture goes as a grid of cells of at most kSpriteCell
+            // pixels: SDL's software renderer misplaces texels of large
+            // textured triangles.
+            const Vec2 size = r->sprite->Size();
+            const int columns = std::max(1, static_cast<int>(std::ceil(size.x / kSpriteCell)));
+            const int rows = std::max(1, static_cast<int>(std::ceil(size.y / kSpriteCell)));
+            std::vector<WorldVertex> quads;
+            quads.reserve(static_cast<size_t>(columns * rows * 6));
+            for (int j = 0; j < rows; ++j)
+                for (int i = 0; i < columns; ++i) {
+                    float u0 = static_cast<float>(i) / columns, u1 = static_cast<float>(i + 1) / columns;
+                    float v0 = static_cast<float>(j) / rows, v1 = static_cast<float>(j + 1) / rows;
+                    auto at = [&](float u, float v) {
+                        return o->LocalToWorld({lo.x + (hi.x - lo.x) * u, hi.y - (hi.y - lo.y) * v, 0});
+                    };
+                    WorldVertex tl{at(u0, v0), r->color, {u0, v0}};
+                    WorldVertex tr{at(u1, v0), r->color, {u1, v0}};
+                    WorldVertex br{at(u1, v1), r->color, {u1, v1}};
+                    WorldVertex bl{at(u0, v1), r->color, {u0, v1}};
+                    quads.insert(quads.end(), {tl, tr, br, tl, br, bl});
+                }
+            sink.AddTriangles(r->sprite, quads, DrawOrderOf(o, r->sortingOrder));
         }
 }
 
@@ -85,6 +139,7 @@ void MeshRendererGeometry(const Camera& camera, WorldGeometrySink& sink)
         {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}, 0.85f},   {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}, 0.8f},
         {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}, 0.75f},  {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}, 0.9f},
     };
+    std::vector<WorldVertex> quads;
     for (auto* scene : engine->GetSceneManager().LoadedScenes())
         for (auto* r : scene->FindComponents<MeshRenderer>()) {
             if (!r->IsActiveAndEnabled() || !r->mesh || !camera.DrawsLayer(r->Owner()->Layer())) continue;
@@ -101,12 +156,25 @@ void MeshRendererGeometry(const Camera& camera, WorldGeometrySink& sink)
                 Vec3 view = camera.orthographic ? forward : worldCentre - eye;
                 if (Vec3::Dot(worldNormal, view) >= 0) continue;
                 Color c{base.r * f.shade, base.g * f.shade, base.b * f.shade, base.a};
-                WorldVertex tl{o->LocalToWorld(centre - u + v), c, {0, 0}};
-                WorldVertex tr{o->LocalToWorld(centre + u + v), c, {1, 0}};
-                WorldVertex br{o->LocalToWorld(centre + u - v), c, {1, 1}};
-                WorldVertex bl{o->LocalToWorld(centre - u - v), c, {0, 1}};
-                WorldVertex quad[] = {tl, tr, br, tl, br, bl};
-                sink.AddTriangles(texture, quad);
+                // Large faces go in cells, so that they sort against what stands on them
+                // and their texture bends little.
+                auto cells = [&](Vec3 axis) {
+                    float length = 2 * Vec3::Distance(o->LocalToWorld(centre + axis), worldCentre);
+                    return std::clamp(static_cast<int>(std::ceil(length / kMeshCellSize)), 1, kMaxMeshCells);
+                };
+                const int nu = cells(u), nv = cells(v);
+                // The point at fractions (a, b) from the face's top-left corner.
+                auto at = [&](int i, int j) {
+                    float a = static_cast<float>(i) / static_cast<float>(nu), b = static_cast<float>(j) / static_cast<float>(nv);
+                    return WorldVertex{o->LocalToWorld(centre + u * (2 * a - 1) + v * (1 - 2 * b)), c, {a, b}};
+                };
+                quads.clear();
+                for (int j = 0; j < nv; ++j)
+                    for (int i = 0; i < nu; ++i) {
+                        WorldVertex tl = at(i, j), tr = at(i + 1, j), br = at(i + 1, j + 1), bl = at(i, j + 1);
+                        quads.insert(quads.end(), {tl, tr, br, tl, br, bl});
+                    }
+                sink.AddTriangles(texture, quads, DrawOrderOf(o, r->sortingOrder));
             }
         }
 }
@@ -199,6 +267,7 @@ struct Renderer::Impl : WorldGeometrySink {
     };
     const Camera* camera = nullptr;
     std::vector<Triangle> triangles;
+    std::vector<ClipVertex> polygon_, scratch_;  // one triangle being clipped
 
     ~Impl() override
     {
@@ -324,24 +393,40 @@ struct Renderer::Impl : WorldGeometrySink {
     void AddTriangles(std::shared_ptr<const ui::Sprite> texture, std::span<const WorldVertex> vertices,
                       DrawOrder order) override
     {
+        // Each triangle is cut to the part in front of the camera, then to the
+        // target (with a small margin), so that no corner projects far off it.
+        const float margin = 2, w = static_cast<float>(width), h = static_cast<float>(height);
         for (size_t i = 0; i + 2 < vertices.size(); i += 3) {
-            Triangle t;
-            t.texture = texture;
-            t.order = order;
-            float depth = 0;
-            bool visible = true;
-            for (int k = 0; k < 3; ++k) {
-                const WorldVertex& w = vertices[i + static_cast<size_t>(k)];
-                Vec3 s = camera->WorldToScreenPoint(w.position);
-                if (!(s.z > kNearPlane) && !camera->orthographic) visible = false;
-                t.v[k].position = ToTarget({s.x, s.y});
-                t.v[k].color = ToSdl(w.color);
-                t.v[k].tex_coord = {w.uv.x, w.uv.y};
-                depth += s.z;
+            polygon_.clear();
+            for (size_t k = 0; k < 3; ++k) {
+                const WorldVertex& v = vertices[i + k];
+                polygon_.push_back({v.position, v.color, v.uv});
             }
-            if (!visible) continue;
-            t.depth = depth / 3;
-            triangles.push_back(std::move(t));
+            if (!camera->orthographic)
+                ClipPolygon(polygon_, [&](const ClipVertex& v) { return camera->WorldToScreenPoint(v.p).z - kNearPlane; },
+                            scratch_);
+            for (auto& v : polygon_) v.p = camera->WorldToScreenPoint(v.p);
+            ClipPolygon(polygon_, [&](const ClipVertex& v) { return v.p.x + margin; }, scratch_);
+            ClipPolygon(polygon_, [&](const ClipVertex& v) { return w + margin - v.p.x; }, scratch_);
+            ClipPolygon(polygon_, [&](const ClipVertex& v) { return v.p.y + margin; }, scratch_);
+            ClipPolygon(polygon_, [&](const ClipVertex& v) { return h + margin - v.p.y; }, scratch_);
+            if (polygon_.size() < 3) continue;
+            float depth = 0;
+            for (const auto& v : polygon_) depth += v.p.z;
+            depth /= static_cast<float>(polygon_.size());
+            auto corner = [&](const ClipVertex& v) {
+                return SDL_Vertex{ToTarget({v.p.x, v.p.y}), ToSdl(v.color), {v.uv.x, v.uv.y}};
+            };
+            for (size_t k = 1; k + 1 < polygon_.size(); ++k) {
+                Triangle t;
+                t.texture = texture;
+                t.order = order;
+                t.depth = depth;
+                t.v[0] = corner(polygon_[0]);
+                t.v[1] = corner(polygon_[k]);
+                t.v[2] = corner(polygon_[k + 1]);
+                triangles.push_back(std::move(t));
+            }
         }
     }
 
@@ -367,8 +452,35 @@ struct Renderer::Impl : WorldGeometrySink {
         std::stable_sort(bases.begin(), bases.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
         for (auto* base : bases) {
             DrawCamera(*base);
+            DrawImageEffects(*base);
             for (auto& overlay : base->CameraStack())
-                if (auto* o = overlay.Get(); o && o->IsActiveAndEnabled()) DrawCamera(*o);
+                if (auto* o = overlay.Get(); o && o->IsActiveAndEnabled()) {
+                    DrawCamera(*o);
+                    DrawImageEffects(*o);
+                }
+        }
+    }
+
+    // The camera's image effects (pipeline/RenderPipeline.h): each blit into
+    // its picture through a shader with an overlay form is drawn as that
+    // overlay over the whole picture.
+    void DrawImageEffects(Camera& c)
+    {
+        if (!c.renderPostProcessing || c.rendererFeatures.empty()) return;
+        ScriptableRenderContext context;
+        RenderPipeline::RenderCamera(c, context);
+        for (const auto& command : context.Executed()) {
+            if (command.kind != RenderCommand::Kind::Blit || !command.material ||
+                !(command.destination == RenderTargetIdentifier::CameraTarget()))
+                continue;
+            const Shader* shader = command.material->GetShader();
+            if (!shader || !shader->HasOverlay()) continue;
+            Color o = shader->Overlay(*command.material);
+            if (o.a <= 0) continue;
+            auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(renderer, byte(o.r), byte(o.g), byte(o.b), byte(o.a));
+            SDL_RenderFillRect(renderer, nullptr);
         }
     }
 
@@ -403,10 +515,13 @@ struct Renderer::Impl : WorldGeometrySink {
         auto world = rect.GetWorldCorners();
         std::array<Vec2, 4> c;
         for (int i = 0; i < 4; ++i) c[i] = {world[i].x, world[i].y};
-        float angle = rect.Owner()->WorldRotation().EulerAngles().z;
-        if (std::fabs(angle) > 1e-3f) {
+        // The turn in the screen's plane, from where the rotation takes the x axis
+        // (Euler angles may give a half turn about z as half turns about x and y).
+        Vec3 xAxis = rect.Owner()->WorldRotation() * Vec3{1, 0, 0};
+        float rad = std::atan2(xAxis.y, xAxis.x);
+        if (std::fabs(rad) > 1e-5f) {
             Vec2 pivot = c[0] + (c[3] - c[0]) * rect.Pivot().x + (c[1] - c[0]) * rect.Pivot().y;
-            float rad = angle * std::numbers::pi_v<float> / 180, cs = std::cos(rad), sn = std::sin(rad);
+            float cs = std::cos(rad), sn = std::sin(rad);
             for (auto& p : c) {
                 Vec2 d = p - pivot;
                 p = pivot + Vec2{d.x * cs - d.y * sn, d.x * sn + d.y * cs};
@@ -434,8 +549,9 @@ struct Renderer::Impl : WorldGeometrySink {
             float fx = method == ui::Image::FillMethod::Horizontal ? fill : 1.0f;
             float fy = method == ui::Image::FillMethod::Vertical ? fill : 1.0f;
             if (fill >= 1) fx = fy = 1;
-            if (c[0].x == c[1].x && c[0].y == c[3].y) {
-                // Not turned: a copy of (part of) the texture, exact at any size.
+            if (c[0].x == c[1].x && c[0].y == c[3].y && c[3].x >= c[0].x && c[1].y >= c[0].y) {
+                // Not turned (a half turn is, though it stays square with the
+                // screen): a copy of (part of) the texture, exact at any size.
                 Vec2 lo = at(0, 0), hi = at(fx, fy);
                 SDL_FRect dst{lo.x, static_cast<float>(height) - hi.y, hi.x - lo.x, hi.y - lo.y};
                 if (!texture) {
@@ -508,7 +624,8 @@ struct Renderer::Impl : WorldGeometrySink {
 
     void DrawText(const ui::Text& text, Color color)
     {
-        const std::string& content = text.GetText();
+        const std::string& raw = text.GetText();
+        const std::string content = raw.find('<') == std::string::npos ? raw : StripRichTextTags(raw);
         auto* rect = text.GetRectTransform();
         if (content.empty() || !rect || fontFile.empty()) return;
         Rect box = rect->WorldRect();

@@ -4,6 +4,7 @@
 // camera whose object carries the tag "MainCamera".
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -11,6 +12,10 @@
 #include "engine/core/Object.h"
 
 namespace engine {
+
+namespace render {
+class ScriptableRendererFeature;
+}
 
 enum class CameraRenderType {
     Base,     // renders first and owns a stack
@@ -23,6 +28,10 @@ public:
     float fieldOfView = 60;  // vertical, degrees
     bool orthographic = false;
     float orthographicSize = 5;
+    // Image effects: with post-processing on, the renderer runs the features'
+    // passes over the camera's picture (render/pipeline/RenderPipeline.h).
+    bool renderPostProcessing = false;
+    std::vector<std::shared_ptr<render::ScriptableRendererFeature>> rendererFeatures;
     // The layers whose objects this camera draws (bit n: layer n); all by default.
     uint32_t cullingMask = ~0u;
     bool DrawsLayer(int layer) const { return layer >= 0 && layer < 32 && ((cullingMask >> layer) & 1u); }

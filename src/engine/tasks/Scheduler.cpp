@@ -8,17 +8,26 @@
 
 namespace engine {
 namespace {
-Scheduler* g_current = nullptr;
 constexpr double kTimeEpsilon = 1e-9;  // frame deltas summed in floating point
+
+Scheduler& Require()
+{
+    auto* scheduler = Scheduler::Current();
+    if (!scheduler) detail::WaitAwaiter::ThrowNoFrameLoop();
+    return *scheduler;
+}
+
 }  // namespace
 
 Scheduler::~Scheduler()
 {
-    if (g_current == this) g_current = nullptr;
+    if (current_ == this) current_ = nullptr;
+    for (auto& slots : slots_)
+        for (auto* list : {&slots.waiting, &slots.walking})
+            for (auto* awaiter : *list)
+                if (awaiter) awaiter->scheduler_ = nullptr;
 }
 
-Scheduler* Scheduler::Current() { return g_current; }
-void Scheduler::SetCurrent(Scheduler* scheduler) { g_current = scheduler; }
 
 double Scheduler::Now(DelayType type) const
 {
@@ -30,106 +39,105 @@ double Scheduler::Now(DelayType type) const
     return 0;
 }
 
-void Scheduler::Add(std::shared_ptr<Wait> wait) { waits_.push_back(std::move(wait)); }
-
 size_t Scheduler::PendingCount() const
 {
     size_t n = 0;
-    for (auto& w : waits_)
-        if (w->handle) ++n;
-    for (auto& w : walking_)
-        if (w->handle) ++n;
+    for (const auto& slots : slots_)
+        for (const auto* list : {&slots.waiting, &slots.walking})
+            for (const auto* awaiter : *list) n += awaiter != nullptr;
     return n;
 }
 
-bool Scheduler::IsReady(Wait& wait) const
+detail::WaitAwaiter*& Scheduler::SlotOf(const detail::WaitAwaiter& awaiter)
 {
-    switch (wait.kind) {
-    case Wait::Kind::Frame: return time_.FrameCount() >= wait.targetFrame;
-    case Wait::Kind::Time: return Now(wait.delayType) + kTimeEpsilon >= wait.targetTime;
-    case Wait::Kind::Predicate:
-        if (wait.predicate()) return true;
-        if (wait.bound && Now(wait.bound->clock) + kTimeEpsilon >= wait.boundTime) wait.timedOut = true;
-        return wait.timedOut;
+    Slots& slots = slots_[static_cast<int>(awaiter.phase_)];
+    auto& list = slots.inWalk && awaiter.walks_ != slots.walks ? slots.walking : slots.waiting;
+    return list[awaiter.slot_];
+}
+
+bool Scheduler::IsReady(detail::WaitAwaiter& awaiter) const
+{
+    using Kind = detail::WaitAwaiter::Kind;
+    switch (awaiter.kind_) {
+    case Kind::Frame: return time_.FrameCount() >= awaiter.targetFrame_;
+    case Kind::Time: return Now(awaiter.clock_) + kTimeEpsilon >= awaiter.targetTime_;
+    case Kind::Predicate:
+        if (awaiter.predicate_()) return true;
+        if (awaiter.bounded_ && Now(awaiter.clock_) + kTimeEpsilon >= awaiter.targetTime_) awaiter.timedOut_ = true;
+        return awaiter.timedOut_;
     }
     return true;
 }
 
 void Scheduler::Run(Phase phase)
 {
-    // Walk a snapshot: waits added by resumed tasks wait for the next walk.
-    walking_.clear();
-    walking_.swap(waits_);
-    for (size_t i = 0; i < walking_.size(); ++i) {
-        auto wait = walking_[i];
-        if (!wait->handle) continue;
-        if (wait->phase != phase) {
-            waits_.push_back(std::move(wait));
-            continue;
+    // Walk what waits now: waits registered by resumed tasks wait for the next walk.
+    Slots& slots = slots_[static_cast<int>(phase)];
+    slots.walking.clear();
+    slots.walking.swap(slots.waiting);
+    ++slots.walks;
+    slots.inWalk = true;
+    auto keep = [&](detail::WaitAwaiter* awaiter) {
+        awaiter->walks_ = slots.walks;
+        awaiter->slot_ = static_cast<std::uint32_t>(slots.waiting.size());
+        slots.waiting.push_back(awaiter);
+    };
+    size_t i = 0;
+    try {
+        for (; i < slots.walking.size(); ++i) {
+            detail::WaitAwaiter* awaiter = slots.walking[i];
+            if (!awaiter) continue;  // its coroutine was destroyed meanwhile
+            bool resume = true;
+            if (awaiter->token_.IsCancellationRequested()) {
+                awaiter->canceled_ = true;
+            } else {
+                resume = IsReady(*awaiter);
+                if (slots.walking[i] != awaiter) continue;  // its own predicate destroyed it
+            }
+            slots.walking[i] = nullptr;
+            if (resume) {
+                awaiter->scheduler_ = nullptr;
+                std::exchange(awaiter->handle_, {}).resume();
+            } else {
+                keep(awaiter);
+            }
         }
-        bool resume = false;
-        if (wait->token.IsCancellationRequested()) {
-            wait->canceled = true;
-            resume = true;
-        } else {
-            resume = IsReady(*wait);
-        }
-        if (resume) {
-            auto handle = std::exchange(wait->handle, {});
-            handle.resume();
-        } else {
-            waits_.push_back(std::move(wait));
-        }
+    } catch (...) {
+        // A predicate threw: its wait is dropped (never resumed), the rest wait on.
+        if (auto* thrower = slots.walking[i]) thrower->scheduler_ = nullptr;
+        for (++i; i < slots.walking.size(); ++i)
+            if (auto* awaiter = slots.walking[i]) keep(awaiter);
+        slots.inWalk = false;
+        slots.walking.clear();
+        throw;
     }
-    walking_.clear();
+    slots.inWalk = false;
+    slots.walking.clear();
 }
 
 namespace detail {
 
-bool WaitAwaiter::await_ready() const { return readyNow_; }
-
-void WaitAwaiter::await_suspend(std::coroutine_handle<> handle)
+WaitAwaiter::WaitAwaiter(WaitAwaiter&& other) noexcept
+    : handle_(std::exchange(other.handle_, {})), scheduler_(std::exchange(other.scheduler_, nullptr)),
+      walks_(other.walks_), slot_(other.slot_), kind_(other.kind_), phase_(other.phase_), clock_(other.clock_),
+      readyNow_(other.readyNow_), canceled_(other.canceled_), bounded_(other.bounded_),
+      timedOut_(other.timedOut_), targetFrame_(other.targetFrame_), targetTime_(other.targetTime_),
+      predicate_(std::move(other.predicate_)), token_(std::move(other.token_))
 {
-    auto* scheduler = Scheduler::Current();
-    if (!scheduler) throw std::logic_error("a frame-loop wait needs a running frame loop");
-    wait_->handle = handle;
-    scheduler->Add(wait_);
+    if (scheduler_) scheduler_->SlotOf(*this) = this;
 }
 
-void WaitAwaiter::await_resume()
-{
-    bool canceled = wait_ && (wait_->canceled || wait_->token.IsCancellationRequested());
-    if (canceled) throw OperationCanceled();
-}
+void WaitAwaiter::ThrowNoFrameLoop() { throw std::logic_error("a frame-loop wait needs a running frame loop"); }
 
 bool BoundedWaitAwaiter::await_resume()
 {
     WaitAwaiter::await_resume();
-    if (!wait_->timedOut) return true;
-    const WaitBound& bound = *wait_->bound;
-    Log::Warning("{}: gave up waiting after {} s", bound.what.empty() ? "a wait" : bound.what, bound.seconds);
+    if (!timedOut_) return true;
+    Log::Warning("{}: gave up waiting after {} s", what_.empty() ? "a wait" : what_, seconds_);
     return false;
 }
 
 }  // namespace detail
-
-namespace {
-
-Scheduler& Require()
-{
-    auto* scheduler = Scheduler::Current();
-    if (!scheduler) throw std::logic_error("a frame-loop wait needs a running frame loop");
-    return *scheduler;
-}
-
-std::shared_ptr<Scheduler::Wait> MakeWait(CancellationToken token)
-{
-    auto wait = std::make_shared<Scheduler::Wait>();
-    wait->token = std::move(token);
-    return wait;
-}
-
-}  // namespace
 
 double Now(DelayType type)
 {
@@ -139,35 +147,39 @@ double Now(DelayType type)
 
 detail::WaitAwaiter DelayFrame(int frames, CancellationToken token)
 {
-    bool canceled = token.IsCancellationRequested();
-    auto wait = MakeWait(std::move(token));
-    if (frames <= 0) return detail::WaitAwaiter(std::move(wait), true);
-    wait->kind = Scheduler::Wait::Kind::Frame;
-    wait->targetFrame = Require().GetTime().FrameCount() + frames;
-    return detail::WaitAwaiter(std::move(wait), canceled);
+    detail::WaitAwaiter wait(std::move(token));
+    if (frames <= 0) {
+        wait.readyNow_ = true;
+        return wait;
+    }
+    wait.readyNow_ = wait.token_.IsCancellationRequested();
+    wait.targetFrame_ = Require().GetTime().FrameCount() + frames;
+    return wait;
 }
 
 detail::WaitAwaiter NextFrame(CancellationToken token) { return DelayFrame(1, std::move(token)); }
 
 detail::WaitAwaiter EndOfFrame(CancellationToken token)
 {
-    bool canceled = token.IsCancellationRequested();
-    auto wait = MakeWait(std::move(token));
-    wait->kind = Scheduler::Wait::Kind::Frame;
-    wait->phase = Scheduler::Phase::EndOfFrame;
-    wait->targetFrame = Require().GetTime().FrameCount();
-    return detail::WaitAwaiter(std::move(wait), canceled);
+    detail::WaitAwaiter wait(std::move(token));
+    wait.readyNow_ = wait.token_.IsCancellationRequested();
+    wait.phase_ = Scheduler::Phase::EndOfFrame;
+    wait.targetFrame_ = Require().GetTime().FrameCount();
+    return wait;
 }
 
 detail::WaitAwaiter Delay(double milliseconds, DelayType type, CancellationToken token)
 {
-    bool canceled = token.IsCancellationRequested();
-    auto wait = MakeWait(std::move(token));
-    if (milliseconds <= 0) return detail::WaitAwaiter(std::move(wait), true);
-    wait->kind = Scheduler::Wait::Kind::Time;
-    wait->delayType = type;
-    wait->targetTime = Require().Now(type) + milliseconds / 1000.0;
-    return detail::WaitAwaiter(std::move(wait), canceled);
+    detail::WaitAwaiter wait(std::move(token));
+    if (milliseconds <= 0) {
+        wait.readyNow_ = true;
+        return wait;
+    }
+    wait.readyNow_ = wait.token_.IsCancellationRequested();
+    wait.kind_ = detail::WaitAwaiter::Kind::Time;
+    wait.clock_ = type;
+    wait.targetTime_ = Require().Now(type) + milliseconds / 1000.0;
+    return wait;
 }
 
 detail::WaitAwaiter Delay(double milliseconds, CancellationToken token)
@@ -177,12 +189,11 @@ detail::WaitAwaiter Delay(double milliseconds, CancellationToken token)
 
 detail::WaitAwaiter WaitUntil(std::function<bool()> predicate, CancellationToken token)
 {
-    bool canceled = token.IsCancellationRequested();
-    auto wait = MakeWait(std::move(token));
-    bool ready = canceled || predicate();
-    wait->kind = Scheduler::Wait::Kind::Predicate;
-    wait->predicate = std::move(predicate);
-    return detail::WaitAwaiter(std::move(wait), ready);
+    detail::WaitAwaiter wait(std::move(token));
+    wait.kind_ = detail::WaitAwaiter::Kind::Predicate;
+    wait.readyNow_ = wait.token_.IsCancellationRequested() || predicate();
+    wait.predicate_ = std::move(predicate);
+    return wait;
 }
 
 detail::WaitAwaiter WaitWhile(std::function<bool()> predicate, CancellationToken token)
@@ -201,19 +212,21 @@ detail::WaitAwaiter WaitForFixedUpdate(CancellationToken token)
 
 detail::BoundedWaitAwaiter WaitUntil(std::function<bool()> predicate, WaitBound bound, CancellationToken token)
 {
-    bool canceled = token.IsCancellationRequested();
-    auto wait = MakeWait(std::move(token));
-    wait->kind = Scheduler::Wait::Kind::Predicate;
-    bool ready = canceled || predicate();
-    if (!ready) {
+    detail::BoundedWaitAwaiter wait(std::move(token));
+    wait.kind_ = detail::WaitAwaiter::Kind::Predicate;
+    wait.bounded_ = true;
+    wait.clock_ = bound.clock;
+    wait.seconds_ = bound.seconds;
+    wait.what_ = std::move(bound.what);
+    wait.readyNow_ = wait.token_.IsCancellationRequested() || predicate();
+    if (!wait.readyNow_) {
         if (bound.seconds > 0)
-            wait->boundTime = Require().Now(bound.clock) + bound.seconds;
+            wait.targetTime_ = Require().Now(bound.clock) + bound.seconds;
         else
-            ready = wait->timedOut = true;
+            wait.readyNow_ = wait.timedOut_ = true;
     }
-    wait->bound = std::move(bound);
-    wait->predicate = std::move(predicate);
-    return detail::BoundedWaitAwaiter(std::move(wait), ready);
+    wait.predicate_ = std::move(predicate);
+    return wait;
 }
 
 detail::BoundedWaitAwaiter WaitWhile(std::function<bool()> predicate, WaitBound bound, CancellationToken token)

@@ -3,8 +3,12 @@
 #include <algorithm>
 
 #include "engine/core/SceneObject.h"
+#include "engine/scene/Camera.h"
 
 namespace engine::ui {
+
+Camera* Canvas::WorldCamera() const { return worldCamera_.Get(); }
+void Canvas::SetWorldCamera(Camera* camera) { worldCamera_ = Ref<Camera>(camera); }
 
 bool Canvas::IsRootCanvas() const
 {

@@ -16,8 +16,10 @@
 // EventSystem.h hit-tests in exactly this order.
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 namespace engine {
+class Camera;
 class SceneObject;
 }
 
@@ -33,6 +35,11 @@ public:
     bool OverrideSorting() const { return overrideSorting_; }
     void SetOverrideSorting(bool value) { overrideSorting_ = value; }
 
+    // The camera that sees the canvas's world (for projecting world points
+    // onto it); may be empty.
+    Camera* WorldCamera() const;
+    void SetWorldCamera(Camera* camera);
+
     /* TREE */
     // True when no canvas is above this one.
     bool IsRootCanvas() const;
@@ -42,6 +49,7 @@ public:
 private:
     int sortingOrder_ = 0;
     bool overrideSorting_ = false;
+    Ref<Camera> worldCamera_;
 };
 
 class GraphicRaycaster : public Component {};

@@ -15,15 +15,22 @@ void LayoutGroup::Arrange()
     for (auto& child : owner->Children())
         if (child->IsActiveSelf() && !child->IsDestroying())
             if (auto* r = child->GetComponent<RectTransform>()) shown.push_back(r);
-    if (shown.empty()) return;
     const bool horizontal = axis_ == Axis::Horizontal;
     auto length = [&](const RectTransform* r) { return horizontal ? r->SizeDelta().x : r->SizeDelta().y; };
-    float total = spacing_ * static_cast<float>(shown.size() - 1);
+    float total = shown.empty() ? 0 : spacing_ * static_cast<float>(shown.size() - 1);
     for (auto* r : shown) total += length(r);
-    if (fit_)
-        if (auto* own = owner->GetComponent<RectTransform>()) own->SetSizeWithCurrentAnchors(horizontal ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical, total);
-    // From the left end rightwards, or from the top end downwards.
-    float at = horizontal ? -total / 2 : total / 2;
+    auto* own = owner->GetComponent<RectTransform>();
+    if (fitsChildren_ && own)
+        own->SetSizeWithCurrentAnchors(horizontal ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical,
+                                       total + paddingStart_ + paddingEnd_);
+    if (shown.empty()) return;
+    // Where the first child starts, from the group's centre: rightwards from
+    // the left, or downwards from the top.
+    const float extent = own ? (horizontal ? own->GetRect().width : own->GetRect().height) : total;
+    float first = -total / 2 + (paddingStart_ - paddingEnd_) / 2;
+    if (alignment_ == Alignment::Start) first = -extent / 2 + paddingStart_;
+    if (alignment_ == Alignment::End) first = extent / 2 - paddingEnd_ - total;
+    float at = horizontal ? first : -first;
     for (auto* r : shown) {
         const float size = length(r);
         if (horizontal) {

@@ -23,8 +23,6 @@
 
 namespace engine::ui {
 
-class RectTransform;
-
 class ScrollRect : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
 public:
     /* PARTS */

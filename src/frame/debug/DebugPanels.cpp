@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Engine.h"
+#include "engine/tasks/Scheduler.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/text/DateTime.h"
 #include "engine/ui/Graphic.h"
@@ -32,14 +33,13 @@ void FpsDisplay::Start()
 
 void FpsDisplay::Update()
 {
-    auto* engine = engine::Engine::Current();
-    if (!engine) return;
+    if (!engine::Engine::Current()) return;
     ++frameCount_;
-    double now = engine->GetTime().RealtimeSinceStartup();
+    double now = engine::Now(engine::DelayType::Realtime);
     if (now - prevTime_ >= 0.5) {
         fps_ = static_cast<float>(frameCount_ / (now - prevTime_));
         frameCount_ = 0;
-        prevTime_ = engine->GetTime().RealtimeSinceStartup();
+        prevTime_ = now;
     }
 }
 

@@ -12,6 +12,7 @@
 #include "frame/debug/DebugMenu.h"
 #include "frame/debug/DebugPanels.h"
 #include "frame/debug/DebugWidgets.h"
+#include "story/debug/AdvTestDebugController.h"
 
 namespace Frame {
 
@@ -31,6 +32,7 @@ void RegisterDebugScenes(engine::SceneManager& scenes)
         menu->buttonTemplate = kDebugMenuButtonTemplate;
         menu->buttonRoot = engine::Ref<engine::SceneObject>(root->Owner());
         scene.CreateObject("FpsDisplay")->AddComponent<FpsDisplay>();
+        BuildAdvTestDebugPanel(scene);
     });
 }
 

@@ -19,11 +19,13 @@
 #include "engine/ui/UiFactory.h"
 #include "frame/CommonWindowAnimation.h"
 #include "frame/ScrollWindow.h"
+#include "frame/WindowLayout.h"
 #include "frame/title/Title.h"
 #include "frame/title/TitleSupportWindow.h"
 #include "frame/title/TitleWindows.h"
 #include "master/DownloadConfirmDialog.h"
 #include "master/DownloadScene.h"
+#include "master/DownloadScreen.h"
 #include "profile/SupportDialogs.h"
 #include "server/AccountDialogs.h"
 #include "server/UserRegistration.h"
@@ -43,19 +45,7 @@ constexpr const char* kLicense = "Title/LicenseWindow";
 
 using engine::SceneObject;
 
-engine::Ref<engine::ui::Button> Button(SceneObject& parent, const char* name)
-{
-    return engine::Ref<engine::ui::Button>(engine::ui::CreateButton(parent, name));
-}
-engine::Ref<engine::ui::Text> Text(SceneObject& parent, const char* name, std::string text = {})
-{
-    return engine::Ref<engine::ui::Text>(engine::ui::CreateText(parent, name, std::move(text)));
-}
-engine::Ref<engine::ui::InputField> Field(SceneObject& parent, const char* name)
-{
-    auto* object = engine::ui::CreateUiObject(parent, name)->Owner();
-    return engine::Ref<engine::ui::InputField>(object->AddComponent<engine::ui::InputField>());
-}
+using namespace WindowLayout;
 
 // The logo performance: the logo comes in large and settles at its size.
 // A small label in a corner of the screen (`corner`: 0 or 1 on each axis).
@@ -93,98 +83,6 @@ std::shared_ptr<const engine::AnimatorController> TitleLogoController()
 }
 
 /* THE TITLE'S WINDOWS */
-
-constexpr engine::Color kInk{0.15f, 0.15f, 0.2f, 1};
-constexpr engine::Vec2 kButtonSize{320, 110};
-
-// Every title window: a root that takes the whole screen (the dialog stack
-// gives it the rectangle of its anchors) and on it the framed panel of
-// `size` with the shared window picture and its opening and closing
-// animation (with their sounds). `wire` puts the window's parts on the panel;
-// the window component W comes last, on the root.
-template <typename W, typename Wire>
-void Window(SceneObject& root, engine::Vec2 size, Wire wire)
-{
-    root.AddComponent<engine::ui::RectTransform>()->Stretch();
-    auto* rect = engine::ui::CreateUiObject(root, "Window");
-    rect->SetSizeDelta(size);
-    auto& panel = *rect->Owner();
-    auto* frame = panel.AddComponent<engine::ui::Image>();  // taps on the panel stay on the window
-    frame->SetSprite(engine::assets::ShippedSprite("Common/WindowFrame"));
-    frame->SetType(engine::ui::Image::Type::Sliced);
-    auto* animator = panel.AddComponent<engine::Animator>();
-    animator->SetController(CommonWindowAnimation::MakeController(0.25, 0.2));
-    auto* animation = panel.AddComponent<CommonWindowAnimation>();
-    animation->windowAnimator = engine::Ref<engine::Animator>(animator);
-    auto* window = root.AddComponent<W>();
-    window->windowAnimation = engine::Ref<CommonWindowAnimation>(animation);
-    wire(*window, panel);
-}
-
-// A text of the window, centred on `y` (from the window's centre).
-engine::Ref<engine::ui::Text> Label(SceneObject& window, const char* name, std::string text, float y,
-                                    engine::Vec2 size, int fontSize)
-{
-    auto label = Text(window, name, std::move(text));
-    auto* rect = label->GetComponent<engine::ui::RectTransform>();
-    rect->SetAnchoredPosition({0, y});
-    rect->SetSizeDelta(size);
-    label->SetAlignment(engine::ui::Text::Anchor::MiddleCenter);
-    label->SetFontSize(fontSize);
-    label->SetColor(kInk);
-    label->SetRaycastTarget(false);
-    return label;
-}
-
-// The window's title near its top edge.
-engine::Ref<engine::ui::Text> Heading(SceneObject& window, engine::Vec2 windowSize, std::string text)
-{
-    return Label(window, "Title", std::move(text), windowSize.y / 2 - 80, {windowSize.x - 80, 90}, 48);
-}
-
-// A button with its caption, centred at `at`.
-engine::Ref<engine::ui::Button> Button(SceneObject& window, const char* name, const char* caption, engine::Vec2 at,
-                                       engine::Vec2 size = kButtonSize)
-{
-    auto button = Button(window, name);
-    auto* rect = button->GetComponent<engine::ui::RectTransform>();
-    rect->SetAnchoredPosition(at);
-    rect->SetSizeDelta(size);
-    button->GetComponent<engine::ui::Image>()->SetSprite(engine::assets::ShippedSprite("Common/Button"));
-    auto* text = engine::ui::CreateText(*button->Owner(), "Text", caption);
-    text->GetComponent<engine::ui::RectTransform>()->Stretch();
-    text->SetAlignment(engine::ui::Text::Anchor::MiddleCenter);
-    text->SetFontSize(40);
-    text->SetColor(kInk);
-    text->SetRaycastTarget(false);
-    return button;
-}
-
-// An entry line with a caption above it; `secret` masks what is typed.
-engine::Ref<engine::ui::InputField> Entry(SceneObject& window, const char* name, const char* caption, float y,
-                                          bool secret)
-{
-    Label(window, (std::string(name) + "Caption").c_str(), caption, y + 80, {640, 60}, 36);
-    auto field = Field(window, name);
-    auto* rect = field->GetComponent<engine::ui::RectTransform>();
-    rect->SetAnchoredPosition({0, y});
-    rect->SetSizeDelta({640, 100});
-    auto* ground = field->Owner()->AddComponent<engine::ui::Image>();
-    ground->SetColor({0.95f, 0.95f, 0.97f, 1});
-    field->SetTargetGraphic(ground);
-    auto* text = engine::ui::CreateText(*field->Owner(), "Text");
-    text->GetComponent<engine::ui::RectTransform>()->Stretch();
-    text->SetAlignment(engine::ui::Text::Anchor::MiddleCenter);
-    text->SetFontSize(40);
-    text->SetColor(kInk);
-    text->SetRaycastTarget(false);
-    field->SetTextComponent(text);
-    if (secret) field->SetContentType(engine::ui::InputField::ContentType::Password);
-    return field;
-}
-
-// Two buttons side by side sit this far left and right of the centre.
-constexpr float kRowOffset = 200;
 
 void RegisterTemplates(engine::assets::ObjectTemplates& templates)
 {
@@ -277,28 +175,6 @@ void RegisterTemplates(engine::assets::ObjectTemplates& templates)
             w.CloseButtonResult = ScrollWindow::DialogResult::Cancel;
         });
     });
-}
-
-void BuildDownloadScreen(engine::Scene& scene)
-{
-    auto* canvas = engine::ui::CreateRootCanvas(scene, "DownloadCanvas", 5);
-    auto* screen = canvas->Owner()->AddComponent<DownloadScene>();
-    auto* bar = engine::ui::CreateUiObject(*canvas->Owner(), "DownloadBar")->Owner()->AddComponent<engine::ui::Slider>();
-    screen->downloadBar = engine::Ref<engine::ui::Slider>(bar);
-    screen->currentSize = Text(*canvas->Owner(), "CurrentSize");
-    auto* layout = engine::ui::CreateStretchedUiObject(*canvas->Owner(), "Layout");
-    auto* rect = engine::ui::CreateUiObject(*layout->Owner(), "DownloadConfirmDialog");
-    auto* dialog = rect->Owner()->AddComponent<DownloadConfirmDialog>();
-    dialog->descriptionText = Text(*rect->Owner(), "Description", "{0}をダウンロードしますか？");
-    for (auto result : {CommonYesNoDialogResult::Yes, CommonYesNoDialogResult::No}) {
-        auto* control = engine::ui::CreateButton(*rect->Owner(), result == CommonYesNoDialogResult::Yes ? "Yes" : "No");
-        auto* button = control->Owner()->AddComponent<DownloadConfirmDialogButton>();
-        button->result = result;
-        dialog->buttons.emplace_back(button);
-    }
-    rect->Owner()->SetActive(false);
-    screen->downloadConfirmDialog = engine::Ref<DownloadConfirmDialog>(dialog);
-    canvas->SetEnabled(false);
 }
 
 void BuildTitleScene(engine::Scene& scene, const std::filesystem::path& contentDir)

@@ -6,6 +6,7 @@
 #include "engine/platform/UrlOpener.h"
 #include "engine/tasks/Scheduler.h"
 #include "frame/Common.h"
+#include "frame/DialogInstance.h"
 #include "frame/DialogServices.h"
 #include "frame/ModalLayer.h"
 #include "frame/ScrollWindow.h"
@@ -27,23 +28,9 @@ ModalLayer* Stack()
     return root ? root->ModalLayer() : nullptr;
 }
 
-// One window made from a template, destroyed (when it still exists) with this holder.
 template <typename D>
-struct Window {
-    engine::Ref<engine::SceneObject> object;
-    engine::Ref<D> dialog;
-
-    Window(const engine::assets::TemplateReference& ref, ModalLayer* layer)
-    {
-        auto* scene = layer && layer->Owner() ? layer->Owner()->GetScene() : nullptr;
-        auto* made = scene ? ref.Instantiate(*scene) : nullptr;
-        object = engine::Ref<engine::SceneObject>(made);
-        dialog = engine::Ref<D>(made ? made->GetComponent<D>() : nullptr);
-        if (!dialog) engine::Log::Error("support menu: the template '{}' gives no window", ref.key);
-    }
-    ~Window() { engine::assets::ObjectTemplates::ReleaseInstance(object.Get()); }
-    Window(const Window&) = delete;
-    Window& operator=(const Window&) = delete;
+struct Window : DialogInstance<D> {
+    Window(const engine::assets::TemplateReference& ref, ModalLayer* layer) : DialogInstance<D>(ref, layer, "support menu") {}
 };
 
 }  // namespace

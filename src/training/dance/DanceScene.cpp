@@ -37,18 +37,6 @@ TN_JSON_DEFINE(DanceLevelRef, miniGameCommonData, trainer, cats, pauseUpSE, paus
 
 using DanceAssets::DanceLevelRef;
 
-void DanceScene::Awake()
-{
-    if (auto* buttons = miniGameUIButton.Get()) buttons->SetDebugPlayFlag(false);
-    gameStartOnLoaded = true;
-    if (auto* manager = miniGameManager.Get()) manager->leaveSceneOnFinished = true;
-    enableSceneQuitButton = true;
-}
-
-void DanceScene::Start() { Spawn(StartRoutine()); }
-
-void DanceScene::OnDestroy() { assets_.Release(); }
-
 engine::Task<std::shared_ptr<DancePracticeLevel>> DanceScene::LoadLevelData(std::string address,
                                                                             TrainingAssets::AssetSet* assets,
                                                                             std::string* error)
@@ -91,24 +79,6 @@ engine::Task<std::shared_ptr<DancePracticeLevel>> DanceScene::LoadLevelData(std:
     co_return level;
 }
 
-engine::Task<bool> DanceScene::RegistertLevelData(std::string assetAddress, std::string* error)
-{
-    engine::Ref<DanceScene> self(this);
-    TrainingAssets::AssetSet assets;
-    auto level = co_await LoadLevelData(assetAddress, &assets, error);
-    if (!self) {
-        assets.Release();
-        co_return false;
-    }
-    assets_ = std::move(assets);
-    dancePracticeLevel = level;
-    if (!level) co_return false;
-    if (auto* manager = miniGameManager.Get()) co_await manager->SetMiniGameCommonData(level->miniGameCommonData);
-    if (!self) co_return false;
-    SetLevelData(*level);
-    co_return true;
-}
-
 void DanceScene::SetLevelData(const DancePracticeLevel& level)
 {
     auto* game = danceGame.Get();
@@ -141,29 +111,13 @@ void DanceScene::SetLevelData(const DancePracticeLevel& level)
     game->Voices = level.voices;
 }
 
-engine::Task<void> DanceScene::StartRoutine()
+bool DanceScene::HasGame() const { return static_cast<bool>(danceGame); }
+
+std::string DanceScene::CheckLevel(const MiniGameLevelData& level) const
 {
-    auto* manager = miniGameManager.Get();
-    if (!manager || !danceGame) co_return;
-    engine::Ref<DanceScene> self(this);
-    MiniGameScene::StartSteps steps;
-    steps.registerLevel = [self](std::string address, std::string* error) -> engine::Task<bool> {
-        if (!self) co_return false;
-        co_return co_await self->RegistertLevelData(std::move(address), error);
-    };
-    steps.checkLevel = [self] {
-        auto* s = self.Get();
-        return s && s->danceGame && s->miniGameManager
-                   ? DanceGame::CheckLevel(s->miniGameManager->LevelData(), s->danceGame->judgementTime)
-                   : std::string("シーンの部品が足りません");
-    };
-    steps.initialize = [self] {
-        if (auto* s = self.Get(); s && s->danceGame) s->danceGame->Initialize();
-    };
-    steps.startGame = [self]() -> engine::Task<void> {
-        if (auto* s = self.Get(); s && s->danceGame) co_await s->danceGame->StartGame(s->startWaitTime);
-    };
-    co_await MiniGameScene::RunStart(*this, *manager, gameStartOnLoaded, enableSceneQuitButton, std::move(steps),
-                                     &numberOfPlays);
-    if (self) startDone_ = true;
+    return DanceGame::CheckLevel(level, danceGame->judgementTime);
 }
+
+void DanceScene::InitializeGame() { danceGame->Initialize(); }
+
+engine::Task<void> DanceScene::StartGame() { co_await danceGame->StartGame(startWaitTime); }

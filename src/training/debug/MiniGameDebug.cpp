@@ -1,6 +1,7 @@
 #include "training/debug/MiniGameDebug.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -14,6 +15,11 @@
 #include "training/dance/DanceGame.h"
 #include "training/etiquette/EtiquetteGame.h"
 #include "training/ropejump/RopeJumpGame.h"
+#include "training/musicalscale/MusicalScaleGame.h"
+#include "engine/ui/RectTransform.h"
+#include "frame/Common.h"
+#include "live/GameTime.h"
+#include "ui/audio/AudioManager.h"
 #include "training/waterfall/WaterfallGame.h"
 #include "training/waterfall/WaterfallScene.h"
 
@@ -26,6 +32,61 @@ engine::SceneObject* FindObject(const char* name)
     for (auto* scene : e->GetSceneManager().LoadedScenes())
         if (auto* object = scene->FindDeep(name)) return object;
     return nullptr;
+}
+
+// Follows an event of the auto input while the auto toggle is on.
+template <typename Event, typename Handler>
+void FollowWhileOn(bool on, Event& event, int& listener, Handler handler)
+{
+    if (on && !listener) {
+        listener = event.Add(std::move(handler));
+    } else if (!on && listener) {
+        event.Remove(listener);
+        listener = 0;
+    }
+}
+
+// The auto input set to the session's level, notes and clocks; null without either.
+MiniGameAutoInput* ResetAutoInput(MiniGameAutoInput* input, MiniGameManager* manager)
+{
+    if (!input || !manager) return nullptr;
+    input->Initialize(manager->LevelData(), &manager->NotesTime(), manager->GetGameTime());
+    input->ResetData();
+    return input;
+}
+
+// Wires a game's debug part to the panel: the start and finish buttons and
+// the auto toggle call back into it while it lives.
+template <typename D>
+void ConnectPanel(D& debug, MiniGameDebug* panel, const engine::Ref<MiniGameManager>& manager,
+                  std::function<void(D&)> start, std::function<void(D&)> finish, std::function<void(D&, bool)> toggled)
+{
+    if (!panel) return;
+    engine::Ref<D> self(&debug);
+    panel->miniGameManager = manager;
+    panel->OnPressStartButton.Add([self, start] {
+        if (auto* d = self.Get()) start(*d);
+    });
+    panel->OnPressFinishButton.Add([self, finish] {
+        if (auto* d = self.Get()) finish(*d);
+    });
+    if (auto* toggle = panel->AutoToggle())
+        toggle->OnValueChanged().Add([self, toggled](bool on) {
+            if (auto* d = self.Get()) toggled(*d, on);
+        });
+}
+
+// Initialize of the debug part each time the session is initialised, and now
+// when the session began before the overlay.
+template <typename D>
+void InitializeWithSession(D& debug, MiniGameManager* manager)
+{
+    if (!manager) return;
+    engine::Ref<D> self(&debug);
+    manager->Initialized.Add([self] {
+        if (auto* d = self.Get()) d->Initialize();
+    });
+    if (manager->GetMaxNoteCount() > 0) debug.Initialize();
 }
 
 }  // namespace
@@ -59,26 +120,13 @@ void DanceDebug::Start()
         danceGame = engine::Ref<DanceGame>(object->GetComponent<DanceGame>());
     }
     if (auto* object = FindObject("MiniGameUI")) miniGameUI = engine::Ref<MiniGameUI>(object->GetComponent<MiniGameUI>());
-    engine::Ref<DanceDebug> self(this);
-    if (auto* panel = miniGameDebug.Get()) {
-        panel->miniGameManager = miniGameManager;
-        panel->OnPressStartButton.Add([self] {
-            if (auto* d = self.Get()) d->StartGameDebug();
-        });
-        panel->OnPressFinishButton.Add([self] {
-            if (auto* d = self.Get(); d && d->danceGame) d->danceGame->GameFinish();
-        });
-        if (auto* toggle = panel->AutoToggle())
-            toggle->OnValueChanged().Add([self](bool on) {
-                if (auto* d = self.Get()) d->OnClickAtuoToggle(on);
-            });
-    }
-    if (auto* manager = miniGameManager.Get()) {
-        manager->Initialized.Add([self] {
-            if (auto* d = self.Get()) d->Initialize();
-        });
-        if (manager->GetMaxNoteCount() > 0) Initialize();  // the session began before the overlay
-    }
+    ConnectPanel<DanceDebug>(
+        *this, miniGameDebug.Get(), miniGameManager, [](auto& d) { d.StartGameDebug(); },
+        [](auto& d) {
+            if (d.danceGame) d.danceGame->GameFinish();
+        },
+        [](auto& d, bool on) { d.OnClickAtuoToggle(on); });
+    InitializeWithSession(*this, miniGameManager.Get());
 }
 
 void DanceDebug::StartGameDebug()
@@ -92,24 +140,16 @@ void DanceDebug::OnClickAtuoToggle(bool isOn)
 {
     auto* input = autoInput.Get();
     if (!input) return;
-    if (isOn && !swipeListener_) {
-        engine::Ref<DanceDebug> self(this);
-        swipeListener_ = input->swipedAuto.Add([self](float angle) {
-            if (auto* d = self.Get()) d->OnSwipe(angle);
-        });
-    } else if (!isOn && swipeListener_) {
-        input->swipedAuto.Remove(swipeListener_);
-        swipeListener_ = 0;
-    }
+    FollowWhileOn(isOn, input->swipedAuto, swipeListener_, [self = engine::Ref<DanceDebug>(this)](float angle) {
+        if (auto* d = self.Get()) d->OnSwipe(angle);
+    });
 }
 
 void DanceDebug::Initialize()
 {
-    auto* input = autoInput.Get();
     auto* manager = miniGameManager.Get();
-    if (!input || !manager) return;
-    input->Initialize(manager->LevelData(), &manager->NotesTime(), manager->GetGameTime());
-    input->ResetData();
+    auto* input = ResetAutoInput(autoInput.Get(), manager);
+    if (!input) return;
     auto& swipes = input->SwipeArgument();
     for (int i = 0; i < static_cast<int>(swipes.size()); ++i) {
         auto note = manager->GetGameNote(i);
@@ -136,26 +176,13 @@ void WaterfallDebug::Start()
     if (auto* object = FindObject("MiniGameManager"))
         miniGameManager = engine::Ref<MiniGameManager>(object->GetComponent<MiniGameManager>());
     if (auto* object = FindObject("MiniGameUI")) miniGameUI = engine::Ref<MiniGameUI>(object->GetComponent<MiniGameUI>());
-    engine::Ref<WaterfallDebug> self(this);
-    if (auto* panel = miniGameDebug.Get()) {
-        panel->miniGameManager = miniGameManager;
-        panel->OnPressStartButton.Add([self] {
-            if (auto* d = self.Get()) d->StartGameDebug();
-        });
-        panel->OnPressFinishButton.Add([self] {
-            if (auto* d = self.Get(); d && d->waterfallGame) d->waterfallGame->GameFinish();
-        });
-        if (auto* toggle = panel->AutoToggle())
-            toggle->OnValueChanged().Add([self](bool on) {
-                if (auto* d = self.Get()) d->OnClickAtuoToggle(on);
-            });
-    }
-    if (auto* manager = miniGameManager.Get()) {
-        manager->Initialized.Add([self] {
-            if (auto* d = self.Get()) d->Initialize();
-        });
-        if (manager->GetMaxNoteCount() > 0) Initialize();
-    }
+    ConnectPanel<WaterfallDebug>(
+        *this, miniGameDebug.Get(), miniGameManager, [](auto& d) { d.StartGameDebug(); },
+        [](auto& d) {
+            if (d.waterfallGame) d.waterfallGame->GameFinish();
+        },
+        [](auto& d, bool on) { d.OnClickAtuoToggle(on); });
+    InitializeWithSession(*this, miniGameManager.Get());
 }
 
 void WaterfallDebug::Update()
@@ -176,27 +203,16 @@ void WaterfallDebug::OnClickAtuoToggle(bool isOn)
 {
     auto* input = autoInput.Get();
     if (!input) return;
-    if (isOn && !pressListener_) {
-        engine::Ref<WaterfallDebug> self(this);
-        pressListener_ = input->InputedAuto.Add([self](int finger, double time, engine::Vec3 pos) {
-            auto* d = self.Get();
-            if (d && d->waterfallGame)
-                if (auto* cats = d->waterfallGame->Character()) cats->OnPressed(finger, time, pos);
-        });
-    } else if (!isOn && pressListener_) {
-        input->InputedAuto.Remove(pressListener_);
-        pressListener_ = 0;
-    }
+    FollowWhileOn(isOn, input->InputedAuto, pressListener_, [self = engine::Ref<WaterfallDebug>(this)](int finger, double time, engine::Vec3 pos) {
+        auto* d = self.Get();
+        if (d && d->waterfallGame)
+            if (auto* cats = d->waterfallGame->Character()) cats->OnPressed(finger, time, pos);
+    });
 }
 
 void WaterfallDebug::Initialize()
 {
-    auto* input = autoInput.Get();
-    auto* manager = miniGameManager.Get();
-    if (!input || !manager) return;
-    input->Initialize(manager->LevelData(), &manager->NotesTime(), manager->GetGameTime());
-    input->ResetData();
-    SetAutoInputPos();
+    if (ResetAutoInput(autoInput.Get(), miniGameManager.Get())) SetAutoInputPos();
 }
 
 void WaterfallDebug::SetAutoInputPos()
@@ -224,26 +240,13 @@ void EtiquetteDebug::Start()
         miniGameManager = engine::Ref<MiniGameManager>(object->GetComponent<MiniGameManager>());
     }
     if (auto* object = FindObject("MiniGameUI")) miniGameUI = engine::Ref<MiniGameUI>(object->GetComponent<MiniGameUI>());
-    engine::Ref<EtiquetteDebug> self(this);
-    if (auto* panel = miniGameDebug.Get()) {
-        panel->miniGameManager = miniGameManager;
-        panel->OnPressStartButton.Add([self] {
-            if (auto* d = self.Get()) d->StartGameDebug();
-        });
-        panel->OnPressFinishButton.Add([self] {
-            if (auto* d = self.Get(); d && d->etiquetteGame) d->etiquetteGame->GameFinish();
-        });
-        if (auto* toggle = panel->AutoToggle())
-            toggle->OnValueChanged().Add([self](bool on) {
-                if (auto* d = self.Get()) d->OnClickAtuoToggle(on);
-            });
-    }
-    if (auto* manager = miniGameManager.Get()) {
-        manager->Initialized.Add([self] {
-            if (auto* d = self.Get()) d->Initialize();
-        });
-        if (manager->GetMaxNoteCount() > 0) Initialize();
-    }
+    ConnectPanel<EtiquetteDebug>(
+        *this, miniGameDebug.Get(), miniGameManager, [](auto& d) { d.StartGameDebug(); },
+        [](auto& d) {
+            if (d.etiquetteGame) d.etiquetteGame->GameFinish();
+        },
+        [](auto& d, bool on) { d.OnClickAtuoToggle(on); });
+    InitializeWithSession(*this, miniGameManager.Get());
 }
 
 void EtiquetteDebug::Update()
@@ -273,24 +276,16 @@ void EtiquetteDebug::OnClickAtuoToggle(bool isOn)
 {
     auto* input = autoInput.Get();
     if (!input) return;
-    if (isOn && !swipeListener_) {
-        engine::Ref<EtiquetteDebug> self(this);
-        swipeListener_ = input->swipedAuto.Add([self](float angle) {
-            if (auto* d = self.Get()) d->OnSwipe(angle);
-        });
-    } else if (!isOn && swipeListener_) {
-        input->swipedAuto.Remove(swipeListener_);
-        swipeListener_ = 0;
-    }
+    FollowWhileOn(isOn, input->swipedAuto, swipeListener_, [self = engine::Ref<EtiquetteDebug>(this)](float angle) {
+        if (auto* d = self.Get()) d->OnSwipe(angle);
+    });
 }
 
 void EtiquetteDebug::Initialize()
 {
-    auto* input = autoInput.Get();
     auto* manager = miniGameManager.Get();
-    if (!input || !manager) return;
-    input->Initialize(manager->LevelData(), &manager->NotesTime(), manager->GetGameTime());
-    input->ResetData();
+    auto* input = ResetAutoInput(autoInput.Get(), manager);
+    if (!input) return;
     auto& swipes = input->SwipeArgument();
     for (int i = 0; i < static_cast<int>(swipes.size()); ++i) swipes[static_cast<size_t>(i)].angle = manager->GetCurrentNoteAngle(i);
 }
@@ -311,26 +306,13 @@ void LargeRopeDebug::Start()
         miniGameManager = engine::Ref<MiniGameManager>(object->GetComponent<MiniGameManager>());
     if (auto* object = FindObject("MainGame")) game = engine::Ref<LargeRopeJumpGame>(object->GetComponent<LargeRopeJumpGame>());
     if (auto* object = FindObject("MiniGameUI")) miniGameUI = engine::Ref<MiniGameUI>(object->GetComponent<MiniGameUI>());
-    engine::Ref<LargeRopeDebug> self(this);
-    if (auto* panel = miniGameDebug.Get()) {
-        panel->miniGameManager = miniGameManager;
-        panel->OnPressStartButton.Add([self] {
-            if (auto* d = self.Get()) d->StartGameDebug();
-        });
-        panel->OnPressFinishButton.Add([self] {
-            if (auto* d = self.Get(); d && d->game) d->game->GameFinish();
-        });
-        if (auto* toggle = panel->AutoToggle())
-            toggle->OnValueChanged().Add([self](bool on) {
-                if (auto* d = self.Get()) d->OnClickAtuoToggle(on);
-            });
-    }
-    if (auto* manager = miniGameManager.Get()) {
-        manager->Initialized.Add([self] {
-            if (auto* d = self.Get()) d->Initialize();
-        });
-        if (manager->GetMaxNoteCount() > 0) Initialize();
-    }
+    ConnectPanel<LargeRopeDebug>(
+        *this, miniGameDebug.Get(), miniGameManager, [](auto& d) { d.StartGameDebug(); },
+        [](auto& d) {
+            if (d.game) d.game->GameFinish();
+        },
+        [](auto& d, bool on) { d.OnClickAtuoToggle(on); });
+    InitializeWithSession(*this, miniGameManager.Get());
 }
 
 void LargeRopeDebug::Update()
@@ -352,22 +334,89 @@ void LargeRopeDebug::OnClickAtuoToggle(bool isOn)
 {
     auto* input = autoInput.Get();
     if (!input) return;
-    if (isOn && !pressListener_) {
-        engine::Ref<LargeRopeDebug> self(this);
-        pressListener_ = input->InputedAuto.Add([self](int finger, double time, engine::Vec3 pos) {
-            if (auto* d = self.Get(); d && d->game) d->game->OnPressed(finger, time, pos);
-        });
-    } else if (!isOn && pressListener_) {
-        input->InputedAuto.Remove(pressListener_);
-        pressListener_ = 0;
+    FollowWhileOn(isOn, input->InputedAuto, pressListener_, [self = engine::Ref<LargeRopeDebug>(this)](int finger, double time, engine::Vec3 pos) {
+        if (auto* d = self.Get(); d && d->game) d->game->OnPressed(finger, time, pos);
+    });
+}
+
+void LargeRopeDebug::Initialize() { ResetAutoInput(autoInput.Get(), miniGameManager.Get()); }
+
+/* ------------------------------------------------------------ musical scale */
+
+void MusicalScaleDebug::Start()
+{
+    if (auto* object = FindObject("MiniGameManager"))
+        miniGameManager = engine::Ref<MiniGameManager>(object->GetComponent<MiniGameManager>());
+    if (auto* object = FindObject("MusicalScaleManager"))
+        musicalScaleManager = engine::Ref<MusicalScaleManager>(object->GetComponent<MusicalScaleManager>());
+    if (auto* object = FindObject("MiniGameUI")) miniGameUI = engine::Ref<MiniGameUI>(object->GetComponent<MiniGameUI>());
+    engine::Ref<MusicalScaleDebug> self(this);
+    autoToggleEvent.Add([self](bool enabled) {
+        if (auto* d = self.Get(); d && d->musicalScaleManager) d->musicalScaleManager->InputSettings(enabled);
+    });
+    ConnectPanel<MusicalScaleDebug>(
+        *this, miniGameDebug.Get(), miniGameManager, [](auto& d) { d.OnClickStart(); }, [](auto& d) { d.OnClickFinish(); },
+        [](auto& d, bool) { d.OnClickAutoToggle(); });
+}
+
+void MusicalScaleDebug::OnClickAutoToggle()
+{
+    auto* panel = miniGameDebug.Get();
+    auto_ = panel && panel->AutoToggle() && panel->AutoToggle()->IsOn();
+    autoToggleEvent.Invoke(!auto_);  // auto on: the player's input off
+}
+
+void MusicalScaleDebug::OnClickStart()
+{
+    auto* ms = musicalScaleManager.Get();
+    auto* manager = miniGameManager.Get();
+    if (!ms || !manager) return;
+    ms->ReStart();
+    if (auto* ui = miniGameUI.Get())
+        if (auto* telop = ui->MiniGameUITelopPart()) telop->DebugStartAnimation();
+    if (auto* notes = ms->createNotes.Get()) notes->ActivateTheStartNotes();
+    ms->CursorSetActive(true);
+    manager->SetStatus(GeneralDefine::MiniGameStatus::Playing);
+    ms->SetDuringGameFlag(true);
+    manager->BgmPlay();
+}
+
+void MusicalScaleDebug::OnClickFinish()
+{
+    auto* hub = Common::Instance();
+    if (auto* audio = hub ? hub->AudioManager() : nullptr) {
+        audio->StopAll(AudioManager::AudioSourceName_SeGame);
+        audio->StopAll(AudioManager::AudioSourceName_VoiceGame);
+    }
+    if (auto* ms = musicalScaleManager.Get()) {
+        if (auto* chars = ms->musicalScaleCharacters.Get()) {
+            chars->CharacterAnimation("OK", false);
+            chars->CharacterAnimation("NG", false);
+        }
+        ms->GameFinish();
     }
 }
 
-void LargeRopeDebug::Initialize()
+void MusicalScaleDebug::Update()
 {
-    auto* input = autoInput.Get();
+    auto* ms = musicalScaleManager.Get();
     auto* manager = miniGameManager.Get();
-    if (!input || !manager) return;
-    input->Initialize(manager->LevelData(), &manager->NotesTime(), manager->GetGameTime());
-    input->ResetData();
+    if (!auto_ || !ms || !manager || !ms->DuringGameFlag() || manager->IsPause()) return;
+    auto* info = ms->notesInformation.Get();
+    auto* cursor = ms->cursorObj.Get();
+    auto* rect = cursor ? cursor->GetComponent<engine::ui::RectTransform>() : nullptr;
+    if (!info || !rect) return;
+    // The note under way, else the next one: the finger rests on its lane.
+    double clock = manager->GetGameTime() ? manager->GetGameTime()->GetGameTime() : 0.0;
+    const NotesInfo* target = nullptr;
+    for (const auto& note : info->NotesInfoList())
+        if (clock <= note.startTime + note.actualTapTime) {
+            target = &note;
+            break;
+        }
+    if (!target) return;
+    rect->SetAnchoredPosition({ms->judgmentLinePos_X, info->EachLanePos()[static_cast<size_t>(std::clamp(target->lane - 1, 0, 8))]});
+    ms->SetClickFlag(true);
+    if (auto* judgment = ms->notesJudgment.Get())
+        if (auto* e = engine::Engine::Current()) judgment->SetPressTime(e->GetClock().Now());
 }

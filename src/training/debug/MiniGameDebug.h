@@ -20,6 +20,7 @@ class DanceGame;
 class WaterfallTrainingGame;
 class EtiquetteGame;
 class LargeRopeJumpGame;
+class MusicalScaleManager;
 class WaterfallTrainingScene;
 
 class MiniGameDebug : public engine::Component {
@@ -39,9 +40,19 @@ protected:
     void Update() override;
 };
 
-class DanceDebug : public engine::Component {
+// What each game's debug overlay shares: the panel it answers, the session
+// and the HUD of the scene.
+class MiniGameDebugPart : public engine::Component {
 public:
     engine::Ref<MiniGameDebug> miniGameDebug;
+
+protected:
+    engine::Ref<MiniGameManager> miniGameManager;
+    engine::Ref<MiniGameUI> miniGameUI;
+};
+
+class DanceDebug : public MiniGameDebugPart {
+public:
     engine::Ref<MiniGameAutoInput> autoInput;
 
     void StartGameDebug();
@@ -55,15 +66,12 @@ protected:
 
 private:
     engine::Ref<DanceGame> danceGame;
-    engine::Ref<MiniGameUI> miniGameUI;
-    engine::Ref<MiniGameManager> miniGameManager;
     int swipeListener_ = 0;
 };
 
-class WaterfallDebug : public engine::Component {
+class WaterfallDebug : public MiniGameDebugPart {
 public:
     bool isGameLoop = false;  // start again after every finish
-    engine::Ref<MiniGameDebug> miniGameDebug;
     engine::Ref<MiniGameAutoInput> autoInput;
 
     void StartGameDebug();
@@ -79,15 +87,12 @@ protected:
 private:
     engine::Ref<WaterfallTrainingGame> waterfallGame;
     engine::Ref<WaterfallTrainingScene> waterfallTrainingScene;
-    engine::Ref<MiniGameManager> miniGameManager;
-    engine::Ref<MiniGameUI> miniGameUI;
     int pressListener_ = 0;
 };
 
-class EtiquetteDebug : public engine::Component {
+class EtiquetteDebug : public MiniGameDebugPart {
 public:
     bool isGameLoop = false;
-    engine::Ref<MiniGameDebug> miniGameDebug;
     engine::Ref<MiniGameAutoInput> autoInput;
 
     void StartGameDebug();
@@ -102,17 +107,14 @@ protected:
 
 private:
     engine::Ref<EtiquetteGame> etiquetteGame;
-    engine::Ref<MiniGameManager> miniGameManager;
-    engine::Ref<MiniGameUI> miniGameUI;
     int swipeListener_ = 0;
     bool firstSet_ = false;
 };
 
-class LargeRopeDebug : public engine::Component {
+class LargeRopeDebug : public MiniGameDebugPart {
 public:
     bool isAutoJump = false;  // jump on every frame while playing
     bool isGameLoop = false;
-    engine::Ref<MiniGameDebug> miniGameDebug;
     engine::Ref<MiniGameAutoInput> autoInput;
 
     void StartGameDebug();
@@ -125,7 +127,26 @@ protected:
 
 private:
     engine::Ref<LargeRopeJumpGame> game;
-    engine::Ref<MiniGameManager> miniGameManager;
-    engine::Ref<MiniGameUI> miniGameUI;
     int pressListener_ = 0;
+};
+
+// The musical scale's debug overlay: with the auto toggle on, the player's
+// input is off and the overlay holds the cursor on the lane of the note under
+// way (or the next one), finger down.
+class MusicalScaleDebug : public MiniGameDebugPart {
+public:
+    engine::Event<bool> autoToggleEvent;
+
+    void OnClickStart();
+    void OnClickFinish();
+    void OnClickAutoToggle();
+    bool IsAuto() const { return auto_; }
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    engine::Ref<MusicalScaleManager> musicalScaleManager;
+    bool auto_ = false;
 };

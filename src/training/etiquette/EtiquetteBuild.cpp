@@ -93,16 +93,8 @@ void BuildEtiquetteScene(engine::Scene& scene)
     Placed(ui::CreateImage(*root, "Floor"), {0, -300}, {1080, 700})->SetColor({0.88f, 0.78f, 0.65f, 1});
 
     auto* gameObject = scene.CreateObject("EtiquetteGame");
-    auto* manager = gameObject->AddComponent<MiniGameManager>();
-    auto* scores = gameObject->AddComponent<MiniGameScoreManager>();
-    auto* clock = gameObject->AddComponent<GameTime>();
-    auto* beat = gameObject->AddComponent<GameBpm>();
+    auto* manager = AddMiniGameSession(*gameObject, "TrainingEtiquette", true);
     auto* game = gameObject->AddComponent<EtiquetteGame>();
-    manager->scoreManager = engine::Ref<MiniGameScoreManager>(scores);
-    manager->gameTime = engine::Ref<GameTime>(clock);
-    manager->gameBpm = engine::Ref<GameBpm>(beat);
-    manager->singleStartAddressName = "TrainingEtiquette";
-    manager->leaveWaitTime = 1;
 
     auto* input = scene.CreateObject("EtiquetteInput");
     input->AddComponent<TouchGestureRecognizer>();
@@ -155,18 +147,12 @@ void BuildEtiquetteScene(engine::Scene& scene)
 
     auto* controller = scene.CreateObject("EtiquetteScene")->AddComponent<EtiquetteScene>();
     controller->etiquetteGame = engine::Ref<EtiquetteGame>(game);
-    controller->miniGameManager = engine::Ref<MiniGameManager>(manager);
+    controller->Attach(*manager);
     controller->characterRandomPlacement = engine::Ref<CharacterRandomPlacement>(placement);
-    controller->miniGameUIButton = engine::Ref<MiniGameUIButton>(manager->miniGameUI->Owner()->GetComponent<MiniGameUIButton>());
 
 #if TN_DEBUG_TOOLS
-    auto* debugObject = Placed(ui::CreateUiObject(*hudCanvas->Owner(), "EtiquetteDebug"), {-360, -880}, {340, 120})->Owner();
-    auto* panel = BuildMiniGameDebugPanel(*debugObject);
-    auto* etiquetteDebug = debugObject->AddComponent<EtiquetteDebug>();
-    etiquetteDebug->miniGameDebug = engine::Ref<MiniGameDebug>(panel);
-    auto* autoInput = debugObject->AddComponent<MiniGameAutoInput>();
-    autoInput->judgeTime = 0.0f;
-    etiquetteDebug->autoInput = engine::Ref<MiniGameAutoInput>(autoInput);
+    auto* etiquetteDebug = AddDebugOverlay<EtiquetteDebug>(*hudCanvas->Owner(), "EtiquetteDebug");
+    AddAutoInput(*etiquetteDebug, 0.0f);
 #endif
 }
 

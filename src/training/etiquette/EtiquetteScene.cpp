@@ -23,16 +23,6 @@ TN_JSON_DEFINE(LevelRef, miniGameCommonData, fanServiceSuccess, fanServiceFailur
 
 }  // namespace EtiquetteAssets
 
-void EtiquetteScene::Awake()
-{
-    if (auto* buttons = miniGameUIButton.Get()) buttons->SetDebugPlayFlag(false);
-    gameStartOnLoaded = true;
-    enableSceneQuitButton = true;
-    if (auto* manager = miniGameManager.Get()) manager->leaveSceneOnFinished = true;
-}
-
-void EtiquetteScene::Start() { Spawn(StartRoutine()); }
-
 engine::Task<std::shared_ptr<EtiquetteLevel>> EtiquetteScene::LoadLevelData(std::string address,
                                                                            TrainingAssets::AssetSet* assets,
                                                                            std::string* error)
@@ -53,24 +43,6 @@ engine::Task<std::shared_ptr<EtiquetteLevel>> EtiquetteScene::LoadLevelData(std:
     }
     if (!co_await assets->Wait(error)) co_return nullptr;
     co_return level;
-}
-
-engine::Task<bool> EtiquetteScene::RegistertLevelData(std::string assetAddress, std::string* error)
-{
-    engine::Ref<EtiquetteScene> self(this);
-    TrainingAssets::AssetSet assets;
-    auto level = co_await LoadLevelData(assetAddress, &assets, error);
-    if (!self) {
-        assets.Release();
-        co_return false;
-    }
-    assets_ = std::move(assets);
-    level_ = level;
-    if (!level) co_return false;
-    if (auto* manager = miniGameManager.Get()) co_await manager->SetMiniGameCommonData(level->miniGameCommonData);
-    if (!self) co_return false;
-    SetLevelData(*level);
-    co_return true;
 }
 
 void EtiquetteScene::SetLevelData(const EtiquetteLevel& level)
@@ -100,31 +72,15 @@ void EtiquetteScene::SetCharacterVoice(int center, const EtiquetteLevel& level)
     game->CorrespondenceFailureVoice = voices.correspondenceFailure;
 }
 
-engine::Task<void> EtiquetteScene::StartRoutine()
+bool EtiquetteScene::HasGame() const { return static_cast<bool>(etiquetteGame); }
+
+std::string EtiquetteScene::CheckLevel(const MiniGameLevelData& level) const { return EtiquetteGame::CheckLevel(level); }
+
+void EtiquetteScene::InitializeGame()
 {
-    auto* manager = miniGameManager.Get();
-    if (!manager || !etiquetteGame) co_return;
-    engine::Ref<EtiquetteScene> self(this);
-    MiniGameScene::StartSteps steps;
-    steps.registerLevel = [self](std::string address, std::string* error) -> engine::Task<bool> {
-        if (!self) co_return false;
-        co_return co_await self->RegistertLevelData(std::move(address), error);
-    };
-    steps.checkLevel = [self] {
-        auto* s = self.Get();
-        return s && s->miniGameManager ? EtiquetteGame::CheckLevel(s->miniGameManager->LevelData())
-                                       : std::string("シーンの部品が足りません");
-    };
-    steps.initialize = [self] {
-        auto* s = self.Get();
-        if (!s || !s->etiquetteGame) return;
-        if (auto* placement = s->characterRandomPlacement.Get()) s->characterCenterNum = placement->SelectCharacterPos();
-        if (s->level_) s->SetCharacterVoice(s->characterCenterNum, *s->level_);
-        s->etiquetteGame->Initialize();
-    };
-    steps.startGame = [self]() -> engine::Task<void> {
-        if (auto* s = self.Get(); s && s->etiquetteGame) co_await s->etiquetteGame->StartGame(s->startWaitTime);
-    };
-    co_await MiniGameScene::RunStart(*this, *manager, gameStartOnLoaded, enableSceneQuitButton, std::move(steps),
-                                     &numberOfPlays);
+    if (auto* placement = characterRandomPlacement.Get()) characterCenterNum = placement->SelectCharacterPos();
+    if (level_) SetCharacterVoice(characterCenterNum, *level_);
+    etiquetteGame->Initialize();
 }
+
+engine::Task<void> EtiquetteScene::StartGame() { co_await etiquetteGame->StartGame(startWaitTime); }

@@ -92,15 +92,7 @@ void BuildRopeJumpScene(engine::Scene& scene)
     Placed(ui::CreateImage(*root, "Ground"), {0, -700}, {1080, 520})->SetColor({0.6f, 0.8f, 0.5f, 1});
 
     auto* managerObject = scene.CreateObject("MiniGameManager");
-    auto* manager = managerObject->AddComponent<MiniGameManager>();
-    auto* scores = managerObject->AddComponent<MiniGameScoreManager>();
-    auto* clock = managerObject->AddComponent<GameTime>();
-    auto* beat = managerObject->AddComponent<GameBpm>();
-    manager->scoreManager = engine::Ref<MiniGameScoreManager>(scores);
-    manager->gameTime = engine::Ref<GameTime>(clock);
-    manager->gameBpm = engine::Ref<GameBpm>(beat);
-    manager->singleStartAddressName = "TrainingRopeJump";
-    manager->leaveWaitTime = 1;
+    auto* manager = AddMiniGameSession(*managerObject, "TrainingRopeJump", true);
 
     auto* gameObject = scene.CreateObject("MainGame");
     auto* game = gameObject->AddComponent<LargeRopeJumpGame>();
@@ -150,17 +142,11 @@ void BuildRopeJumpScene(engine::Scene& scene)
 
     auto* controller = scene.CreateObject("LargeRopeScene")->AddComponent<LargeRopeScene>();
     controller->largeRopeJumpGame = engine::Ref<LargeRopeJumpGame>(game);
-    controller->miniGameManager = engine::Ref<MiniGameManager>(manager);
-    controller->miniGameUIButton = engine::Ref<MiniGameUIButton>(manager->miniGameUI->Owner()->GetComponent<MiniGameUIButton>());
+    controller->Attach(*manager);
 
 #if TN_DEBUG_TOOLS
-    auto* debugObject = Placed(ui::CreateUiObject(*hudCanvas->Owner(), "LargeRopeDebug"), {-360, -880}, {340, 120})->Owner();
-    auto* panel = BuildMiniGameDebugPanel(*debugObject);
-    auto* ropeDebug = debugObject->AddComponent<LargeRopeDebug>();
-    ropeDebug->miniGameDebug = engine::Ref<MiniGameDebug>(panel);
-    auto* autoInput = debugObject->AddComponent<MiniGameAutoInput>();
-    autoInput->judgeTime = -0.3f;  // the middle of the jump over the pass
-    ropeDebug->autoInput = engine::Ref<MiniGameAutoInput>(autoInput);
+    auto* ropeDebug = AddDebugOverlay<LargeRopeDebug>(*hudCanvas->Owner(), "LargeRopeDebug");
+    AddAutoInput(*ropeDebug, -0.3f);  // the middle of the jump over the pass
 #endif
 }
 

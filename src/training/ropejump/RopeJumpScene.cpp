@@ -24,16 +24,6 @@ TN_JSON_DEFINE(LevelRef, miniGameCommonData, jumpSound, windnoiseSound, rotation
 
 }  // namespace RopeJumpAssets
 
-void LargeRopeScene::Awake()
-{
-    if (auto* buttons = miniGameUIButton.Get()) buttons->SetDebugPlayFlag(false);
-    gameStartOnLoaded = true;
-    enableSceneQuitButton = true;
-    if (auto* manager = miniGameManager.Get()) manager->leaveSceneOnFinished = true;
-}
-
-void LargeRopeScene::Start() { Spawn(StartRoutine()); }
-
 engine::Task<std::shared_ptr<LargeJumpRopeLevel>> LargeRopeScene::LoadLevelData(std::string address,
                                                                                TrainingAssets::AssetSet* assets,
                                                                                std::string* error)
@@ -58,24 +48,6 @@ engine::Task<std::shared_ptr<LargeJumpRopeLevel>> LargeRopeScene::LoadLevelData(
     co_return level;
 }
 
-engine::Task<bool> LargeRopeScene::RegistertLevelData(std::string assetAddress, std::string* error)
-{
-    engine::Ref<LargeRopeScene> self(this);
-    TrainingAssets::AssetSet assets;
-    auto level = co_await LoadLevelData(assetAddress, &assets, error);
-    if (!self) {
-        assets.Release();
-        co_return false;
-    }
-    assets_ = std::move(assets);
-    level_ = level;
-    if (!level) co_return false;
-    if (auto* manager = miniGameManager.Get()) co_await manager->SetMiniGameCommonData(level->miniGameCommonData);
-    if (!self) co_return false;
-    SetLevelData(*level);
-    co_return true;
-}
-
 void LargeRopeScene::SetLevelData(const LargeJumpRopeLevel& level)
 {
     auto* game = largeRopeJumpGame.Get();
@@ -89,30 +61,14 @@ void LargeRopeScene::SetLevelData(const LargeJumpRopeLevel& level)
     game->Voices = level.voices;
 }
 
-engine::Task<void> LargeRopeScene::StartRoutine()
+bool LargeRopeScene::HasGame() const { return static_cast<bool>(largeRopeJumpGame); }
+
+std::string LargeRopeScene::CheckLevel(const MiniGameLevelData& level) const { return LargeRopeJumpGame::CheckLevel(level); }
+
+void LargeRopeScene::InitializeGame()
 {
-    auto* manager = miniGameManager.Get();
-    if (!manager || !largeRopeJumpGame) co_return;
-    engine::Ref<LargeRopeScene> self(this);
-    MiniGameScene::StartSteps steps;
-    steps.registerLevel = [self](std::string address, std::string* error) -> engine::Task<bool> {
-        if (!self) co_return false;
-        co_return co_await self->RegistertLevelData(std::move(address), error);
-    };
-    steps.checkLevel = [self] {
-        auto* s = self.Get();
-        return s && s->miniGameManager ? LargeRopeJumpGame::CheckLevel(s->miniGameManager->LevelData())
-                                       : std::string("シーンの部品が足りません");
-    };
-    steps.initialize = [self] {
-        auto* s = self.Get();
-        if (!s || !s->miniGameManager || !s->largeRopeJumpGame) return;
-        s->miniGameManager->Initialize(s->miniGameManager->GetMaxNoteCount());
-        s->largeRopeJumpGame->Initialize();
-    };
-    steps.startGame = [self]() -> engine::Task<void> {
-        if (auto* s = self.Get(); s && s->largeRopeJumpGame) co_await s->largeRopeJumpGame->StartGame(s->startWaitTime);
-    };
-    co_await MiniGameScene::RunStart(*this, *manager, gameStartOnLoaded, enableSceneQuitButton, std::move(steps),
-                                     &numberOfPlays);
+    if (auto* manager = miniGameManager.Get()) manager->Initialize(manager->GetMaxNoteCount());
+    largeRopeJumpGame->Initialize();
 }
+
+engine::Task<void> LargeRopeScene::StartGame() { co_await largeRopeJumpGame->StartGame(startWaitTime); }

@@ -102,13 +102,7 @@ void BuildWaterfallScene(engine::Scene& scene)
     water->SetColor({0.55f, 0.78f, 0.97f, 1});
 
     auto* managerObject = scene.CreateObject("MiniGameManager");
-    auto* manager = managerObject->AddComponent<MiniGameManager>();
-    auto* scores = managerObject->AddComponent<MiniGameScoreManager>();
-    auto* clock = managerObject->AddComponent<GameTime>();
-    manager->scoreManager = engine::Ref<MiniGameScoreManager>(scores);
-    manager->gameTime = engine::Ref<GameTime>(clock);
-    manager->singleStartAddressName = "TrainingWaterfall";
-    manager->leaveWaitTime = 1;
+    auto* manager = AddMiniGameSession(*managerObject, "TrainingWaterfall", false);
 
     auto* laneObject = scene.CreateObject("LaneRange");
     auto* lanes = laneObject->AddComponent<WaterfallLaneRange>();
@@ -170,18 +164,12 @@ void BuildWaterfallScene(engine::Scene& scene)
     auto* controller = scene.CreateObject("WaterfallScene")->AddComponent<WaterfallTrainingScene>();
     controller->waterfallGame = engine::Ref<WaterfallTrainingGame>(game);
     controller->waterfallCharacter = engine::Ref<WaterfallCharacter>(cats);
-    controller->miniGameManager = engine::Ref<MiniGameManager>(manager);
-    controller->miniGameUIButton = engine::Ref<MiniGameUIButton>(manager->miniGameUI->Owner()->GetComponent<MiniGameUIButton>());
+    controller->Attach(*manager);
     game->waterfallTrainingScene = engine::Ref<WaterfallTrainingScene>(controller);
 
 #if TN_DEBUG_TOOLS
-    auto* debugObject = Placed(ui::CreateUiObject(*hudCanvas->Owner(), "WaterfallDebug"), {-360, -880}, {340, 120})->Owner();
-    auto* panel = BuildMiniGameDebugPanel(*debugObject);
-    auto* waterfallDebug = debugObject->AddComponent<WaterfallDebug>();
-    waterfallDebug->miniGameDebug = engine::Ref<MiniGameDebug>(panel);
-    auto* autoInput = debugObject->AddComponent<MiniGameAutoInput>();
-    autoInput->judgeTime = -0.2f;  // a tap shortly before the obstacle arrives
-    waterfallDebug->autoInput = engine::Ref<MiniGameAutoInput>(autoInput);
+    auto* waterfallDebug = AddDebugOverlay<WaterfallDebug>(*hudCanvas->Owner(), "WaterfallDebug");
+    AddAutoInput(*waterfallDebug, -0.2f);  // a tap shortly before the obstacle arrives
 #endif
 }
 

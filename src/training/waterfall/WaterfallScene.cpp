@@ -26,20 +26,10 @@ TN_JSON_DEFINE(LevelRef, miniGameCommonData, flowSound, smalloBstacle, mediumoBs
 
 }  // namespace WaterfallAssets
 
-void WaterfallTrainingScene::Awake()
-{
-    if (auto* buttons = miniGameUIButton.Get()) buttons->SetDebugPlayFlag(false);
-    gameStartOnLoaded = true;
-    if (auto* manager = miniGameManager.Get()) manager->leaveSceneOnFinished = true;
-    enableSceneQuitButton = true;
-}
-
-void WaterfallTrainingScene::Start() { Spawn(StartRoutine()); }
-
 void WaterfallTrainingScene::OnDestroy()
 {
     StopFlowSound();
-    assets_.Release();
+    Base::OnDestroy();
 }
 
 engine::Task<std::shared_ptr<WaterfallTrainingLevel>> WaterfallTrainingScene::LoadLevelData(
@@ -64,24 +54,6 @@ engine::Task<std::shared_ptr<WaterfallTrainingLevel>> WaterfallTrainingScene::Lo
     }
     if (!co_await assets->Wait(error)) co_return nullptr;
     co_return level;
-}
-
-engine::Task<bool> WaterfallTrainingScene::RegistertLevelData(std::string assetAddress, std::string* error)
-{
-    engine::Ref<WaterfallTrainingScene> self(this);
-    TrainingAssets::AssetSet assets;
-    auto level = co_await LoadLevelData(assetAddress, &assets, error);
-    if (!self) {
-        assets.Release();
-        co_return false;
-    }
-    assets_ = std::move(assets);
-    level_ = level;
-    if (!level) co_return false;
-    if (auto* manager = miniGameManager.Get()) co_await manager->SetMiniGameCommonData(level->miniGameCommonData);
-    if (!self) co_return false;
-    SetLevelData(*level);
-    co_return true;
 }
 
 void WaterfallTrainingScene::SetLevelData(const WaterfallTrainingLevel& level)
@@ -120,33 +92,17 @@ void WaterfallTrainingScene::StopFlowSound()
     flowSound_.SetIndex(-1);
 }
 
-engine::Task<void> WaterfallTrainingScene::StartRoutine()
+bool WaterfallTrainingScene::HasGame() const { return static_cast<bool>(waterfallGame); }
+
+std::string WaterfallTrainingScene::CheckLevel(const MiniGameLevelData& level) const
 {
-    auto* manager = miniGameManager.Get();
-    if (!manager || !waterfallGame) co_return;
-    engine::Ref<WaterfallTrainingScene> self(this);
-    MiniGameScene::StartSteps steps;
-    steps.registerLevel = [self](std::string address, std::string* error) -> engine::Task<bool> {
-        if (!self) co_return false;
-        co_return co_await self->RegistertLevelData(std::move(address), error);
-    };
-    steps.checkLevel = [self] {
-        auto* s = self.Get();
-        return s && s->miniGameManager ? WaterfallTrainingGame::CheckLevel(s->miniGameManager->LevelData())
-                                       : std::string("シーンの部品が足りません");
-    };
-    steps.initialize = [self] {
-        auto* s = self.Get();
-        if (!s || !s->miniGameManager || !s->waterfallGame) return;
-        s->miniGameManager->Initialize(s->miniGameManager->GetMaxNoteCount());
-        s->waterfallGame->Initialize();
-    };
-    steps.beforeBanner = [self] {
-        if (auto* s = self.Get()) s->PlayFlowSound();
-    };
-    steps.startGame = [self]() -> engine::Task<void> {
-        if (auto* s = self.Get(); s && s->waterfallGame) co_await s->waterfallGame->StartGame(s->startWaitTime);
-    };
-    co_await MiniGameScene::RunStart(*this, *manager, gameStartOnLoaded, enableSceneQuitButton, std::move(steps),
-                                     &numberOfPlays);
+    return WaterfallTrainingGame::CheckLevel(level);
 }
+
+void WaterfallTrainingScene::InitializeGame()
+{
+    if (auto* manager = miniGameManager.Get()) manager->Initialize(manager->GetMaxNoteCount());
+    waterfallGame->Initialize();
+}
+
+engine::Task<void> WaterfallTrainingScene::StartGame() { co_await waterfallGame->StartGame(startWaitTime); }

@@ -10,26 +10,20 @@
 
 #include "engine/core/Component.h"
 #include "engine/tasks/Task.h"
+#include "training/MiniGameSceneBase.h"
 #include "training/TrainingAssets.h"
 #include "training/waterfall/WaterfallGame.h"
 
 class MiniGameManager;
 class MiniGameUIButton;
 
-class WaterfallTrainingScene : public engine::Component {
+class WaterfallTrainingScene : public MiniGameSceneBase<WaterfallTrainingScene, WaterfallTrainingLevel> {
 public:
-    int startWaitTime = 500;
-    bool gameStartOnLoaded = true;
-    bool enableSceneQuitButton = true;
     engine::Ref<WaterfallTrainingGame> waterfallGame;
     engine::Ref<WaterfallCharacter> waterfallCharacter;
-    engine::Ref<MiniGameManager> miniGameManager;
-    engine::Ref<MiniGameUIButton> miniGameUIButton;
 
     const SoundInfo& FlowSound() const { return flowSound_; }
-    int NumberOfPlays() const { return numberOfPlays; }
 
-    engine::Task<bool> RegistertLevelData(std::string assetAddress, std::string* error);
     static engine::Task<std::shared_ptr<WaterfallTrainingLevel>> LoadLevelData(std::string address,
                                                                               TrainingAssets::AssetSet* assets,
                                                                               std::string* error);
@@ -37,17 +31,16 @@ public:
     // The water's loop: started after the how-to-play pages, stopped by the game's finish.
     void PlayFlowSound(bool once = false);
     void StopFlowSound();
+    // The game's part of the common start.
+    bool HasGame() const;
+    std::string CheckLevel(const MiniGameLevelData& level) const;
+    void InitializeGame();
+    engine::Task<void> StartGame();
+    void BeforeBanner() { PlayFlowSound(); }
 
 protected:
-    void Awake() override;
-    void Start() override;
     void OnDestroy() override;
 
 private:
-    engine::Task<void> StartRoutine();
-
-    std::shared_ptr<WaterfallTrainingLevel> level_;
-    TrainingAssets::AssetSet assets_;
     SoundInfo flowSound_;
-    int numberOfPlays = -1;
 };

@@ -1,0 +1,506 @@
+#include "profile/ProfileScenes.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/assets/ObjectTemplates.h"
+#include "engine/core/SceneObject.h"
+#include "engine/platform/Application.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/UiFactory.h"
+#include "frame/Common.h"
+#include "frame/WindowLayout.h"
+#include "live/NoteSpeed.h"
+#include "profile/BirthdayWindow.h"
+#include "profile/EditProfileWindow.h"
+#include "profile/GameSettings.h"
+#include "profile/NicknameWindow.h"
+#include "profile/PrefecturesWindow.h"
+#include "profile/Profile.h"
+#include "profile/SettingWindow.h"
+#include "profile/Settings.h"
+#include "server/AccountDialogs.h"
+#include "server/UserRegistration.h"
+#include "ui/MenuRoot.h"
+#include "ui/TabButtons.h"
+#include "ui/audio/CommonSoundFiles.h"
+
+namespace ProfileScenes {
+namespace {
+
+using engine::Ref;
+using engine::SceneObject;
+using engine::Vec2;
+using engine::assets::ShippedSprite;
+using engine::ui::RectTransform;
+using namespace WindowLayout;
+
+constexpr engine::Color kLight{1, 1, 1, 1};
+constexpr engine::Color kBrown{0.45f, 0.3f, 0.22f, 1};
+constexpr Vec2 kWide{440, 130};
+
+std::filesystem::path Sounds() { return engine::Application::StreamingAssetsPath() / "sounds"; }
+
+SoundInfo Voice(const std::string& file)
+{
+    return LoadSound(Sounds(), file.c_str(), SoundInfo::AudioSourceType::AudioSourceName_VoiceMenu);
+}
+
+RectTransform* Place(RectTransform* rect, Vec2 at, Vec2 size)
+{
+    rect->SetAnchoredPosition(at);
+    rect->SetSizeDelta(size);
+    return rect;
+}
+
+engine::ui::Image* Picture(SceneObject& parent, const char* name, const char* sprite, Vec2 at, Vec2 size)
+{
+    auto* image = engine::ui::CreateImage(parent, name);
+    image->SetSprite(ShippedSprite(sprite));
+    image->SetRaycastTarget(false);
+    Place(image->GetComponent<RectTransform>(), at, size);
+    return image;
+}
+
+// A text with its alignment, for the screens' own labels.
+Ref<engine::ui::Text> Caption(SceneObject& parent, const char* name, std::string text, Vec2 at, Vec2 size, int fontSize,
+                              engine::ui::Text::Anchor alignment = engine::ui::Text::Anchor::MiddleCenter,
+                              engine::Color colour = kInk)
+{
+    auto label = Text(parent, name, std::move(text));
+    Place(label->GetComponent<RectTransform>(), at, size);
+    label->SetAlignment(alignment);
+    label->SetFontSize(fontSize);
+    label->SetColor(colour);
+    label->SetRaycastTarget(false);
+    return label;
+}
+
+// A captioned button whose look follows ChangeButtonStates (pink, grey, white).
+Ref<engine::ui::Button> StateButton(SceneObject& parent, const char* name, const char* caption, Vec2 at,
+                                    Vec2 size = kButtonSize)
+{
+    auto button = WindowLayout::Button(parent, name, caption, at, size);
+    auto* states = button->Owner()->AddComponent<ChangeButtonStates>();
+    states->button = button;
+    states->buttonImage = Ref<engine::ui::Image>(button->GetComponent<engine::ui::Image>());
+    auto* text = button->Owner()->Find("Text")->GetComponent<engine::ui::Text>();
+    states->buttonText = Ref<engine::ui::Text>(text);
+    states->whiteSprite = ShippedSprite("Common/ButtonWhite");
+    states->pinkSprite = ShippedSprite("Common/ButtonPink");
+    states->purpleSprite = ShippedSprite("Common/ButtonPurple");
+    states->graySprite = ShippedSprite("Common/ButtonGray");
+    states->whiteColor = kLight;
+    states->brownColor = kBrown;
+    button->GetComponent<engine::ui::Image>()->SetSprite(states->pinkSprite);
+    text->SetColor(kLight);
+    return button;
+}
+
+// A white captioned button of a screen (beside a pink one).
+Ref<engine::ui::Button> PlainButton(SceneObject& parent, const char* name, const char* caption, Vec2 at, Vec2 size)
+{
+    auto button = WindowLayout::Button(parent, name, caption, at, size);
+    button->GetComponent<engine::ui::Image>()->SetSprite(ShippedSprite("Common/ButtonWhite"));
+    return button;
+}
+
+// A select button of a dialog with the text it shows, and its hidden list control.
+struct Select {
+    Ref<engine::ui::Button> button;
+    Ref<engine::ui::Text> text;
+    Ref<engine::ui::Dropdown> dropdown;
+};
+Select MakeSelect(SceneObject& panel, const char* name, Vec2 at, Vec2 size)
+{
+    Select s;
+    s.button = WindowLayout::Button(panel, (std::string(name) + "SelectButton").c_str(), "", at, size);
+    s.button->GetComponent<engine::ui::Image>()->SetSprite(ShippedSprite("Profile/SelectBox"));
+    s.text = Ref<engine::ui::Text>(s.button->Owner()->Find("Text")->GetComponent<engine::ui::Text>());
+    auto* list = engine::ui::CreateUiObject(panel, std::string(name) + "Dropdown");
+    Place(list, at, size);
+    s.dropdown = Ref<engine::ui::Dropdown>(list->Owner()->AddComponent<engine::ui::Dropdown>());
+    list->Owner()->SetActive(false);
+    return s;
+}
+
+// The pair at the foot of a dialog: cancel on the left, OK (pink or grey) on the right.
+void CancelAndOk(SceneObject& panel, Ref<engine::ui::Button>& cancel, Ref<engine::ui::Button>& ok, float y)
+{
+    cancel = WindowLayout::Button(panel, "CancelButton", "キャンセル", {-kRowOffset, y});
+    ok = StateButton(panel, "OkButton", "OK", {kRowOffset, y});
+}
+
+/* ------------------------------------------------------------ input dialogs */
+
+constexpr Vec2 kInputWindow{880, 760};
+constexpr float kOkCancelY = -kInputWindow.y / 2 + 110;
+
+void RegisterTemplates(engine::assets::ObjectTemplates& templates)
+{
+    templates.Register(kNicknameWindow, [](SceneObject& root) {
+        Window<NicknameWindow>(root, kInputWindow, [](NicknameWindow& w, SceneObject& panel) {
+            Heading(panel, kInputWindow, "ニックネーム");
+            auto field = Entry(panel, "NicknameInputField", "10文字まで入力できます", 20, false);
+            w.SetNicknameInputField(field.Get());
+            CancelAndOk(panel, w.cancelButton, w.okButton, kOkCancelY);
+        });
+    });
+    templates.Register(kPrefecturesWindow, [](SceneObject& root) {
+        Window<PrefecturesWindow>(root, kInputWindow, [](PrefecturesWindow& w, SceneObject& panel) {
+            Heading(panel, kInputWindow, "住まい");
+            Label(panel, "Explanation", "お住まいの都道府県を選んでください", 130, {800, 70}, 34);
+            auto select = MakeSelect(panel, "Prefectures", {0, 10}, {560, 110});
+            w.prefecturesSelectButton = select.button;
+            w.prefecturesSelectText = select.text;
+            w.prefecturesDropdown = select.dropdown;
+            CancelAndOk(panel, w.cancelButton, w.okButton, kOkCancelY);
+        });
+    });
+    templates.Register(kBirthdayWindow, [](SceneObject& root) {
+        Window<BirthdayWindow>(root, kInputWindow, [](BirthdayWindow& w, SceneObject& panel) {
+            Heading(panel, kInputWindow, "生年月");
+            Label(panel, "Explanation", "生まれた年と月を選んでください", 130, {800, 70}, 34);
+            auto year = MakeSelect(panel, "Year", {-150, 10}, {340, 110});
+            auto month = MakeSelect(panel, "Month", {210, 10}, {240, 110});
+            w.yearSelectButton = year.button;
+            w.yearSelectText = year.text;
+            w.yearDropdown = year.dropdown;
+            w.monthSelectButton = month.button;
+            w.monthSelectText = month.text;
+            w.monthDropdown = month.dropdown;
+            CancelAndOk(panel, w.cancelButton, w.okButton, kOkCancelY);
+        });
+    });
+
+    // The settings screen's windows.
+    templates.Register(kPasswordSettingWindow, [](SceneObject& root) {
+        const Vec2 size{880, 1080};
+        SceneObject* windowPanel = nullptr;
+        auto& window = Window<PasswordSettingWindow>(root, size, [&](PasswordSettingWindow& w, SceneObject& panel) {
+            windowPanel = &panel;
+            Heading(panel, size, "引き継ぎ設定");
+            Label(panel, "Explanation", "別の端末に引き継ぐためのパスワードを\n8〜16文字で設定してください", 300, {800, 120},
+                  32);
+            CancelAndOk(panel, w.cancelButton, w.okButton, -size.y / 2 + 110);
+        });
+        auto* panel = root.AddComponent<TakeoverSetting>();
+        panel->passwordInputField = Entry(*windowPanel, "PasswordInputField", "パスワード", 90, true);
+        panel->reEnterPasswordInputField = Entry(*windowPanel, "ReEnterPasswordInputField", "パスワード（確認）", -150, true);
+        for (auto* field : {panel->passwordInputField.Get(), panel->reEnterPasswordInputField.Get()})
+            field->SetCharacterLimit(panel->passwordMaxLength);
+        panel->passwordCountText = Caption(*windowPanel, "PasswordCountText", "0/16", {250, 170}, {180, 50}, 30,
+                                           engine::ui::Text::Anchor::MiddleRight);
+        panel->reEnterPasswordCountText = Caption(*windowPanel, "ReEnterPasswordCountText", "0/16", {250, -70},
+                                                  {180, 50}, 30, engine::ui::Text::Anchor::MiddleRight);
+        panel->okButton = window.okButton;
+    });
+    templates.Register(kSettingsCompletionWindow, [](SceneObject& root) {
+        const Vec2 size{880, 640};
+        Window<SettingsCompletionWindow>(root, size, [&](SettingsCompletionWindow& w, SceneObject& panel) {
+            w.titleText = Heading(panel, size, "");
+            w.explanationText = Label(panel, "Explanation", "", 20, {800, 260}, 38);
+            w.okButton = WindowLayout::Button(panel, "OkButton", "OK", {0, -size.y / 2 + 100});
+        });
+    });
+}
+
+/* ------------------------------------------------------------ the profile screen */
+
+// One value row: its caption, the button over the row with the value, the
+// edit mark and the line beneath.
+EditProfile::EditItems Row(SceneObject& parent, const char* name, const char* caption, float y)
+{
+    Caption(parent, (std::string(name) + "Caption").c_str(), caption, {-70, y + 78}, {800, 50}, 34,
+            engine::ui::Text::Anchor::MiddleLeft, kBrown);
+    EditProfile::EditItems row;
+    row.button = WindowLayout::Button(parent, (std::string(name) + "Button").c_str());
+    Place(row.button->GetComponent<RectTransform>(), {0, y}, {860, 100});
+    row.button->GetComponent<engine::ui::Image>()->SetColor(engine::Color::Clear());
+    auto& button = *row.button->Owner();
+    row.text = Caption(button, "Text", "", {-20, 0}, {800, 90}, 46, engine::ui::Text::Anchor::MiddleLeft);
+    row.editImage = Ref<engine::ui::Image>(Picture(button, "EditMark", "Profile/EditMark", {390, 0}, {56, 56}));
+    row.lineImage = Ref<engine::ui::Image>(Picture(button, "Line", "Profile/EditLine", {0, -52}, {860, 6}));
+    return row;
+}
+
+// The confirmation: the three values, and the cat who speaks.
+SceneObject* BuildConfirmationTemplate(engine::Scene& scene)
+{
+    const Vec2 size{880, 1060};
+    auto* root = scene.CreateObject("EditConfirmationWindow");
+    Window<EditConfirmationWindow>(*root, size, [&](EditConfirmationWindow& w, SceneObject& panel) {
+        Heading(panel, size, "確認");
+        Label(panel, "Question", "この内容でよろしいですか？", 330, {800, 70}, 38);
+        auto pair = [&](const char* name, const char* caption, float y) {
+            Caption(panel, (std::string(name) + "Caption").c_str(), caption, {0, y + 50}, {680, 44}, 30,
+                    engine::ui::Text::Anchor::MiddleLeft);
+            return Caption(panel, (std::string(name) + "Text").c_str(), "", {0, y}, {680, 64}, 42,
+                           engine::ui::Text::Anchor::MiddleLeft);
+        };
+        w.nicknameText = pair("Nickname", "ニックネーム", 190);
+        w.prefecturesText = pair("Prefectures", "住まい", 40);
+        w.birthdayText = pair("Birthday", "生年月", -110);
+        CancelAndOk(panel, w.cancelButton, w.okButton, -size.y / 2 + 110);
+        const char* names[] = {"Tove", "Orla", "Nanse", "Pell", "Kelda"};
+        for (int i = 0; i < EditConfirmationWindow::CharacterCount; ++i) {
+            auto& voices = w.characterVoices[static_cast<size_t>(i)];
+            const std::string n = std::to_string(i);
+            voices.name = names[i];
+            voices.windowDisplay = Voice("voice_profile_confirm_" + n + ".wav");
+            voices.yes = Voice("voice_profile_yes_" + n + ".wav");
+            voices.no = Voice("voice_profile_no_" + n + ".wav");
+        }
+    });
+    root->SetActive(false);
+    return root;
+}
+
+void BuildProfileScene(engine::Scene& scene)
+{
+    auto* canvas = engine::ui::CreateRootCanvas(scene, "ProfileCanvas", 0);
+    auto& ground = *canvas->Owner();
+    engine::ui::CreateStretchedUiObject(ground, "Background")->Owner()->AddComponent<engine::ui::Image>()->SetColor(
+        {0.99f, 0.94f, 0.96f, 1});
+    Caption(ground, "Title", "プロフィール", {0, 800}, {900, 110}, 64);
+
+    auto* root = scene.CreateObject("Profile");
+    auto* profile = root->AddComponent<Profile>();
+    auto* screen = root->AddComponent<EditProfile>();
+    auto* opener = root->AddComponent<EditProfileWindow>();
+    profile->editProfile = Ref<EditProfile>(screen);
+    profile->canvas = Ref<engine::ui::Canvas>(canvas);
+    profile->homeBgms = LoadHomeBgms(Sounds());
+
+    auto* band = Picture(ground, "Band", "Profile/Band", {0, 640}, {1080, 110});
+    screen->bandImage = Ref<engine::ui::Image>(band);
+    screen->bandText = Caption(*band->Owner(), "BandText", "", {0, 0}, {1000, 100}, 38, engine::ui::Text::Anchor::MiddleCenter,
+                               kLight);
+
+    auto* number = engine::ui::CreateUiObject(ground, "NumberObj");
+    Place(number, {-40, 500}, {860, 80});
+    Caption(*number->Owner(), "NumberCaption", "会員番号", {-240, 0}, {380, 70}, 34, engine::ui::Text::Anchor::MiddleLeft,
+            kBrown);
+    screen->numberText = Caption(*number->Owner(), "NumberText", "", {210, 0}, {520, 70}, 44,
+                                 engine::ui::Text::Anchor::MiddleRight);
+    screen->numberObj = Ref<SceneObject>(number->Owner());
+
+    screen->nicknameItems = Row(ground, "Nickname", "ニックネーム", 300);
+    screen->prefecturesItems = Row(ground, "Prefectures", "住まい", 80);
+    screen->birthdayItems = Row(ground, "Birthday", "生年月", -140);
+    screen->editLineSprite = {ShippedSprite("Profile/EditLine"), ShippedSprite("Profile/FixedLine")};
+
+    const float buttonsY = -560;
+    screen->goToTitleButton = PlainButton(ground, "GoToTitleButton", "タイトルへ", {-240, buttonsY}, kWide);
+    screen->userRegistrationButton = StateButton(ground, "UserRegistrationButton", "登録する", {240, buttonsY}, kWide);
+    screen->userRegistrationCompleteButton =
+        StateButton(ground, "UserRegistrationCompleteButton", "はじめる", {0, buttonsY}, {560, 140});
+    screen->closeButton = PlainButton(ground, "CloseButton", "閉じる", {-240, buttonsY}, kWide);
+    screen->editButton = StateButton(ground, "EditButton", "編集する", {240, buttonsY}, kWide);
+    screen->canselButton = PlainButton(ground, "CanselButton", "キャンセル", {-240, buttonsY}, kWide);
+    screen->okButton = StateButton(ground, "OkButton", "OK", {240, buttonsY}, kWide);
+    // Leaving the profile: back to the home screen.
+    screen->closeButton->OnClick().Add([profile = Ref<Profile>(profile)] {
+        if (auto* p = profile.Get()) p->OnClickCloseSound();
+        Common::LoadScene("Home", true, true);
+    });
+    screen->profile = Ref<Profile>(profile);
+    screen->editProfileWindow = Ref<EditProfileWindow>(opener);
+
+    opener->profile = Ref<Profile>(profile);
+    opener->editProfile = Ref<EditProfile>(screen);
+    opener->nicknameWindowTemplate = kNicknameWindow;
+    opener->prefecturesWindowTemplate = kPrefecturesWindow;
+    opener->birthdayWindowTemplate = kBirthdayWindow;
+    opener->editConfirmationWindowTemplate = Ref<SceneObject>(BuildConfirmationTemplate(scene));
+}
+
+/* ------------------------------------------------------------ the settings screen */
+
+constexpr int kScreenSortingOrder = MenuRoot::kMenuLayerSortingOrder - 1;
+constexpr float kLabelX = -285;
+constexpr Vec2 kStep{96, 96};
+
+engine::ui::Button* StepButton(SceneObject& parent, const char* name, const char* caption, Vec2 at)
+{
+    auto button = WindowLayout::Button(parent, name, caption, at, kStep);
+    button->GetComponent<engine::ui::Image>()->SetSprite(ShippedSprite("Common/ButtonPink"));
+    button->Owner()->Find("Text")->GetComponent<engine::ui::Text>()->SetColor(kLight);
+    return button.Get();
+}
+
+void RowLabel(SceneObject& parent, const char* name, const char* caption, float y)
+{
+    Caption(parent, name, caption, {kLabelX, y}, {290, 80}, 36, engine::ui::Text::Anchor::MiddleLeft, kBrown);
+}
+
+Ref<engine::ui::Text> ValueText(SceneObject& parent, const char* name, Vec2 at, float width = 100)
+{
+    return Caption(parent, name, "", at, {width, 80}, 44);
+}
+
+SettingItemAdjustment* VolumeRow(SceneObject& parent, const char* name, const char* caption, float y)
+{
+    RowLabel(parent, (std::string(name) + "Label").c_str(), caption, y);
+    auto* row = engine::ui::CreateUiObject(parent, name);
+    Place(row, {0, y}, {0, 0});
+    auto* stepper = row->Owner()->AddComponent<SettingItemAdjustment>();
+    stepper->minusButton = Ref<engine::ui::Button>(StepButton(*row->Owner(), "MinusButton", "−", {-110, 0}));
+    auto* track = Picture(*row->Owner(), "Track", "Settings/SliderTrack", {90, 0}, {240, 24});
+    auto* slider = track->Owner()->AddComponent<engine::ui::Slider>();
+    slider->SetWholeNumbers(true);
+    slider->SetInteractable(false);  // it shows the value; the buttons change it
+    auto* fill = Picture(*track->Owner(), "Fill", "Settings/SliderFill", {0, 0}, {0, 0});
+    fill->GetComponent<RectTransform>()->Stretch();
+    slider->SetFillRect(fill->GetComponent<RectTransform>());
+    stepper->valueSlider = Ref<engine::ui::Slider>(slider);
+    stepper->valueText = ValueText(*row->Owner(), "ValueText", {270, 0});
+    stepper->plusButton = Ref<engine::ui::Button>(StepButton(*row->Owner(), "PlusButton", "＋", {380, 0}));
+    stepper->pinkSprite = ShippedSprite("Common/ButtonPink");
+    stepper->graySprite = ShippedSprite("Common/ButtonGray");
+    return stepper;
+}
+
+// The switch: a track with its knob, moved by "On" between "OffIdle" and "OnIdle".
+std::shared_ptr<const engine::AnimatorController> SwitchController()
+{
+    using engine::AnimatedProperty;
+    auto c = std::make_shared<engine::AnimatorController>();
+    c->AddBool("On");
+    auto& base = c->AddLayer("Base Layer");
+    base.AddState("OffIdle", 1.0, true)
+        .Curve(AnimatedProperty::PositionX, {{0, -42}}, "Knob")
+        .Curve(AnimatedProperty::Active, {{0, 0}}, "OnTrack");
+    base.AddState("TurnOn", 0.15)
+        .Curve(AnimatedProperty::PositionX, {{0, -42}, {1, 42}}, "Knob")
+        .Curve(AnimatedProperty::Active, {{0, 1}}, "OnTrack");
+    base.AddState("OnIdle", 1.0, true)
+        .Curve(AnimatedProperty::PositionX, {{0, 42}}, "Knob")
+        .Curve(AnimatedProperty::Active, {{0, 1}}, "OnTrack");
+    base.AddState("TurnOff", 0.15)
+        .Curve(AnimatedProperty::PositionX, {{0, 42}, {1, -42}}, "Knob")
+        .Curve(AnimatedProperty::Active, {{0, 0}}, "OnTrack");
+    base.AddTransition("OffIdle", "TurnOn").When("On");
+    base.AddTransition("TurnOn", "OnIdle").AtExitTime();
+    base.AddTransition("OnIdle", "TurnOff").When("On", engine::AnimatorCondition::Mode::IfNot);
+    base.AddTransition("TurnOff", "OffIdle").AtExitTime();
+    return c;
+}
+
+PushNotificationSettings* Switch(SceneObject& parent, float y)
+{
+    RowLabel(parent, "PushNotificationLabel", "プッシュ通知", y);
+    auto button = WindowLayout::Button(parent, "PushNotificationSwitch");
+    Place(button->GetComponent<RectTransform>(), {260, y}, {180, 84});
+    button->GetComponent<engine::ui::Image>()->SetSprite(ShippedSprite("Settings/SwitchOff"));
+    auto* on = Picture(*button->Owner(), "OnTrack", "Settings/SwitchOn", {0, 0}, {180, 84});
+    on->Owner()->SetActive(false);
+    Picture(*button->Owner(), "Knob", "Settings/SwitchKnob", {-42, 0}, {72, 72});
+    auto* animator = button->Owner()->AddComponent<engine::Animator>();
+    animator->SetController(SwitchController());
+    auto* widget = button->Owner()->AddComponent<PushNotificationSettings>();
+    widget->pushNotificationAnimator = Ref<engine::Animator>(animator);
+    button->OnClick().Add([widget = Ref<PushNotificationSettings>(widget)] {
+        if (auto* w = widget.Get()) w->SwitchPushNotifications();
+    });
+    return widget;
+}
+
+void BuildSettingsScene(engine::Scene& scene)
+{
+    // Beneath the menu frame (header and footer), which this screen shows.
+    auto* canvas = engine::ui::CreateRootCanvas(scene, "SettingsCanvas", kScreenSortingOrder);
+    auto& ground = *canvas->Owner();
+    engine::ui::CreateStretchedUiObject(ground, "Background")->Owner()->AddComponent<engine::ui::Image>()->SetColor(
+        {0.93f, 0.95f, 0.98f, 1});
+    Caption(ground, "Title", "設定", {0, 690}, {900, 90}, 56);
+    Picture(ground, "Panel", "Settings/Panel", {0, 0}, {1000, 1260});
+
+    auto* root = scene.CreateObject("Settings");
+    auto* panel = root->AddComponent<GameSettings>();
+    auto* window = root->AddComponent<SettingWindow>();
+    window->passwordSettingWindowTemplate.key = kPasswordSettingWindow;
+    window->settingsCompletionWindowTemplate.key = kSettingsCompletionWindow;
+
+    Caption(ground, "SoundHeading", "サウンド", {0, 560}, {900, 70}, 40);
+    panel->bgmVolumeAdjustment = Ref<SettingItemAdjustment>(VolumeRow(ground, "BgmVolume", "BGM", 460));
+    panel->seVolumeAdjustment = Ref<SettingItemAdjustment>(VolumeRow(ground, "SeVolume", "SE", 350));
+    panel->voiceVolumeAdjustment = Ref<SettingItemAdjustment>(VolumeRow(ground, "VoiceVolume", "ボイス", 240));
+
+    Caption(ground, "LiveHeading", "ライブ", {0, 130}, {900, 70}, 40);
+    RowLabel(ground, "NotesSpeedLabel", "ノーツスピード", 30);
+    auto* speedRow = engine::ui::CreateUiObject(ground, "NotesSpeed");
+    Place(speedRow, {0, 30}, {0, 0});
+    auto* speed = speedRow->Owner()->AddComponent<NotesSpeedAdjustment>();
+    speed->minusButton = Ref<engine::ui::Button>(StepButton(*speedRow->Owner(), "MinusButton", "−", {160, 0}));
+    speed->valueText = ValueText(*speedRow->Owner(), "ValueText", {270, 0});
+    speed->plusButton = Ref<engine::ui::Button>(StepButton(*speedRow->Owner(), "PlusButton", "＋", {380, 0}));
+    speed->pinkSprite = ShippedSprite("Common/ButtonPink");
+    speed->graySprite = ShippedSprite("Common/ButtonGray");
+    panel->notesSpeedAdjustment = Ref<NotesSpeedAdjustment>(speed);
+
+    RowLabel(ground, "TimingLabel", "タイミング", -80);
+    auto* timingRow = engine::ui::CreateUiObject(ground, "Timing");
+    Place(timingRow, {0, -80}, {0, 0});
+    auto* timing = timingRow->Owner()->AddComponent<TimingAdjustment>();
+    timing->minusButton[1] = Ref<engine::ui::Button>(StepButton(*timingRow->Owner(), "MinusTenButton", "−10", {-60, 0}));
+    timing->minusButton[0] = Ref<engine::ui::Button>(StepButton(*timingRow->Owner(), "MinusButton", "−", {50, 0}));
+    timing->valueText = ValueText(*timingRow->Owner(), "ValueText", {160, 0}, 110);
+    timing->plusButton[0] = Ref<engine::ui::Button>(StepButton(*timingRow->Owner(), "PlusButton", "＋", {270, 0}));
+    timing->plusButton[1] = Ref<engine::ui::Button>(StepButton(*timingRow->Owner(), "PlusTenButton", "＋10", {380, 0}));
+    timing->pinkSprite = ShippedSprite("Common/ButtonPink");
+    timing->graySprite = ShippedSprite("Common/ButtonGray");
+    panel->timingAdjustment = Ref<TimingAdjustment>(timing);
+
+    Caption(ground, "OtherHeading", "その他", {0, -190}, {900, 70}, 40);
+    panel->pushNotificationSettings = Ref<PushNotificationSettings>(Switch(ground, -290));
+
+    RowLabel(ground, "PlayerIdLabel", "プレイヤーID", -400);
+    auto* copy = root->AddComponent<PlayerIdCopy>();
+    copy->settingsCompletionWindowTemplate.key = kSettingsCompletionWindow;
+    copy->playerIdText = Caption(ground, "PlayerIdText", "", {90, -400}, {300, 80}, 40, engine::ui::Text::Anchor::MiddleRight);
+    copy->playerIdCopyButton = PlainButton(ground, "PlayerIdCopyButton", "コピー", {350, -400}, {170, 90});
+
+    auto password = StateButton(ground, "PasswordSettingButton", "引き継ぎパスワード設定", {0, -530}, {640, 120});
+
+    panel->volumeConfirmationSE = LoadSound(Sounds(), "se_volume_check.wav", SoundInfo::AudioSourceType::AudioSourceName_SeMenu);
+    panel->volumeConfirmationVoice = Voice("voice_volume_check.wav");
+
+    auto* settings = root->AddComponent<Settings>();
+    settings->settingWindow = Ref<SettingWindow>(window);
+    settings->gameSettings = Ref<GameSettings>(panel);
+    settings->canvas = Ref<engine::ui::Canvas>(canvas);
+    settings->passwordSettingButton = password;
+    settings->homeBgms = LoadHomeBgms(Sounds());
+}
+
+}  // namespace
+
+std::vector<Utilities::SceneGroup> Groups()
+{
+    using Utilities::SceneRef;
+    return {
+        {"UserRegist", {SceneRef{kProfileScenePath, "", false}}},
+        {"Profile", {SceneRef{kProfileScenePath, "", false}}},
+        {"Settings", {SceneRef{kSettingsScenePath, "", false}}},
+    };
+}
+
+void Register(engine::SceneManager& scenes)
+{
+    RegisterTemplates(engine::assets::ObjectTemplates::Shared());
+    scenes.Register(kProfileScenePath, BuildProfileScene);
+    scenes.Register(kSettingsScenePath, BuildSettingsScene);
+}
+
+}  // namespace ProfileScenes

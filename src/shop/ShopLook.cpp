@@ -1,0 +1,153 @@
+#include "shop/ShopLook.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/UiFactory.h"
+#include "ui/PageControlUI.h"
+#include "ui/TabButtons.h"
+
+namespace Shop::Look {
+
+using engine::SceneObject;
+using engine::Vec2;
+namespace ui = engine::ui;
+
+ui::RectTransform* Place(ui::RectTransform* rect, Vec2 anchor, Vec2 offset, Vec2 size)
+{
+    rect->SetAnchors(anchor, anchor);
+    rect->SetPivot(anchor);
+    rect->SetAnchoredPosition(offset);
+    rect->SetSizeDelta(size);
+    return rect;
+}
+
+ui::RectTransform* Area(SceneObject& parent, std::string name, Vec2 anchor, Vec2 offset, Vec2 size)
+{
+    return Place(ui::CreateUiObject(parent, std::move(name)), anchor, offset, size);
+}
+
+ui::Text* Label(SceneObject& parent, std::string name, std::string text, int fontSize, Vec2 anchor, Vec2 offset,
+                Vec2 size, engine::Color color)
+{
+    auto* label = ui::CreateText(parent, std::move(name), std::move(text));
+    Place(label->GetRectTransform(), anchor, offset, size);
+    label->SetFontSize(fontSize);
+    label->SetColor(color);
+    label->SetAlignment(ui::Text::Anchor::MiddleCenter);
+    return label;
+}
+
+ui::Image* Picture(SceneObject& parent, std::string name, std::string_view key, Vec2 anchor, Vec2 offset, Vec2 size,
+                   engine::Color color)
+{
+    auto* image = ui::CreateImage(parent, std::move(name));
+    Place(image->GetRectTransform(), anchor, offset, size);
+    if (!key.empty()) image->SetSprite(engine::assets::ShippedSprite(key));
+    image->SetColor(color);
+    image->SetRaycastTarget(false);
+    return image;
+}
+
+ui::Button* Press(SceneObject& parent, std::string name, std::string_view key, std::string caption, Vec2 anchor,
+                  Vec2 offset, Vec2 size, int fontSize)
+{
+    auto* button = ui::CreateButton(parent, std::move(name));
+    Place(button->GetComponent<ui::RectTransform>(), anchor, offset, size);
+    if (auto* image = dynamic_cast<ui::Image*>(button->TargetGraphic()); image && !key.empty())
+        image->SetSprite(engine::assets::ShippedSprite(key));
+    if (!caption.empty()) {
+        auto* text = ui::CreateText(*button->Owner(), "Caption", std::move(caption));
+        text->GetRectTransform()->Stretch();
+        text->SetFontSize(fontSize);
+        text->SetColor(kInk);
+        text->SetAlignment(ui::Text::Anchor::MiddleCenter);
+    }
+    return button;
+}
+
+ui::Slider* Gauge(SceneObject& parent, std::string name, Vec2 anchor, Vec2 offset, Vec2 size, engine::Color fill)
+{
+    auto* rect = Area(parent, std::move(name), anchor, offset, size);
+    rect->Owner()->AddComponent<ui::Image>()->SetColor({0.85f, 0.80f, 0.82f, 1});
+    auto* slider = rect->Owner()->AddComponent<ui::Slider>();
+    slider->SetInteractable(false);
+    auto* fillRect = ui::CreateStretchedUiObject(*rect->Owner(), "Fill");
+    auto* fillImage = fillRect->Owner()->AddComponent<ui::Image>();
+    fillImage->SetColor(fill);
+    fillImage->SetRaycastTarget(false);
+    slider->SetFillRect(fillRect);
+    slider->SetValueWithoutNotify(0);
+    return slider;
+}
+
+TabButtonGroup* Tabs(SceneObject& parent, std::string name, const std::vector<std::string>& captions, Vec2 anchor,
+                     Vec2 offset, Vec2 tabSize)
+{
+    const float gap = 12;
+    const float width = static_cast<float>(captions.size()) * (tabSize.x + gap) - gap;
+    auto* row = Area(parent, std::move(name), anchor, offset, {width, tabSize.y});
+    auto* group = row->Owner()->AddComponent<TabButtonGroup>();
+    for (size_t i = 0; i < captions.size(); ++i) {
+        float x = static_cast<float>(i) * (tabSize.x + gap);
+        auto* button = Press(*row->Owner(), "Tab" + std::to_string(i), "Shop/Tab", captions[i], {0, 0.5f}, {x, 0},
+                             tabSize, 32);
+        auto* tab = button->Owner()->AddComponent<TabButtonBase>();
+        tab->m_Button = engine::Ref<ui::Button>(button);
+        auto* look = button->Owner()->AddComponent<ChangeColorTabButton>();
+        look->target = engine::Ref<ui::Graphic>(button->TargetGraphic());
+        look->defaultColor = {0.82f, 0.78f, 0.80f, 1};
+        look->selectedColor = engine::Color::White();
+        group->tabButtons.emplace_back(tab);
+    }
+    return group;
+}
+
+PageControlUI* Pages(SceneObject& parent, Vec2 anchor, Vec2 offset)
+{
+    auto* area = Area(parent, "PageControl", anchor, offset, {420, 90});
+    auto* pages = area->Owner()->AddComponent<PageControlUI>();
+    pages->backPageButton =
+        engine::Ref<ui::Button>(Press(*area->Owner(), "Back", "Shop/PageButton", "＜", {0, 0.5f}, {0, 0}, {110, 90}));
+    pages->nextPageButton =
+        engine::Ref<ui::Button>(Press(*area->Owner(), "Next", "Shop/PageButton", "＞", {1, 0.5f}, {0, 0}, {110, 90}));
+    pages->pageNumText =
+        engine::Ref<ui::Text>(Label(*area->Owner(), "PageNum", "1/1", 36, {0.5f, 0.5f}, {0, 0}, {180, 90}));
+    return pages;
+}
+
+std::shared_ptr<const engine::AnimatorController> WindowController()
+{
+    static auto controller = [] {
+        using engine::AnimatedProperty;
+        auto c = std::make_shared<engine::AnimatorController>();
+        auto& base = c->AddLayer("Base Layer");
+        base.AddState("Reset", 1.0, true).Curve(AnimatedProperty::Scale, {{0, 0}}, "Panel");
+        base.AddState("Enter", 0.15).Curve(AnimatedProperty::Scale, {{0, 0.85f}, {1, 1}}, "Panel");
+        base.AddState("Loop", 1.0, true).Curve(AnimatedProperty::Scale, {{0, 1}}, "Panel");
+        base.AddState("Exit", 0.12).Curve(AnimatedProperty::Scale, {{0, 1}, {1, 0.85f}}, "Panel");
+        base.AddTransition("Enter", "Loop").AtExitTime();
+        base.AddTransition("Exit", "Reset").AtExitTime();
+        return c;
+    }();
+    return controller;
+}
+
+SceneObject* WindowRoot(SceneObject& parent, std::string name, Vec2 size)
+{
+    auto* rect = ui::CreateStretchedUiObject(parent, std::move(name));
+    auto* root = rect->Owner();
+    auto* panel = Area(*root, "Panel", {0.5f, 0.5f}, {0, 0}, size);
+    auto* frame = panel->Owner()->AddComponent<ui::Image>();
+    frame->SetSprite(engine::assets::ShippedSprite("Shop/WindowFrame"));
+    frame->SetColor(kPaper);
+    root->AddComponent<engine::Animator>()->SetController(WindowController());
+    root->SetActive(false);
+    return root;
+}
+
+SceneObject* Panel(SceneObject& root) { return root.Find("Panel"); }
+
+}  // namespace Shop::Look

@@ -1,0 +1,309 @@
+#include "story/AdvScene.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/assets/ObjectTemplates.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/pipeline/Volume.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiFactory.h"
+#include "engine/vn/AdvEngine.h"
+#include "frame/UniversalStackToMainCamera.h"
+#include "master/DownloadScreen.h"
+#include "story/AdvCustomCommands.h"
+#include "story/AdvCustomFileManager.h"
+#include "story/AdvPresentation.h"
+#include "story/AdvSceneController.h"
+#include "story/StoryEngineStarter.h"
+#include "story/ViewersCountController.h"
+#include "ui/assets/InteriorAssetLoader.h"
+
+
+namespace Story {
+namespace {
+
+using engine::SceneObject;
+using engine::Vec2;
+
+constexpr float kHalfHeight = 960;  // world units of half the story camera's height: the 1920 design pixels
+constexpr int kCanvasOrder = 10;
+constexpr engine::Color kBubbleFrame{0.98f, 0.55f, 0.65f, 1};  // the bubble's border, tail and name plate
+
+// Loads a picture into a sprite renderer once the store has it.
+void LoadSprite(engine::render::SpriteRenderer* renderer, std::string key)
+{
+    engine::Ref<engine::render::SpriteRenderer> ref(renderer);
+    InteriorAssetLoader::Load<engine::ui::Sprite>(
+        std::move(key), [ref](std::shared_ptr<const engine::ui::Sprite> sprite) {
+            if (auto* r = ref.Get()) r->sprite = std::move(sprite);
+        },
+        nullptr);
+}
+
+std::shared_ptr<const engine::AnimatorController> CatController()
+{
+    auto c = std::make_shared<engine::AnimatorController>();
+    auto& base = c->AddLayer("Base Layer");
+    base.AddState("Idle", 2.0, true);
+    base.AddState("Happy", 1.0, true);
+    base.AddState("Surprised", 0.6, false);
+    base.AddState("Nod", 0.8, false);
+    base.AddTransition("Surprised", "Idle").AtExitTime();
+    base.AddTransition("Nod", "Idle").AtExitTime();
+    return c;
+}
+
+// Enter → Loop; the trigger Exit → Exit → Reset.
+std::shared_ptr<const engine::AnimatorController> EffectController()
+{
+    auto c = std::make_shared<engine::AnimatorController>();
+    c->AddTrigger("Exit");
+    auto& base = c->AddLayer("Base Layer");
+    base.AddState("Enter", 0.25);
+    base.AddState("Loop", 0.5, true);
+    base.AddState("Exit", 0.25);
+    base.AddState("Reset", 1.0, true);
+    base.AddTransition("Enter", "Loop").AtExitTime();
+    base.AddTransition("", "Exit").When("Exit");
+    base.AddTransition("Exit", "Reset").AtExitTime();
+    return c;
+}
+
+std::shared_ptr<const engine::AnimatorController> FluctController()
+{
+    auto c = std::make_shared<engine::AnimatorController>();
+    c->AddTrigger("Increase");
+    c->AddTrigger("Decrease");
+    auto& base = c->AddLayer("Base Layer");
+    base.AddState("Off", 1.0, true);
+    base.AddState("Increase", 0.8);
+    base.AddState("Decrease", 0.8);
+    base.AddTransition("", "Increase").When("Increase");
+    base.AddTransition("", "Decrease").When("Decrease");
+    base.AddTransition("Increase", "Off").AtExitTime();
+    base.AddTransition("Decrease", "Off").AtExitTime();
+    return c;
+}
+
+void RegisterTemplates(engine::assets::ObjectTemplates& templates)
+{
+    for (const char* name : kCatNames) {
+        const std::string cat = name;
+        templates.Register(std::string(kRootResourceDir) + "/Cat/" + cat, [cat](SceneObject& root) {
+            auto* controller = root.AddComponent<AdvCatController>();
+            root.AddComponent<engine::Animator>()->SetController(CatController());
+            for (const char* part : {"body", "face"}) {
+                auto* object = root.CreateChild(part == std::string("body") ? "Body" : "Face");
+                object->GetTransform().localPosition = {0, 0, part == std::string("body") ? 0.0f : -0.1f};
+                auto* sprite = object->AddComponent<engine::render::SpriteRenderer>();
+                sprite->pixelsPerUnit = 1;
+                LoadSprite(sprite, std::string(kRootResourceDir) + "/Chara/" + cat + "_" + part);
+                controller->sprites.emplace_back(sprite);
+            }
+        });
+    }
+    for (const char* effect : kEffectNames) {
+        const std::string key = std::string(kRootResourceDir) + "/" + effect;
+        templates.Register(key, [key](SceneObject& root) {
+            root.AddComponent<engine::Animator>()->SetController(EffectController());
+            auto* mark = root.CreateChild("Mark");
+            auto* sprite = mark->AddComponent<engine::render::SpriteRenderer>();
+            sprite->pixelsPerUnit = 100;  // the command scales it by 100: one picture pixel a unit
+            LoadSprite(sprite, key + "_mark");
+        });
+    }
+}
+
+engine::ui::RectTransform* Rect(SceneObject& parent, const char* name, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot,
+                                Vec2 position, Vec2 size)
+{
+    auto* rect = engine::ui::CreateUiObject(parent, name);
+    rect->SetAnchors(anchorMin, anchorMax);
+    rect->SetPivot(pivot);
+    rect->SetAnchoredPosition(position);
+    rect->SetSizeDelta(size);
+    return rect;
+}
+
+engine::ui::Text* Label(SceneObject& parent, const char* name, int size, engine::Color color,
+                        engine::ui::Text::Anchor alignment = engine::ui::Text::Anchor::UpperLeft)
+{
+    auto* text = engine::ui::CreateText(parent, name);
+    text->GetRectTransform()->Stretch();
+    text->SetFontSize(size);
+    text->SetColor(color);
+    text->SetAlignment(alignment);
+    return text;
+}
+
+void BuildAdvScene(engine::Scene& scene)
+{
+    // The story's world: the camera that sees the pictures, with the colour fade.
+    auto* cameraObject = scene.CreateObject("AdvCamera");
+    cameraObject->GetTransform().localPosition = {0, 0, -1000};
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    camera->orthographic = true;
+    camera->orthographicSize = kHalfHeight;
+    camera->depth = 1;
+    camera->SetRenderType(engine::CameraRenderType::Overlay);
+    camera->renderPostProcessing = true;
+    camera->rendererFeatures.push_back(std::make_shared<AdvImageEffectRendererFeature>());
+    cameraObject->AddComponent<UniversalStackToMainCamera>();
+
+    // The fade starts clear; the scenario's ColorFade rows move it.
+    auto* volume = scene.CreateObject("AdvColorFadeVolume")->AddComponent<engine::render::Volume>();
+    auto* fade = volume->Add<AdvColorFadeVolume>();
+    fade->Strength.Override(0);
+    fade->FadeColor.Override(engine::Color::Black());
+    fade->renderPassEvent.Override(engine::render::RenderPassEvent::AfterRenderingPostProcessing);
+
+    auto* engineObject = scene.CreateObject("AdvEngine");
+    engineObject->AddComponent<engine::vn::AdvAssetFileManager>();
+    engineObject->AddComponent<AdvCustomFileManager>();
+    auto* graphics = engineObject->AddComponent<engine::vn::AdvGraphicManager>();
+    auto* graphicRoot = scene.CreateObject("AdvGraphics");
+    graphics->root = engine::Ref<SceneObject>(graphicRoot);
+    auto* page = engineObject->AddComponent<engine::vn::AdvPage>();
+    auto* adv = engineObject->AddComponent<engine::vn::AdvEngine>();
+    adv->Config().messageSpeed = 40;
+    adv->Config().autoPageDelay = 1.5f;
+    engine::Ref<engine::render::Volume> volumeRef(volume);
+    adv->OnColorFade().Add([volumeRef](engine::Color color, float strength) {
+        if (auto* v = volumeRef.Get())
+            if (auto* f = v->Get<AdvColorFadeVolume>()) {
+                f->FadeColor.Override(color);
+                f->Strength.Override(strength);
+            }
+    });
+    auto* starter = engineObject->AddComponent<StoryEngineStarter>();
+    starter->startScenario = AdvSceneController::tutorialScenarioName;
+    starter->rootResourceDir = kRootResourceDir;
+    starter->enableDownload = false;  // each story's pack is downloaded when it starts
+    starter->engine = engine::Ref<engine::vn::AdvEngine>(adv);
+    engineObject->AddComponent<AdvExclamationEffectCommandManager>()->starter = engine::Ref<StoryEngineStarter>(starter);
+    engineObject->AddComponent<AdvAnimationControlCommandManager>();
+
+    // The screen: tap area, speech bubble, header.
+    auto* canvas = engine::ui::CreateRootCanvas(scene, "AdvCanvas", kCanvasOrder);
+    canvas->SetWorldCamera(camera);
+    auto* ui = canvas->Owner();
+    auto* tap = engine::ui::CreateButton(*ui, "TapArea");
+    tap->GetComponent<engine::ui::RectTransform>()->Stretch();
+    if (auto* image = tap->GetComponent<engine::ui::Image>()) image->SetColor(engine::Color::Clear());
+    engine::Ref<engine::vn::AdvPage> pageRef(page);
+    tap->OnClick().Add([pageRef] {
+        if (auto* p = pageRef.Get()) p->InputSendMessage();
+    });
+
+    // The bubble hangs from its top edge, so the tail's rules read from there.
+    // The tail's art points down from its top middle: on the bottom edge it
+    // points at a speaker below; turned about that point on the top edge, at
+    // one above.
+    auto* windowRect = Rect(*ui, "MessageWindow", {0, 0}, {1, 0}, {0.5f, 1}, {0, 470}, {-80, 400});
+    auto* windowObject = windowRect->Owner();
+    auto* window = windowObject->AddComponent<AdvCustomMessageWindow>();
+    auto* bubble = engine::ui::CreateStretchedUiObject(*windowObject, "Bubble")->Owner();
+    auto* tailRect = Rect(*bubble, "Tail", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0}, {72, 56});
+    auto* tail = tailRect->Owner()->AddComponent<engine::ui::Image>();
+    tail->SetSprite(engine::assets::ShippedSprite(std::string(kRootResourceDir) + "/UI/Tail"));
+    tail->SetColor(kBubbleFrame);
+    tail->SetRaycastTarget(false);
+    auto* frame = engine::ui::CreateStretchedUiObject(*bubble, "Frame");
+    frame->SetSizeDelta({12, 12});  // a border of six pixels round the body
+    frame->Owner()->AddComponent<engine::ui::Image>()->SetColor(kBubbleFrame);
+    frame->Owner()->GetComponent<engine::ui::Image>()->SetRaycastTarget(false);
+    auto* body = engine::ui::CreateStretchedUiObject(*bubble, "Body")->Owner();
+    auto* bubbleImage = body->AddComponent<engine::ui::Image>();
+    bubbleImage->SetColor({1, 1, 1, 0.96f});
+    bubbleImage->SetRaycastTarget(false);
+    auto* nameRect = Rect(*bubble, "NamePlate", {0, 1}, {0, 1}, {0, 1}, {30, -24}, {360, 76});
+    auto* nameImage = nameRect->Owner()->AddComponent<engine::ui::Image>();
+    nameImage->SetColor(kBubbleFrame);
+    nameImage->SetRaycastTarget(false);
+    auto* name = Label(*nameRect->Owner(), "Name", 42, engine::Color::White(), engine::ui::Text::Anchor::MiddleCenter);
+    auto* messageRect = Rect(*bubble, "MessageArea", {0, 0}, {1, 1}, {0.5f, 0}, {0, 30}, {-100, -150});
+    auto* message = Label(*messageRect->Owner(), "Message", 48, {0.25f, 0.2f, 0.3f, 1});
+    window->nameText = engine::Ref<engine::ui::Text>(name);
+    window->messageText = engine::Ref<engine::ui::Text>(message);
+    window->windowRoot = engine::Ref<SceneObject>(bubble);
+    window->tailImage = engine::Ref<engine::ui::Image>(tail);
+    window->characterRoot = engine::Ref<SceneObject>(graphicRoot);
+    window->minX = -420;
+    window->maxX = 420;
+    window->offset = {0, 0};
+    adv->messageWindow = engine::Ref<engine::vn::AdvUiMessageWindow>(window);
+
+    auto* header = Rect(*ui, "Header", {0, 1}, {1, 1}, {0.5f, 1}, {0, -60}, {0, 140});
+    auto* viewersRect = Rect(*header->Owner(), "Viewers", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {40, 0}, {440, 110});
+    auto* viewersImage = viewersRect->Owner()->AddComponent<engine::ui::Image>();
+    viewersImage->SetColor({0.1f, 0.1f, 0.15f, 0.6f});
+    viewersImage->SetRaycastTarget(false);
+    auto* viewers = viewersRect->Owner()->AddComponent<ViewersCountController>();
+    auto* liveRect = Rect(*viewersRect->Owner(), "Live", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {16, 0}, {110, 70});
+    auto* liveImage = liveRect->Owner()->AddComponent<engine::ui::Image>();
+    liveImage->SetColor({0.9f, 0.2f, 0.3f, 1});
+    liveImage->SetRaycastTarget(false);
+    Label(*liveRect->Owner(), "Caption", 34, engine::Color::White(), engine::ui::Text::Anchor::MiddleCenter)->SetText("LIVE");
+    auto* countRect = Rect(*viewersRect->Owner(), "Count", {0, 0}, {1, 1}, {0.5f, 0.5f}, {70, 0}, {-150, 0});
+    viewers->countText = engine::Ref<engine::ui::Text>(
+        Label(*countRect->Owner(), "Value", 48, engine::Color::White(), engine::ui::Text::Anchor::MiddleCenter));
+    auto* fluctRect = Rect(*viewersRect->Owner(), "Fluct", {1, 0.5f}, {1, 0.5f}, {0, 0.5f}, {20, 0}, {200, 80});
+    auto* fluctAnimator = fluctRect->Owner()->AddComponent<engine::Animator>();
+    fluctAnimator->SetController(FluctController());
+    viewers->fluctValueAnimation = engine::Ref<engine::Animator>(fluctAnimator);
+    viewers->fluctValueText = engine::Ref<engine::ui::Text>(
+        Label(*fluctRect->Owner(), "Value", 40, {1, 0.9f, 0.4f, 1}, engine::ui::Text::Anchor::MiddleLeft));
+
+    auto* skipRect = Rect(*header->Owner(), "SkipButton", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-40, 0}, {200, 100});
+    auto* skip = engine::ui::CreateButton(*skipRect->Owner(), "Button");
+    skip->GetComponent<engine::ui::RectTransform>()->Stretch();
+    if (auto* image = skip->GetComponent<engine::ui::Image>()) image->SetColor({0.2f, 0.2f, 0.3f, 0.8f});
+    Label(*skip->Owner(), "Caption", 40, engine::Color::White(), engine::ui::Text::Anchor::MiddleCenter)->SetText("SKIP");
+    auto* autoRect = Rect(*header->Owner(), "AutoToggle", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-260, 0}, {200, 100});
+    auto* toggleImage = autoRect->Owner()->AddComponent<engine::ui::Image>();
+    toggleImage->SetColor({0.2f, 0.2f, 0.3f, 0.8f});
+    auto* toggle = autoRect->Owner()->AddComponent<engine::ui::Toggle>();
+    toggle->SetTargetGraphic(toggleImage);
+    auto* check = engine::ui::CreateStretchedUiObject(*autoRect->Owner(), "On")->Owner()->AddComponent<engine::ui::Image>();
+    check->SetColor({0.98f, 0.55f, 0.65f, 1});
+    check->SetRaycastTarget(false);
+    toggle->SetCheckGraphic(check);
+    Label(*autoRect->Owner(), "Caption", 40, engine::Color::White(), engine::ui::Text::Anchor::MiddleCenter)->SetText("AUTO");
+
+    auto* controller = engineObject->AddComponent<AdvSceneController>();
+    controller->advEngine = engine::Ref<engine::vn::AdvEngine>(adv);
+    controller->autoToggle = engine::Ref<engine::ui::Toggle>(toggle);
+    controller->skipButton = engine::Ref<engine::ui::Button>(skip);
+    controller->viewersCountController = engine::Ref<ViewersCountController>(viewers);
+    controller->advPage = pageRef;
+
+    engine::Ref<AdvSceneController> controllerRef(controller);
+    InteriorAssetLoader::Load<engine::audio::AudioClip>(
+        std::string(kRootResourceDir) + "/Se/page",
+        [controllerRef](engine::audio::AudioClipPtr clip) {
+            if (auto* c = controllerRef.Get()) c->beginPageSe = std::move(clip);
+        },
+        nullptr);
+
+    BuildDownloadScreen(scene);
+}
+
+}  // namespace
+
+void RegisterAdvScene(engine::SceneManager& scenes)
+{
+    RegisterTemplates(engine::assets::ObjectTemplates::Shared());
+    scenes.Register(kAdvScenePath, BuildAdvScene);
+}
+
+}  // namespace Story

@@ -1,0 +1,54 @@
+#pragma once
+// ShopTest: the hub booted with a logged-in player on a tn-devserver of the
+// test's own (which serves the build's content), the shipped pictures and
+// master tables, and a canvas in the test scene for the windows under test.
+//
+//   auto* box = Shop::BuildPresentBoxDialog(Windows());
+//   Reply("present/list", {{"beforeList", …}, {"afterList", …}});   // the next answer, as given
+//   EXPECT_EQ(Player()["balances"][0], Data().Info.shopPoint);
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+#include "engine/ui/Selectable.h"
+#include "frame/DialogButton.h"
+#include "savedata/UserData.h"
+#include "server/ServerFixture.h"
+
+namespace tn_test {
+
+class ShopTest : public ServerTest {
+protected:
+    ShopTest();
+
+    TN::Data::UserData& Data() { return *Hub().UserData(); }
+    // A stretched object on a canvas of the test scene.
+    engine::SceneObject& Windows();
+    // The next answer of `path`: a success with this param (or the whole reply).
+    void Reply(const std::string& path, const nlohmann::json& param);
+    void ReplyWhole(const std::string& path, const nlohmann::json& reply);
+    // The devserver's record of the test's player (the only one).
+    nlohmann::json Player();
+    // The server clock, as a reply's date header would set it.
+    static void SetServerTime(const std::string& dateTime);
+
+    // Clicks a dialog button's control.
+    static void Press(DialogButtonBase* button) { button->ButtonUI()->Click(); }
+    // Steps until the window is shown and has rested (the open animation done).
+    template <typename W>
+    bool UntilShown(W* window, int maxFrames = 600)
+    {
+        return RunUntil([&] { return window && !window->IsClosed() && Hub().TouchBlockCount() == 0; }, maxFrames);
+    }
+    template <typename W>
+    bool UntilClosed(W* window, int maxFrames = 600)
+    {
+        return RunUntil([&] { return !window || window->IsClosed(); }, maxFrames);
+    }
+
+private:
+    engine::SceneObject* windows_ = nullptr;
+};
+
+}  // namespace tn_test

@@ -1,0 +1,138 @@
+// The musical scale training: the samples of each note and the easier band
+// after a close note, a still finger collecting samples, a press again
+// sampled at once, a note too short to sample, auto-play to the result, and damaged levels refused.
+
+#include <gtest/gtest.h>
+
+#include "engine/ui/Screen.h"
+#include "levelgen/Charts.h"
+#include "levelgen/LevelWriter.h"
+#include "live/GameTime.h"
+#include "training/MiniGameManager.h"
+#include "training/TrainingFixture.h"
+#include "training/debug/MiniGameDebug.h"
+#include "training/musicalscale/MusicalScaleGame.h"
+#include "ui/TouchGestureRecognizer.h"
+#include "engine/ui/Selectable.h"
+
+namespace {
+
+class MusicalScaleSceneTest : public tn_test::MiniGameSceneTest {
+protected:
+    MusicalScaleManager* Game() { return Find<MusicalScaleManager>(); }
+    NotesInformation* Info() { return Game()->notesInformation.Get(); }
+    NotesJudgment* Judgment() { return Game()->notesJudgment.Get(); }
+    const NotesInfo& Note(int i) { return Info()->NotesInfoList()[static_cast<size_t>(i)]; }
+    bool RunPastNote(int i) { return RunToClock(Note(i).startTime + Note(i).actualTapTime + 0.02); }
+    // Puts finger 0 down at the height of a lane and leaves it there.
+    void PressOnLane(int lane)
+    {
+        auto* input = Judgment()->inputManager.Get();
+        float y = Info()->EachLanePos()[static_cast<size_t>(lane - 1)] + static_cast<float>(engine::ui::Screen::Height()) / 2;
+        input->Pressed.Invoke(0, 0.0, engine::Vec3{0, y, 0});
+        input->LongPress.Invoke(0, 0.0, engine::Vec3{0, y, 0});
+    }
+};
+
+TEST_F(MusicalScaleSceneTest, EachNoteIsSampledForItsLengthAndACloseNoteHasTheWiderBand)
+{
+    // 110 BPM: one- and two-beat notes, the fifth only a tenth of a beat after the fourth.
+    ASSERT_TRUE(StartGame("TrainingMusicalScale", 1));
+    ASSERT_TRUE(Playing());
+    struct Case {
+        int note;
+        float samples;
+        bool close;
+    } cases[] = {{0, 5, false}, {2, 10, false}, {3, 5, false}, {4, 5, true}};
+    for (const auto& c : cases) {
+        EXPECT_FLOAT_EQ(Info()->JudgmentFrequency()[static_cast<size_t>(c.note)], c.samples) << c.note;
+        EXPECT_FLOAT_EQ(Note(c.note).actualTapTime, c.samples * Game()->judgmentInterval) << c.note;
+        EXPECT_EQ(Note(c.note).flag, c.close) << c.note;
+    }
+    ASSERT_TRUE(RunToClock(Note(0).startTime + 0.1));
+    EXPECT_FLOAT_EQ(Game()->Judgment_Min_Max(), Game()->judgment_normal);
+    ASSERT_TRUE(RunToClock(Note(4).startTime + 0.1));
+    EXPECT_FLOAT_EQ(Game()->Judgment_Min_Max(), Game()->judgment_eazy);
+}
+
+TEST_F(MusicalScaleSceneTest, AStillFingerOnTheLaneCollectsItsSamples)
+{
+    ASSERT_TRUE(StartGame("TrainingMusicalScale", 1));
+    ASSERT_TRUE(Playing());
+    // Note 0 untouched, note 1 (lane 3) held by a finger that never moves, note 2 (lane 7) missed by it.
+    ASSERT_TRUE(RunPastNote(0));
+    EXPECT_EQ(Bad(), 1);
+    PressOnLane(Note(1).lane);
+    ASSERT_TRUE(RunPastNote(1));
+    EXPECT_EQ(Good(), 1);
+    EXPECT_GE(Judgment()->SuccessCount()[1], 4);
+    ASSERT_TRUE(RunPastNote(2));
+    EXPECT_EQ(Judgment()->SuccessCount()[2], 0);
+    EXPECT_EQ(Good(), 1);
+    EXPECT_EQ(Bad(), 2);
+}
+
+TEST_F(MusicalScaleSceneTest, APressAgainTakesASampleAtOnce)
+{
+    ASSERT_TRUE(StartGame("TrainingMusicalScale", 1));
+    ASSERT_TRUE(Playing());
+    // Note 2: two beats on lane 7, ten samples of which six make it good.
+    ASSERT_TRUE(RunToClock(Note(2).startTime));
+    PressOnLane(Note(2).lane);
+    // Lifted just after its fourth sample and put down again at once.
+    ASSERT_TRUE(RunUntil([&] { return Judgment()->SuccessCount()[2] == 4; }, 60));
+    auto* input = Judgment()->inputManager.Get();
+    input->Released.Invoke(0, 0.0, engine::Vec3{});
+    Frames(1);
+    const int before = Judgment()->SuccessCount()[2];
+    // Well before the next tenth of a second: the new press is sampled as
+    // soon as the cursor is on the lane (the frame after it is put down).
+    PressOnLane(Note(2).lane);
+    Frames(2);
+    EXPECT_EQ(Judgment()->SuccessCount()[2], before + 1);
+    ASSERT_TRUE(RunPastNote(2));
+    EXPECT_EQ(Good(), 1);
+}
+
+TEST_F(MusicalScaleSceneTest, ANoteShorterThanOneSampleIsAlwaysGood)
+{
+    auto level = levelgen::MakeMusicalScaleLevel(110, 2, 2000);
+    level.notes[1].Time = level.notes[0].Time + 80;  // under the 0.1 s sampling interval
+    auto bytes = levelgen::WriteLevel(level);
+    UseDamagedLevel("TrainingMusicalScale", std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    ASSERT_TRUE(StartGame("TrainingMusicalScale", 1));
+    ASSERT_TRUE(Playing());
+    EXPECT_FLOAT_EQ(Info()->JudgmentFrequency()[0], 0);
+    ASSERT_TRUE(RunPastNote(1));
+    EXPECT_EQ(Good(), 1);  // nothing to sample, nothing missed
+    EXPECT_EQ(Bad(), 1);
+}
+
+TEST_F(MusicalScaleSceneTest, AutoPlayHoldsEveryNote)
+{
+    ASSERT_TRUE(StartGame("TrainingMusicalScale", 2));
+    ASSERT_TRUE(Playing());
+    Auto(true);
+    auto seen = RunToResult();
+    ASSERT_TRUE(seen.has_value());
+    EXPECT_EQ(seen->score, 12);
+    EXPECT_FLOAT_EQ(seen->scorePercentage, 100.0f);
+}
+
+TEST_F(MusicalScaleSceneTest, ADamagedLevelIsRefused)
+{
+    auto good = levelgen::MakeMusicalScaleLevel(110, 3, 2000);
+    auto badLane = good;
+    badLane.notes[2].Lane = 10;
+    auto backwards = good;
+    backwards.notes[2].Next = 1;
+    auto loneCloser = good;
+    loneCloser.notes[2].Next = -1;  // an opener without its closer
+    for (const auto* level : {&badLane, &backwards, &loneCloser}) {
+        auto bytes = levelgen::WriteLevel(*level);
+        UseDamagedLevel("TrainingMusicalScale", std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        ExpectRefusedWithTheHeartsBack("TrainingMusicalScale");
+    }
+}
+
+}  // namespace
