@@ -38,6 +38,9 @@
 #include "live/LiveSounds.h"
 #include "live/NoteSpeed.h"
 #include "live/RoundedNonUniformSpline.h"
+#if TN_DEBUG_TOOLS
+#include "live/debug/LiveDebug.h"
+#endif
 #include "ui/TextListScroller.h"
 #include "ui/TouchGestureRecognizer.h"
 
@@ -552,7 +555,7 @@ void BuildScene(engine::Scene& scene)
         LiveSounds::LoadResultCommonSound(engine::Application::StreamingAssetsPath() / "sounds");
 
     // The play screen.
-    auto* canvas = engine::ui::CreateRootCanvas(scene, "LivePlayCanvas", 10);
+    auto* canvas = engine::ui::CreateRootCanvas(scene, "LivePlayCanvas", LiveScenes::kPlayCanvasOrder);
     auto* ui = canvas->Owner();
     const Vec2 top{0.5f, 1}, bottom{0.5f, 0}, topLeft{0, 1}, topRight{1, 1}, middle{0.5f, 0.5f};
     Picture(*ui, "Header", top, {0, -110}, {1080, 220}, {0, 0, 0, 0.45f});
@@ -660,11 +663,13 @@ void BuildScene(engine::Scene& scene)
     cutin->videoPlayer = RefOf(video);
     cutin->videlPanelDefaultImageObj = RefOf(still);
 
-    // The pause window.
-    auto* pauseGround = Picture(*ui, "PauseGround", middle, {0, 0}, {1080, 1920}, {0, 0, 0, 0.6f}, true)->Owner();
+    // The pause window and the result panel, in front of the stage and of
+    // anything drawn over it (the debug panel).
+    auto* front = engine::ui::CreateNestedCanvas(*ui, "Front", LiveScenes::kPlayFrontOrder)->Owner();
+    auto* pauseGround = Picture(*front, "PauseGround", middle, {0, 0}, {1080, 1920}, {0, 0, 0, 0.6f}, true)->Owner();
     pauseGround->GetComponent<RectTransform>()->Stretch();
     pauseGround->SetActive(false);
-    auto* pauseWindow = Picture(*ui, "PauseWindow", middle, {0, 0}, {760, 560}, {1, 1, 1, 0.95f}, true)->Owner();
+    auto* pauseWindow = Picture(*front, "PauseWindow", middle, {0, 0}, {760, 560}, {1, 1, 1, 0.95f}, true)->Owner();
     pauseWindow->GetComponent<engine::ui::Image>()->SetSprite(Sprite("Common/WindowFrame", {880, 640}));
     Label(*pauseWindow, "Title", "ポーズ", top, {0, -80}, {600, 80}, 52);
     auto* restart = Button(*pauseWindow, "RestartButton", "再開", middle, {0, 20}, {480, 120});
@@ -672,7 +677,7 @@ void BuildScene(engine::Scene& scene)
     pauseWindow->SetActive(false);
 
     // The result panel.
-    auto* resultObject = engine::ui::CreateStretchedUiObject(*ui, "LiveResult")->Owner();
+    auto* resultObject = engine::ui::CreateStretchedUiObject(*front, "LiveResult")->Owner();
     auto* resultAnimator = resultObject->AddComponent<engine::Animator>();
     resultAnimator->SetController(ResultController());
     auto* result = resultObject->AddComponent<DrawLiveResult>();
@@ -820,6 +825,9 @@ void BuildScene(engine::Scene& scene)
     play->liveLoadAsset = RefOf(loads);
     play->liveGameUI = RefOf(gameUI);
     play->skipFunction = RefOf(skipFunction);
+#if TN_DEBUG_TOOLS
+    LiveDebugTools::AddOverlay(scene);
+#endif
 }
 
 }  // namespace
@@ -829,6 +837,9 @@ void Register(engine::SceneManager& scenes)
     RegisterTemplates(engine::assets::ObjectTemplates::Shared());
     scenes.Register(kLivePlayScenePath, BuildScene);
     RegisterSelect(scenes);
+#if TN_DEBUG_TOOLS
+    LiveDebugTools::Register(scenes);
+#endif
 }
 
 }  // namespace LiveScenes

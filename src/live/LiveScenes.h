@@ -15,6 +15,11 @@ inline constexpr const char* kLiveSelectScenePath = "Assets/Scenes/LiveSelect/Li
 // The lyrics window's template: an addressable asset (a catalogue entry of kind "template").
 inline constexpr const char* kLyricsWindowTemplate = "LiveSelect/LyricsWindow";
 
+// The play scene's canvases: the stage and its controls, then (in front of
+// anything a tool draws over the stage) the pause window and the result panel.
+inline constexpr int kPlayCanvasOrder = 10;
+inline constexpr int kPlayFrontOrder = 12;
+
 // Registers the scenes and their object templates.
 void Register(engine::SceneManager& scenes);
 // The song select alone (Register includes it).

@@ -210,43 +210,34 @@ TEST_F(LiveRoadTest, TheSongSelectLeadsToThePlayAndBackWithTheNewRecord)
     EXPECT_EQ(panel->bigMusicPanel.maxCombo->GetText(), MusicPanel::unPlayedComboStr);
     EXPECT_FALSE(list->normalFullComboParticle->IsActiveSelf());
 
-    // Played on Hard: a record; the fan rank rises (home again).
+    // Hard, untouched: failed, nothing new, so the result leads back to the song select.
     server.Clear();
-    PlayChosenSongToTheResult(*select);
+    PlayChosenSongToTheResult(*select, false);
     FinishAndPressOk("LiveResultHardFromSelect");
     auto reports = Bodies("live/result");
     ASSERT_EQ(reports.size(), 1u);
-    const int hardNotes = static_cast<int>(songs.GetItem(1).NotesHard);
-    EXPECT_EQ(reports[0], (nlohmann::json{{"liveId", 1}, {"difficultyLevel", 1}, {"isSuccess", true}, {"combo", hardNotes},
-                                          {"perfect", hardNotes}}));
-    EXPECT_EQ(Loader().CurrentGroupName(), "Home");
-    select = SongSelectFromHome();
-    ASSERT_TRUE(select);
-    list = Find<MusicPanelControl>();
-    ASSERT_EQ(list->pastMusicPaneList.size(), 1u);
-    panel = list->pastMusicPaneList[0].Get();
-    EXPECT_EQ(panel->smallMusicPanel.hardMaxCombo->GetText(), std::to_string(hardNotes));
-    EXPECT_TRUE(panel->smallMusicPanel.hardCrown->IsEnabled());
-    EXPECT_EQ(select->defaultPastLiveId, 1);  // the song of the last live is chosen again
-    EXPECT_EQ(select->difficultyLevel, TN::Data::LiveDifficulty::Normal);  // a next song waits: Normal
-
-    // Song 1 once more: nothing new, so the result leads back to the song select.
-    Tap(list->pastButton.Get());
-    ASSERT_TRUE(RunUntil([&] { return !list->isMovingSelectPanle && !panel->IsPlayingChangedPanelAnimation(); }, 600));
-    server.Clear();
-    PlayChosenSongToTheResult(*select);
-    FinishAndPressOk("LiveResultAgainFromSelect");
-    ASSERT_EQ(Bodies("live/result").size(), 1u);
-    EXPECT_EQ(Bodies("live/result")[0]["difficultyLevel"], 0);
+    EXPECT_EQ(reports[0], (nlohmann::json{{"liveId", 1}, {"difficultyLevel", 1}, {"isSuccess", false}, {"combo", 0},
+                                          {"perfect", 0}}));
     ASSERT_EQ(Loader().CurrentGroupName(), "LiveSelect");
     select = OpenedSongSelect();
     ASSERT_TRUE(select);
+    EXPECT_EQ(Bodies("live/list").size(), 1u);
+    list = Find<MusicPanelControl>();
+    ASSERT_EQ(list->pastMusicPaneList.size(), 1u);
+    panel = list->pastMusicPaneList[0].Get();
+    // Played now: its best combo of 0 where the dash was.
+    EXPECT_EQ(panel->smallMusicPanel.hardMaxCombo->GetText(), "0");
+    EXPECT_FALSE(panel->smallMusicPanel.hardCrown->IsEnabled());
+    EXPECT_EQ(panel->smallMusicPanel.normalMaxCombo->GetText(), std::to_string(normalNotes));
+    // The song of the last live is chosen again; with a next song waiting, on Normal.
+    EXPECT_EQ(select->defaultPastLiveId, 1);
+    EXPECT_EQ(select->difficultyLevel, TN::Data::LiveDifficulty::Normal);
     EXPECT_EQ(Hub().UserData()->LiveInfo.liveId, 1);
     const auto& histories = Hub().UserData()->LiveInfo.histories;
     ASSERT_EQ(histories.size(), 1u);
-    EXPECT_EQ(histories[0].normal.playCnt, 2);
-    EXPECT_EQ(histories[0].hard.comboCnt, hardNotes);
+    EXPECT_EQ(histories[0].normal.playCnt, 1);
     EXPECT_EQ(histories[0].hard.playCnt, 1);
+    EXPECT_EQ(histories[0].hard.comboCnt, 0);
     Shot("LiveSelectAfterLives");
 }
 

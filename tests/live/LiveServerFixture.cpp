@@ -10,6 +10,7 @@
 #include "live/LiveGameUI.h"
 #include "live/LiveManager.h"
 #include "live/LiveNoteJudge.h"
+#include "live/LiveResultPanel.h"
 #include "live/LiveScenes.h"
 #include "live/LiveSelect.h"
 #include "master/MasterTables.h"
@@ -110,7 +111,7 @@ LiveSelect* LiveServerTest::SongSelectFromHome()
     return select;
 }
 
-void LiveServerTest::PlayChosenSongToTheResult(LiveSelect& select)
+void LiveServerTest::PlayChosenSongToTheResult(LiveSelect& select, bool autoPlay)
 {
     Tap(select.playButton.Get());
     ASSERT_TRUE(RunUntil([&] { return PlayScene() != nullptr && Part<LiveManager>() && Part<LiveManager>()->isGamePlaying(); }, 3000))
@@ -119,7 +120,7 @@ void LiveServerTest::PlayChosenSongToTheResult(LiveSelect& select)
     auto* judge = Part<LiveNoteJudge>();
     auto* input = PlayScene()->CreateObject("Auto")->AddComponent<LiveAutoInput>();
     const auto frameHook = Eng().OnFrameBegin.Add([&] {
-        if (PlayScene() && manager->isGamePlaying()) input->Move(judge, manager);
+        if (autoPlay && PlayScene() && manager->isGamePlaying()) input->Move(judge, manager);
     });
     const bool finished = RunUntil([&] { return manager->liveStatus == GeneralDefine::LiveStatus::Finish; }, 20000);
     Eng().OnFrameBegin.Remove(frameHook);
@@ -130,7 +131,10 @@ void LiveServerTest::FinishAndPressOk(const std::string& shot)
 {
     auto* ok = Part<LiveGameUI>()->OkButton();
     ASSERT_TRUE(RunUntil([&] { return ok->Owner()->IsActiveInHierarchy() && !Hub().IsEnableTouchBlock(); }, 20000)) << "no result";
-    Frames(30);
+    // The picture once the maximum combo has counted up.
+    auto* result = Part<DrawLiveResult>();
+    RunUntil([&] { return !result || !result->comboUp || !result->comboUp->comboUpFlag; }, 600);
+    Frames(10);
     Shot(shot);
     Eng().GetInput().QueueTap(ok->GetComponent<engine::ui::RectTransform>()->WorldRect().Center());
     ASSERT_TRUE(RunUntil([&] { return PlayScene() == nullptr; }, 1200)) << "the play scene stayed";

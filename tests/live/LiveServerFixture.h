@@ -56,8 +56,8 @@ protected:
     LiveSelect* OpenSongSelect();
     // From the home screen (its announcements closed) by the footer's live button.
     LiveSelect* SongSelectFromHome();
-    // The play button, then the auto player to the end of the live.
-    void PlayChosenSongToTheResult(LiveSelect& select);
+    // The play button, then the auto player (or no touch at all) to the end of the live.
+    void PlayChosenSongToTheResult(LiveSelect& select, bool autoPlay = true);
     // Steps until the result panel offers OK, then taps it where it is drawn.
     void FinishAndPressOk(const std::string& shot);
     // The calls of a path the server received, parsed.

@@ -22,3 +22,6 @@ bool AppendTrainingBundles(const std::filesystem::path& dir, std::vector<AssetBu
 // the keys the songs table names, and the song select's lyrics window. Sound
 // files are made in `dir`.
 bool AppendSongBundles(const std::filesystem::path& dir, std::vector<AssetBundle>& bundles, std::string& error);
+
+// The debug song select's song list (a LiveLevel record of the songs table's rows).
+bool AppendDebugSongList(const std::filesystem::path& masterDir, std::vector<AssetBundle>& bundles, std::string& error);

@@ -120,3 +120,17 @@ bool AppendSongBundles(const fs::path& dir, std::vector<AssetBundle>& bundles, s
     return true;
 }
 
+bool AppendDebugSongList(const fs::path& masterDir, std::vector<AssetBundle>& bundles, std::string& error)
+{
+    const fs::path table = masterDir / "mst_lives.json";
+    auto rows = nlohmann::ordered_json::parse(ReadAll(table), nullptr, false);
+    if (!rows.is_array()) {
+        error = "cannot read the songs of " + table.string();
+        return false;
+    }
+    // As an editor would leave it: the rows' ids are numbered when it is read.
+    for (auto& row : rows) row["id"] = 0;
+    const nlohmann::ordered_json level = {{"type", "LiveLevel"}, {"isInitialized", false}, {"rows", rows}};
+    bundles.push_back({"Live/Debug/LiveLevel", "data", "RemoteAssets", "live_debug_level.json", level.dump(2)});
+    return true;
+}
