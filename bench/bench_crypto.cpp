@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "Statistics.h"
+
 #include "engine/crypto/Aes.h"
 #include "engine/crypto/Rijndael.h"
 

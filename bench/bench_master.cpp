@@ -12,6 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "Statistics.h"
+
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -104,10 +106,10 @@ void LoadAll(benchmark::State& state, bool enciphered)
 }
 
 void BM_LoadAllTablesFromEncipheredCache(benchmark::State& state) { LoadAll(state, true); }
-BENCHMARK(BM_LoadAllTablesFromEncipheredCache)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadAllTablesFromEncipheredCache)->Unit(benchmark::kMicrosecond)->Apply(tn_bench::MinMax);
 
 void BM_LoadAllTablesFromPlainCache(benchmark::State& state) { LoadAll(state, false); }
-BENCHMARK(BM_LoadAllTablesFromPlainCache)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadAllTablesFromPlainCache)->Unit(benchmark::kMicrosecond)->Apply(tn_bench::MinMax);
 
 void BM_DecipherAllTables(benchmark::State& state)
 {
@@ -117,7 +119,7 @@ void BM_DecipherAllTables(benchmark::State& state)
             benchmark::DoNotOptimize(Encryptor::DecryptWithKey(DownloadMasterFlow::serializerName, text));
     state.SetBytesProcessed(state.iterations() * setting.bytes);
 }
-BENCHMARK(BM_DecipherAllTables)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DecipherAllTables)->Unit(benchmark::kMicrosecond)->Apply(tn_bench::MinMax);
 
 void BM_ParseAllTablesWithNlohmannJson(benchmark::State& state)
 {
@@ -126,7 +128,7 @@ void BM_ParseAllTablesWithNlohmannJson(benchmark::State& state)
         for (const auto& text : setting.plain) benchmark::DoNotOptimize(nlohmann::json::parse(text));
     state.SetBytesProcessed(state.iterations() * setting.bytes);
 }
-BENCHMARK(BM_ParseAllTablesWithNlohmannJson)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParseAllTablesWithNlohmannJson)->Unit(benchmark::kMicrosecond)->Apply(tn_bench::MinMax);
 
 }  // namespace
 

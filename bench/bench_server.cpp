@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "Statistics.h"
+
 #include <memory>
 #include <vector>
 
@@ -85,9 +87,9 @@ void BM_WholeExchangeOnTheClient(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
 }
 
-BENCHMARK(BM_RequestSide)->Arg(1024)->Arg(100 * 1024);
-BENCHMARK(BM_ReplySide)->Arg(1024)->Arg(100 * 1024);
-BENCHMARK(BM_WholeExchangeOnTheClient)->Arg(1024)->Arg(100 * 1024);
+BENCHMARK(BM_RequestSide)->Arg(1024)->Arg(100 * 1024)->Apply(tn_bench::MinMax);
+BENCHMARK(BM_ReplySide)->Arg(1024)->Arg(100 * 1024)->Apply(tn_bench::MinMax);
+BENCHMARK(BM_WholeExchangeOnTheClient)->Arg(1024)->Arg(100 * 1024)->Apply(tn_bench::MinMax);
 
 // "home" calls of a logged-in player, `range(0)` in flight at once, through
 // the whole road (Network, transport, libcurl, the devserver and back).

@@ -19,6 +19,7 @@
 #include "server/Network.h"
 #include "shop/FanrankUpDialog.h"
 #include "shop/FollowerUIController.h"
+#include "shop/WeatherReportDialog.h"
 #include "story/AdvSceneController.h"
 #include "story/MiravoTimeUIController.h"
 #include "ui/MenuFooter.h"
@@ -29,28 +30,6 @@
 #include "ui/audio/SoundAssets.h"
 
 namespace {
-
-// Opens the window and waits until it has come on its stack and gone again.
-// A window that does not come on the stack within `openSeconds` is passed
-// over (logged): false.
-template <typename Window>
-engine::Task<bool> ShowAndWait(engine::Ref<Window> window, double openSeconds)
-{
-    if (!window) co_return false;
-    window->Open();
-    auto opened = engine::WaitUntil([window] { return !window || !window->IsClosed(); },
-                                    engine::WaitBound(openSeconds, engine::DelayType::Unscaled, "ホームのウィンドウが開く"));
-    if (!co_await opened || !window) co_return false;
-    auto closed = engine::WaitUntil([window] { return !window || window->IsClosed(); });
-    co_await closed;
-    co_return true;
-}
-
-template <typename Window>
-engine::Task<bool> ShowAndWait(engine::Ref<Window> window)
-{
-    return ShowAndWait(std::move(window), Home::kWindowOpenSeconds);
-}
 
 void ShowIcon(const engine::Ref<engine::ui::Image>& icon, bool shown)
 {
@@ -145,8 +124,14 @@ engine::Task<void> Home::StartSequence()
         if (!self) co_return;
     }
 
-    // 19: the first visit after a login with a bonus.
+    // 19: the first visit after a login with a bonus: the weather report (when
+    // there is a forecast), then the notice page.
     if (!homeVisited && data->StateInfo.LoginBonusExists) {
+        if (engine::Ref<WeatherReportDialog> report = weatherReportDialog) {
+            if (co_await report->Initialize(data->StateInfo.WeatherCodes, false) && report)
+                co_await ShowAndWaitClosed(report, kWindowOpenSeconds);
+            if (!self) co_return;
+        }
         if (auto* notice = noticeDialog.Get()) {
             notice->Open(data->StateInfo.NoticeLink);
             engine::Ref<NoticeDialog> ref(notice);
@@ -175,7 +160,7 @@ engine::Task<void> Home::StartSequence()
     }
     // 22: fan rank up and the room upgrade.
     if (fanRankUp) {
-        co_await ShowAndWait(fanrankUpDialog);
+        co_await ShowAndWaitClosed(fanrankUpDialog, kWindowOpenSeconds);
         if (!self) co_return;
         auto prevData = FanranksMaster::Instance().FindItemFromFanrank(static_cast<std::uint32_t>(prevFanrank));
         if (prevData && currentFanrankData) {
@@ -189,7 +174,7 @@ engine::Task<void> Home::StartSequence()
                 if (auto* w = roomUpgradeDialog.Get()) w->Initialize(prevData->RoomCost, currentFanrankData->RoomCost);
                 shown = true;
             }
-            if (shown) co_await ShowAndWait(roomUpgradeDialog);
+            if (shown) co_await ShowAndWaitClosed(roomUpgradeDialog, kWindowOpenSeconds);
             if (!self) co_return;
         }
     }
@@ -207,13 +192,13 @@ engine::Task<void> Home::StartSequence()
             hub->SetIsNeedCheckMainStoryAndLive(false);
         } else if (auto* dialog = newLiveDialog.Get()) {
             engine::Ref<NewLiveDialog> ref(dialog);
-            if (co_await dialog->Initialize(data->StateInfo.NewLiveId)) co_await ShowAndWait(ref);
+            if (co_await dialog->Initialize(data->StateInfo.NewLiveId)) co_await ShowAndWaitClosed(ref, kWindowOpenSeconds);
             if (!self) co_return;
         }
     }
     // 24: new products.
     if (response && response->param.newProducts) {
-        co_await ShowAndWait(newProductsDialog);
+        co_await ShowAndWaitClosed(newProductsDialog, kWindowOpenSeconds);
         if (!self) co_return;
     }
     // 25.

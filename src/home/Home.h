@@ -2,10 +2,10 @@
 // Home: the home screen. When it starts it asks the server for the player's
 // state ("home"), sizes and builds the room, fills its marks, banners,
 // follower count and menu bars, plays the time-of-day music and a greeting,
-// fades in, and then runs its chain of pop-ups: the notice page on the
-// first visit after a login with a login bonus, the home tutorial, the
-// fan-rank-up and room-upgrade windows, the hand-off to an unread story, the
-// new-song window and the new-products window. At its end the event-story
+// fades in, and then runs its chain of pop-ups: the weather report and the
+// notice page on the first visit after a login with a login bonus, the home
+// tutorial, the fan-rank-up and room-upgrade windows, the hand-off to an
+// unread story, the new-song window and the new-products window. At its end the event-story
 // countdown may start the event story by itself.
 //
 //   Common::Instance()->SetSceneArgument(Home::SceneArgument{true});   // show the fan-rank-up
@@ -37,6 +37,7 @@ class MiravoTimeUIController;
 class FanrankUpDialog;
 class RoomUpgradeDialog;
 class NewProductsDialog;
+class WeatherReportDialog;
 class NewLiveDialog;
 class NoticeDialog;
 class DialogBase;
@@ -63,6 +64,7 @@ public:
     engine::Ref<RoomUpgradeDialog> roomUpgradeDialog;
     engine::Ref<NewProductsDialog> newProductsDialog;
     engine::Ref<NewLiveDialog> newLiveDialog;
+    engine::Ref<WeatherReportDialog> weatherReportDialog;
     engine::Ref<engine::ui::Canvas> canvas;
     std::shared_ptr<const HomeBgms> homeBgms;
     engine::Ref<NoticeDialog> noticeDialog;

@@ -42,6 +42,10 @@
 #include "live/NewLiveDialog.h"
 #include "shop/FanrankUpDialog.h"
 #include "shop/FollowerUIController.h"
+#include "shop/MissionDialog.h"
+#include "shop/PresentBoxDialog.h"
+#include "shop/RewardWindows.h"
+#include "shop/WeatherReportDialog.h"
 #include "story/MiravoTimeUIController.h"
 #include "ui/audio/CommonSoundFiles.h"
 #include "ui/audio/SoundAssets.h"
@@ -716,6 +720,15 @@ void BuildHome(engine::Scene& scene)
     home->noticeDialog = Ref<NoticeDialog>(notice);
     buttons->noticeDialog = Ref<NoticeDialog>(notice);
     bannerUI->noticeDialog = Ref<NoticeDialog>(notice);
+
+    // The reward windows and the weather report.
+    buttons->presentBoxDialog = Ref<PresentBoxDialog>(Shop::BuildPresentBoxDialog(*windows));
+    auto* missions = Shop::BuildMissionDialog(*windows);
+    buttons->missionDialog = Ref<MissionDialog>(missions);
+    bannerUI->missionDialog = Ref<MissionDialog>(missions);
+    auto* weather = Shop::BuildWeatherReportDialog(*windows);
+    buttons->weatherReportDialog = Ref<WeatherReportDialog>(weather);
+    home->weatherReportDialog = Ref<WeatherReportDialog>(weather);
 }
 
 void BuildInterior(engine::Scene& scene) { scene.CreateObject("Interior"); }

@@ -13,9 +13,13 @@
 #include "engine/ui/Selectable.h"
 #include "frame/Common.h"
 #include "frame/NoticeDialog.h"
+#include "shop/MissionDialog.h"
+#include "shop/PresentBoxDialog.h"
+#include "shop/WeatherReportDialog.h"
 #include "savedata/UserData.h"
 #include "ui/assets/InteriorAssetLoader.h"
 #include "ui/audio/AudioManager.h"
+#include "ui/TextFormat.h"
 #include "ui/audio/SoundAssets.h"
 
 namespace {
@@ -40,30 +44,81 @@ void Play(const SoundInfo& sound)
 
 }  // namespace
 
-std::string Interior::FillPlaceholders(std::string format, std::initializer_list<int> values)
-{
-    int i = 0;
-    for (int v : values) {
-        const std::string mark = "{" + std::to_string(i++) + "}";
-        const std::string text = std::to_string(v);
-        for (size_t at = format.find(mark); at != std::string::npos; at = format.find(mark, at + text.size()))
-            format.replace(at, mark.size(), text);
-    }
-    return format;
-}
-
 /* ------------------------------------------------------------ buttons */
 
 void HomeUIController::Awake()
 {
     engine::Ref<HomeUIController> self(this);
-    if (auto* b = noticeButton.Get())
-        b->OnClick().Add([self] {
+    auto bind = [self](engine::ui::Button* button, void (*action)(HomeUIController&)) {
+        if (!button) return;
+        button->OnClick().Add([self, action] {
             auto* s = self.Get();
             if (!s) return;
             if (s->pushButtonSoundInfo) Play(*s->pushButtonSoundInfo);
-            if (auto* notice = s->noticeDialog.Get()) notice->Open(NoticeLink());
+            action(*s);
         });
+    };
+    bind(presentBoxButton.Get(), [](HomeUIController& s) { s.Spawn(s.OpenPresentBox()); });
+    bind(noticeButton.Get(), [](HomeUIController& s) {
+        if (auto* notice = s.noticeDialog.Get()) notice->Open(NoticeLink());
+    });
+    bind(missionButton.Get(), [](HomeUIController& s) {
+        if (auto* missions = s.missionDialog.Get()) missions->OpenWithInitialize(0);
+    });
+    bind(weatherReportButton.Get(), [](HomeUIController& s) { s.Spawn(s.OpenWeatherReport()); });
+
+    // The present box and the missions stay open while the player collects.
+    if (auto* box = presentBoxDialog.Get()) {
+        box->IsAutoSequence = false;
+        engine::Ref<PresentBoxDialog> ref(box);
+        box->OnResultChanged.Add([ref](PresentBoxDialogButton* pressed) {
+            auto* window = ref.Get();
+            if (!window || !pressed) return;
+            if (pressed->Result() == PresentBoxDialogResult::Close) {
+                window->Close();
+            } else if (pressed->Result() == PresentBoxDialogResult::CollectAll) {
+                window->ReceiveCurrentPage().Forget();
+                window->ResetState();
+                window->WaitResult();
+            }
+        });
+    }
+    if (auto* missions = missionDialog.Get()) {
+        missions->IsAutoSequence = false;
+        missions->OnResultChanged.Add([self](MissionDialogButton* pressed) {
+            auto* s = self.Get();
+            auto* window = s ? s->missionDialog.Get() : nullptr;
+            if (!window || !pressed) return;
+            if (pressed->Result() == MissionDialogResult::Close) window->Close();
+            else if (pressed->Result() == MissionDialogResult::CollectAll) s->Spawn(s->CollectMissions());
+        });
+    }
+}
+
+engine::Task<void> HomeUIController::OpenPresentBox()
+{
+    engine::Ref<PresentBoxDialog> box = presentBoxDialog;
+    if (!box) co_return;
+    if (co_await box->Initialize() && box) box->Open();
+}
+
+engine::Task<void> HomeUIController::OpenWeatherReport()
+{
+    engine::Ref<WeatherReportDialog> report = weatherReportDialog;
+    auto* data = Data();
+    if (!report || !data) co_return;
+    // An empty list shows the report's error window.
+    if (co_await report->Initialize(data->StateInfo.WeatherCodes, true) && report) report->Open();
+}
+
+engine::Task<void> HomeUIController::CollectMissions()
+{
+    engine::Ref<MissionDialog> missions = missionDialog;
+    if (!missions) co_return;
+    co_await missions->DoneMissions();
+    if (!missions) co_return;
+    missions->ResetState();
+    missions->WaitResult();
 }
 
 void HomeUIController::OnDestroy()
@@ -200,8 +255,7 @@ void HomeBannerUIController::OnPointerClick(const engine::ui::PointerEventData&)
     int page = GetCurrentPageIndex();
     bool mission = page >= 0 && page < static_cast<int>(banners.size()) && banners[static_cast<size_t>(page)].type == 0;
     if (mission) {
-        // The missions window opens on its event tab once the missions are part of the home screen.
-        engine::Log::Info("ホーム: ミッションのバナー (イベント)");
+        if (auto* missions = missionDialog.Get()) missions->OpenWithInitialize(2);  // the event missions
         return;
     }
     if (auto* notice = noticeDialog.Get()) notice->Open(NoticeLink());
@@ -215,12 +269,12 @@ void RoomUpgradeDialog::Initialize(int prevRoomNum, int currentRoomNum, int prev
     if (auto* o = costUpgradeRoot.Get()) o->SetActive(false);
     if (auto* t = roomUpgradeText.Get()) {
         if (roomUpgradeTextFormat.empty()) roomUpgradeTextFormat = t->GetText();
-        t->SetText(Interior::FillPlaceholders(roomUpgradeTextFormat, {prevRoomNum, currentRoomNum}));
+        t->SetText(FillFormat(roomUpgradeTextFormat, {std::to_string(prevRoomNum), std::to_string(currentRoomNum)}));
     }
     if (!costUpgradeTexts.empty())
         if (auto* t = costUpgradeTexts[0].Get()) {
             if (costUpgradeTextFormat.empty()) costUpgradeTextFormat = t->GetText();
-            t->SetText(Interior::FillPlaceholders(costUpgradeTextFormat, {prevCostNum, currentCostNum}));
+            t->SetText(FillFormat(costUpgradeTextFormat, {std::to_string(prevCostNum), std::to_string(currentCostNum)}));
         }
 }
 
@@ -231,6 +285,6 @@ void RoomUpgradeDialog::Initialize(int prevCostNum, int currentCostNum)
     if (costUpgradeTexts.size() > 1)
         if (auto* t = costUpgradeTexts[1].Get()) {
             if (costUpgradeTextFormat.empty()) costUpgradeTextFormat = t->GetText();
-            t->SetText(Interior::FillPlaceholders(costUpgradeTextFormat, {prevCostNum, currentCostNum}));
+            t->SetText(FillFormat(costUpgradeTextFormat, {std::to_string(prevCostNum), std::to_string(currentCostNum)}));
         }
 }

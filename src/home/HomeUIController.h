@@ -2,7 +2,8 @@
 // The home screen's parts the player touches, and two of its windows.
 //
 //   HomeUIController        the four home buttons: present box, notice page,
-//                           missions, weather report
+//                           missions, weather report; the present box and the
+//                           missions stay open while the player collects
 //   HomeBannerUIController  the banner carousel: a picture per login banner,
 //                           paged by dragging with a short snap to a page,
 //                           page icons, and a tap that opens the missions
@@ -15,7 +16,6 @@
 // shown (not the icons made by an earlier, longer list); a carousel of zero
 // width reads page 0.
 
-#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,16 +24,12 @@
 #include "engine/assets/ObjectTemplates.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/tasks/Task.h"
 #include "engine/ui/EventSystem.h"
 #include "frame/DialogButton.h"
 #include "frame/InteriorWindowBase.h"
 #include "server/bodies/AccountBodies.h"
 #include "ui/audio/SoundInfo.h"
-
-namespace Interior {
-// A scene text used as a format: each "{i}" replaced by values[i].
-std::string FillPlaceholders(std::string format, std::initializer_list<int> values);
-}  // namespace Interior
 
 namespace engine::ui {
 class Button;
@@ -54,12 +50,20 @@ public:
     engine::Ref<engine::ui::Button> noticeButton;
     engine::Ref<engine::ui::Button> missionButton;
     engine::Ref<engine::ui::Button> weatherReportButton;
+    engine::Ref<PresentBoxDialog> presentBoxDialog;
     engine::Ref<NoticeDialog> noticeDialog;
+    engine::Ref<MissionDialog> missionDialog;
+    engine::Ref<WeatherReportDialog> weatherReportDialog;
     std::optional<SoundInfo> pushButtonSoundInfo;
 
 protected:
     void Awake() override;
     void OnDestroy() override;
+
+private:
+    engine::Task<void> OpenPresentBox();
+    engine::Task<void> OpenWeatherReport();
+    engine::Task<void> CollectMissions();
 };
 
 class HomeBannerUIController : public engine::Component,
@@ -79,6 +83,7 @@ public:
     std::shared_ptr<const engine::ui::Sprite> pageOnSprite;
     std::shared_ptr<const engine::ui::Sprite> pageOffSprite;
     engine::Ref<NoticeDialog> noticeDialog;
+    engine::Ref<MissionDialog> missionDialog;
 
     // Builds the pictures and icons (the lists only grow; the surplus is hidden).
     void Initialize(const std::vector<Banner>& banners);

@@ -26,9 +26,7 @@ template <typename TData>
 std::vector<TData> ParseRecords(std::string_view text)
 {
     std::vector<TData> records;
-    engine::json::detail::ParseInto(text, &records, [](const engine::json::Json& j, void* out) {
-        engine::json::Read(j, *static_cast<std::vector<TData>*>(out));
-    });
+    engine::json::ReadValueText(text, records);
     return records;
 }
 

@@ -416,6 +416,12 @@ void MiniGameManager::GoToResult()
     int max = scores ? scores->MaxCount() : 0;
     // From the integers, so a whole share (53 of 100) is exactly 53.
     float percentage = max > 0 ? static_cast<float>(static_cast<double>(good) * 100.0 / max) : 0.0f;
+#if TN_DEBUG_TOOLS
+    if (designatedScorePercentage) {
+        percentage = std::clamp(*designatedScorePercentage, 0.0f, 100.0f);
+        good = static_cast<int>(static_cast<double>(max) * percentage / 100.0);
+    }
+#endif
     auto* hub = Common::Instance();
     auto* argument = hub ? hub->SceneArgumentAs<MiniGameSceneArgument>() : nullptr;
     if (!argument) return;  // a debug start ends in the game scene

@@ -162,6 +162,12 @@ public:
     const std::optional<MiniGameCommonSound>& CommonSound() const { return miniGameCommonSound; }
     double RestartBgmTime() const { return restartBgmTime; }
 
+#if TN_DEBUG_TOOLS
+    // A share designated on the debug panel: handed to the result screen in
+    // place of the counted one.
+    std::optional<float> designatedScorePercentage;
+#endif
+
     /* LEVEL BUILDING (the debug generator; memory only) */
     void SetNoteCount(int noteCount) { leveData.gameHeader.NoteCount = noteCount; }
     void CreateMemory();

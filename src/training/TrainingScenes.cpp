@@ -31,8 +31,10 @@
 #include "ui/TouchGestureRecognizer.h"
 #include "training/MiniGameAutoInput.h"
 #if TN_DEBUG_TOOLS
+#include "training/debug/CreateLevelData.h"
 #include "training/debug/MiniGameDebug.h"
 #include "training/debug/MiniGameDebugScenes.h"
+#include "training/debug/PercentageAdjustment.h"
 #endif
 
 namespace Training {
@@ -262,6 +264,9 @@ void BuildDanceScene(engine::Scene& scene)
     // The debug overlay: a start, finish and auto-play panel (auto off until switched on).
     auto* danceDebug = AddDebugOverlay<DanceDebug>(*hudCanvas->Owner(), "DanceDebug");
     AddAutoInput(*danceDebug, 0.02f);
+    auto* generator = AddLevelGenerator(*danceDebug, *manager);  // the moves drawn afresh
+    generator->useAngle = true;
+    generator->angle.random = {0, 90, 180, 270};
 #endif
 
     auto* controller = scene.CreateObject("DanceScene")->AddComponent<DanceScene>();
@@ -348,21 +353,84 @@ MiniGameManager* AddMiniGameSession(SceneObject& object, const std::string& addr
 }
 
 #if TN_DEBUG_TOOLS
+namespace {
+
+constexpr engine::Color kDebugButtonColor{0.9f, 0.9f, 0.9f, 0.75f};
+
+// A toggle with a label and a mark shown while it is on.
+ui::Toggle* DebugToggle(SceneObject& parent, const char* name, const char* label, Vec2 position, Vec2 size)
+{
+    auto* object = Place(ui::CreateUiObject(parent, name), position, size)->Owner();
+    object->AddComponent<ui::Image>()->SetColor(kDebugButtonColor);
+    auto* toggle = object->AddComponent<ui::Toggle>();
+    auto* mark = Stretched(ui::CreateImage(*object, "On"));
+    mark->SetColor({1, 0.55f, 0.7f, 1});
+    mark->SetRaycastTarget(false);
+    toggle->SetCheckGraphic(mark);
+    Stretched(Caption(*object, "Label", label, 28));
+    return toggle;
+}
+
+ui::Button* DebugButton(SceneObject& parent, const char* name, const char* label, Vec2 position, Vec2 size)
+{
+    auto* button = LabelledButton(parent, name, label, position, size);
+    if (auto* image = button->GetComponent<ui::Image>()) image->SetColor(kDebugButtonColor);
+    if (auto* text = button->Owner()->GetComponentInChildren<ui::Text>(true)) text->SetFontSize(28);
+    return button;
+}
+
+}  // namespace
+
+DesignatingTrainingResults* BuildDesignatingTrainingResults(SceneObject& parent, Vec2 position)
+{
+    auto* root = Place(ui::CreateUiObject(parent, "DesignatingTrainingResults"), position, {600, 80})->Owner();
+    auto* results = root->AddComponent<DesignatingTrainingResults>();
+    results->toggle = engine::Ref<ui::Toggle>(DebugToggle(*root, "Toggle", "結果指定", {-230, 0}, {140, 80}));
+    auto* stepperObject = Place(ui::CreateUiObject(*root, "PercentageAdjustment"), {80, 0}, {460, 80})->Owner();
+    auto* stepper = stepperObject->AddComponent<PercentageAdjustment>();
+    stepper->minusButton[1] = engine::Ref<ui::Button>(DebugButton(*stepperObject, "Minus10", "-10", {-185, 0}, {85, 70}));
+    stepper->minusButton[0] = engine::Ref<ui::Button>(DebugButton(*stepperObject, "Minus1", "-1", {-95, 0}, {85, 70}));
+    stepper->valueText = engine::Ref<ui::Text>(Placed(Caption(*stepperObject, "Value", "", 30), {0, 0}, {100, 70}));
+    stepper->plusButton[0] = engine::Ref<ui::Button>(DebugButton(*stepperObject, "Plus1", "+1", {95, 0}, {85, 70}));
+    stepper->plusButton[1] = engine::Ref<ui::Button>(DebugButton(*stepperObject, "Plus10", "+10", {185, 0}, {85, 70}));
+    results->percentageAdjustmentObj = engine::Ref<SceneObject>(stepperObject);
+    results->percentageAdjustment = engine::Ref<PercentageAdjustment>(stepper);
+    engine::Ref<DesignatingTrainingResults> ref(results);
+    results->Toggle()->OnValueChanged().Add([ref](bool) {
+        if (auto* r = ref.Get()) r->OnToggleChanged();
+    });
+    return results;
+}
+
 MiniGameDebug* BuildMiniGameDebugPanel(SceneObject& object)
 {
     auto* panel = object.AddComponent<MiniGameDebug>();
-    auto* toggleObject = Place(ui::CreateUiObject(object, "AutoToggle"), {-100, 0}, {120, 80})->Owner();
-    toggleObject->AddComponent<ui::Image>()->SetColor({0.9f, 0.9f, 0.9f, 0.6f});
-    panel->autoToggle = engine::Ref<ui::Toggle>(toggleObject->AddComponent<ui::Toggle>());
-    Stretched(Caption(*toggleObject, "Label", "AUTO", 28));
-    panel->goodText = engine::Ref<ui::Text>(Placed(Caption(object, "Good", "", 28), {80, 20}, {160, 40}));
-    panel->badText = engine::Ref<ui::Text>(Placed(Caption(object, "Bad", "", 28), {80, -20}, {160, 40}));
+    panel->autoToggle = engine::Ref<ui::Toggle>(DebugToggle(object, "AutoToggle", "AUTO", {-460, 0}, {120, 80}));
+    panel->goodText = engine::Ref<ui::Text>(Placed(Caption(object, "Good", "", 28), {-310, 20}, {160, 40}));
+    panel->badText = engine::Ref<ui::Text>(Placed(Caption(object, "Bad", "", 28), {-310, -20}, {160, 40}));
+    // A start from the debug menu: the run's buttons.
+    panel->startButton = engine::Ref<ui::Button>(DebugButton(object, "StartButton", "開始", {-130, 0}, {150, 80}));
+    panel->finishButton = engine::Ref<ui::Button>(DebugButton(object, "FinishButton", "終了", {30, 0}, {150, 80}));
+    panel->randomButton = engine::Ref<ui::Button>(DebugButton(object, "RandomButton", "ランダム", {190, 0}, {150, 80}));
+    panel->exitButton = engine::Ref<ui::Button>(DebugButton(object, "ExitButton", "戻る", {380, 0}, {150, 80}));
+    // A regular start: the designated result.
+    auto* results = BuildDesignatingTrainingResults(object, {160, 0});
+    panel->designatingTrainingResults = engine::Ref<DesignatingTrainingResults>(results);
+    panel->DesignatingTrainingResultsObj = engine::Ref<SceneObject>(results->Owner());
     return panel;
 }
 
 MiniGameDebug* BuildDebugOverlay(SceneObject& hudRoot, const char* name)
 {
-    return BuildMiniGameDebugPanel(*Place(ui::CreateUiObject(hudRoot, name), {-360, -880}, {340, 120})->Owner());
+    return BuildMiniGameDebugPanel(*Place(ui::CreateUiObject(hudRoot, name), {0, -880}, {1080, 120})->Owner());
+}
+
+CreateLevelData* AddLevelGenerator(MiniGameDebugPart& debug, MiniGameManager& manager)
+{
+    auto* generator = debug.Owner()->AddComponent<CreateLevelData>();
+    generator->miniGameManager = engine::Ref<MiniGameManager>(&manager);
+    if (auto* panel = debug.miniGameDebug.Get()) panel->createLevelData = engine::Ref<CreateLevelData>(generator);
+    return generator;
 }
 #endif
 

@@ -19,6 +19,8 @@ namespace assets {
 class ObjectTemplates;
 }
 }  // namespace engine
+class CreateLevelData;
+class DesignatingTrainingResults;
 class MiniGameDebug;
 class MiniGameManager;
 class ScoreMeter;
@@ -54,8 +56,12 @@ void RegisterMusicalScaleScene(engine::SceneManager& scenes);
 MiniGameManager* AddMiniGameSession(engine::SceneObject& object, const std::string& address, bool withBeatClock);
 
 #if TN_DEBUG_TOOLS
-// The debug panel of a game scene: an auto toggle and the good and bad counts.
+// The debug panel of a game scene: an auto toggle and the good and bad
+// counts; start, finish, a random level and the exit (debug starts); the
+// designated result (regular starts).
 MiniGameDebug* BuildMiniGameDebugPanel(engine::SceneObject& object);
+// The result-designating widget (a toggle and a 0..100 % stepper) under `parent`.
+DesignatingTrainingResults* BuildDesignatingTrainingResults(engine::SceneObject& parent, engine::Vec2 position);
 // The panel on its own object at the lower left of a game's HUD.
 MiniGameDebug* BuildDebugOverlay(engine::SceneObject& hudRoot, const char* name);
 
@@ -78,6 +84,10 @@ MiniGameAutoInput* AddAutoInput(Debug& debug, float judgeTime)
     debug.autoInput = engine::Ref<MiniGameAutoInput>(input);
     return input;
 }
+
+// The random-level generator behind a debug overlay's "random" button, on the
+// session `manager`; the caller chooses the fields and their pools.
+CreateLevelData* AddLevelGenerator(MiniGameDebugPart& debug, MiniGameManager& manager);
 #endif
 
 // A score meter with its steps (30, 60, 90, 100) and its clear mark.

@@ -1,11 +1,15 @@
 #include "training/TrainingScreens.h"
 
+#include <array>
+#include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 
 #include "engine/anim/Animator.h"
 #include "engine/assets/ObjectTemplates.h"
 #include "engine/core/SceneObject.h"
+#include "engine/platform/Application.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
@@ -15,6 +19,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiFactory.h"
 #include "frame/CommonWindowAnimation.h"
+#include "frame/TutorialWindow.h"
 #include "training/NextQuotaJudgment.h"
 #include "training/ScoreMeter.h"
 #include "training/StatusCheck.h"
@@ -23,6 +28,8 @@
 #include "training/TrainingScenes.h"
 #include "training/TrainingLook.h"
 #include "training/TrainingSelect.h"
+#include "ui/MenuRoot.h"
+#include "ui/audio/CommonSoundFiles.h"
 
 namespace Training {
 namespace {
@@ -35,6 +42,20 @@ namespace ui = engine::ui;
 const engine::Color kStatusColors[] = {{1, 0.45f, 0.6f, 1}, {1, 0.65f, 0.25f, 1}, {0.4f, 0.8f, 0.45f, 1},
                                        {0.45f, 0.6f, 1, 1}, {0.7f, 0.5f, 0.95f, 1}};
 const char* const kStatusNames[] = {"ボーカル", "パフォーマンス", "チームワーク", "メンタル", "インテリジェンス"};
+
+// The shipped sounds of the two screens (made by tools/sounds).
+std::filesystem::path Sounds() { return engine::Application::StreamingAssetsPath() / "sounds"; }
+
+SoundInfo Sound(const std::string& file, SoundInfo::AudioSourceType pool) { return LoadSound(Sounds(), file.c_str(), pool); }
+
+// One sound per cat: "<stem>_0.wav" .. "<stem>_4.wav".
+std::array<SoundInfo, 5> CatVoices(const std::string& stem)
+{
+    std::array<SoundInfo, 5> voices;
+    for (size_t i = 0; i < voices.size(); ++i)
+        voices[i] = Sound(stem + "_" + std::to_string(i) + ".wav", SoundInfo::AudioSourceType::AudioSourceName_VoiceMenu);
+    return voices;
+}
 
 template <typename T>
 T* At(T* part, Vec2 position, Vec2 size)
@@ -111,8 +132,8 @@ void ButtonTemplate(SceneObject& root, int status)
     auto* part = root.AddComponent<TrainingSelectButton>();
     part->gameImage = engine::Ref<ui::Image>(At(ui::CreateImage(root, "GameImage"), {-330, 0}, {140, 140}));
     part->nameText = engine::Ref<ui::Text>(At(Caption(root, "Name"), {60, 0}, {560, 100}));
-    auto* mark = Box(root, "RecommendedMark", {350, 50}, {130, 50}, {1, 0.9f, 0.2f, 1})->Owner();
-    Caption(*mark, "Label", "おすすめ")->GetComponent<ui::RectTransform>()->Stretch();
+    auto* mark = Box(root, "RecommendedMark", {340, 50}, {150, 50}, {1, 0.9f, 0.2f, 1})->Owner();
+    Caption(*mark, "Label", "おすすめ", 30)->GetComponent<ui::RectTransform>()->Stretch();
     mark->SetActive(false);
     part->recommendedMark = engine::Ref<SceneObject>(mark);
 }
@@ -199,7 +220,8 @@ void ConfirmationTemplate(SceneObject& root)
 
 void BuildTrainingSelect(engine::Scene& scene)
 {
-    auto* canvas = ui::CreateRootCanvas(scene, "TrainingSelectCanvas", 0);
+    // Beneath the menu frame: the header shows the hearts, the footer leads away.
+    auto* canvas = ui::CreateRootCanvas(scene, "TrainingSelectCanvas", MenuRoot::kMenuLayerSortingOrder - 1);
     auto* root = canvas->Owner();
     ui::CreateStretchedUiObject(*root, "Background")->Owner()->AddComponent<ui::Image>()->SetColor({1, 0.93f, 0.95f, 1});
     At(Caption(*root, "Title", "トレーニング"), {0, 740}, {800, 100});
@@ -218,6 +240,9 @@ void BuildTrainingSelect(engine::Scene& scene)
     select->statusCheckButton = engine::Ref<ui::Button>(check);
     select->statusCheck = engine::Ref<StatusCheck>(statusCheck);
     select->nextQuotaJudgment = engine::Ref<NextQuotaJudgment>(object->AddComponent<NextQuotaJudgment>());
+    select->bgm = LoadClip(Sounds(), "bgm_training_select.ogg");
+    for (const auto& voice : CatVoices("voice_training_enter")) select->enterVoiceClips.clips.push_back(voice.clip);
+    select->tutorialTemplate.key = kTutorialPages;
 }
 
 std::shared_ptr<const engine::AnimatorController> ResultController()
@@ -278,6 +303,20 @@ void BuildTrainingResult(engine::Scene& scene)
     skip->OnClick().Add([ref] {
         if (auto* d = ref.Get()) d->DirectingSkipButton();
     });
+
+    using Pool = SoundInfo::AudioSourceType;
+    result->bgm = LoadClip(Sounds(), "bgm_training_result.ogg");
+    display->evaluationSounds = {Sound("me_training_great_success.wav", Pool::AudioSourceName_MeMenu),
+                                 Sound("me_training_success.wav", Pool::AudioSourceName_MeMenu),
+                                 Sound("me_training_failure.wav", Pool::AudioSourceName_MeMenu)};
+    display->greatSuccessVoices = CatVoices("voice_training_great_success");
+    display->successVoices = CatVoices("voice_training_success");
+    display->failureVoices = CatVoices("voice_training_failure");
+    for (size_t i = 0; i < gauges->statusIncreaseSounds.size(); ++i)
+        gauges->statusIncreaseSounds[i] = Sound("se_training_gauge_" + std::to_string(i) + ".wav", Pool::AudioSourceName_SeMenu);
+    gauges->levelUpSound = Sound("se_training_level_up.wav", Pool::AudioSourceName_SeMenu);
+    gauges->allGoalAchievementSound = Sound("se_training_all_goal.wav", Pool::AudioSourceName_SeMenu);
+    gauges->skipSound = Sound("se_training_skip.wav", Pool::AudioSourceName_SeMenu);
 }
 
 }  // namespace
@@ -288,6 +327,18 @@ void RegisterTrainingScreenTemplates(engine::assets::ObjectTemplates& templates)
         templates.Register(kButtonTemplatePrefix + std::to_string(status), [status](SceneObject& root) { ButtonTemplate(root, status); });
         templates.Register(kIconTemplatePrefix + std::to_string(status), [status](SceneObject& root) { IconTemplate(root, status); });
     }
+    templates.Register(kTutorialPages, [](SceneObject& root) {
+        root.AddComponent<ui::RectTransform>()->Stretch();
+        auto* info = root.AddComponent<TutorialInfo>();
+        info->tutorialName = "トレーニング";
+        const char* texts[] = {"ここはトレーニング。\nミニゲームで猫たちの\nステータスを上げましょう。",
+                               "ドキドキを使うと効果が上がります。\n「ステータス」でおすすめの\nトレーニングが見られます。"};
+        for (size_t i = 0; i < std::size(texts); ++i) {
+            auto* page = ui::CreateStretchedUiObject(root, "Page" + std::to_string(i))->Owner();
+            At(Caption(*page, "Text", texts[i], 34), {0, 0}, {760, 400});
+            info->pages.emplace_back(page);
+        }
+    });
     templates.Register(kStatusWindowTemplate, StatusWindowTemplate);
     templates.Register(kConfirmationWindowTemplate, ConfirmationTemplate);
 }

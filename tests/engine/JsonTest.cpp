@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Math.h"
 #include "engine/json/Json.h"
@@ -276,5 +282,115 @@ TEST(Json, ClassTemplatesBindInTheirHeader)
         ADD_FAILURE();
     } catch (const JsonError& e) {
         EXPECT_EQ(e.Path(), "param.items[1]");
+    }
+}
+
+namespace {
+
+// Texts made from a valid one by a few random byte changes, from characters
+// that matter to JSON (and a few that must not appear raw).
+std::vector<std::string> Mutations(const std::string& base, unsigned seed, int count)
+{
+    static const std::string kAlphabet = "{}[]:,\"\\ \t\n0123456789eE+-.truefalsnl/bu\x01\x7f\xc3\xa9\xff";
+    std::mt19937 rng(seed);
+    std::vector<std::string> out;
+    for (int i = 0; i < count; ++i) {
+        std::string t = base;
+        const int edits = 1 + static_cast<int>(rng() % 3);
+        for (int e = 0; e < edits && !t.empty(); ++e) {
+            const std::size_t at = rng() % t.size();
+            const char c = kAlphabet[rng() % kAlphabet.size()];
+            switch (rng() % 3) {
+            case 0: t[at] = c; break;
+            case 1: t.insert(t.begin() + static_cast<std::ptrdiff_t>(at), c); break;
+            default: t.erase(at, 1 + rng() % 4); break;
+            }
+        }
+        out.push_back(std::move(t));
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(Json, ReadingAcceptsExactlyTheTextsAWholeParseAccepts)
+{
+    // Every value is checked, the ones of keys the record lacks too (Empty has none).
+    std::vector<std::string> texts = {
+        R"({})", R"( {"a" : [ 1 , 2 ] } )", R"({"a":1,"a":2})", R"({"a":18446744073709551616})",
+        R"({"a":-9223372036854775809})", R"({"a":1e-400})", R"({"a":-0.0e-0})", R"({"a":"\u0000\ud83d\ude00"})",
+        "\xEF\xBB\xBF{}", R"({"a":1,})", R"({"a":[1,]})", R"({"a" 1})", R"({"a":01})", R"({"a":1.})", R"({"a":.5})",
+        R"({"a":+1})", R"({"a":1e})", R"({"a":tru})", R"({"a":nulll})", R"({"a":"\ud800"})", R"({"a":"\udc00x"})",
+        R"({"a":"\x"})", "{\"a\":\"\x01\"}", "{\"a\":\"\xc3\"}", "{\"a\":1}\x0b", "{\"a\":1}\f", R"({"a":1}})",
+        R"({"a":[1}})", R"({"a":NaN})", R"({"a":Infinity})", R"({'a':1})", R"({a:1})", R"({"a":1})" "\n",
+        R"({"a":288888888888888888888e888888})", R"({"a":[[[[[[[[[[]]]]]]]]]]})", R"({"a":[[[[[[[[[[]]]]]]]]]})",
+    };
+    const std::string base =
+        R"({"name":"ねこ \"Tove\"","level":3,"items":[{"id":1,"count":-2}],)"
+        R"("extra":{"deep":[1.5e3,true,false,null,"\u00e9\n"],"e":{}},"z":[]})";
+    for (auto& t : Mutations(base, 7, 4000)) texts.push_back(std::move(t));
+    int rejected = 0;
+    for (const auto& text : texts) {
+        bool whole = nlohmann::json::accept(text) && nlohmann::json::parse(text).is_object();
+        std::string error;
+        bool ours = TryFromJsonText<Empty>(text, &error).has_value();
+        EXPECT_EQ(ours, whole) << text << " / " << error;
+        rejected += !ours;
+    }
+    EXPECT_GT(rejected, 1000);  // the mutations reach the error paths
+}
+
+TEST(Json, NumbersAndTextsAreWrittenAsTheDocumentTreeWritesThem)
+{
+    using engine::json::ToValueText;
+    std::mt19937_64 rng(11);
+    std::vector<double> doubles = {0.0,  -0.0,   1.0,    -2.0,   0.1,    1e15,  1e16,    123456789012345678.0,
+                                   1e-4, 1e-5,   1.5e-4, 5e-324, 1e308,  1e20,  1e-300,  1.7976931348623157e308,
+                                   100,  1e21,   2.5e-5, 0.3,    1.0 / 3, 12345.678, 999999999999999.9};
+    for (int i = 0; i < 20000; ++i) {
+        double d = std::bit_cast<double>(rng());
+        if (std::isfinite(d)) doubles.push_back(d);
+        doubles.push_back(static_cast<double>(rng() % 2000000) / std::pow(10.0, static_cast<double>(rng() % 12)));
+    }
+    auto readsBack = [](const std::string& text) {
+        double d = 0;
+        std::from_chars(text.data(), text.data() + text.size(), d);
+        return d;
+    };
+    int differ = 0;
+    for (double d : doubles) {
+        const std::string ours = ToValueText(d), tree = nlohmann::json(d).dump();
+        if (ours == tree) continue;
+        // Where several digit strings are shortest the tree's writer may pick another one, or
+        // one digit more; ours is never longer and reads back as the same value.
+        ++differ;
+        EXPECT_LE(ours.size(), tree.size()) << tree;
+        EXPECT_EQ(readsBack(ours), d) << tree;
+        EXPECT_EQ(ours.find('e') == std::string::npos, tree.find('e') == std::string::npos) << tree;
+    }
+    EXPECT_LT(differ, static_cast<int>(doubles.size()) / 100);
+    for (int i = 0; i < 5000; ++i) {
+        float f = std::bit_cast<float>(static_cast<std::uint32_t>(rng()));
+        if (!std::isfinite(f)) continue;
+        char shortest[32];
+        double d = 0;
+        std::from_chars(shortest, std::to_chars(shortest, shortest + sizeof shortest, f).ptr, d);
+        EXPECT_EQ(static_cast<float>(readsBack(ToValueText(f))), f);
+        EXPECT_LE(ToValueText(f).size(), nlohmann::json(d).dump().size());
+    }
+
+    const std::string alphabet[] = {"a", "\"", "\\", "/", "\b", "\f", "\n", "\r", "\t", std::string(1, '\0'),
+                                    "\x01", "\x1f", "\x7f", "é", "ねこ", "😀", "\xc3", "\xed\xa0\x80", "\xf4\x90\x80\x80"};
+    for (int i = 0; i < 3000; ++i) {
+        std::string s;
+        for (int n = static_cast<int>(rng() % 8); n > 0; --n) s += alphabet[rng() % std::size(alphabet)];
+        std::string tree;
+        try {
+            tree = nlohmann::json(s).dump();
+        } catch (const nlohmann::json::type_error&) {
+            EXPECT_THROW((void)ToValueText(s), JsonError) << s;
+            continue;
+        }
+        EXPECT_EQ(ToValueText(s), tree);
     }
 }

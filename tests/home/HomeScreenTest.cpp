@@ -17,6 +17,9 @@
 #include "home/RoomFixture.h"
 #include "live/NewLiveDialog.h"
 #include "shop/FollowerUIController.h"
+#include "shop/MissionDialog.h"
+#include "shop/PresentBoxDialog.h"
+#include "shop/WeatherReportDialog.h"
 #include "story/AdvSceneController.h"
 #include "ui/MenuRoot.h"
 
@@ -32,6 +35,7 @@ struct Visit {
     int newLiveId = 0;
     bool newProducts = false;
     std::vector<std::string> windows;  // in the order they open
+    std::vector<int> weather = {};     // the login's forecast
 };
 
 class HomeScreenTest : public tn_test::RoomTest {
@@ -98,9 +102,11 @@ protected:
 TEST_F(HomeScreenTest, ThePopUpChainOfEachKindOfVisit)
 {
     const Visit visits[] = {
-        {"first visit after a login bonus", false, true, false, 1, 1, false, 0, false, {"NoticeDialog"}},
-        {"first visit without a bonus", false, false, false, 1, 1, false, 0, false, {}},
-        {"later visit", true, true, false, 1, 1, false, 0, false, {}},
+        {"first visit after a login bonus", false, true, false, 1, 1, false, 0, false,
+         {"WeatherReportDialog", "NoticeDialog"}, {800, 500, 801}},
+        {"first visit after a login bonus, no forecast", false, true, false, 1, 1, false, 0, false, {"NoticeDialog"}},
+        {"first visit without a bonus", false, false, false, 1, 1, false, 0, false, {}, {800}},
+        {"later visit", true, true, false, 1, 1, false, 0, false, {}, {800}},
         {"rooms and cost up", true, false, true, 4, 5, false, 0, false, {"FanrankUpDialog", "RoomUpgradeDialog"}},
         {"cost up", true, false, true, 1, 2, false, 0, false, {"FanrankUpDialog", "RoomUpgradeDialog"}},
         {"neither", true, false, true, 2, 2, false, 0, false, {"FanrankUpDialog"}},
@@ -115,6 +121,7 @@ TEST_F(HomeScreenTest, ThePopUpChainOfEachKindOfVisit)
         state.LoginBonusExists = v.loginBonus;
         state.NoticeLink = "https://notice.example.test/";
         state.NewLiveId = v.newLiveId;
+        state.WeatherCodes = v.weather;
         state.DiffFollowers = 7;
         Data().Info.fanrank = v.prevRank;
         Data().Info.followers = 100;
@@ -131,7 +138,7 @@ TEST_F(HomeScreenTest, ThePopUpChainOfEachKindOfVisit)
         EXPECT_EQ(Data().InteriorInfo.roomGrade, v.newRank >= 5 ? 2 : 1);
         EXPECT_TRUE(Screen()->notificateNoticeIcon->Owner()->IsActiveSelf());
         EXPECT_FALSE(Screen()->presentNoticeIcon->Owner()->IsActiveSelf());
-        if (v.windows.size() == 2) {
+        if (v.fanRankUp && v.windows.size() == 2) {
             EXPECT_EQ(Screen()->roomUpgradeDialog->roomUpgradeRoot->IsActiveSelf(), v.newRank == 5);
         }
         if (v.newLiveId) {
@@ -218,6 +225,71 @@ TEST_F(HomeScreenTest, TheCarouselPagesSnapsAndRoutesTaps)
     carousel.OnPointerClick(data);
     ASSERT_TRUE(RunUntil([&] { return stack.PeekContent() == Screen()->noticeDialog.Get(); }, 60));
     EXPECT_EQ(Screen()->noticeDialog->OpenURL(), Data().StateInfo.NoticeLink);
+    PressFirst(stack.PeekContent());
+    ASSERT_TRUE(RunUntil([&] { return !stack.PeekContent() && Hub().TouchBlockCount() == 0; }, 600));
+
+    // A mission banner opens the missions on the event tab.
+    carousel.Initialize({{"Home/Banner/banner_mission", 0}});
+    carousel.SetContentX(0);
+    carousel.OnPointerClick(data);
+    auto* missions = Screen()->GetComponent<HomeUIController>()->missionDialog.Get();
+    ASSERT_TRUE(RunUntil([&] { return stack.PeekContent() == missions && Hub().TouchBlockCount() == 0; }, 600));
+    EXPECT_EQ(missions->CurrentTab(), 2);
+}
+
+TEST_F(HomeScreenTest, TheHomeButtonsOpenTheirWindowsAndThePresentBoxStaysOpenWhileCollecting)
+{
+    Data().StateInfo.HomeVisited = true;
+    Data().StateInfo.WeatherCodes = {800, 500, 801};
+    HomeReply(1, 100, false);
+    RunChain();
+    auto& buttons = *Screen()->GetComponent<HomeUIController>();
+    auto& stack = *Hub().MenuLayerRoot()->ModalLayer();
+    auto rests = [&](const std::string& name) {
+        return RunUntil([&] {
+            auto* top = stack.PeekContent();
+            return top && top->Owner()->Name() == name && Hub().TouchBlockCount() == 0;
+        }, 3000);
+    };
+    auto cleared = [&] { return RunUntil([&] { return !stack.PeekContent() && Hub().TouchBlockCount() == 0; }, 600); };
+    struct Case {
+        engine::ui::Button* button;
+        std::string window;
+        engine::ui::Button* close;
+    } cases[] = {
+        {buttons.presentBoxButton.Get(), "PresentBoxDialog", buttons.presentBoxDialog->Buttons()[0]->ButtonUI()},
+        {buttons.noticeButton.Get(), "NoticeDialog", Screen()->noticeDialog->Buttons()[0]->ButtonUI()},
+        {buttons.missionButton.Get(), "MissionDialog", buttons.missionDialog->Buttons()[0]->ButtonUI()},
+        {buttons.weatherReportButton.Get(), "WeatherReportDialog", buttons.weatherReportDialog->Buttons()[0]->ButtonUI()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        c.button->Click();
+        ASSERT_TRUE(rests(c.window));
+        c.close->Click();
+        ASSERT_TRUE(cleared());
+    }
+    EXPECT_EQ(buttons.missionDialog->CurrentTab(), 0);  // the daily missions
+
+    // Collecting everything leaves the box open for the next press; only "close" closes it.
+    auto& box = *buttons.presentBoxDialog;
+    buttons.presentBoxButton->Click();
+    ASSERT_TRUE(rests("PresentBoxDialog"));
+    box.CollectAllButton()->ButtonUI()->Click();
+    ASSERT_TRUE(rests("ReceiveResultDialog"));
+    PressFirst(stack.PeekContent());
+    ASSERT_TRUE(rests("PresentBoxDialog"));
+    EXPECT_FALSE(box.CollectAllButton()->ButtonUI()->IsInteractable());  // nothing left to collect
+    box.Buttons()[0]->ButtonUI()->Click();
+    ASSERT_TRUE(cleared());
+    EXPECT_TRUE(box.IsClosed());
+
+    // Without a forecast the report says so in an error window and does not open.
+    Data().StateInfo.WeatherCodes.clear();
+    buttons.weatherReportButton->Click();
+    ASSERT_TRUE(RunUntil([&] { return windows.OpenCount() == 0 && !windows.shown.empty(); }, 600));
+    EXPECT_EQ(windows.shown.back().content, WeatherReportDialog::ErrorText);
+    EXPECT_TRUE(buttons.weatherReportDialog->IsClosed());
 }
 
 TEST_F(HomeScreenTest, RoomUpgradeTextsAndTheNewSongWindow)

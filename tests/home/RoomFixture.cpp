@@ -1,3 +1,5 @@
+#include <nlohmann/json.hpp>
+
 #include "home/RoomFixture.h"
 
 #include "engine/assets/AssetStore.h"

@@ -373,3 +373,36 @@ TEST_F(ProfileScreenTest, TheConfirmationsCatSpeaksOnOpeningAndAnswers)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ProfileScreenTest, ARegisteredBirthOutsideTheListsOpensOnTheNearestEntry)
+{
+    struct Case {
+        int year, month;
+        int yearIndex, monthIndex;
+        const char* yearText;
+        const char* monthText;
+    } cases[] = {
+        {0, 0, 0, 0, "1900年", "1月"},         // no birth stored
+        {2030, 13, 124, 11, "2024年", "12月"},  // after the device's year
+    };
+    for (const auto& c : cases) {
+        Registered("ねこ", 13, c.year, c.month, 42);
+        auto& screen = Open("Profile");
+        screen.editButton->Click();
+        tn_test::DialogScript script(Eng());
+        script.Then<BirthdayWindow>([&](BirthdayWindow& w) {
+            EXPECT_EQ(w.YearIndex, c.yearIndex) << c.year;
+            EXPECT_EQ(w.MonthIndex, c.monthIndex) << c.month;
+            EXPECT_EQ(w.YearSelectText()->GetText(), c.yearText);
+            EXPECT_EQ(w.MonthSelectText()->GetText(), c.monthText);
+            w.CancelButton()->Click();
+        });
+        screen.birthdayItems.button->Click();
+        ASSERT_TRUE(script.Play());
+        ASSERT_TRUE(Idle(screen));
+    }
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/AssetStore.h"
 #include "engine/net/Http.h"
 #include "engine/ui/RectTransform.h"
 #include "frame/ModalLayer.h"
@@ -125,6 +126,17 @@ std::unique_ptr<Network> ServerTest::NewPlayer(const std::string& name)
     auto login = Await(player->LoginRequestAsync());
     if (!login || login->sceneCode != TN::Network::SceneResultCode::Success) throw std::runtime_error("login failed");
     return player;
+}
+
+bool ServerTest::AddRemoteCatalogue()
+{
+    auto& store = engine::assets::AssetStore::Shared();
+    auto handle = store.LoadContentCatalogAsync(server.BaseUrl() + "content/assets/Android/catalog_1.0.json");
+    RunUntil([&] { return handle.IsDone(); }, 600);
+    const bool added = handle.IsDone() && handle.Result();
+    if (added) store.AddCatalog(*handle.Result());
+    store.Release(handle);
+    return added;
 }
 
 std::vector<ServerTest::Received> ServerTest::Calls()

@@ -81,6 +81,10 @@ protected:
     // A newly registered player, logged in, on this test's server.
     std::unique_ptr<Network> NewPlayer(const std::string& name = "テスト");
 
+    // The server's remote asset catalogue added to the asset store, as the
+    // title's asset download adds it; false when it could not be read.
+    bool AddRemoteCatalogue();
+
     // The calls the server received since the last Clear, parsed.
     struct Received {
         std::string path;

@@ -377,7 +377,7 @@ protected:
         ASSERT_NE(dialog, nullptr);
         ASSERT_TRUE(RunUntil([&] { return !dialog->IsClosed() && !Hub().IsEnableTouchBlock(); }, 3000))
             << "no download question";
-        dialog->Owner()->Find(yes ? "Yes" : "No")->GetComponent<engine::ui::Button>()->Click();
+        dialog->Owner()->FindDeep(yes ? "Yes" : "No")->GetComponent<engine::ui::Button>()->Click();
     }
     template <typename T>
     T* FindInScenes()

@@ -24,7 +24,9 @@
 #include "training/TrainingFixture.h"
 #include "training/dance/DanceGame.h"
 #include "training/dance/DanceScene.h"
+#if TN_DEBUG_TOOLS
 #include "training/debug/MiniGameDebug.h"
+#endif
 #include "ui/MenuRoot.h"
 #include "ui/audio/AudioManager.h"
 
@@ -38,6 +40,7 @@ protected:
     MiniGameUI* Hud() { return Find<MiniGameUI>(); }
 };
 
+#if TN_DEBUG_TOOLS  // played by the debug overlay's auto input
 TEST_F(DanceSceneTest, AutoPlayRepeatsEveryMoveAndHandsAllGoodToTheResult)
 {
     ASSERT_TRUE(StartGame("TrainingDance", 3));
@@ -52,6 +55,7 @@ TEST_F(DanceSceneTest, AutoPlayRepeatsEveryMoveAndHandsAllGoodToTheResult)
     EXPECT_EQ(result->score, maxCount);
     EXPECT_FLOAT_EQ(result->scorePercentage, 100.0f);
 }
+#endif
 
 TEST_F(DanceSceneTest, WithoutSwipesEveryMoveIsBookedBadWhenItsWindowCloses)
 {

@@ -9,7 +9,9 @@
 #include "live/GameTime.h"
 #include "training/MiniGameManager.h"
 #include "training/TrainingFixture.h"
+#if TN_DEBUG_TOOLS
 #include "training/debug/MiniGameDebug.h"
+#endif
 #include "training/etiquette/EtiquetteGame.h"
 #include "engine/ui/Selectable.h"
 
@@ -75,6 +77,7 @@ TEST_F(EtiquetteSceneTest, ASwipeCountsOnceInsideTheWindowAndOnlyInTheRightDirec
     EXPECT_EQ(game->CurrentNoteIndex(), 4);
 }
 
+#if TN_DEBUG_TOOLS  // played by the debug overlay's auto input
 TEST_F(EtiquetteSceneTest, AutoPlayGreetsEveryVisitor)
 {
     ASSERT_TRUE(StartGame("TrainingEtiquette", 3));
@@ -85,6 +88,7 @@ TEST_F(EtiquetteSceneTest, AutoPlayGreetsEveryVisitor)
     EXPECT_EQ(seen->score, 16);
     EXPECT_FLOAT_EQ(seen->scorePercentage, 100.0f);
 }
+#endif
 
 TEST_F(EtiquetteSceneTest, ADamagedLevelIsRefused)
 {

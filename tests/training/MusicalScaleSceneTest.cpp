@@ -4,13 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/UiFactory.h"
 #include "levelgen/Charts.h"
 #include "levelgen/LevelWriter.h"
 #include "live/GameTime.h"
 #include "training/MiniGameManager.h"
 #include "training/TrainingFixture.h"
+#if TN_DEBUG_TOOLS
 #include "training/debug/MiniGameDebug.h"
+#endif
 #include "training/musicalscale/MusicalScaleGame.h"
 #include "ui/TouchGestureRecognizer.h"
 #include "engine/ui/Selectable.h"
@@ -108,16 +112,71 @@ TEST_F(MusicalScaleSceneTest, ANoteShorterThanOneSampleIsAlwaysGood)
     EXPECT_EQ(Bad(), 1);
 }
 
+TEST(MusicalScaleTexts, TheProportionReadsAsWholeNumbersWhereTheyAreWhole)
+{
+    struct Case {
+        float line, share;
+        int count;
+        float frequency;
+        const char* text;
+    } cases[] = {
+        {3, 0.6f, 5, 5, "成功ライン3回 (6割)：5回 /5回"},  // 0.6 x 10 is not exactly 6 in float
+        {2, 0.55f, 1, 4, "成功ライン2回 (5.5割)：1回 /4回"},
+        {0, 0.5f, 0, 0, "成功ライン0回 (5割)：0回 /0回"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ProportionText(c.line, c.share, c.count, c.frequency), c.text);
+}
+
+TEST_F(MusicalScaleSceneTest, TheScoreTextsFollowTheCountsAndTheChosenNote)
+{
+    ASSERT_TRUE(StartGame("TrainingMusicalScale", 1));
+    ASSERT_TRUE(Playing());
+    auto* object = NewObject("Scores");
+    auto* scores = object->AddComponent<MusicalScaleScoreManager>();
+    scores->msManager = engine::Ref<MusicalScaleManager>(Game());
+    scores->notesInfo = engine::Ref<NotesInformation>(Info());
+    auto text = [&](const char* name) { return engine::Ref<engine::ui::Text>(engine::ui::CreateText(*object, name)); };
+    scores->goodText = text("Good");
+    scores->badText = text("Bad");
+    scores->proportionText = text("Proportion");
+    Game()->SetSuccessPercentage(0.6f);
+    scores->SetGoodCount(4);
+    scores->Initialize();
+    EXPECT_EQ(scores->goodText->GetText(), "成功回数：0回");
+    EXPECT_EQ(scores->badText->GetText(), "失敗回数：0回");
+    EXPECT_EQ(scores->proportionText->GetText(), "成功ライン0回 (6割)：0回 /0回");
+    scores->SetNotesArray(2);  // ten samples
+    scores->SetNotesCount(7);
+    scores->SetSuccessLine(6);
+    scores->SetGoodCount(2);
+    scores->SetBadCount(1);
+    scores->SetGoodCount(1);
+    EXPECT_EQ(scores->goodText->GetText(), "成功回数：3回");
+    EXPECT_EQ(scores->badText->GetText(), "失敗回数：1回");
+    EXPECT_EQ(scores->proportionText->GetText(), "成功ライン6回 (6割)：7回 /10回");
+    scores->ScoreTextDisplay(9, 2);
+    EXPECT_EQ(scores->GoodCount(), 9);
+    EXPECT_EQ(scores->badText->GetText(), "失敗回数：2回");
+}
+
+#if TN_DEBUG_TOOLS  // played by the debug overlay's auto input
 TEST_F(MusicalScaleSceneTest, AutoPlayHoldsEveryNote)
 {
     ASSERT_TRUE(StartGame("TrainingMusicalScale", 2));
     ASSERT_TRUE(Playing());
     Auto(true);
+    // After each booking the overlay tells the note's samples: the first, a
+    // short note, needs half of its five.
+    ASSERT_TRUE(RunUntil([&] { return Good() + Bad() == 1; }, 3000));
+    EXPECT_EQ(Find<MusicalScaleDebug>()->proportionText->GetText(),
+              "成功ライン2回 (5割)：" + std::to_string(Judgment()->SuccessCount()[0]) + "回 /5回");
+    EXPECT_GE(Judgment()->SuccessCount()[0], 5);
     auto seen = RunToResult();
     ASSERT_TRUE(seen.has_value());
     EXPECT_EQ(seen->score, 12);
     EXPECT_FLOAT_EQ(seen->scorePercentage, 100.0f);
 }
+#endif
 
 TEST_F(MusicalScaleSceneTest, ADamagedLevelIsRefused)
 {

@@ -10,7 +10,9 @@
 #include "training/MiniGameManager.h"
 #include "training/MiniGameUI.h"
 #include "training/TrainingFixture.h"
+#if TN_DEBUG_TOOLS
 #include "training/debug/MiniGameDebug.h"
+#endif
 #include "training/ropejump/RopeJumpGame.h"
 #include "engine/ui/Selectable.h"
 
@@ -93,6 +95,7 @@ TEST_F(RopeJumpSceneTest, AJumpStandsStillThroughAPauseAndEndsAfterTheResume)
     ASSERT_TRUE(RunUntil([&] { return character->GetStatus() == LargeRopeCharacter::Status::Idle; }, 45));
 }
 
+#if TN_DEBUG_TOOLS  // played by the debug overlay's auto input
 TEST_F(RopeJumpSceneTest, AutoPlayJumpsEveryPassAcrossTheTempoChange)
 {
     ASSERT_TRUE(StartGame("TrainingRopeJump", 3));
@@ -104,6 +107,7 @@ TEST_F(RopeJumpSceneTest, AutoPlayJumpsEveryPassAcrossTheTempoChange)
     EXPECT_EQ(seen->score, 24);
     EXPECT_FLOAT_EQ(seen->scorePercentage, 100.0f);
 }
+#endif
 
 TEST_F(RopeJumpSceneTest, ADamagedLevelIsRefused)
 {

@@ -24,7 +24,9 @@
 #include "training/MiniGameRandom.h"
 #include "training/MiniGameRecords.h"
 #include "training/TrainingSelect.h"
+#if TN_DEBUG_TOOLS
 #include "training/debug/MiniGameDebug.h"
+#endif
 #include "live/GameTime.h"
 #include "support/game/MasterRows.h"
 
@@ -198,12 +200,14 @@ bool MiniGameSceneTest::Playing()
 
 bool MiniGameSceneTest::RunToClock(double t) { return RunUntil([&] { return Clock() >= t; }, 3000); }
 
+#if TN_DEBUG_TOOLS
 void MiniGameSceneTest::Auto(bool on)
 {
     auto* debug = Find<MiniGameDebug>();
     ASSERT_NE(debug, nullptr);
     debug->AutoToggle()->SetIsOn(on);
 }
+#endif
 
 std::optional<TrainingResultSceneArgument> MiniGameSceneTest::RunToResult(int maxFrames)
 {

@@ -71,8 +71,10 @@ protected:
     // Waits for the session to be playing.
     bool Playing();
     bool RunToClock(double t);
+#if TN_DEBUG_TOOLS
     // The debug overlay's auto toggle.
     void Auto(bool on);
+#endif
     // Runs until the result screen is loading and gives its argument.
     std::optional<TrainingResultSceneArgument> RunToResult(int maxFrames = 4000);
 };

@@ -1,3 +1,4 @@
+#if TN_DEBUG_TOOLS  // the games are played by the debug overlay's auto input
 // The whole training road against tn-devserver: the select asks for its
 // advice, the status window offers the recommended training, the start
 // confirmation spends three hearts, the dance game is auto-played to its end,
@@ -14,6 +15,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "frame/ModalLayer.h"
+#include "frame/TutorialWindow.h"
 #include "server/ServerFixture.h"
 #include "support/game/Screenshots.h"
 #include "training/MiniGameManager.h"
@@ -25,6 +27,7 @@
 #include "training/debug/MiniGameDebug.h"
 #include "ui/MenuFooter.h"
 #include "ui/MenuRoot.h"
+#include "ui/audio/AudioManager.h"
 
 namespace {
 
@@ -80,6 +83,14 @@ TEST_F(TrainingRoadTest, SelectConfirmPlayReportAndBack)
     ASSERT_TRUE(RunUntil([&] { return Find<TrainingSelect>() && Find<TrainingSelect>()->IsReady(); }, 1200));
     auto* select = Find<TrainingSelect>();
     ASSERT_EQ(Loader().CurrentGroupName(), "TrainingSelect");
+    // The first visit explains the screen once; closing it reports the step.
+    auto* tutorial = TopWindow<TutorialWindow>();
+    ASSERT_NE(tutorial, nullptr);
+    Shot("TrainingTutorial");
+    while (tutorial->Pages()->PageNum() < tutorial->Pages()->NumberOfPages()) tutorial->nextButton->Click();
+    tutorial->closeButton->Click();
+    ASSERT_TRUE(RunUntil([&] { return TN::Data::HasFlag(data.StateInfo.TutorialStep, TN::Data::TutorialStepType::Training); }, 600));
+    ASSERT_TRUE(RunUntil([&] { return Stack().PeekContent() == nullptr && Hub().TouchBlockCount() == 0; }, 600));
     Shot("TrainingSelect");
     EXPECT_EQ(select->Buttons().size(), 5u);  // every training is playable
     EXPECT_EQ(select->RecommendationId()[0], 1);
@@ -122,6 +133,8 @@ TEST_F(TrainingRoadTest, SelectConfirmPlayReportAndBack)
     auto* display = Find<TrainingResultDisplay>();
     auto* gauges = Find<TrainingResultGaugeMove>();
     EXPECT_EQ(display->GameName(), "ダンスレッスン");
+    ASSERT_NE(result->bgm, nullptr);
+    EXPECT_EQ(Hub().AudioManager()->GetAudioSource(AudioManager::AudioSourceName_BgmMenu)->Clip(), result->bgm);
     Shot("TrainingResult");
     EXPECT_EQ(display->upStatusText->GetText(), "パフォーマンス <b><color=#f85d8b>UP!!!</color></b>");
 
@@ -162,6 +175,19 @@ TEST_F(TrainingRoadTest, TheHomeFootersTrainingButtonOpensTheSelect)
     training->Click();
     ASSERT_TRUE(RunUntil([&] { return Find<TrainingSelect>() && Find<TrainingSelect>()->IsReady(); }, 1800));
     EXPECT_EQ(Loader().CurrentGroupName(), "TrainingSelect");
+    // The screen's music took over from the home's, and one cat greets the
+    // player who came by the footer, once.
+    auto* select = Find<TrainingSelect>();
+    auto* audio = Hub().AudioManager();
+    ASSERT_NE(select->bgm, nullptr);
+    EXPECT_EQ(audio->GetAudioSource(AudioManager::AudioSourceName_BgmMenu)->Clip(), select->bgm);
+    EXPECT_FALSE(Hub().UserData()->StateInfo.IsPlayEnterVoice);
+    int greetings = 0;
+    auto voices = audio->GetAudioSourceArray(AudioManager::AudioSourceName_VoiceMenu);
+    ASSERT_TRUE(voices);
+    for (auto* source : *voices)
+        for (const auto& clip : select->enterVoiceClips.clips) greetings += source->IsPlaying() && source->Clip() == clip;
+    EXPECT_EQ(greetings, 1);
 }
 
 TEST_F(TrainingRoadTest, EveryGameAutoPlaysToAReportedResult)
@@ -169,6 +195,7 @@ TEST_F(TrainingRoadTest, EveryGameAutoPlaysToAReportedResult)
     auto player = NewPlayer();
     Hub().SetNetwork(std::move(player));
     Hub().UserData()->Info.currentDokidoki = 30;
+    Hub().UserData()->StateInfo.TutorialStep = TN::Data::TutorialStepType::Training;  // seen before
     TrainingSelect::RegisterMiniGameScenes();
     const std::pair<const char*, int> games[] = {{"TrainingWaterfall", 2}, {"TrainingEtiquette", 5}, {"TrainingRopeJump", 3}, {"TrainingMusicalScale", 4}};
     for (auto [asset, id] : games) {
@@ -205,3 +232,4 @@ TEST_F(TrainingRoadTest, EveryGameAutoPlaysToAReportedResult)
 }
 
 }  // namespace
+#endif

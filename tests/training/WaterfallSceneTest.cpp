@@ -11,7 +11,9 @@
 #include "live/GameTime.h"
 #include "training/MiniGameManager.h"
 #include "training/TrainingFixture.h"
+#if TN_DEBUG_TOOLS
 #include "training/debug/MiniGameDebug.h"
+#endif
 #include "training/waterfall/WaterfallGame.h"
 #include "engine/ui/Selectable.h"
 
@@ -88,6 +90,7 @@ TEST_F(WaterfallSceneTest, ALanesLowerLeftCornerIsInThatLane)
     EXPECT_FALSE(lanes.GetInRangeLane({lanes.LaneRange()[4].XMax(), 10, 0}, found));
 }
 
+#if TN_DEBUG_TOOLS  // played by the debug overlay's auto input
 TEST_F(WaterfallSceneTest, AutoPlayDodgesEveryObstacle)
 {
     ASSERT_TRUE(StartGame("TrainingWaterfall", 3));
@@ -98,6 +101,7 @@ TEST_F(WaterfallSceneTest, AutoPlayDodgesEveryObstacle)
     EXPECT_EQ(result->score, Manager() ? Manager()->GetMaxNoteCount() : 20);
     EXPECT_FLOAT_EQ(result->scorePercentage, 100.0f);
 }
+#endif
 
 TEST_F(WaterfallSceneTest, ADamagedLevelIsRefused)
 {

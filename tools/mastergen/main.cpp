@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/json/JsonDefine.h"
 #include "master/CharacterStatusLevelsMaster.h"
 #include "master/CitiesMaster.h"

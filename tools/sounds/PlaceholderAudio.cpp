@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <system_error>
 
 namespace tn_tools {
@@ -127,12 +128,48 @@ std::string WriteSound(const std::filesystem::path& path, const std::vector<floa
     return error;
 }
 
+namespace {
+
+// The training screens: their music, the voice a cat greets with, and the
+// result's sounds: a jingle and a voice per cat for each band, the gauge's
+// running sound per score band (faster ticks for a better score), level-up,
+// all goals reached, skip.
+std::vector<PlaceholderFile> WithTrainingScreenSounds(std::vector<PlaceholderFile> files)
+{
+    auto se = [](double hz, double seconds) { return SoundRecipe{hz, seconds, 44100, 1, 0, 0.4f}; };
+    auto bgm = [](double hz, double interval) { return SoundRecipe{hz, 8.0, 44100, 2, interval, 0.3f}; };
+    auto voice = [](double hz) { return SoundRecipe{hz, 0.9, 44100, 1, 0, 0.45f}; };
+    const std::vector<PlaceholderFile> screens{
+        {"bgm_training_select.ogg", bgm(698.46, 0.5)},
+        {"bgm_training_result.ogg", bgm(783.99, 0.4)},
+        {"me_training_great_success.wav", se(1046.5, 1.2)},
+        {"me_training_success.wav", se(783.99, 1.0)},
+        {"me_training_failure.wav", se(261.63, 1.0)},
+        {"se_training_level_up.wav", se(1318.5, 0.4)},
+        {"se_training_all_goal.wav", se(1567.98, 0.8)},
+        {"se_training_skip.wav", se(700, 0.08)},
+    };
+    files.insert(files.end(), screens.begin(), screens.end());
+    const double cats[] = {392, 440, 493.88, 523.25, 587.33};
+    for (int i = 0; i < 5; ++i) {
+        const auto n = std::to_string(i);
+        files.push_back({"voice_training_enter_" + n + ".wav", voice(cats[i])});
+        files.push_back({"voice_training_great_success_" + n + ".wav", voice(cats[i] * 1.5)});
+        files.push_back({"voice_training_success_" + n + ".wav", voice(cats[i] * 1.25)});
+        files.push_back({"voice_training_failure_" + n + ".wav", voice(cats[i] * 0.75)});
+        files.push_back({"se_training_gauge_" + n + ".wav", SoundRecipe{880, 0.6, 44100, 1, 0.06 + 0.03 * i, 0.35f}});
+    }
+    return files;
+}
+
+}  // namespace
+
 const std::vector<PlaceholderFile>& PlaceholderSet()
 {
     auto se = [](double hz, double seconds) { return SoundRecipe{hz, seconds, 44100, 1, 0, 0.4f}; };
     auto bgm = [](double hz, double interval) { return SoundRecipe{hz, 8.0, 44100, 2, interval, 0.3f}; };
     auto voice = [](double hz) { return SoundRecipe{hz, 0.9, 44100, 1, 0, 0.45f}; };
-    static const std::vector<PlaceholderFile> set{
+    static const std::vector<PlaceholderFile> set = WithTrainingScreenSounds({
         {"se_yes.wav", se(880, 0.15)},
         {"se_no.wav", se(440, 0.15)},
         {"se_push.wav", se(660, 0.08)},
@@ -212,7 +249,7 @@ const std::vector<PlaceholderFile>& PlaceholderSet()
         {"live_select_start.wav", se(1174.66, 0.4)},
         {"live_select_voice_0.wav", voice(466.16)},
         {"live_select_voice_1.wav", voice(554.37)},
-    };
+    });
     return set;
 }
 

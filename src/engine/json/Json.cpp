@@ -1,6 +1,6 @@
 #include "engine/json/Json.h"
 
-#include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Math.h"
 #include "engine/json/JsonDefine.h"
@@ -25,63 +25,33 @@ JsonError JsonError::Within(std::string_view step) const
 
 namespace detail {
 
-void ThrowMismatch(const char* expected, const Json& j)
-{
-    throw JsonError("", fmt::format("expected {}, got {}", expected, j.type_name()));
-}
-
-void ThrowOutOfRange(const Json& j)
-{
-    // Only numbers get here; their text holds nothing private.
-    throw JsonError("", fmt::format("{} is out of range", j.dump()));
-}
-
 void ExpectObject(const Json& j)
 {
-    if (!j.is_object()) ThrowMismatch("an object", j);
+    if (!j.is_object()) throw JsonError("", std::string("expected an object, got ") + j.type_name());
 }
 
-double ShortestFloat(float f)
+// The tree forms go through the text: one binding serves both.
+void ReadTree(const Json& j, void* value, ReadValueFn read)
 {
-    if (!std::isfinite(f)) throw JsonError("", "a number that is not finite cannot be written");
-    char buffer[32];
-    auto written = std::to_chars(buffer, buffer + sizeof buffer, f);
-    double d = 0;
-    std::from_chars(buffer, written.ptr, d);
-    return d;
-}
-
-double FiniteDouble(double d)
-{
-    if (!std::isfinite(d)) throw JsonError("", "a number that is not finite cannot be written");
-    return d;
-}
-
-void ParseInto(std::string_view text, void* out, ReadFn read)
-{
-    Json j;
+    std::string text;
     try {
-        j = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
-        // The parser's own message quotes the input; the text may be private.
-        throw JsonError("", fmt::format("not JSON (at byte {})", e.byte));
-    } catch (const Json::exception&) {
-        // A number literal beyond a double ("1e999"): the parser raises out_of_range.
-        throw JsonError("", "a number in the text is out of range");
-    }
-    read(j, out);
-}
-
-std::string DumpFrom(const void* in, WriteFn write)
-{
-    Json j;
-    write(j, in);
-    try {
-        return j.dump();
+        text = j.dump();
     } catch (const Json::type_error&) {
         throw JsonError("", "a text is not valid UTF-8");
     }
+    ReadValueText(text, value, read);
 }
+
+void WriteTree(Json& j, const void* value, WriteValueFn write) { j = Json::parse(WriteValueText(value, write)); }
+
+const Json* TreeMember(const Json& object, const char* key)
+{
+    auto it = object.find(key);
+    if (it == object.end() || it->is_null()) return nullptr;
+    return &*it;
+}
+
+Json& TreeSlot(Json& object, const char* key) { return object[key]; }
 
 }  // namespace detail
 }  // namespace engine::json

@@ -9,8 +9,8 @@
 #include "engine/ui/UiFactory.h"
 #include "frame/Common.h"
 #include "frame/debug/DebugWidgets.h"
-#include "home/HomeUIController.h"
 #include "savedata/UserData.h"
+#include "ui/TextFormat.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ void ShowValue(engine::ui::Text* text, std::string& format, int value)
 {
     if (!text) return;
     if (format.empty()) format = text->GetText();
-    text->SetText(Interior::FillPlaceholders(format, {value}));
+    text->SetText(FillFormat(format, {std::to_string(value)}));
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "training/MiniGameAutoInput.h"
 #include "training/MiniGameManager.h"
 #include "training/MiniGameUI.h"
+#include "training/debug/CreateLevelData.h"
+#include "training/debug/PercentageAdjustment.h"
 #include "training/dance/DanceGame.h"
 #include "training/etiquette/EtiquetteGame.h"
 #include "training/ropejump/RopeJumpGame.h"
@@ -56,13 +58,16 @@ MiniGameAutoInput* ResetAutoInput(MiniGameAutoInput* input, MiniGameManager* man
 }
 
 // Wires a game's debug part to the panel: the start and finish buttons and
-// the auto toggle call back into it while it lives.
+// the auto toggle call back into it while it lives; the exit leaves for the
+// debug menu, and a designated result replaces the counted one when the
+// session ends.
 template <typename D>
 void ConnectPanel(D& debug, MiniGameDebug* panel, const engine::Ref<MiniGameManager>& manager,
                   std::function<void(D&)> start, std::function<void(D&)> finish, std::function<void(D&, bool)> toggled)
 {
     if (!panel) return;
     engine::Ref<D> self(&debug);
+    engine::Ref<MiniGameDebug> panelRef(panel);
     panel->miniGameManager = manager;
     panel->OnPressStartButton.Add([self, start] {
         if (auto* d = self.Get()) start(*d);
@@ -70,6 +75,11 @@ void ConnectPanel(D& debug, MiniGameDebug* panel, const engine::Ref<MiniGameMana
     panel->OnPressFinishButton.Add([self, finish] {
         if (auto* d = self.Get()) finish(*d);
     });
+    panel->OnPressExitButton.Add([manager] { MiniGameDebug::ExitToDebugMenu(manager.Get()); });
+    if (auto* m = manager.Get())
+        m->GameFinished.Add([panelRef, manager] {
+            if (auto* p = panelRef.Get(); p && manager) manager->designatedScorePercentage = p->DesignatedPercentage();
+        });
     if (auto* toggle = panel->AutoToggle())
         toggle->OnValueChanged().Add([self, toggled](bool on) {
             if (auto* d = self.Get()) toggled(*d, on);
@@ -102,6 +112,20 @@ void MiniGameDebug::Start()
     bind(startButton.Get(), &MiniGameDebug::OnPressStartButton);
     bind(finishButton.Get(), &MiniGameDebug::OnPressFinishButton);
     bind(exitButton.Get(), &MiniGameDebug::OnPressExitButton);
+    if (auto* button = randomButton.Get())
+        button->OnClick().Add([self] {
+            if (auto* d = self.Get(); d && d->createLevelData) d->createLevelData->Create();
+        });
+
+    // A regular start leads to the result screen: there the panel designates
+    // the result; a debug start stays in the scene and is driven from here.
+    auto* hub = Common::Instance();
+    resultPanel_ = hub && hub->SceneArgumentAs<MiniGameSceneArgument>();
+    for (auto* button : {startButton.Get(), finishButton.Get(), exitButton.Get()})
+        if (button) button->Owner()->SetActive(!resultPanel_);
+    if (auto* button = randomButton.Get()) button->Owner()->SetActive(!resultPanel_ && createLevelData);
+    if (auto* object = DesignatingTrainingResultsObj.Get()) object->SetActive(resultPanel_);
+    if (auto* results = designatingTrainingResults.Get(); results && resultPanel_) results->Initialize();
 }
 
 void MiniGameDebug::Update()
@@ -111,6 +135,31 @@ void MiniGameDebug::Update()
     if (!scores) return;
     if (auto* text = goodText.Get()) text->SetText("Good " + std::to_string(scores->GoodCount()));
     if (auto* text = badText.Get()) text->SetText("Bad " + std::to_string(scores->BadCount()));
+    // Finish while a run is under way; start, a new level and the exit between runs.
+    const bool playing = manager->GetStatus() == GeneralDefine::MiniGameStatus::Playing;
+    if (auto* button = finishButton.Get()) button->SetInteractable(playing);
+    for (auto* button : {startButton.Get(), randomButton.Get(), exitButton.Get()})
+        if (button) button->SetInteractable(!playing);
+}
+
+std::optional<float> MiniGameDebug::DesignatedPercentage() const
+{
+    auto* results = designatingTrainingResults.Get();
+    auto* toggle = results ? results->Toggle() : nullptr;
+    if (!resultPanel_ || !toggle || !toggle->IsOn()) return std::nullopt;
+    return results->GetPercentage();
+}
+
+void MiniGameDebug::ExitToDebugMenu(MiniGameManager* manager)
+{
+    if (manager) manager->BgmStop();
+    auto* hub = Common::Instance();
+    if (auto* audio = hub ? hub->AudioManager() : nullptr) {
+        audio->StopAll(AudioManager::AudioSourceName_SeGame);
+        audio->StopAll(AudioManager::AudioSourceName_VoiceGame);
+    }
+    if (auto* e = engine::Engine::Current()) e->GetTime().SetTimeScale(1);
+    Common::LoadScene("DebugMenu", false, true);
 }
 
 void DanceDebug::Start()
@@ -357,6 +406,34 @@ void MusicalScaleDebug::Start()
     ConnectPanel<MusicalScaleDebug>(
         *this, miniGameDebug.Get(), miniGameManager, [](auto& d) { d.OnClickStart(); }, [](auto& d) { d.OnClickFinish(); },
         [](auto& d, bool) { d.OnClickAutoToggle(); });
+    if (auto* text = proportionText.Get()) text->SetText("");
+    if (auto* manager = miniGameManager.Get())
+        manager->Judged.Add([self] {
+            if (auto* d = self.Get()) d->ScoreTextDisplay();
+        });
+    OnClickAutoToggle();
+}
+
+void MusicalScaleDebug::ScoreTextDisplay()
+{
+    auto* ms = musicalScaleManager.Get();
+    auto* text = proportionText.Get();
+    auto* judgment = ms ? ms->notesJudgment.Get() : nullptr;
+    auto* info = ms ? ms->notesInformation.Get() : nullptr;
+    if (!text || !judgment || !info || info->JudgmentFrequency().empty()) return;
+    const int i = judgment->ArrayNum();
+    if (i < 0 || i >= static_cast<int>(info->JudgmentFrequency().size()) || i >= static_cast<int>(judgment->SuccessCount().size()))
+        return;
+    text->SetText(ProportionText(judgment->SuccessLine(), ms->SuccessPercentage(), judgment->SuccessCount()[static_cast<size_t>(i)],
+                                 info->JudgmentFrequency()[static_cast<size_t>(i)]));
+}
+
+void MusicalScaleDebug::ResetProportionText()
+{
+    auto* ms = musicalScaleManager.Get();
+    auto* info = ms ? ms->notesInformation.Get() : nullptr;
+    if (auto* text = proportionText.Get(); text && info && !info->JudgmentFrequency().empty())
+        text->SetText(ProportionText(0, ms->SuccessPercentage(), 0, 0));
 }
 
 void MusicalScaleDebug::OnClickAutoToggle()
@@ -372,6 +449,8 @@ void MusicalScaleDebug::OnClickStart()
     auto* manager = miniGameManager.Get();
     if (!ms || !manager) return;
     ms->ReStart();
+    ms->ResetData();  // the notes again (a random level has new lanes), and a new character
+    ResetProportionText();
     if (auto* ui = miniGameUI.Get())
         if (auto* telop = ui->MiniGameUITelopPart()) telop->DebugStartAnimation();
     if (auto* notes = ms->createNotes.Get()) notes->ActivateTheStartNotes();

@@ -2,8 +2,15 @@
 // MiniGameDebug: the debug panel of a mini-game scene: its controls and the
 // three callbacks each game's debug component fills (start, finish, exit).
 // DanceDebug drives the dance game from it and from the auto input.
+//
+// On a start from the debug menu the panel offers start, finish, a fresh
+// random level (CreateLevelData) and the way back to the debug menu; on a
+// regular start it is a result-designating panel instead: with its toggle on,
+// the result screen gets the designated share. The auto toggle and the counts
+// are there in both.
 
 #include <functional>
+#include <optional>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -16,6 +23,8 @@ class Toggle;
 class MiniGameManager;
 class MiniGameUI;
 class MiniGameAutoInput;
+class CreateLevelData;
+class DesignatingTrainingResults;
 class DanceGame;
 class WaterfallTrainingGame;
 class EtiquetteGame;
@@ -26,18 +35,31 @@ class WaterfallTrainingScene;
 class MiniGameDebug : public engine::Component {
 public:
     engine::Ref<engine::ui::Button> startButton, finishButton, exitButton;
+    engine::Ref<engine::ui::Button> randomButton;  // a fresh level from createLevelData
     engine::Ref<engine::ui::Text> goodText, badText;
     engine::Ref<engine::ui::Toggle> autoToggle;
+    engine::Ref<engine::SceneObject> DesignatingTrainingResultsObj;
+    engine::Ref<DesignatingTrainingResults> designatingTrainingResults;
+    engine::Ref<CreateLevelData> createLevelData;  // may be unset: no random levels
     engine::Ref<MiniGameManager> miniGameManager;
     engine::Event<> OnPressStartButton;
     engine::Event<> OnPressFinishButton;
     engine::Event<> OnPressExitButton;
 
     engine::ui::Toggle* AutoToggle() const { return autoToggle.Get(); }
+    // A regular start (from the training select): the result-designating panel.
+    bool IsResultPanel() const { return resultPanel_; }
+    // The designated share while the toggle is on.
+    std::optional<float> DesignatedPercentage() const;
+    // Back to the debug menu, the game's sounds stopped and time running.
+    static void ExitToDebugMenu(MiniGameManager* manager);
 
 protected:
     void Start() override;
     void Update() override;
+
+private:
+    bool resultPanel_ = false;
 };
 
 // What each game's debug overlay shares: the panel it answers, the session
@@ -132,14 +154,18 @@ private:
 
 // The musical scale's debug overlay: with the auto toggle on, the player's
 // input is off and the overlay holds the cursor on the lane of the note under
-// way (or the next one), finger down.
+// way (or the next one), finger down. After every booking its text shows how
+// many samples the note needed and got.
 class MusicalScaleDebug : public MiniGameDebugPart {
 public:
     engine::Event<bool> autoToggleEvent;
+    engine::Ref<engine::ui::Text> proportionText;
 
     void OnClickStart();
     void OnClickFinish();
     void OnClickAutoToggle();
+    void ScoreTextDisplay();
+    void ResetProportionText();
     bool IsAuto() const { return auto_; }
 
 protected:

@@ -25,6 +25,7 @@
 #include "ui/SwipeGestureRecognizer.h"
 #include "ui/TouchGestureRecognizer.h"
 #if TN_DEBUG_TOOLS
+#include "training/debug/CreateLevelData.h"
 #include "training/debug/MiniGameDebug.h"
 #endif
 
@@ -153,6 +154,9 @@ void BuildEtiquetteScene(engine::Scene& scene)
 #if TN_DEBUG_TOOLS
     auto* etiquetteDebug = AddDebugOverlay<EtiquetteDebug>(*hudCanvas->Owner(), "EtiquetteDebug");
     AddAutoInput(*etiquetteDebug, 0.0f);
+    auto* generator = AddLevelGenerator(*etiquetteDebug, *manager);  // fans and persons concerned drawn afresh
+    generator->useAngle = true;
+    generator->angle.random = {0, 180};
 #endif
 }
 

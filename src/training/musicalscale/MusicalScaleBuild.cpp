@@ -22,6 +22,7 @@
 #include "training/musicalscale/MusicalScaleScene.h"
 #include "ui/TouchGestureRecognizer.h"
 #if TN_DEBUG_TOOLS
+#include "training/debug/CreateLevelData.h"
 #include "training/debug/MiniGameDebug.h"
 #endif
 
@@ -178,7 +179,11 @@ void BuildMusicalScaleScene(engine::Scene& scene)
     controller->musicalScaleEffect = engine::Ref<MusicalScaleEffect>(effect);
 
 #if TN_DEBUG_TOOLS
-    AddDebugOverlay<MusicalScaleDebug>(*hudCanvas->Owner(), "MusicalScaleDebug");
+    auto* scaleDebug = AddDebugOverlay<MusicalScaleDebug>(*hudCanvas->Owner(), "MusicalScaleDebug");
+    scaleDebug->proportionText = engine::Ref<ui::Text>(Placed(Caption(*scaleDebug->Owner(), "ProportionText", "", 28), {0, 90}, {900, 50}));
+    auto* generator = AddLevelGenerator(*scaleDebug, *manager);  // the pitches drawn afresh
+    generator->useLane = true;
+    generator->lane.random = {1, 2, 3, 4, 5, 6, 7, 8, 9};
 #endif
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "engine/assets/ObjectTemplates.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
@@ -69,7 +71,15 @@ std::string MusicalScaleManager::CheckLevel(const MiniGameLevelData& level)
     return {};
 }
 
-void MusicalScaleManager::Initialize()
+void MusicalScaleManager::Initialize() { Prepare(true); }
+
+void MusicalScaleManager::ResetData()
+{
+    ReStart();
+    Prepare(false);
+}
+
+void MusicalScaleManager::Prepare(bool makeObjects)
 {
     auto* manager = miniGameManager.Get();
     if (!manager) return;
@@ -86,8 +96,10 @@ void MusicalScaleManager::Initialize()
         info->AddJudgmentFrequency();
         info->AddActualJudgment();
     }
-    if (auto* lane = createLane.Get()) lane->CreateLaneObj();
-    if (auto* notes = createNotes.Get()) notes->CreateNoteObjects();
+    if (makeObjects) {
+        if (auto* lane = createLane.Get()) lane->CreateLaneObj();
+        if (auto* notes = createNotes.Get()) notes->CreateNoteObjects();
+    }
     if (auto* chars = musicalScaleCharacters.Get()) characterNum = chars->Initialize();
     if (auto* effect = musicalScaleEffect.Get()) effect->Initialize();
     if (auto* judgment = notesJudgment.Get()) judgment->Initialize();
@@ -738,5 +750,64 @@ void NotesJudgment::GameFinish()
     if (auto* manager = miniGameManager.Get()) {
         manager->SetStatus(Status::Finish);
         manager->BgmStop();
+    }
+}
+
+/* ------------------------------------------------------------ score texts */
+
+namespace {
+
+// A float as a number is read: up to seven significant digits, no trailing zeros.
+std::string Number(float value) { return fmt::format("{:.7g}", value); }
+
+}  // namespace
+
+std::string ProportionText(float successLine, float successPercentage, int count, float frequency)
+{
+    return "成功ライン" + Number(successLine) + "回 (" + Number(successPercentage * 10) + "割)：" + std::to_string(count) +
+           "回 /" + Number(frequency) + "回";
+}
+
+void MusicalScaleScoreManager::Initialize()
+{
+    goodCount = badCount = 0;
+    notesCount = 0;
+    WriteTexts(true);
+}
+
+void MusicalScaleScoreManager::SetGoodCount(int count)
+{
+    goodCount += count;
+    WriteTexts(false);
+}
+
+void MusicalScaleScoreManager::SetBadCount(int count)
+{
+    badCount += count;
+    WriteTexts(false);
+}
+
+void MusicalScaleScoreManager::ScoreTextDisplay(int good, int bad)
+{
+    goodCount = good;
+    badCount = bad;
+    WriteTexts(false);
+}
+
+void MusicalScaleScoreManager::WriteTexts(bool zeroed)
+{
+    if (!goodText && !badText && !proportionText) return;
+    if (auto* text = goodText.Get()) text->SetText("成功回数：" + std::to_string(goodCount) + "回");
+    if (auto* text = badText.Get()) text->SetText("失敗回数：" + std::to_string(badCount) + "回");
+    auto* text = proportionText.Get();
+    auto* info = notesInfo.Get();
+    auto* ms = msManager.Get();
+    if (!text || !info || !ms || info->JudgmentFrequency().empty()) return;
+    const auto& frequencies = info->JudgmentFrequency();
+    if (zeroed) {
+        text->SetText(ProportionText(0, ms->SuccessPercentage(), 0, 0));
+    } else if (notesArray >= 0 && notesArray < static_cast<int>(frequencies.size())) {
+        text->SetText(ProportionText(successLine, ms->SuccessPercentage(), notesCount,
+                                     frequencies[static_cast<size_t>(notesArray)]));
     }
 }

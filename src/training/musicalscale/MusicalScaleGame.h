@@ -35,7 +35,8 @@
 
 namespace engine::ui {
 class Image;
-}
+class Text;
+}  // namespace engine::ui
 class MiniGameManager;
 class TouchGestureRecognizer;
 class NotesInformation;
@@ -102,11 +103,16 @@ public:
     void Initialize();
     void StartGame();
     void ReStart();
+    // A new run on the lanes and note objects already made: ReStart, then the
+    // preparation of Initialize (notes, character, effects) again.
+    void ResetData();
     void GameFinish();
     void InputSettings(bool enabled);
     void CursorSetActive(bool active);
 
 private:
+    void Prepare(bool makeObjects);
+
     bool isClicked = false;
     bool duringGameFlag = false;
     bool notesSuccessFlag = false;
@@ -293,6 +299,8 @@ public:
 
     const std::vector<int>& SuccessCount() const { return successCount; }
     float SuccessLine() const { return successLine; }
+    // The note looked at last: while a booking is announced, the booked one.
+    int ArrayNum() const { return arrayNum; }
     void Initialize();
     void OnPressed(int finger, double time, engine::Vec3 pos);
     void OnLongPress(int finger, double time, engine::Vec3 pos);
@@ -324,4 +332,44 @@ private:
     float successLine = 0;
     bool circleSeFlag = false;
     std::array<int, 3> listeners_{};
+};
+
+// "成功ライン{line}回 ({share in tenths}割)：{count}回 /{frequency}回": how many
+// samples a note needs and how many it got.
+std::string ProportionText(float successLine, float successPercentage, int count, float frequency);
+
+// The musical scale's score texts: the good and bad counts and the proportion
+// of one note's samples.
+class MusicalScaleScoreManager : public engine::Component {
+public:
+    engine::Ref<MusicalScaleManager> msManager;
+    engine::Ref<NotesInformation> notesInfo;
+    engine::Ref<engine::ui::Text> goodText, badText, proportionText;
+
+    int NotesCount() const { return notesCount; }
+    int NotesArray() const { return notesArray; }
+    float SuccessLine() const { return successLine; }
+    int GoodCount() const { return goodCount; }
+    int BadCount() const { return badCount; }
+
+    // The counts and the sample count zeroed, the texts written with 0 for the
+    // line, the count and the frequency.
+    void Initialize();
+    // Each adds to its count and writes the texts again.
+    void SetGoodCount(int count);
+    void SetBadCount(int count);
+    void SetNotesCount(int count) { notesCount = count; }
+    void SetNotesArray(int index) { notesArray = index; }
+    void SetSuccessLine(float line) { successLine = line; }
+    // Both counts, and the texts.
+    void ScoreTextDisplay(int good, int bad);
+
+private:
+    void WriteTexts(bool zeroed);
+
+    int notesCount = 0;
+    int notesArray = 0;
+    float successLine = 0;
+    int goodCount = 0;
+    int badCount = 0;
 };

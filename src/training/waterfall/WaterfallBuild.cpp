@@ -25,6 +25,7 @@
 #include "training/waterfall/WaterfallScene.h"
 #include "ui/TouchGestureRecognizer.h"
 #if TN_DEBUG_TOOLS
+#include "training/debug/CreateLevelData.h"
 #include "training/debug/MiniGameDebug.h"
 #endif
 
@@ -170,6 +171,9 @@ void BuildWaterfallScene(engine::Scene& scene)
 #if TN_DEBUG_TOOLS
     auto* waterfallDebug = AddDebugOverlay<WaterfallDebug>(*hudCanvas->Owner(), "WaterfallDebug");
     AddAutoInput(*waterfallDebug, -0.2f);  // a tap shortly before the obstacle arrives
+    auto* generator = AddLevelGenerator(*waterfallDebug, *manager);  // the lanes drawn afresh
+    generator->useLane = true;
+    generator->lane.random = {0, 1, 2, 3, 4};
 #endif
 }
 

@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>  // for the tests that build rows' texts as trees
+
 #include "engine/json/JsonDefine.h"
 
 #include "master/FanranksMaster.h"
@@ -45,12 +47,10 @@ void LoadContentRows()
     std::ifstream in(std::string(TN_SOURCE_DIR) + "/content/master/" + Table::fileName + ".json", std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
+    std::vector<typename Row::Data> records;
+    engine::json::ReadValueText(text.str(), records);
     std::vector<Row> rows;
-    for (const auto& record : engine::json::Json::parse(text.str())) {
-        typename Row::Data data;
-        TnJsonRead(record, data);
-        rows.push_back(Row::Convert(data));
-    }
+    for (const auto& data : records) rows.push_back(Row::Convert(data));
     SetRows<Table>(std::move(rows));
 }
 
