@@ -22,6 +22,7 @@
 #include "frame/Logo.h"
 #include "frame/title/TitleScene.h"
 #include "home/HomeScenes.h"
+#include "shop/ShopScenes.h"
 #if TN_DEBUG_TOOLS
 #include "frame/debug/DebugScenes.h"
 #include "server/debug/RequestDebug.h"
@@ -247,6 +248,7 @@ Utilities::SceneGroupConfig DefaultSceneGroupConfig()
         {"Adv", {SceneRef{Story::kAdvScenePath, "", false}}},
     };
     for (auto& group : HomeScenes::Groups()) groups.push_back(std::move(group));
+    for (auto& group : ShopScenes::Groups()) groups.push_back(std::move(group));
     for (auto& group : ProfileScenes::Groups()) groups.push_back(std::move(group));
 #if TN_DEBUG_TOOLS
     groups.push_back({"DebugMenu", {SceneRef{kDebugMenuScenePath, "", false}}});
@@ -273,6 +275,7 @@ void RegisterFrameScenes(engine::SceneManager& scenes, const FrameSceneOptions& 
     RegisterTitleScene(scenes, options.contentDir);
     Training::RegisterTrainingScenes(scenes);
     HomeScenes::Register(scenes);
+    ShopScenes::Register(scenes);
     ProfileScenes::Register(scenes);
     Story::RegisterAdvScene(scenes);
 #if TN_DEBUG_TOOLS

@@ -19,6 +19,7 @@
 #include "savedata/Enums.h"
 #include "savedata/RewardStories.h"
 #include "server/bodies/AccountBodies.h"
+#include "server/bodies/GameBodies.h"
 #include "server/bodies/SharedRecords.h"
 
 class UserStockInteriorItemInfo;
@@ -59,7 +60,11 @@ public:
     bool LoggedIn() const;
 };
 
-struct ItemInfo {};
+// The player's items of the run.
+struct ItemInfo {
+    // The gift items held, as the gift scene last read them ("item/uses/list").
+    std::vector<TN::Network::ItemListUsesResponseBody::Item> usesItems;
+};
 
 struct InteriorInfo {
     int roomGrade = 0;

@@ -349,7 +349,8 @@ engine::Task<bool> MissionDialog::Initialize()
     auto* network = HubNetwork("ミッション");
     if (!network) co_return false;
     engine::Ref<MissionDialog> self(this);
-    auto response = co_await network->MissionListRequestAsync();
+    auto request = network->MissionListRequestAsync();
+    auto response = co_await request;
     if (!self) co_return false;
     auto code = response ? response->sceneCode : TN::Network::SceneResultCode::Error;
     if (code == TN::Network::SceneResultCode::ReturnToTitle) {

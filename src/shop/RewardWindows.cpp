@@ -40,68 +40,6 @@ using engine::Vec2;
 using namespace Look;
 namespace ui = engine::ui;
 
-using Sprites = std::vector<std::shared_ptr<const ui::Sprite>>;
-
-Sprites SpriteList(const std::string& prefix, const std::vector<std::string>& names)
-{
-    Sprites out;
-    for (const auto& name : names) out.push_back(engine::assets::ShippedSprite(prefix + name));
-    return out;
-}
-
-std::optional<SoundInfo> ShopSound(const char* file, SoundInfo::AudioSourceType type = SoundInfo::AudioSourceType::AudioSourceName_SeMenu)
-{
-    auto folder = engine::Application::StreamingAssetsPath() / "sounds";
-    if (!std::filesystem::exists(folder / file)) return std::nullopt;
-    return LoadSound(folder, file, type);
-}
-
-// The hub's button sounds for a window's buttons (none in a test without them).
-std::vector<std::shared_ptr<SoundInfo>> ButtonSounds(std::initializer_list<bool> yes)
-{
-    std::vector<std::shared_ptr<SoundInfo>> out;
-    auto* hub = Common::Instance();
-    auto* sounds = hub ? hub->ButtonSounds() : nullptr;
-    for (bool y : yes)
-        out.push_back(sounds ? std::make_shared<SoundInfo>(y ? sounds->yesButtonSe : sounds->noButtonSe) : nullptr);
-    return out;
-}
-
-template <typename Window>
-Window* AddWindow(SceneObject& root)
-{
-    auto* window = root.AddComponent<Window>();
-    window->windowAnimator = Ref<engine::Animator>(root.GetComponent<engine::Animator>());
-    return window;
-}
-
-template <typename Button, typename Result>
-Button* DialogButtonAt(SceneObject& panel, const char* name, std::string caption, Result result, Vec2 offset,
-                       Vec2 size = {320, 110})
-{
-    auto* control = Press(panel, name, "Common/Button", std::move(caption), {0.5f, 0}, offset, size);
-    auto* button = control->Owner()->template AddComponent<Button>();
-    button->result = result;
-    button->SetButtonUI(control);
-    return button;
-}
-
-// A one-button message window of the family: title (may be empty), description, OK.
-template <typename Window, typename Button>
-Window* MessageWindow(SceneObject& parent, const char* name, std::string title, Vec2 size = {820, 520})
-{
-    auto* root = WindowRoot(parent, name, size);
-    auto* panel = Panel(*root);
-    auto* window = AddWindow<Window>(*root);
-    if (!title.empty())
-        window->titleText = Ref<ui::Text>(Label(*panel, "Title", std::move(title), 44, {0.5f, 1}, {0, -40}, {720, 70}));
-    auto* description = Label(*panel, "Description", "", 38, {0.5f, 0.5f}, {0, 40}, {740, 260});
-    window->descriptionText = Ref<ui::Text>(description);
-    window->buttons.emplace_back(DialogButtonAt<Button>(*panel, "OkButton", "OK", CommonOKDialogResult::OK, {0, 40}));
-    window->clickedSoundInfos = ButtonSounds({true});
-    return window;
-}
-
 /* ------------------------------------------------------------ present box */
 
 PresentBoxItemUI* PresentRow(SceneObject& parent, int index)
@@ -312,7 +250,8 @@ PresentBoxDialog* BuildPresentBoxDialog(SceneObject& parent)
     box->limitTextFormat = "{0}";
     box->boxDoneSoundInfo = ShopSound("se_box_done.wav");
     box->receiveResultDialog =
-        Ref<ReceiveResultDialog>(MessageWindow<ReceiveResultDialog, ReceiveResultDialogButton>(parent, "ReceiveResultDialog", ""));
+        Ref<ReceiveResultDialog>(TextWindow<ReceiveResultDialog, ReceiveResultDialogButton, CommonOKDialogResult>(
+            parent, "ReceiveResultDialog", "", {{"OK", CommonOKDialogResult::OK}}));
     return box;
 }
 

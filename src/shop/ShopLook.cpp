@@ -1,7 +1,13 @@
 #include "shop/ShopLook.h"
 
+#include <filesystem>
+
 #include "engine/anim/Animator.h"
 #include "engine/assets/AssetStore.h"
+#include "engine/platform/Application.h"
+#include "frame/Common.h"
+#include "ui/audio/CommonSoundFiles.h"
+#include "ui/audio/SoundAssets.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
@@ -149,5 +155,29 @@ SceneObject* WindowRoot(SceneObject& parent, std::string name, Vec2 size)
 }
 
 SceneObject* Panel(SceneObject& root) { return root.Find("Panel"); }
+
+Sprites SpriteList(const std::string& prefix, const std::vector<std::string>& names)
+{
+    Sprites out;
+    for (const auto& name : names) out.push_back(engine::assets::ShippedSprite(prefix + name));
+    return out;
+}
+
+std::optional<SoundInfo> ShopSound(const char* file, SoundInfo::AudioSourceType type)
+{
+    auto folder = engine::Application::StreamingAssetsPath() / "sounds";
+    if (!std::filesystem::exists(folder / file)) return std::nullopt;
+    return LoadSound(folder, file, type);
+}
+
+std::vector<std::shared_ptr<SoundInfo>> ButtonSounds(std::initializer_list<bool> yes)
+{
+    std::vector<std::shared_ptr<SoundInfo>> out;
+    auto* hub = Common::Instance();
+    auto* sounds = hub ? hub->ButtonSounds() : nullptr;
+    for (bool y : yes)
+        out.push_back(sounds ? std::make_shared<SoundInfo>(y ? sounds->yesButtonSe : sounds->noButtonSe) : nullptr);
+    return out;
+}
 
 }  // namespace Shop::Look

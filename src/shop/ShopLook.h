@@ -4,13 +4,20 @@
 // full-screen root the dialog stack stretches, a framed panel that the
 // window animation scales in and out).
 
+#include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "frame/DialogButton.h"
+#include "ui/audio/SoundInfo.h"
 
 namespace engine {
 class AnimatorController;
@@ -58,5 +65,63 @@ std::shared_ptr<const engine::AnimatorController> WindowController();
 // window component is added by the caller on the root.
 engine::SceneObject* WindowRoot(engine::SceneObject& parent, std::string name, engine::Vec2 size);
 engine::SceneObject* Panel(engine::SceneObject& root);
+
+using Sprites = std::vector<std::shared_ptr<const engine::ui::Sprite>>;
+// The shipped pictures prefix + name, in order (none for a key no catalogue lists).
+Sprites SpriteList(const std::string& prefix, const std::vector<std::string>& names);
+// A sound of the shipped sound folder on a pool; none when the file is not there.
+std::optional<SoundInfo> ShopSound(const char* file,
+                                   SoundInfo::AudioSourceType type = SoundInfo::AudioSourceType::AudioSourceName_SeMenu);
+// The hub's yes or no button sound per button (none in a test without them).
+std::vector<std::shared_ptr<SoundInfo>> ButtonSounds(std::initializer_list<bool> yes);
+
+// The window component on a WindowRoot, with the root's animator.
+template <typename Window>
+Window* AddWindow(engine::SceneObject& root)
+{
+    auto* window = root.AddComponent<Window>();
+    window->windowAnimator = engine::Ref<engine::Animator>(root.GetComponent<engine::Animator>());
+    return window;
+}
+
+// A dialog button of result `result` at the bottom of a panel.
+template <typename Button, typename Result>
+Button* DialogButtonAt(engine::SceneObject& panel, const char* name, std::string caption, Result result,
+                       engine::Vec2 offset, engine::Vec2 size = {320, 110})
+{
+    auto* control = Press(panel, name, "Common/Button", std::move(caption), {0.5f, 0}, offset, size);
+    auto* button = control->Owner()->template AddComponent<Button>();
+    button->result = result;
+    button->SetButtonUI(control);
+    return button;
+}
+
+// A window of the family with a title (may be empty), a description and its
+// buttons (caption and result, left to right) along the bottom.
+template <typename Window, typename Button, typename Result>
+Window* TextWindow(engine::SceneObject& parent, const char* name, std::string title,
+                   std::vector<std::pair<std::string, Result>> buttons, engine::Vec2 size = {820, 520},
+                   int fontSize = 38)
+{
+    auto* root = WindowRoot(parent, name, size);
+    auto* panel = Panel(*root);
+    auto* window = AddWindow<Window>(*root);
+    if (!title.empty())
+        window->titleText = engine::Ref<engine::ui::Text>(
+            Label(*panel, "Title", std::move(title), 44, {0.5f, 1}, {0, -40}, {size.x - 100, 70}));
+    window->descriptionText = engine::Ref<engine::ui::Text>(
+        Label(*panel, "Description", "", fontSize, {0.5f, 0.5f}, {0, 40}, {size.x - 80, size.y - 260}));
+    const float width = 300, gap = 40;
+    const float total = static_cast<float>(buttons.size()) * (width + gap) - gap;
+    std::vector<bool> yes;
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        float x = -total / 2 + width / 2 + static_cast<float>(i) * (width + gap);
+        window->buttons.emplace_back(DialogButtonAt<Button>(*panel, ("Button" + std::to_string(i)).c_str(),
+                                                            buttons[i].first, buttons[i].second, {x, 40}, {width, 110}));
+        yes.push_back(i + 1 < buttons.size() || buttons.size() == 1);
+    }
+    for (bool y : yes) window->clickedSoundInfos.push_back(ButtonSounds({y}).front());
+    return window;
+}
 
 }  // namespace Shop::Look

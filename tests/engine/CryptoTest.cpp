@@ -92,6 +92,30 @@ TEST(CryptoBase64, RejectsAnythingButTheAlphabetAndPadding)
     for (const char* text : bad) EXPECT_THROW(Base64Decode(text), CryptoError) << text;
 }
 
+TEST(CryptoBase64, RoundTripsEveryLengthAndCatchesABadLetterAtEveryPlace)
+{
+    std::mt19937 rng(3);
+    for (std::size_t n = 0; n < 70; ++n) {
+        Bytes data = RandomBytes(rng, n);
+        const std::string text = Base64Encode(data);
+        ASSERT_EQ(text.size(), (n + 2) / 3 * 4);
+        EXPECT_EQ(Base64Decode(text), data) << n;
+        std::string into = "left over";
+        Base64Decode(text, into);
+        EXPECT_EQ(into, AsText(data)) << n;
+    }
+    // Each letter of a whole group and of the padded last group read through its own table.
+    for (const std::string good : {"Zm9vYmFy", "Zm9vYmE=", "Zm9vYg=="}) {
+        const std::size_t letters = good.find('=') == std::string::npos ? good.size() : good.find('=');
+        for (std::size_t at = 0; at < letters; ++at)
+            for (char bad : {'*', '\0', '\x80', '='}) {
+                std::string text = good;
+                text[at] = bad;
+                EXPECT_THROW(Base64Decode(text), CryptoError) << good << " at " << at << " " << int(bad);
+            }
+    }
+}
+
 TEST(CryptoRandom, GivesFreshBytes)
 {
     auto a = SecureRandomBytes(32);

@@ -197,7 +197,7 @@ TEST_F(MissionTest, CollectingOneAndThenAllAgainstTheServer)
     auto all = window->DoneMissions();
     EXPECT_TRUE(AnswerRewards([&] { return all.IsDone(); }).empty()) << "25 of 100 points: no reward yet";
     for (const auto& m : window->GetMissionDatas(0)) EXPECT_EQ(m.status, 2) << m.id;
-    for (const auto& m : Player()["missions"]) {
+    for (const auto& m : Player("missions")) {
         if (m[0].get<int>() <= 3) {
             EXPECT_EQ(m[2], 2) << "collected on the server too: " << m[0];
         }

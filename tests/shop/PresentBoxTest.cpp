@@ -163,7 +163,7 @@ TEST_F(PresentBoxTest, ReceivingOnePresentAndThenThePageAgainstTheServer)
     EXPECT_TRUE(box->BeforeList().empty());
     EXPECT_EQ(ShownRows(), 0);
     EXPECT_FALSE(box->CollectAllButton()->ButtonUI()->IsInteractable());
-    for (const auto& p : Player()["presents"]) EXPECT_TRUE(p[1].get<bool>()) << "every present received";
+    for (const auto& p : Player("presents")) EXPECT_TRUE(p[1].get<bool>()) << "every present received";
     EXPECT_EQ(Player()["balances"][0], Data().Info.shopPoint);
     EXPECT_EQ(Player()["balances"][1], Data().Info.nTicket);
 }

@@ -30,16 +30,20 @@ protected:
     void ReplyWhole(const std::string& path, const nlohmann::json& reply);
     // The devserver's record of the test's player (the only one).
     nlohmann::json Player();
+    // One part of it, as a value (safe to loop over).
+    nlohmann::json Player(const std::string& part) { return Player()[part]; }
     // The server clock, as a reply's date header would set it.
     static void SetServerTime(const std::string& dateTime);
 
     // Clicks a dialog button's control.
     static void Press(DialogButtonBase* button) { button->ButtonUI()->Click(); }
-    // Steps until the window is shown and has rested (the open animation done).
+    // Steps until the window is shown and has rested (the open animation
+    // done, nothing blocking a tap), so that a press counts.
     template <typename W>
     bool UntilShown(W* window, int maxFrames = 600)
     {
-        return RunUntil([&] { return window && !window->IsClosed() && Hub().TouchBlockCount() == 0; }, maxFrames);
+        return RunUntil([&] { return window && window->Owner()->IsActiveInHierarchy() && Hub().TouchBlockCount() == 0; },
+                        maxFrames);
     }
     template <typename W>
     bool UntilClosed(W* window, int maxFrames = 600)

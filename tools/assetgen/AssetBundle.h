@@ -25,3 +25,8 @@ bool AppendSongBundles(const std::filesystem::path& dir, std::vector<AssetBundle
 
 // The debug song select's song list (a LiveLevel record of the songs table's rows).
 bool AppendDebugSongList(const std::filesystem::path& masterDir, std::vector<AssetBundle>& bundles, std::string& error);
+
+// The shop's and the rewards' entries: the voices the weather messages
+// (MASTERDIR/../shop) name. Sound files are made in `dir`.
+bool AppendShopBundles(const std::filesystem::path& dir, const std::filesystem::path& masterDir,
+                       std::vector<AssetBundle>& bundles, std::string& error);

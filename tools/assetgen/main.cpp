@@ -136,6 +136,10 @@ int main(int argc, char** argv)
             return 1;
         }
         for (auto& a : stories.remote) bundles.push_back({a.key, a.kind, a.labels.front(), a.file, a.data});
+        if (!AppendShopBundles(dir, argv[2], bundles, error)) {
+            std::fprintf(stderr, "tn-assetgen: %s\n", error.c_str());
+            return 1;
+        }
     }
 
     nlohmann::ordered_json entries = nlohmann::ordered_json::array();

@@ -12,5 +12,7 @@ namespace engine::crypto {
 
 std::string Base64Encode(ByteView data);
 Bytes Base64Decode(std::string_view text);
+// The same into a caller's buffer (resized to the decoded length), e.g. to decipher a text in place.
+void Base64Decode(std::string_view text, std::string& out);
 
 }  // namespace engine::crypto

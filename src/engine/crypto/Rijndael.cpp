@@ -1,6 +1,8 @@
 #include "engine/crypto/Rijndael.h"
 
 #include <algorithm>
+#include <cstring>
+#include <optional>
 
 namespace engine::crypto {
 namespace {
@@ -93,6 +95,8 @@ Rijndael::Rijndael(ByteView key, std::size_t blockSize)
     nb_ = static_cast<int>(blockSize / 4);
     nr_ = std::max(nb_, nk) + 6;
     const int total = nb_ * (nr_ + 1);
+    std::copy(key.begin(), key.end(), key_.begin());
+    keySize_ = key.size();
     for (int i = 0; i < nk; ++i) ek_[i] = Load(key.data() + 4 * i);
     std::uint8_t rcon = 1;
     auto subWord = [&](std::uint32_t w) {
@@ -195,41 +199,65 @@ void Rijndael::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) const
     }
 }
 
+const Rijndael& Rijndael::ForKey(ByteView key, std::size_t blockSize)
+{
+    thread_local std::optional<Rijndael> last;
+    if (!last || !last->HasKey(key, blockSize)) last.emplace(key, blockSize);
+    return *last;
+}
+
+bool Rijndael::HasKey(ByteView key, std::size_t blockSize) const
+{
+    return blockSize == BlockSize() && key.size() == keySize_ && std::memcmp(key.data(), key_.data(), keySize_) == 0;
+}
+
+void Rijndael::EncryptBlocks(std::span<std::uint8_t> data, ByteView iv) const
+{
+    const std::size_t b = BlockSize();
+    if (iv.size() != b) throw CryptoError("Rijndael needs an IV of one block");
+    if (data.size() % b != 0) throw CryptoError("bad length: the text is not a whole number of blocks");
+    const std::uint8_t* previous = iv.data();
+    for (std::size_t at = 0; at < data.size(); at += b) {
+        for (std::size_t i = 0; i < b; ++i) data[at + i] ^= previous[i];
+        EncryptBlock(data.data() + at, data.data() + at);
+        previous = data.data() + at;
+    }
+}
+
+void Rijndael::DecryptBlocks(std::span<std::uint8_t> data, ByteView iv) const
+{
+    const std::size_t b = BlockSize();
+    if (iv.size() != b) throw CryptoError("Rijndael needs an IV of one block");
+    if (data.size() % b != 0) throw CryptoError("bad length: the cipher text is not a whole number of blocks");
+    std::uint8_t chain[32], next[32];
+    std::memcpy(chain, iv.data(), b);
+    for (std::size_t at = 0; at < data.size(); at += b) {
+        std::uint8_t* block = data.data() + at;
+        std::memcpy(next, block, b);
+        DecryptBlock(block, block);
+        for (std::size_t i = 0; i < b; ++i) block[i] ^= chain[i];
+        std::memcpy(chain, next, b);
+    }
+}
+
 Bytes RijndaelCbcEncrypt(ByteView plain, ByteView key, ByteView iv)
 {
-    Rijndael cipher(key, iv.size());
-    const std::size_t b = iv.size();
-    const std::size_t padding = b - plain.size() % b;
-    Bytes out(plain.size() + padding);
+    const Rijndael& cipher = Rijndael::ForKey(key, iv.size());
+    Bytes out(Pkcs7PaddedSize(plain.size(), iv.size()));
     std::copy(plain.begin(), plain.end(), out.begin());
-    std::fill(out.begin() + static_cast<std::ptrdiff_t>(plain.size()), out.end(), static_cast<std::uint8_t>(padding));
-    const std::uint8_t* previous = iv.data();
-    for (std::size_t at = 0; at < out.size(); at += b) {
-        for (std::size_t i = 0; i < b; ++i) out[at + i] ^= previous[i];
-        cipher.EncryptBlock(out.data() + at, out.data() + at);
-        previous = out.data() + at;
-    }
+    Pkcs7Pad(out, plain.size());
+    cipher.EncryptBlocks(out, iv);
     return out;
 }
 
 Bytes RijndaelCbcDecrypt(ByteView input, ByteView key, ByteView iv)
 {
-    Rijndael cipher(key, iv.size());
-    const std::size_t b = iv.size();
-    if (input.empty() || input.size() % b != 0)
+    const Rijndael& cipher = Rijndael::ForKey(key, iv.size());
+    if (input.empty() || input.size() % iv.size() != 0)
         throw CryptoError("bad length: the cipher text is not a whole number of blocks");
-    Bytes out(input.size());
-    const std::uint8_t* previous = iv.data();
-    for (std::size_t at = 0; at < input.size(); at += b) {
-        cipher.DecryptBlock(input.data() + at, out.data() + at);
-        for (std::size_t i = 0; i < b; ++i) out[at + i] ^= previous[i];
-        previous = input.data() + at;
-    }
-    const std::uint8_t padding = out.back();
-    bool good = padding >= 1 && padding <= b;
-    for (std::size_t i = 0; good && i < padding; ++i) good = out[out.size() - 1 - i] == padding;
-    if (!good) throw CryptoError("bad padding (wrong key or damaged text)");
-    out.resize(out.size() - padding);
+    Bytes out(input.begin(), input.end());
+    cipher.DecryptBlocks(out, iv);
+    out.resize(Pkcs7PlainSize(out, iv.size()));
     return out;
 }
 

@@ -22,11 +22,22 @@ public:
     Rijndael(ByteView key, std::size_t blockSize);
 
     std::size_t BlockSize() const { return static_cast<std::size_t>(nb_) * 4; }
+    // The calling thread's cipher for key and block size, made on the first call and kept
+    // while the thread goes on asking for the same ones (the reference holds until then).
+    static const Rijndael& ForKey(ByteView key, std::size_t blockSize);
+    bool HasKey(ByteView key, std::size_t blockSize) const;
+
     // One block of BlockSize() bytes; in and out may be the same buffer.
     void EncryptBlock(const std::uint8_t* in, std::uint8_t* out) const;
     void DecryptBlock(const std::uint8_t* in, std::uint8_t* out) const;
 
+    // CBC over data in place; data.size() is a whole number of blocks, iv one block.
+    void EncryptBlocks(std::span<std::uint8_t> data, ByteView iv) const;
+    void DecryptBlocks(std::span<std::uint8_t> data, ByteView iv) const;
+
 private:
+    std::array<std::uint8_t, 32> key_{};
+    std::size_t keySize_ = 0;
     int nb_;  // block words
     int nr_;  // rounds
     std::array<std::uint32_t, 120> ek_{};  // encryption round keys

@@ -227,7 +227,9 @@ void PhysicsWorld::Step()
     std::map<uint64_t, size_t> index;
     for (size_t i = 0; i < live.size(); ++i) index[Key(live[i].ref.Id())] = i;
 
-    std::set<Pair> current;
+    // Pairs in registration order (the earlier collider first), so enters
+    // and exits go out in an order that does not depend on id values.
+    std::vector<Pair> current;
     for (size_t i = 0; i < live.size(); ++i)
         for (size_t j = i + 1; j < live.size(); ++j) {
             auto* a = live[i].ref.Get();
@@ -236,7 +238,7 @@ void PhysicsWorld::Step()
             if (live[i].body == live[j].body) continue;
             if (!Overlaps(live[i].bounds, live[j].bounds)) continue;
             uint64_t ka = Key(a->Id()), kb = Key(b->Id());
-            current.insert(ka < kb ? Pair{ka, kb} : Pair{kb, ka});
+            current.push_back(Pair{ka, kb});
         }
 
     auto notify = [&](const Pair& p, bool enter) {
@@ -258,12 +260,22 @@ void PhysicsWorld::Step()
         }
     };
 
-    std::set<Pair> previous = std::move(pairs_);
+    std::vector<Pair> previous = std::move(pairs_);
     pairs_ = current;
+    // Membership by the unordered pair: a collider registered again keeps its pairs.
+    auto unordered = [](const std::vector<Pair>& pairs) {
+        std::set<Pair> out;
+        for (auto [a, b] : pairs) out.insert(a < b ? Pair{a, b} : Pair{b, a});
+        return out;
+    };
+    const std::set<Pair> was = unordered(previous), is = unordered(current);
+    auto in = [](const std::set<Pair>& set, const Pair& p) {
+        return set.count(p.first < p.second ? p : Pair{p.second, p.first}) > 0;
+    };
     for (const Pair& p : previous)
-        if (!current.count(p)) notify(p, false);
+        if (!in(is, p)) notify(p, false);
     for (const Pair& p : current)
-        if (!previous.count(p)) notify(p, true);
+        if (!in(was, p)) notify(p, true);
 }
 
 }  // namespace engine::nav

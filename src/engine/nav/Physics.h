@@ -133,7 +133,7 @@ public:
 private:
     using Pair = std::pair<uint64_t, uint64_t>;
     std::vector<Ref<BoxCollider>> colliders_;
-    std::set<Pair> pairs_;
+    std::vector<Pair> pairs_;  // in registration order
 };
 
 }  // namespace engine::nav

@@ -1,0 +1,356 @@
+// The shop: the order of the interior rows, the tabs and their filters, the
+// purchase windows' texts, the pack contents, refused and failed purchases,
+// and buying a pack (with coins and with tickets, then giving it to a cat)
+// and an interior item against the server.
+
+#include <gtest/gtest.h>
+
+#include "ShopFixture.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "home/Home.h"
+#include "master/GiftItemMaster.h"
+#include "shop/GiftScene.h"
+#include "shop/ShopRows.h"
+#include "shop/ShopScene.h"
+#include "support/game/MasterRows.h"
+#include "ui/TabButtons.h"
+
+namespace {
+
+using nlohmann::json;
+using R = ShopPurchaseDialogResult;
+
+json Interior(int id, int shopPoint, int nTicket, const std::string& startAt = "", const std::string& finishAt = "",
+              bool isNew = false, bool isStoryNew = false)
+{
+    return {{"id", id},           {"shopPoint", shopPoint}, {"nTicket", nTicket}, {"pTicket", 0},
+            {"startAt", startAt}, {"finishAt", finishAt},   {"isNew", isNew},     {"isStoryNew", isStoryNew},
+            {"type", 0},          {"num", 0}};
+}
+json Pack(int id, int shopPoint, int nTicket)
+{
+    return {{"id", id}, {"shopPoint", shopPoint}, {"nTicket", nTicket}, {"pTicket", 0}, {"startAt", ""}, {"finishAt", ""}};
+}
+
+class ShopSceneTest : public tn_test::ShopTest {
+protected:
+    ShopSceneTest() { TakeBalances(); }
+    // The balances the earlier screens took from the server.
+    void TakeBalances()
+    {
+        auto p = Player();
+        Data().Info.shopPoint = p["balances"][0];
+        Data().Info.nTicket = p["balances"][1];
+    }
+    ShopScene* Open()
+    {
+        Common::LoadScene("Shop", false, false);
+        EXPECT_TRUE(RunUntil([&] { return Shop() && Shop()->IsStartSequenceDone(); }, 3000));
+        return Shop();
+    }
+    template <typename T>
+    T* Find()
+    {
+        for (auto* scene : Eng().GetSceneManager().LoadedScenes())
+            if (auto* found = scene->FindComponent<T>(true)) return found;
+        return nullptr;
+    }
+    ShopScene* Shop() { return Find<ShopScene>(); }
+    // The ids of the interior rows shown, in their order on screen.
+    std::vector<int> Shown()
+    {
+        std::vector<int> ids;
+        const auto& rows = Shop()->InteriorRows();
+        auto* content = rows.empty() ? nullptr : rows[0]->Owner()->Parent();
+        if (!content) return ids;
+        for (const auto& child : content->Children())
+            if (auto* row = child->GetComponent<ShopInteriorItemMenuItem>(); row && child->IsActiveSelf())
+                ids.push_back(row->ResponseInfo().id);
+        return ids;
+    }
+    template <typename W>
+    void PressWhenShown(W* window, int button)
+    {
+        ASSERT_TRUE(UntilShown(window)) << window->Owner()->Name();
+        Press(window->buttons[static_cast<size_t>(button)].Get());
+    }
+    // Buys the first pack with `method`; the box opens and the result window is shown.
+    void BuyFirstPack(R method)
+    {
+        auto* shop = Shop();
+        shop->PackRows()[0]->ActionButton()->Click();
+        PressWhenShown(shop->shopPurchaseDialog.Get(), method == R::BuyPoint ? 0 : 1);
+        PressWhenShown(shop->shopPurchaseConfirmDialog.Get(), 0);
+        ASSERT_TRUE(UntilShown(shop->shopGiftItemPackResultDialog.Get(), 3000));
+    }
+    static bool Interactable(DialogButtonBase* b) { return b->ButtonUI()->IsInteractable(); }
+};
+
+}  // namespace
+
+TEST_F(ShopSceneTest, InteriorRowsStandInAConsistentOrder)
+{
+    // Limited first, the latest start first and one without a start after
+    // those with one; then by kind (Floor, Wall, Rug); then the highest id.
+    Reply("shop/list", {{"packs", json::array()},
+                        {"interior", {Interior(1001, 300, 0), Interior(3001, 300, 0), Interior(2001, 300, 0),
+                                      Interior(1002, 600, 0), Interior(8002, 150, 0, "", "2027-01-31 00:00:00"),
+                                      Interior(1003, 1200, 2, "2026-12-01 00:00:00", "2027-03-31 23:59:59"),
+                                      Interior(5002, 1500, 2, "2027-01-05 00:00:00", "2027-06-30 23:59:59"),
+                                      Interior(9999, 100, 0, "soon", "never")}}});
+    auto* shop = Open();
+    ASSERT_NE(shop, nullptr);
+    for (auto& row : shop->InteriorRows()) row->Owner()->SetActive(true);
+    EXPECT_EQ(Shown(), (std::vector<int>{5002, 1003, 8002, 1002, 1001, 9999, 2001, 3001}))
+        << "an id without a master row and dates that do not read: still a row, unlimited";
+
+    // The limited comparison answers one way and its opposite the other way.
+    const auto& rows = shop->InteriorRows();
+    for (const auto& a : rows)
+        for (const auto& b : rows)
+            EXPECT_EQ(ShopScene::GetSortLimitedItem(*a, *b), -ShopScene::GetSortLimitedItem(*b, *a))
+                << a->ResponseInfo().id << " " << b->ResponseInfo().id;
+    auto* withStart = rows[1].Get();     // 1003
+    auto* withoutStart = rows[2].Get();  // 8002
+    EXPECT_FALSE(withoutStart->StartAt().has_value());
+    EXPECT_FALSE(withoutStart->limitedFrame->IsActiveSelf()) << "a limited item without a start has no frame";
+    EXPECT_TRUE(withStart->limitedFrame->IsActiveSelf());
+    EXPECT_FALSE(rows[5]->IsLimitedItem()) << "9999's finish does not read: no limit";
+}
+
+TEST_F(ShopSceneTest, TheTabsAndSubTabsFilterTheInteriorRows)
+{
+    Reply("shop/list", {{"packs", json::array()},
+                        {"interior", {Interior(1001, 1, 0), Interior(1002, 1, 0), Interior(1003, 1, 0, "2026-12-01 00:00:00", "2027-03-31 23:59:59"),
+                                      Interior(2001, 1, 0), Interior(3001, 1, 0, "", "", true), Interior(4001, 1, 0),
+                                      Interior(5001, 1, 0), Interior(6001, 1, 0), Interior(8001, 1, 0),
+                                      Interior(8002, 1, 0, "", "", false, true)}}});
+    Hub().SetSceneArgument(ShopScene::SceneArgument(1));
+    auto* shop = Open();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(Hub().SceneArgument(), nullptr) << "the argument is taken";
+    EXPECT_TRUE(shop->interiorItemShopRoot->IsActiveSelf());
+    EXPECT_FALSE(shop->itemPackShopRoot->IsActiveSelf());
+    struct Case {
+        int tab, sub;
+        std::vector<int> shown;
+    } cases[] = {
+        {0, 0, {1003, 3001}}, {0, 1, {1003, 3001}}, {0, 2, {8002}},
+        {1, 0, {1003, 1002, 1001, 3001, 8002, 8001}}, {1, 1, {1003, 1002, 1001}}, {1, 2, {3001}}, {1, 3, {8002, 8001}},
+        {2, 0, {2001, 4001}}, {2, 1, {2001}}, {2, 2, {4001}},
+        {3, 0, {5001, 6001}}, {3, 1, {5001}}, {3, 2, {6001}},
+    };
+    int tab = 0;
+    for (const auto& c : cases) {
+        if (c.tab != tab) {
+            tab = c.tab;
+            shop->interiorShopTab->tabButtons[static_cast<size_t>(c.tab)]->buttonUI()->Click();
+            EXPECT_EQ(shop->interiorShopSubTabs[static_cast<size_t>(c.tab)]->CurrentTabIndex(), 0)
+                << "another tab starts on its first sub-tab";
+        }
+        for (size_t g = 0; g < shop->interiorShopSubTabs.size(); ++g)
+            EXPECT_EQ(shop->interiorShopSubTabs[g]->Owner()->IsActiveSelf(), static_cast<int>(g) == c.tab);
+        shop->interiorShopSubTabs[static_cast<size_t>(c.tab)]->tabButtons[static_cast<size_t>(c.sub)]->buttonUI()->Click();
+        EXPECT_EQ(Shown(), c.shown) << "tab " << c.tab << " sub-tab " << c.sub;
+    }
+    shop->ShopTab()->tabButtons[0]->buttonUI()->Click();
+    EXPECT_TRUE(shop->itemPackShopRoot->IsActiveSelf());
+    EXPECT_FALSE(shop->interiorItemShopRoot->IsActiveSelf());
+}
+
+TEST_F(ShopSceneTest, ThePurchaseWindowsOfferWhatThePlayerCanPay)
+{
+    Reply("shop/list", {{"packs", {Pack(1, 0, 100)}}, {"interior", {Interior(1002, 300, 0)}}});
+    auto* shop = Open();
+    ASSERT_NE(shop, nullptr);
+    Data().Info.shopPoint = 299;
+    Data().Info.nTicket = 100;
+    auto* purchase = shop->shopPurchaseDialog.Get();
+    auto* confirm = shop->shopPurchaseConfirmDialog.Get();
+
+    shop->PackRows()[0]->ActionButton()->Click();
+    ASSERT_TRUE(UntilShown(purchase));
+    EXPECT_FALSE(Interactable(purchase->CoinButton())) << "not sold for coins";
+    EXPECT_TRUE(Interactable(purchase->TicketButton()));
+    EXPECT_EQ(purchase->priceUI->shopPointText->GetText(), "‐");
+    EXPECT_EQ(purchase->priceUI->shopPointImage->GetSprite(), purchase->priceUI->shopPointSprites[1]);
+    EXPECT_EQ(purchase->priceUI->nTicketText->GetText(), "100");
+    EXPECT_TRUE(purchase->itemPackTipText->IsEnabled());
+    EXPECT_EQ(purchase->Description(), "ノーマルパックをどちらで購入しますか？");
+
+    Press(purchase->TicketButton());
+    ASSERT_TRUE(UntilShown(confirm));
+    EXPECT_EQ(confirm->requireNumText->GetText(), "100");
+    EXPECT_EQ(confirm->hasNumText->GetText(), "100");
+    EXPECT_EQ(confirm->remainNumText->GetText(), "0");
+    EXPECT_EQ(confirm->Description(), "ノーマルパックをNチケットで購入しますか？");
+    EXPECT_TRUE(confirm->nTicketGraphics[0]->IsEnabled());
+    EXPECT_FALSE(confirm->shopPointGraphics[0]->IsEnabled());
+
+    // Cancel on the confirmation goes back to the choice, which takes a new press.
+    Press(confirm->buttons[1].Get());
+    ASSERT_TRUE(UntilClosed(confirm));
+    PressWhenShown(purchase, 2);
+    ASSERT_TRUE(UntilClosed(purchase));
+
+    shop->ShopTab()->tabButtons[1]->buttonUI()->Click();
+    shop->interiorShopTab->tabButtons[1]->buttonUI()->Click();  // the floor group: the sofa
+    shop->InteriorRows()[0]->ActionButton()->Click();
+    ASSERT_TRUE(UntilShown(purchase));
+    EXPECT_FALSE(Interactable(purchase->CoinButton())) << "299 coins for a price of 300";
+    EXPECT_FALSE(purchase->itemPackTipText->IsEnabled());
+    EXPECT_EQ(shop->InteriorRows()[0]->numText->GetText(), "0");
+    EXPECT_TRUE(shop->InteriorRows()[0]->ActionButton()->IsInteractable()) << "owning none is no reason not to buy";
+    EXPECT_TRUE(Calls().size() == 1u) << "only the catalogue was asked for";
+}
+
+TEST_F(ShopSceneTest, APackShowsWhatItMayGiveBestGradeFirstAndReusesItsLines)
+{
+    tn_test::LoadContentRows<GiftItemMaster>();
+    auto* shop = Open();
+    ASSERT_NE(shop, nullptr);
+    auto* info = shop->shopGiftItemPackInfoDialog.Get();
+    auto contents = [](std::vector<int> ids) {
+        json list = json::array();
+        for (int id : ids) list.push_back({{"id", id}, {"num", 1}});
+        return json{{"itemList", list}};
+    };
+    Reply("shop/pack/list", contents({1, 8, 4, 2, 7, 5, 6, 3}));
+    ASSERT_TRUE(Await(info->Initialize({2, 1000, 3, 0, "", ""})));
+    std::vector<int> order;
+    for (auto& line : info->Lines()) order.push_back(static_cast<int>(line->ItemData().Id()));
+    EXPECT_EQ(order, (std::vector<int>{7, 8, 4, 5, 6, 1, 2, 3})) << "grade 3, 2, 1; ids ascending within";
+    EXPECT_EQ(info->Title(), "スペシャルパック");
+    EXPECT_EQ(info->Lines()[0]->rateText->GetText(), "5.0%") << "pack 2 gives item 7 at 50 in 1000";
+
+    Reply("shop/pack/list", contents({2, 3, 4, 5, 6}));
+    ASSERT_TRUE(Await(info->Initialize({2, 1000, 3, 0, "", ""})));
+    ASSERT_EQ(info->Lines().size(), 8u) << "no new lines";
+    int active = 0;
+    for (auto& line : info->Lines()) active += line->Owner()->IsActiveSelf() ? 1 : 0;
+    EXPECT_EQ(active, 5);
+
+    struct Rate {
+        int rate;
+        const char* text;
+    } rates[] = {{125, "12.5"}, {50, "5.0"}, {1000, "100.0"}, {5, "0.5"}};
+    for (auto r : rates) EXPECT_EQ(ShopGiftItemUI::RateText(r.rate), r.text);
+}
+
+TEST_F(ShopSceneTest, APurchaseWithoutAMethodSendsNothingAndShowsNoResult)
+{
+    auto* shop = Open();
+    ASSERT_NE(shop, nullptr);
+    shop->PackRows()[0]->ActionButton()->Click();  // the purchase starts without a method yet
+    ASSERT_TRUE(UntilShown(shop->shopPurchaseDialog.Get()));
+    server.Clear();
+    auto buy = shop->BuyConfirmed();
+    ASSERT_TRUE(RunUntil([&] { return buy.IsDone(); }, 600));
+    EXPECT_TRUE(Calls().empty());
+    EXPECT_FALSE(shop->shopGiftItemPackResultDialog->Owner()->IsActiveSelf());
+    EXPECT_EQ(Loader().CurrentGroupName(), "Shop");
+}
+
+TEST_F(ShopSceneTest, AFailedPurchaseChangesNothingAndGoesBackToTheTitle)
+{
+    auto* shop = Open();
+    ASSERT_NE(shop, nullptr);
+    auto before = Player();
+    const int coins = Data().Info.shopPoint;
+    server.Fault(R"({"path":"shop/buy/pack","kind":"status","status":500})");
+    shop->PackRows()[0]->ActionButton()->Click();
+    PressWhenShown(shop->shopPurchaseDialog.Get(), 0);
+    PressWhenShown(shop->shopPurchaseConfirmDialog.Get(), 0);
+    // The title starts the run afresh; until it does, the shop's balances stay.
+    bool changedInShop = false;
+    EXPECT_TRUE(RunUntil(
+        [&] {
+            if (Loader().CurrentGroupName() == "Shop" && Data().Info.shopPoint != coins) changedInShop = true;
+            return Loader().CurrentGroupName() == "Logo";
+        },
+        3000));
+    EXPECT_FALSE(changedInShop);
+    EXPECT_EQ(Player()["balances"], before["balances"]);
+}
+
+TEST_F(ShopSceneTest, BuyingAPackWithCoinsAndWithTicketsThenGivingItToACat)
+{
+    auto* shop = Open();
+    ASSERT_NE(shop, nullptr);
+    ASSERT_FALSE(shop->PackRows().empty());
+    const auto pack = shop->PackRows()[0]->ResponseInfo();
+    const int coins = Data().Info.shopPoint, tickets = Data().Info.nTicket;
+
+    BuyFirstPack(R::BuyPoint);
+    EXPECT_EQ(Data().Info.shopPoint, coins - pack.shopPoint);
+    EXPECT_EQ(Player()["balances"][0], Data().Info.shopPoint) << "the balances are the server's";
+    EXPECT_EQ(Player()["balances"][1], Data().Info.nTicket);
+    auto* result = shop->shopGiftItemPackResultDialog.Get();
+    EXPECT_NE(result->Description().find("コイン"), std::string::npos);
+    Press(result->buttons[1].Get());  // close: the shop stays
+    ASSERT_TRUE(UntilClosed(result));
+
+    BuyFirstPack(R::BuyNormalTicket);
+    EXPECT_EQ(Data().Info.nTicket, tickets - pack.nTicket);
+    EXPECT_EQ(Player()["balances"][1], Data().Info.nTicket);
+    EXPECT_NE(result->Description().find("Nチケット"), std::string::npos);
+    const GiftItem drawn = result->BoughtItemData;
+    ASSERT_NE(drawn.Id(), 0u);
+    auto held = [&] {
+        for (const auto& g : Player("gifts"))
+            if (g[0].get<std::uint32_t>() == drawn.Id()) return g[1].get<int>();
+        return 0;
+    };
+    const int heldBefore = held();
+    ASSERT_GE(heldBefore, 1) << Player()["gifts"].dump() << " drawn " << drawn.Id();
+
+    // Present: the gift scene opens with the drawn item's cat choice.
+    Press(result->buttons[0].Get());
+    ASSERT_TRUE(RunUntil([&] { return Loader().CurrentGroupName() == "ItemGift"; }, 3000));
+    auto* gift = Find<ItemGiftUIController>();
+    ASSERT_NE(gift, nullptr);
+    auto* cats = gift->itemGiftCharaSelectDialog.Get();
+    ASSERT_TRUE(UntilShown(cats, 3000));
+    EXPECT_EQ(Hub().SceneArgument(), nullptr);
+    EXPECT_EQ(gift->usesItems()[static_cast<size_t>(gift->presentItemIndex)].id, drawn.Id());
+    EXPECT_NE(cats->Description().find(drawn.Name), std::string::npos);
+    cats->catSelectTabButtonGroup->tabButtons[2]->buttonUI()->Click();
+    EXPECT_EQ(cats->charaNameText->GetText(), "Nanse");
+    Press(cats->buttons[0].Get());
+    ASSERT_TRUE(RunUntil([&] { return Loader().CurrentGroupName() == "Home"; }, 3000));
+    auto calls = Calls();
+    auto present = std::find_if(calls.begin(), calls.end(), [](auto& c) { return c.path == "item/present"; });
+    ASSERT_NE(present, calls.end());
+    EXPECT_EQ(json::parse(present->body), json({{"itemId", drawn.Id()}, {"catId", 2}}));
+    EXPECT_EQ(held(), heldBefore - 1);
+    EXPECT_EQ(Player()["balances"][4], Data().Info.followers) << "the followers the client shows are the server's";
+}
+
+TEST_F(ShopSceneTest, BuyingAnInteriorItem)
+{
+    Hub().SetSceneArgument(ShopScene::SceneArgument(1));
+    auto* shop = Open();
+    ASSERT_NE(shop, nullptr);
+    ShopInteriorItemMenuItem* table = nullptr;
+    for (auto& row : shop->InteriorRows())
+        if (row->ResponseInfo().id == 1001) table = row.Get();
+    ASSERT_NE(table, nullptr);
+    EXPECT_FALSE(table->Owner()->IsActiveSelf()) << "neither new nor limited: not on the first tab";
+    shop->interiorShopTab->tabButtons[1]->buttonUI()->Click();
+    EXPECT_EQ(table->numText->GetText(), "1") << "a new player owns one table";
+    const int coins = Data().Info.shopPoint;
+    table->ActionButton()->Click();
+    PressWhenShown(shop->shopPurchaseDialog.Get(), 0);
+    PressWhenShown(shop->shopPurchaseConfirmDialog.Get(), 0);
+    auto* result = shop->shopInteriorItemResultDialog.Get();
+    ASSERT_TRUE(UntilShown(result, 3000));
+    EXPECT_EQ(table->numText->GetText(), "2");
+    EXPECT_EQ(table->ResponseInfo().num, 2);
+    EXPECT_EQ(Data().Info.shopPoint, coins - 300);
+    EXPECT_EQ(Player()["balances"][0], Data().Info.shopPoint);
+    int tables = 0;
+    for (const auto& c : Player("interiors")) tables += c[1].get<int>() == 1001 ? 1 : 0;
+    EXPECT_EQ(tables, 2);
+    EXPECT_EQ(result->Description(), "木のテーブルをコインで購入しました。");
+}
