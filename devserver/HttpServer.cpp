@@ -305,6 +305,17 @@ void HttpServer::Routes()
         for (size_t i = 0; i < requestLog_.size(); ++i) out += (i ? "," : "") + requestLog_[i];
         res.set_content(out + "]", "application/json");
     });
+    s.Post("/_faults/day", [](const httplib::Request& req, httplib::Response& res) {
+        Json j = Json::parse(req.body.empty() ? std::string("{}") : req.body, nullptr, false);
+        const Json days = j.is_object() ? j.value("days", Json(1)) : Json();
+        if (!days.is_number_integer() || days.get<long long>() < 1 || days.get<long long>() > kMaxDayShift) {
+            res.status = 400;
+            res.set_content("days must be a whole number from 1 to " + std::to_string(kMaxDayShift), "text/plain");
+            return;
+        }
+        ClockShiftDays() += static_cast<int>(days.get<long long>());
+        res.set_content(NowText(), "text/plain");
+    });
     s.Get("/_faults/state", [this](const httplib::Request&, httplib::Response& res) {
         res.set_content(game_ ? game_->StateJson() : "[]", "application/json");
     });

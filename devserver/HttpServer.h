@@ -24,6 +24,8 @@
 //                           that is not JSON is not kept
 //   GET  /_faults/state     the players' state (Game::StateJson)
 //   POST /_faults/master    "<mstName> none|short|digest|stall": a master file's fault
+//   POST /_faults/day       {"days":N}: the server's clock moves on N days (1 to
+//                           kMaxDayShift; default 1); answers the server's new date
 //
 // Fault kinds (FaultKind, named as below), each for the next `count` calls of
 // the path (default 1). All but the date kinds answer without handling the
@@ -83,6 +85,8 @@ public:
     static constexpr std::size_t kRequestLogEntries = 500;
     static constexpr std::size_t kWorkers = 256;
     static constexpr int kReadTimeoutSeconds = 2;
+    // The farthest one move of the clock goes, in days.
+    static constexpr int kMaxDayShift = 3660;
 
     explicit HttpServer(bool faultsEnabled);
     ~HttpServer();

@@ -12,6 +12,7 @@
 #include "frame/Common.h"
 #include "frame/DialogServices.h"
 #include "frame/ModalLayer.h"
+#include "frame/WindowLayout.h"
 #include "savedata/UserData.h"
 #include "server/TutorialStepUpdateFlow.h"
 #include "ui/MenuRoot.h"
@@ -184,23 +185,17 @@ void RegisterTutorialWindowTemplate(engine::assets::ObjectTemplates& templates)
         auto* animation = root.AddComponent<CommonWindowAnimation>();
         animation->windowAnimator = engine::Ref<engine::Animator>(animator);
         window->windowAnimation = engine::Ref<CommonWindowAnimation>(animation);
-        window->titleText = engine::Ref<engine::ui::Text>(engine::ui::CreateText(root, "Title"));
-        window->pageText = engine::Ref<engine::ui::Text>(engine::ui::CreateText(root, "Page"));
+        // The root covers 90 % × 60 % of the 1080 × 1920 reference screen.
+        const engine::Vec2 size{972, 1152};
+        const float buttonRow = -size.y / 2 + 90;
+        window->titleText = WindowLayout::Heading(root, size, "");
+        window->pageText = WindowLayout::Label(root, "Page", "", buttonRow, {300, 60}, 34);
         window->tutorialStorage = engine::Ref<engine::SceneObject>(engine::ui::CreateStretchedUiObject(root, "Storage")->Owner());
-        auto place = [](engine::ui::Button* b, float x) {
-            auto* r = b->GetComponent<engine::ui::RectTransform>();
-            r->SetAnchors({0.5f, 0}, {0.5f, 0});
-            r->SetAnchoredPosition({x, 80});
-            r->SetSizeDelta({240, 100});
-        };
-        auto* back = engine::ui::CreateButton(root, "Back");
-        place(back, -300);
+        auto* back = WindowLayout::Button(root, "Back", "もどる", {-300, buttonRow}, {240, 100}).Get();
         auto* states = back->Owner()->AddComponent<ChangeButtonStates>();
         states->button = engine::Ref<engine::ui::Button>(back);
-        auto* next = engine::ui::CreateButton(root, "Next");
-        place(next, 300);
-        auto* close = engine::ui::CreateButton(root, "Close");
-        place(close, 300);
+        auto* next = WindowLayout::Button(root, "Next", "つぎへ", {300, buttonRow}, {240, 100}).Get();
+        auto* close = WindowLayout::Button(root, "Close", "とじる", {300, buttonRow}, {240, 100}).Get();
         window->backButton = engine::Ref<engine::ui::Button>(back);
         window->nextButton = engine::Ref<engine::ui::Button>(next);
         window->closeButton = engine::Ref<engine::ui::Button>(close);

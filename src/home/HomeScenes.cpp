@@ -59,7 +59,7 @@ using engine::Vec2;
 using engine::Vec3;
 using engine::ui::RectTransform;
 
-constexpr int kHomeCanvasOrder = 1;      // over the room, under the menu frame's dialogs
+constexpr int kHomeCanvasOrder = 1;      // over the room, under the menu frame
 constexpr int kInteriorCanvasOrder = 2;  // the edit screen
 
 const engine::Color kPanel{0.98f, 0.95f, 0.9f, 0.92f};

@@ -31,7 +31,6 @@
 #include "profile/Settings.h"
 #include "server/AccountDialogs.h"
 #include "server/UserRegistration.h"
-#include "ui/MenuRoot.h"
 #include "ui/TabButtons.h"
 #include "ui/audio/CommonSoundFiles.h"
 
@@ -327,7 +326,6 @@ void BuildProfileScene(engine::Scene& scene)
 
 /* ------------------------------------------------------------ the settings screen */
 
-constexpr int kScreenSortingOrder = MenuRoot::kMenuLayerSortingOrder - 1;
 constexpr float kLabelX = -285;
 constexpr Vec2 kStep{96, 96};
 
@@ -419,7 +417,7 @@ PushNotificationSettings* Switch(SceneObject& parent, float y)
 void BuildSettingsScene(engine::Scene& scene)
 {
     // Beneath the menu frame (header and footer), which this screen shows.
-    auto* canvas = engine::ui::CreateRootCanvas(scene, "SettingsCanvas", kScreenSortingOrder);
+    auto* canvas = engine::ui::CreateRootCanvas(scene, "SettingsCanvas", 0);
     auto& ground = *canvas->Owner();
     engine::ui::CreateStretchedUiObject(ground, "Background")->Owner()->AddComponent<engine::ui::Image>()->SetColor(
         {0.93f, 0.95f, 0.98f, 1});

@@ -296,6 +296,43 @@ int GameStartConfirmationWindow::SpentHearts(int currentDokidoki) const
     }
 }
 
+/* ------------------------------------------------------------ the heart confirmation */
+
+namespace {
+
+std::string TextOf(const engine::Ref<engine::ui::Text>& text) { return text ? text->GetText() : std::string(); }
+
+void SetTextOf(const engine::Ref<engine::ui::Text>& text, const std::string& value)
+{
+    if (auto* t = text.Get()) t->SetText(value);
+}
+
+}  // namespace
+
+std::string DokidokiConfirmationWindow::Title() const { return TextOf(titleText); }
+void DokidokiConfirmationWindow::SetTitle(const std::string& text) { SetTextOf(titleText, text); }
+std::string DokidokiConfirmationWindow::Explanation() const { return TextOf(explanationText); }
+void DokidokiConfirmationWindow::SetExplanation(const std::string& text) { SetTextOf(explanationText, text); }
+std::string DokidokiConfirmationWindow::DokidokiNum() const { return TextOf(dokidokiNumText); }
+void DokidokiConfirmationWindow::SetDokidokiNum(const std::string& text) { SetTextOf(dokidokiNumText, text); }
+
+void DokidokiConfirmationWindow::SetAppearance(int id, int consumptionDokidoki)
+{
+    if (const auto* row = RowOf(id)) {
+        SetTitle(row->TrainingName);
+        SetExplanation(StatusNames().Of(row->StatusType) + " が上がるよ！");
+    }
+    SetDokidokiNum("♡× " + std::to_string(consumptionDokidoki));
+    SetCancelOnTouchBackground(true);
+    Owner()->SetName("DoikidokiWindow");
+}
+
+void DokidokiConfirmationWindow::Start()
+{
+    ResetState();
+    if (!trainingSelect) trainingSelect = engine::Ref<TrainingSelect>(FindTrainingSelect());
+}
+
 /* ------------------------------------------------------------ the flows */
 
 engine::Task<std::unique_ptr<AssetReferenceInstanceCache>> StatusCheck::LoadWindow(std::string key)

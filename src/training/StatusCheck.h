@@ -153,6 +153,51 @@ private:
     static int Hearts();
 };
 
+// Ok (start) or Close; a background touch cancels, which counts as Close.
+enum class DokidokiConfirmationResult { None = 0, Ok = 1, Close = 2, Cancel = Close };
+
+// A short confirmation of a training and the hearts it spends: the training's
+// name, the status it raises and the heart count, with start and close. It
+// opens and closes after a still wait, without sounds. No flow opens it: the
+// start confirmation above is the one in use (its template is catalogued).
+class DokidokiConfirmationWindow : public ButtonWindow<DokidokiConfirmationResult> {
+public:
+    using DialogResult = DokidokiConfirmationResult;
+
+    /* SET BY THE TEMPLATE */
+    engine::Ref<TrainingSelect> trainingSelect;
+    engine::Ref<engine::ui::Text> titleText, explanationText, dokidokiNumText;
+    engine::Ref<engine::ui::Button> closeButton, startButton;
+    DialogResult CloseButtonResult = DialogResult::Close;
+    DialogResult StartButtonResult = DialogResult::Ok;
+
+    DokidokiConfirmationWindow()
+    {
+        openWaitMs = kStillWaitMs;
+        closeWaitMs = kStillWaitMs;
+    }
+
+    std::string Title() const;
+    void SetTitle(const std::string& text);
+    std::string Explanation() const;
+    void SetExplanation(const std::string& text);
+    std::string DokidokiNum() const;
+    void SetDokidokiNum(const std::string& text);
+    engine::ui::Button* CloseButton() const { return closeButton.Get(); }
+    engine::ui::Button* StartButton() const { return startButton.Get(); }
+
+    // The training's name and status, the hearts to spend.
+    void SetAppearance(int id, int consumptionDokidoki);
+
+protected:
+    void Start() override;
+    // Index 0 closes, 1 starts; both silent.
+    std::vector<WindowButton> Buttons() override
+    {
+        return {{closeButton.Get(), CloseButtonResult, std::nullopt}, {startButton.Get(), StartButtonResult, std::nullopt}};
+    }
+};
+
 class StatusCheck : public engine::Component {
 public:
     static constexpr int kInterval = 200;  // ms before and after each push and pop

@@ -33,7 +33,6 @@
 #if TN_DEBUG_TOOLS
 #include "training/debug/CreateLevelData.h"
 #include "training/debug/MiniGameDebug.h"
-#include "training/debug/MiniGameDebugScenes.h"
 #include "training/debug/PercentageAdjustment.h"
 #endif
 
@@ -60,6 +59,7 @@ ui::RectTransform* Place(ui::RectTransform* rect, Vec2 position, Vec2 size)
 ui::Button* LabelledButton(SceneObject& parent, const char* name, const char* label, Vec2 position, Vec2 size)
 {
     auto* button = Placed(ui::CreateButton(parent, name), position, size);
+    button->GetComponent<ui::Image>()->SetSprite(engine::assets::ShippedSprite("Common/Button"));
     auto* text = Caption(*button->Owner(), "Label", label);
     text->GetComponent<ui::RectTransform>()->Stretch();
     return button;
@@ -469,9 +469,6 @@ void RegisterTrainingTemplates()
     RegisterWaterfallTemplates(templates);
     RegisterEtiquetteTemplates(templates);
     RegisterMusicalScaleTemplates(templates);
-#if TN_DEBUG_TOOLS
-    RegisterMiniGameDebugTemplates(templates);
-#endif
 }
 
 void RegisterTrainingScenes(engine::SceneManager& scenes)

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/assets/ObjectTemplates.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Application.h"
@@ -78,6 +79,7 @@ ui::RectTransform* Box(SceneObject& parent, const char* name, Vec2 position, Vec
 ui::Button* Labelled(SceneObject& parent, const char* name, std::string label, Vec2 position, Vec2 size)
 {
     auto* button = At(ui::CreateButton(parent, name), position, size);
+    button->GetComponent<ui::Image>()->SetSprite(engine::assets::ShippedSprite("Common/Button"));
     Caption(*button->Owner(), "Label", std::move(label))->GetComponent<ui::RectTransform>()->Stretch();
     return button;
 }
@@ -168,12 +170,12 @@ void StatusWindowTemplate(SceneObject& root)
     WindowRoot(root, {960, 1500});
     auto* window = root.AddComponent<StatusWindow>();
     window->windowAnimation = engine::Ref<CommonWindowAnimation>(Animation(root));
-    At(Caption(root, "Title", "ステータス"), {0, 680}, {600, 90});
+    At(Caption(root, "Title", "ステータス"), {0, 690}, {600, 90});
     auto* gauges = root.AddComponent<StatusCheckGaugeSettings>();
-    gauges->statusGaugeInfos = StatusGauges(root, 520, false, nullptr);
+    gauges->statusGaugeInfos = StatusGauges(root, 560, false, nullptr);
     window->statusCheckGaugeSettings = engine::Ref<StatusCheckGaugeSettings>(gauges);
     auto* quotaRoot = ui::CreateUiObject(root, "NextQuota");
-    quotaRoot->SetAnchoredPosition({0, -130});
+    quotaRoot->SetAnchoredPosition({0, -20});
     quotaRoot->SetSizeDelta({860, 160});
     auto* quota = quotaRoot->Owner()->AddComponent<TrainingNextQuota>();
     auto* next = ui::CreateStretchedUiObject(*quotaRoot->Owner(), "NextStatus")->Owner();
@@ -187,11 +189,11 @@ void StatusWindowTemplate(SceneObject& root)
     quota->nextStatusObj = engine::Ref<SceneObject>(next);
     quota->achievementObj = engine::Ref<SceneObject>(done);
     window->trainingNextQuota = engine::Ref<TrainingNextQuota>(quota);
-    At(Caption(root, "Recommended", "おすすめのトレーニング"), {0, -280}, {700, 60});
-    window->contentRoot = engine::Ref<ui::RectTransform>(At(ui::CreateUiObject(root, "Content"), {0, -470}, {860, 360}));
-    window->recommendedStatusImage1 = engine::Ref<ui::Image>(At(ui::CreateImage(root, "Badge1"), {-440, -380}, {60, 60}));
-    window->recommendedStatusImage2 = engine::Ref<ui::Image>(At(ui::CreateImage(root, "Badge2"), {-440, -560}, {60, 60}));
-    window->closeButton = engine::Ref<ui::Button>(Labelled(root, "CloseButton", "とじる", {0, -690}, {360, 100}));
+    At(Caption(root, "Recommended", "おすすめのトレーニング"), {0, -150}, {700, 60});
+    window->contentRoot = engine::Ref<ui::RectTransform>(At(ui::CreateUiObject(root, "Content"), {0, -375}, {860, 350}));
+    window->recommendedStatusImage1 = engine::Ref<ui::Image>(At(ui::CreateImage(root, "Badge1"), {370, -285}, {60, 60}));
+    window->recommendedStatusImage2 = engine::Ref<ui::Image>(At(ui::CreateImage(root, "Badge2"), {370, -465}, {60, 60}));
+    window->closeButton = engine::Ref<ui::Button>(Labelled(root, "CloseButton", "とじる", {0, -650}, {360, 100}));
     auto* appearance = root.AddComponent<engine::Animator>();
     window->appearanceAnim = engine::Ref<engine::Animator>(appearance);
 }
@@ -209,6 +211,8 @@ void ConfirmationTemplate(SceneObject& root)
         auto* b = Labelled(root, (std::string("Hearts") + std::to_string(i)).c_str(), "", {-300.0f + 300.0f * static_cast<float>(i), -60}, {260, 180});
         window->startButtons[static_cast<size_t>(i)] = engine::Ref<ui::Button>(b);
         window->startButtonTexts[static_cast<size_t>(i)] = engine::Ref<ui::Text>(b->Owner()->GetComponentInChildren<ui::Text>(true));
+        // Plain tiles: the chosen option shows its colour unmixed with a button picture.
+        b->GetComponent<ui::Image>()->SetSprite(nullptr);
         window->startButtonImages[static_cast<size_t>(i)] = engine::Ref<ui::Image>(b->GetComponent<ui::Image>());
     }
     auto* none = At(Caption(root, "NoHearts", "ドキドキがありません（効果なしでスタート）"), {0, -240}, {860, 70});
@@ -216,6 +220,17 @@ void ConfirmationTemplate(SceneObject& root)
     window->attentionTexts = {engine::Ref<SceneObject>(none->Owner()), engine::Ref<SceneObject>(some->Owner())};
     window->startButton = engine::Ref<ui::Button>(Labelled(root, "StartButton", "スタート", {170, -460}, {320, 120}));
     window->closeButton = engine::Ref<ui::Button>(Labelled(root, "CloseButton", "とじる", {-170, -460}, {320, 120}));
+}
+
+void DokidokiTemplate(SceneObject& root)
+{
+    WindowRoot(root, {860, 760});
+    auto* window = root.AddComponent<DokidokiConfirmationWindow>();
+    window->titleText = engine::Ref<ui::Text>(At(Caption(root, "Title"), {0, 260}, {760, 90}));
+    window->explanationText = engine::Ref<ui::Text>(At(Caption(root, "Explanation"), {0, 120}, {760, 80}));
+    window->dokidokiNumText = engine::Ref<ui::Text>(At(Caption(root, "DokidokiNum"), {0, -20}, {760, 90}));
+    window->startButton = engine::Ref<ui::Button>(Labelled(root, "StartButton", "スタート", {170, -240}, {320, 120}));
+    window->closeButton = engine::Ref<ui::Button>(Labelled(root, "CloseButton", "とじる", {-170, -240}, {320, 120}));
 }
 
 void BuildTrainingSelect(engine::Scene& scene)
@@ -259,7 +274,31 @@ std::shared_ptr<const engine::AnimatorController> ResultController()
     base.AddTransition("result1", "result2").AtExitTime();
     base.AddTransition("result2", "idle").AtExitTime();
     base.AddTransition("", "idle").When("Skip");
+    // The band's stamp shows from the moment its bool is set.
+    auto& band = c->AddLayer("Band");
+    band.AddState("none", 1.0, true);
+    for (const char* b : {"Failed", "Success", "GreatSuccess"}) {
+        band.AddState(b, 1.0, true).Curve(engine::AnimatedProperty::Active, {{0, 1}, {1, 1}}, std::string(b) + "Stamp");
+        band.AddTransition("none", b).When(b);
+    }
     return c;
+}
+
+// The stamps of the three bands, hidden until the window's animator shows one.
+void BandStamps(SceneObject& window)
+{
+    const struct {
+        const char* name;
+        const char* text;
+        engine::Color color;
+    } stamps[] = {{"FailedStamp", "失敗…", {0.45f, 0.6f, 0.85f, 1}},
+                  {"SuccessStamp", "成功！", {1, 0.55f, 0.3f, 1}},
+                  {"GreatSuccessStamp", "大成功！", {0.97f, 0.36f, 0.55f, 1}}};
+    for (const auto& stamp : stamps) {
+        auto* text = At(Caption(window, stamp.name, stamp.text, 110), {0, -430}, {900, 180});
+        text->SetColor(stamp.color);
+        text->Owner()->SetActive(false);
+    }
 }
 
 void BuildTrainingResult(engine::Scene& scene)
@@ -293,6 +332,7 @@ void BuildTrainingResult(engine::Scene& scene)
     gauges->statusGaugeInfos = StatusGauges(*window->Owner(), 380, true, &groups);
     for (size_t k = 0; k < groups.size() && k < 5; ++k) display->gaugeCanvasGroups[k] = engine::Ref<ui::CanvasGroup>(groups[k]);
     display->nextGoalText = engine::Ref<ui::Text>(At(Caption(*window->Owner(), "NextGoal"), {0, -250}, {900, 90}));
+    BandStamps(*window->Owner());
     auto* ok = Labelled(*root, "OkButton", "OK", {0, -700}, {420, 130});
     ok->Owner()->SetActive(false);
     result->okButton = engine::Ref<ui::Button>(ok);
@@ -341,6 +381,7 @@ void RegisterTrainingScreenTemplates(engine::assets::ObjectTemplates& templates)
     });
     templates.Register(kStatusWindowTemplate, StatusWindowTemplate);
     templates.Register(kConfirmationWindowTemplate, ConfirmationTemplate);
+    templates.Register(kDokidokiWindowTemplate, DokidokiTemplate);
 }
 
 void RegisterTrainingScreenScenes(engine::SceneManager& scenes)

@@ -13,6 +13,7 @@ namespace Training {
 
 inline constexpr const char* kStatusWindowTemplate = "Training/StatusWindow";
 inline constexpr const char* kConfirmationWindowTemplate = "Training/GameStartConfirmationWindow";
+inline constexpr const char* kDokidokiWindowTemplate = "Training/DokidokiConfirmationWindow";
 inline constexpr const char* kTutorialPages = "Training/TutorialPages";
 // "Training/Button0".."4" and "Training/Icon0".."4": one per status type.
 inline constexpr const char* kButtonTemplatePrefix = "Training/Button";

@@ -9,9 +9,11 @@
 // no touches and the menu closes.
 //
 // Drawing order of what MenuRoot::Create builds (canvas sorting orders): the
-// menu layer 0 (the open menu 50 within it), the ordinary stack 100, the
-// error stack 200. The top screen layer with the touch block must sort
-// above 200. The root is a canvas scaled to the reference resolution
+// menu layer 20 (the open menu 50 within it), the ordinary stack 100, the
+// error stack 200. A screen's canvases sort below the menu layer (0 to 19),
+// so the header and footer stay in front of its content whatever the screen
+// draws; its windows open on the stacks above. The top screen layer with the
+// touch block must sort above 200. The root is a canvas scaled to the reference resolution
 // 1080 × 1920 (expanding), so the frame is laid out in those units.
 
 #include <string>
@@ -41,7 +43,7 @@ class MenuFooter;
 
 class MenuRoot : public engine::Component {
 public:
-    static constexpr int kMenuLayerSortingOrder = 0;
+    static constexpr int kMenuLayerSortingOrder = 20;
     static constexpr int kMenuSortingOrder = 50;
     static constexpr int kModalLayerSortingOrder = 100;
     static constexpr int kErrorModalLayerSortingOrder = 200;

@@ -102,6 +102,25 @@ TEST(DevServerFaults, TheControlPlaneExistsOnlyWhenAskedFor)
     tn_test::DevServer plain({}, false);
     EXPECT_THROW(plain.Fault(R"({"path":"home","kind":"empty"})"), std::runtime_error);
     EXPECT_THROW(plain.State(), std::runtime_error);
+    EXPECT_THROW(plain.AdvanceDays(1), std::runtime_error);
+}
+
+TEST_F(ServerTest, MovingTheServersClockOnADayGivesThatDaysLoginBonus)
+{
+    auto player = NewPlayer();  // its first login took today's bonus
+    auto again = Await(player->LoginRequestAsync());
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(again->param.loginBonus.IsNormalExists());  // none twice a day
+    const auto today = Server::lastResponseDateTime();
+
+    for (int refused : {0, -1, 100000}) EXPECT_THROW(server.AdvanceDays(refused), std::runtime_error) << refused;
+    EXPECT_FALSE(server.AdvanceDays(1).empty());
+    auto tomorrow = Await(player->LoginRequestAsync());
+    ASSERT_TRUE(tomorrow);
+    EXPECT_TRUE(tomorrow->param.loginBonus.IsNormalExists());
+    const double hours = Server::lastResponseDateTime().SecondsSince(today) / 3600;
+    EXPECT_GE(hours, 24);
+    EXPECT_LT(hours, 25);
 }
 
 }  // namespace

@@ -138,5 +138,6 @@ std::string DevServer::Masked(std::string_view secret)
     return "masked:" + engine::crypto::ToHex(engine::crypto::Sha1(engine::crypto::AsBytes(secret))).substr(0, 12);
 }
 std::string DevServer::State() { return Get("/_faults/state"); }
+std::string DevServer::AdvanceDays(int days) { return Post("/_faults/day", R"({"days":)" + std::to_string(days) + "}"); }
 
 }  // namespace tn_test

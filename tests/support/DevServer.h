@@ -40,6 +40,9 @@ public:
     static std::string Masked(std::string_view secret);
     // The players' state.
     std::string State();
+    // Moves the server's clock on by whole days (a new day for the login
+    // bonus); the server's new date ("yyyy-MM-dd HH:mm:ss").
+    std::string AdvanceDays(int days = 1);
 
     // Stops the server now (the destructor does it too).
     void Stop();

@@ -137,6 +137,9 @@ TEST_F(TrainingRoadTest, SelectConfirmPlayReportAndBack)
     EXPECT_EQ(Hub().AudioManager()->GetAudioSource(AudioManager::AudioSourceName_BgmMenu)->Clip(), result->bgm);
     Shot("TrainingResult");
     EXPECT_EQ(display->upStatusText->GetText(), "パフォーマンス <b><color=#f85d8b>UP!!!</color></b>");
+    // The great-success stamp alone.
+    for (const char* stamp : {"GreatSuccessStamp", "SuccessStamp", "FailedStamp"})
+        EXPECT_EQ(display->resultWindowAnim->Owner()->FindDeep(stamp)->IsActiveSelf(), stamp == std::string("GreatSuccessStamp")) << stamp;
 
     // What was sent, and what the server now holds, is what the screen shows.
     auto calls = Calls();

@@ -11,6 +11,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
@@ -335,6 +336,51 @@ TEST_F(MenuFrameTest, MenuButtonOpensTheMenuAndASceneChangeClosesIt)
     EXPECT_FALSE(menu->MenuEnabled());
     ASSERT_TRUE(SettleLoads());
     EXPECT_TRUE(menu->graphicRaycaster->IsEnabled());
+}
+
+// Every screen draws its own opaque ground over the whole screen on a
+// canvas of its own; the frame still stands in front of it and takes the
+// taps on its bars.
+TEST_F(MenuFrameTest, AnOpaqueScreenLeavesTheFrameInFrontAndTappable)
+{
+    std::string error;
+    auto renderer = engine::render::Renderer::CreateOffscreen({TN_BINARY_DIR "/content/fonts/ui.ttf"}, &error);
+    ASSERT_NE(renderer, nullptr) << error;
+    menu->EnableMenuLayer();
+    const Color ground{0.1f, 0.8f, 0.2f, 1};  // no colour of the frame's
+    for (int order : {0, 10, MenuRoot::kMenuLayerSortingOrder - 1}) {
+        SCOPED_TRACE(order);
+        auto* canvas = engine::ui::CreateRootCanvas(TestScene(), "ScreenCanvas", order);
+        auto* image = engine::ui::CreateStretchedUiObject(*canvas->Owner(), "Ground")->Owner()->AddComponent<engine::ui::Image>();
+        image->SetColor(ground);
+        int screenTaps = 0;
+        auto* screenButton = image->Owner()->AddComponent<engine::ui::Button>();
+        screenButton->OnClick().Add([&] { ++screenTaps; });
+        Frames(2);
+
+        renderer->Draw();
+        const auto picture = renderer->ReadPixels();
+        auto colourAt = [&](RectTransform* r) {
+            const auto c = r->WorldRect().Center();
+            return picture.At(static_cast<int>(c.x), picture.height - 1 - static_cast<int>(c.y));
+        };
+        const auto middle = engine::ui::Screen::Size() * 0.5f;
+        const uint32_t groundPixel = picture.At(static_cast<int>(middle.x), static_cast<int>(middle.y));
+        EXPECT_EQ(groundPixel >> 8, 0x1acc33u) << std::hex << groundPixel;  // the screen's ground in the middle
+        EXPECT_NE(colourAt(menu->HeaderTransform()), groundPixel);
+        EXPECT_NE(colourAt(menu->FooterTransform()), groundPixel);
+
+        // A tap beside the bars reaches the screen, one on the header's menu button the frame.
+        Eng().GetInput().QueueTap(middle, 0);
+        Frames(2);
+        EXPECT_EQ(screenTaps, 1);
+        Eng().GetInput().QueueTap(menu->menuButton->GetComponent<RectTransform>()->WorldRect().Center(), 0);
+        Frames(2);
+        EXPECT_TRUE(menu->MenuEnabled());
+        menu->SetMenuEnable(false);
+        engine::Destroy(canvas->Owner());
+        Frames(1);
+    }
 }
 
 /* ------------------------------------------------------------ content between header and footer */

@@ -242,6 +242,7 @@ bool AppendTrainingBundles(const fs::path& dir, std::vector<AssetBundle>& bundle
     m.Data("TrainingNormalItems", "training_normal_items.json", items);
     m.Template("Training/StatusWindow");
     m.Template("Training/GameStartConfirmationWindow");
+    m.Template("Training/DokidokiConfirmationWindow");
     m.Template("Training/ScoreLine");
     for (int id = 1; id <= 5; ++id)
         m.Picture("MiniGameIcon_" + std::to_string(id), "minigame_icon_" + std::to_string(id) + ".png", 64, 64,

@@ -1,5 +1,0 @@
-#include "training/debug/MiniGameDebugScenes.h"
-
-namespace Training {
-void RegisterMiniGameDebugTemplates(engine::assets::ObjectTemplates&) {}
-}  // namespace Training
