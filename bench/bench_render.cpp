@@ -100,6 +100,24 @@ BENCHMARK(BM_DrawTheTitleOffscreen)->Unit(benchmark::kMillisecond)->Repetitions(
     "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })->ComputeStatistics(
     "max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
 
+// One engine frame (no drawing) of the title once it has settled: the work the
+// engine does every frame when nothing happens on the screen.
+void BM_IdleFrameOfTheSettledTitle(benchmark::State& state)
+{
+    App app;
+    if (!app.engine->RunUntil([&] { return app.Answerable(); }, 60 * 60)) {
+        state.SkipWithError("the title never became answerable");
+        return;
+    }
+    app.engine->StepFrames(600, kFrameSeconds);  // ten seconds: openings and fades are over
+    for (auto _ : state) app.engine->Step(kFrameSeconds);
+    state.counters["share_of_16.7ms_frame"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * kFrameSeconds, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_IdleFrameOfTheSettledTitle)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ComputeStatistics(
+    "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })->ComputeStatistics(
+    "max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
+
 void BM_StartToAnswerableTitle(benchmark::State& state)
 {
     long long frames = 0;

@@ -108,6 +108,9 @@ public:
 
     // Loads the table from its cache file (MakeServerCacheFilePath of fileName).
     engine::Task<void> LoadFromServerCache();
+    // The same in a cache folder already found (MasterSupport::CacheDirectory(); a load of
+    // every table finds it once).
+    engine::Task<void> LoadFromServerCache(std::string cacheDirectory);
     // Reads the whole file at path (a "file://" address or a plain path) as
     // text, in a later frame; sets IsLoaded. A missing file fails the task.
     engine::Task<std::string> LoadText(std::string path);

@@ -39,6 +39,12 @@ engine::Task<void> Master<TTable, TRow>::LoadFromServerCache()
 }
 
 template <typename TTable, typename TRow>
+engine::Task<void> Master<TTable, TRow>::LoadFromServerCache(std::string cacheDirectory)
+{
+    co_await LoadItems("file://" + cacheDirectory + DownloadMasterFlow::GetMD5HashedString(TTable::fileName));
+}
+
+template <typename TTable, typename TRow>
 engine::Task<std::string> Master<TTable, TRow>::LoadText(std::string path)
 {
     co_await engine::NextFrame();

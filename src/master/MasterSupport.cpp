@@ -151,6 +151,14 @@ std::string ReadText(const std::string& path)
                                                  kMaxTableFileBytes, local));
         throw std::runtime_error("マスターデータのファイルを開けません: " + local);
     }
+    // The usual file (UTF-8, with or without its mark) stays in the buffer it was read into.
+    using namespace std::string_view_literals;
+    if (StartsWith(bytes, "\xEF\xBB\xBF"sv)) {
+        bytes.erase(0, 3);
+        return bytes;
+    }
+    if (!StartsWith(bytes, "\xFF\xFE"sv) && !StartsWith(bytes, "\xFE\xFF"sv) && !StartsWith(bytes, "\x00\x00\xFE\xFF"sv))
+        return bytes;
     return DecodeText(bytes);
 }
 
@@ -163,7 +171,7 @@ std::string StreamingAssetPath()
     return path;
 }
 
-std::string DecipherOrKeep(const std::string& text)
+std::string DecipherOrKeep(std::string text)
 {
     try {
         return Encryptor::DecryptWithKey(DownloadMasterFlow::serializerName, text);

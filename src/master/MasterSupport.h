@@ -41,7 +41,7 @@ std::string StreamingAssetPath();
 
 // The plain text of a table file: deciphered under the cache files' item name
 // when it deciphers, else the text as read (a plain JSON file).
-std::string DecipherOrKeep(const std::string& text);
+std::string DecipherOrKeep(std::string text);
 
 /* DOWNLOADED TEXTS */
 

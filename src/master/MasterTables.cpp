@@ -39,8 +39,10 @@ struct TableList {
     static std::vector<std::string> FileNames() { return {Tables::fileName...}; }
     static engine::Task<void> LoadAll()
     {
+        const std::string cache = MasterSupport::CacheDirectory();
         std::vector<engine::Task<void>> loads;
-        (loads.push_back(Tables::Instance().LoadFromServerCache()), ...);
+        loads.reserve(sizeof...(Tables));
+        (loads.push_back(Tables::Instance().LoadFromServerCache(cache)), ...);
         co_await engine::WhenAll(std::move(loads));
     }
     static void ResetAll() { (Tables::ResetInstance(), ...); }

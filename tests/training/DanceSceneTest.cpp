@@ -67,6 +67,63 @@ TEST_F(DanceSceneTest, WithoutSwipesEveryMoveIsBookedBadWhenItsWindowCloses)
     EXPECT_FLOAT_EQ(result->scorePercentage, 0.0f);
 }
 
+// The moves of the first cycle (120 BPM, half a second a beat, windows of
+// ±0.15 s): the lesson part books nothing; in the dance part each input note
+// is booked once, by its swipe or by the close of its window, and a beat
+// without an input note books nothing.
+TEST_F(DanceSceneTest, EachInputNoteIsBookedOnceByItsSwipeOrTheCloseOfItsWindow)
+{
+    ASSERT_TRUE(StartGame("TrainingDance", 1));
+    ASSERT_TRUE(Playing());
+    auto* game = Game();
+    struct Step {
+        double at;    // game time of the swipe
+        float angle;  // -1: none, only the time passes
+        int good, bad;
+        const char* what;
+    } steps[] = {
+        {1.02, 90, 0, 0, "a swipe in the lesson part"},
+        {4.03, 0, 1, 0, "bar 3 beat 1 repeats the up move"},
+        {4.06, 90, 1, 0, "a second swipe in the same window"},
+        {4.52, 0, 1, 0, "bar 3 beat 2 has no move"},
+        {5.03, 180, 1, 1, "bar 3 beat 3 wants right: down is bad at once"},
+        {6.25, -1, 1, 2, "bar 4 beat 1 left alone: bad when its window closes"},
+        {6.27, 180, 1, 2, "a swipe after that window"},
+        {6.90, 270, 2, 2, "bar 4 beat 3 early inside its window"},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        ASSERT_TRUE(RunToClock(s.at));
+        if (s.angle >= 0) {
+            game->OnSwiped(s.angle);
+            game->OnReleased(0, 0, {});  // the finger lifted: the next drag counts
+        }
+        EXPECT_EQ(Good(), s.good);
+        EXPECT_EQ(Bad(), s.bad);
+    }
+}
+
+// One late frame that jumps over the start of a dance part and two of its
+// beat windows (1.8 beats): the part still starts on its beat, both windows
+// close at once with the skipped move booked bad, and the next move is judged
+// on its own beat.
+TEST_F(DanceSceneTest, AFrameGapClosesEveryWindowItPassed)
+{
+    ASSERT_TRUE(StartGame("TrainingDance", 1));
+    ASSERT_TRUE(Playing());
+    auto* game = Game();
+    ASSERT_TRUE(RunToClock(11.8));  // the second dance part: bar 7 beat 1 is due at 12 s
+    const int good = Good(), bad = Bad();
+    Eng().Step(0.9);  // past the part change at 12 s and two windows of the new part
+    Frames(1);
+    EXPECT_EQ(Bad(), bad + 1);
+    ASSERT_FALSE(Manager()->IsPause());  // below a stall
+    ASSERT_TRUE(RunToClock(13.03));  // bar 7 beat 3: up
+    game->OnSwiped(0);
+    EXPECT_EQ(Good(), good + 1);
+    EXPECT_EQ(Bad(), bad + 1);
+}
+
 TEST_F(DanceSceneTest, PauseHoldsTheGameAndResumesAfterThreeCounts)
 {
     ASSERT_TRUE(StartGame("TrainingDance", 3));

@@ -74,6 +74,18 @@ TEST_F(RopeJumpSceneTest, AJumpIsGoodOnlyWhenTheRopePassesInItsMiddle)
     ASSERT_TRUE(RunToClock(NoteTime(4) - 0.3));
     game->OnPressed(0, 0, {});
     EXPECT_TRUE(character->characterAnimator->IsTriggerSet("Jump_SP"));
+
+    // From the tempo change (150 BPM) the jump lasts 0.5 s: a tap 0.45 s
+    // ahead, good with the first jump, now comes too early.
+    const Case faster[] = {{15, 0.45, false}, {16, 0.3, true}};
+    for (const auto& c : faster) {
+        ASSERT_TRUE(RunUntil([&] { return character->GetStatus() == LargeRopeCharacter::Status::Idle; }, 120));
+        ASSERT_LT(Clock(), NoteTime(c.note) - c.before);
+        ASSERT_TRUE(RunToClock(NoteTime(c.note) - c.before));
+        EXPECT_FLOAT_EQ(character->JumpTime(), 0.5f);
+        game->OnPressed(0, 0, {});
+        EXPECT_EQ(game->IsJumpSuccess(), c.good) << c.note;
+    }
 }
 
 TEST_F(RopeJumpSceneTest, AJumpStandsStillThroughAPauseAndEndsAfterTheResume)

@@ -80,11 +80,25 @@ std::string ReadWholeFile(const std::filesystem::path& path, std::size_t maxByte
     struct stat info {};
     if (::fstat(fd, &info) != 0) fail("cannot read", errno);
     // The size is known up front for a regular file; the loop below still
-    // counts, for a file that grows while it is read (or a device).
+    // reads on and counts, for a file that grows while it is read (or a device).
     if (S_ISREG(info.st_mode) && static_cast<std::uintmax_t>(info.st_size) > maxBytes)
         fail("the file is larger than its kind may be", EFBIG);
     std::string out;
-    if (S_ISREG(info.st_mode)) out.reserve(static_cast<std::size_t>(info.st_size));
+    if (S_ISREG(info.st_mode) && info.st_size > 0) {
+        // One read of the known size straight into the result, as a rule.
+        out.resize(static_cast<std::size_t>(info.st_size));
+        std::size_t got = 0;
+        while (got < out.size()) {
+            ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                fail("cannot read", errno);
+            }
+            if (n == 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        out.resize(got);
+    }
     char buffer[8192];
     for (;;) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);

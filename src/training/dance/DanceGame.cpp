@@ -230,7 +230,9 @@ void DanceGame::Update()
     if (clock >= nextModeChangeTime) {
         SeekBarPlay(currentOneBeatTime * static_cast<float>(maxBeatNumber));
         judgementNoteIndex = 0;
-        changeTime = static_cast<float>(clock);
+        // The part starts at its scheduled time, not at this frame's reading:
+        // a late frame must not shift the whole part off the beat.
+        changeTime = nextModeChangeTime;
         if (currentNoteIndex >= noteCount) SeekBarStop();
         isLessonMode = !isLessonMode;
         if (isLessonMode) {
