@@ -8,6 +8,9 @@
 #include "ShopFixture.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "ui/MenuRoot.h"
+#include "frame/ModalLayer.h"
+#include "frame/TutorialWindow.h"
 #include "home/Home.h"
 #include "master/GiftItemMaster.h"
 #include "shop/GiftScene.h"
@@ -35,7 +38,12 @@ json Pack(int id, int shopPoint, int nTicket)
 
 class ShopSceneTest : public tn_test::ShopTest {
 protected:
-    ShopSceneTest() { TakeBalances(); }
+    // The shop's tutorial was seen before, unless a test shows it.
+    ShopSceneTest()
+    {
+        TakeBalances();
+        Data().StateInfo.TutorialStep |= TN::Data::TutorialStepType::Shop;
+    }
     // The balances the earlier screens took from the server.
     void TakeBalances()
     {
@@ -49,14 +57,7 @@ protected:
         EXPECT_TRUE(RunUntil([&] { return Shop() && Shop()->IsStartSequenceDone(); }, 3000));
         return Shop();
     }
-    template <typename T>
-    T* Find()
-    {
-        for (auto* scene : Eng().GetSceneManager().LoadedScenes())
-            if (auto* found = scene->FindComponent<T>(true)) return found;
-        return nullptr;
-    }
-    ShopScene* Shop() { return Find<ShopScene>(); }
+    ShopScene* Shop() { return FindLoaded<ShopScene>(); }
     // The ids of the interior rows shown, in their order on screen.
     std::vector<int> Shown()
     {
@@ -68,12 +69,6 @@ protected:
             if (auto* row = child->GetComponent<ShopInteriorItemMenuItem>(); row && child->IsActiveSelf())
                 ids.push_back(row->ResponseInfo().id);
         return ids;
-    }
-    template <typename W>
-    void PressWhenShown(W* window, int button)
-    {
-        ASSERT_TRUE(UntilShown(window)) << window->Owner()->Name();
-        Press(window->buttons[static_cast<size_t>(button)].Get());
     }
     // Buys the first pack with `method`; the box opens and the result window is shown.
     void BuyFirstPack(R method)
@@ -178,6 +173,7 @@ TEST_F(ShopSceneTest, ThePurchaseWindowsOfferWhatThePlayerCanPay)
     EXPECT_EQ(purchase->priceUI->nTicketText->GetText(), "100");
     EXPECT_TRUE(purchase->itemPackTipText->IsEnabled());
     EXPECT_EQ(purchase->Description(), "ノーマルパックをどちらで購入しますか？");
+    shots.Shot("ShopPurchase");
 
     Press(purchase->TicketButton());
     ASSERT_TRUE(UntilShown(confirm));
@@ -187,6 +183,7 @@ TEST_F(ShopSceneTest, ThePurchaseWindowsOfferWhatThePlayerCanPay)
     EXPECT_EQ(confirm->Description(), "ノーマルパックをNチケットで購入しますか？");
     EXPECT_TRUE(confirm->nTicketGraphics[0]->IsEnabled());
     EXPECT_FALSE(confirm->shopPointGraphics[0]->IsEnabled());
+    shots.Shot("ShopPurchaseConfirm");
 
     // Cancel on the confirmation goes back to the choice, which takes a new press.
     Press(confirm->buttons[1].Get());
@@ -223,6 +220,9 @@ TEST_F(ShopSceneTest, APackShowsWhatItMayGiveBestGradeFirstAndReusesItsLines)
     EXPECT_EQ(order, (std::vector<int>{7, 8, 4, 5, 6, 1, 2, 3})) << "grade 3, 2, 1; ids ascending within";
     EXPECT_EQ(info->Title(), "スペシャルパック");
     EXPECT_EQ(info->Lines()[0]->rateText->GetText(), "5.0%") << "pack 2 gives item 7 at 50 in 1000";
+    info->Open();
+    ASSERT_TRUE(UntilShown(info));
+    shots.Shot("ShopPackContents");
 
     Reply("shop/pack/list", contents({2, 3, 4, 5, 6}));
     ASSERT_TRUE(Await(info->Initialize({2, 1000, 3, 0, "", ""})));
@@ -281,8 +281,10 @@ TEST_F(ShopSceneTest, BuyingAPackWithCoinsAndWithTicketsThenGivingItToACat)
     ASSERT_FALSE(shop->PackRows().empty());
     const auto pack = shop->PackRows()[0]->ResponseInfo();
     const int coins = Data().Info.shopPoint, tickets = Data().Info.nTicket;
+    shots.Shot("Shop");
 
     BuyFirstPack(R::BuyPoint);
+    shots.Shot("ShopPackResult");
     EXPECT_EQ(Data().Info.shopPoint, coins - pack.shopPoint);
     EXPECT_EQ(Player()["balances"][0], Data().Info.shopPoint) << "the balances are the server's";
     EXPECT_EQ(Player()["balances"][1], Data().Info.nTicket);
@@ -308,7 +310,7 @@ TEST_F(ShopSceneTest, BuyingAPackWithCoinsAndWithTicketsThenGivingItToACat)
     // Present: the gift scene opens with the drawn item's cat choice.
     Press(result->buttons[0].Get());
     ASSERT_TRUE(RunUntil([&] { return Loader().CurrentGroupName() == "ItemGift"; }, 3000));
-    auto* gift = Find<ItemGiftUIController>();
+    auto* gift = FindLoaded<ItemGiftUIController>();
     ASSERT_NE(gift, nullptr);
     auto* cats = gift->itemGiftCharaSelectDialog.Get();
     ASSERT_TRUE(UntilShown(cats, 3000));
@@ -339,6 +341,8 @@ TEST_F(ShopSceneTest, BuyingAnInteriorItem)
     EXPECT_FALSE(table->Owner()->IsActiveSelf()) << "neither new nor limited: not on the first tab";
     shop->interiorShopTab->tabButtons[1]->buttonUI()->Click();
     EXPECT_EQ(table->numText->GetText(), "1") << "a new player owns one table";
+    Frames(2);
+    shots.Shot("ShopInterior");
     const int coins = Data().Info.shopPoint;
     table->ActionButton()->Click();
     PressWhenShown(shop->shopPurchaseDialog.Get(), 0);
@@ -353,4 +357,26 @@ TEST_F(ShopSceneTest, BuyingAnInteriorItem)
     for (const auto& c : Player("interiors")) tables += c[1].get<int>() == 1001 ? 1 : 0;
     EXPECT_EQ(tables, 2);
     EXPECT_EQ(result->Description(), "木のテーブルをコインで購入しました。");
+    shots.Shot("ShopInteriorResult");
+}
+
+TEST_F(ShopSceneTest, TheFirstVisitShowsTheTutorialUntilItIsRead)
+{
+    auto& steps = Data().StateInfo.TutorialStep;
+    steps = static_cast<TN::Data::TutorialStepType>(static_cast<int>(steps) & ~static_cast<int>(TN::Data::TutorialStepType::Shop));
+    ASSERT_NE(Open(), nullptr);
+    auto* layer = Hub().MenuLayerRoot()->ModalLayer();
+    TutorialWindow* tutorial = nullptr;
+    ASSERT_TRUE(RunUntil([&] { return (tutorial = dynamic_cast<TutorialWindow*>(layer->PeekContent())) && Hub().TouchBlockCount() == 0; }, 1200));
+    Frames(30);
+    EXPECT_EQ(tutorial->titleText->GetText(), "ショップ");
+    EXPECT_EQ(tutorial->pageText->GetText(), "1/2");
+    shots.Shot("ShopTutorial");
+    tutorial->nextButton->Click();
+    EXPECT_TRUE(tutorial->closeButton->Owner()->IsActiveSelf());
+    tutorial->closeButton->Click();
+    ASSERT_TRUE(RunUntil([&] { return TN::Data::HasFlag(steps, TN::Data::TutorialStepType::Shop); }, 1200));
+    auto calls = Calls();
+    EXPECT_TRUE(std::any_of(calls.begin(), calls.end(), [](auto& c) { return c.path.find("tutorial") != std::string::npos; }))
+        << "the step is told to the server";
 }

@@ -23,10 +23,15 @@ bool AppendTrainingBundles(const std::filesystem::path& dir, std::vector<AssetBu
 // files are made in `dir`.
 bool AppendSongBundles(const std::filesystem::path& dir, std::vector<AssetBundle>& bundles, std::string& error);
 
-// The debug song select's song list (a LiveLevel record of the songs table's rows).
-bool AppendDebugSongList(const std::filesystem::path& masterDir, std::vector<AssetBundle>& bundles, std::string& error);
+// The login bonus screen's art asset and a voice for each voice the login bonus
+// message table of `masterDir` names. Sound files are made in `dir`.
+bool AppendLoginBonusBundles(const std::filesystem::path& dir, const std::filesystem::path& masterDir,
+                             std::vector<AssetBundle>& bundles, std::string& error);
 
 // The shop's and the rewards' entries: the voices the weather messages
 // (MASTERDIR/../shop) name. Sound files are made in `dir`.
 bool AppendShopBundles(const std::filesystem::path& dir, const std::filesystem::path& masterDir,
                        std::vector<AssetBundle>& bundles, std::string& error);
+
+// The debug song select's song list (a LiveLevel record of the songs table's rows).
+bool AppendDebugSongList(const std::filesystem::path& masterDir, std::vector<AssetBundle>& bundles, std::string& error);
