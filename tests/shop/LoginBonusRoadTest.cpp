@@ -54,7 +54,8 @@ protected:
     nlohmann::json Me() { return nlohmann::json::parse(server.State()).back(); }
 
     tn_test::ScreenPlayer player{Eng()};
-    tn_test::Screenshots shots{tn_test::Screenshots::FolderFrom("TN_LOGIN_BONUS_SCREENSHOTS")};
+    // The road leaves a picture of the screen in build/<preset>/test-output/loginbonus.
+    tn_test::Screenshots shots{std::filesystem::path(TN_BINARY_DIR) / "test-output" / "loginbonus"};
 };
 
 TEST_F(LoginBonusRoadTest, TheFirstLoginOfANewDayShowsItsBonusAndThenHome)
@@ -79,7 +80,7 @@ TEST_F(LoginBonusRoadTest, TheFirstLoginOfANewDayShowsItsBonusAndThenHome)
     Frames(30);
     EXPECT_TRUE(player.Shows("ギフトアイテム")) << player.Describe();
     EXPECT_TRUE(player.Shows("×3")) << player.Describe();
-    shots.Shot("LoginBonusRoad");
+    shots.Shot("LoginBonus");
     // A tap whenever the screen takes one (during an entrance it skips it).
     for (int taps = 0; taps < 20 && Screen() == "LoginBonus"; ++taps) {
         if (!player.WaitUntilTappable("DirectingSkipButton", 600)) break;

@@ -231,6 +231,27 @@ TEST_F(LoginBonusTest, WithoutArtVoicesOrMessagesTheScreenStillPlaysThroughToHom
     EXPECT_EQ(a->Voice(LoginBonusAppearance::BonusType::Normal).clip, nullptr);
 }
 
+TEST_F(LoginBonusTest, ATapDuringTheEntranceSkipsItAndTheBalloonsOpening)
+{
+    LoginBonusAppearance::LoginBonus bonus;
+    bonus.normal = Of({Reward(Kind::Coin, 0, 100)}, {}, 2);
+    auto* a = Open(bonus);
+    ASSERT_NE(a, nullptr);
+    ASSERT_TRUE(player.WaitUntilTappable("DirectingSkipButton", 600)) << player.Describe();
+    ASSERT_FALSE(a->IsTyping());
+    ASSERT_TRUE(player.Tap("DirectingSkipButton", 1)) << player.Describe();
+    // The entrance and the balloon's opening take most of a second when played.
+    int frames = 0;
+    while (!a->IsTyping() && frames < 120) {
+        Frames(1);
+        ++frames;
+    }
+    EXPECT_LE(frames, 5) << "the typing begins as soon as the skipped animations have jumped to their ends";
+    EXPECT_FALSE(a->SkipFlag()) << "the tap is used up: the reward still waits for its own";
+    EXPECT_EQ(TapThrough(*a).size(), 1u);
+    EXPECT_EQ(handedTo, "Home");
+}
+
 TEST_F(LoginBonusTest, NoBonusAtAllGoesStraightHome)
 {
     auto* a = Open({});

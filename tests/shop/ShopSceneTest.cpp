@@ -13,6 +13,7 @@
 #include "frame/TutorialWindow.h"
 #include "home/Home.h"
 #include "master/GiftItemMaster.h"
+#include "master/ItemPackMaster.h"
 #include "shop/GiftScene.h"
 #include "shop/ShopRows.h"
 #include "shop/ShopScene.h"
@@ -88,7 +89,7 @@ TEST_F(ShopSceneTest, InteriorRowsStandInAConsistentOrder)
 {
     // Limited first, the latest start first and one without a start after
     // those with one; then by kind (Floor, Wall, Rug); then the highest id.
-    Reply("shop/list", {{"packs", json::array()},
+    Reply("shop/list", {{"packs", {Pack(999, 100, 0), Pack(1, 300, 1)}},
                         {"interior", {Interior(1001, 300, 0), Interior(3001, 300, 0), Interior(2001, 300, 0),
                                       Interior(1002, 600, 0), Interior(8002, 150, 0, "", "2027-01-31 00:00:00"),
                                       Interior(1003, 1200, 2, "2026-12-01 00:00:00", "2027-03-31 23:59:59"),
@@ -96,6 +97,9 @@ TEST_F(ShopSceneTest, InteriorRowsStandInAConsistentOrder)
                                       Interior(9999, 100, 0, "soon", "never")}}});
     auto* shop = Open();
     ASSERT_NE(shop, nullptr);
+    ASSERT_EQ(shop->PackRows().size(), 2u) << "a pack the tables do not know is still a row";
+    EXPECT_EQ(shop->PackRows()[0]->itemNameText->GetText(), "");
+    EXPECT_EQ(shop->PackRows()[1]->itemNameText->GetText(), "ノーマルパック");
     for (auto& row : shop->InteriorRows()) row->Owner()->SetActive(true);
     EXPECT_EQ(Shown(), (std::vector<int>{5002, 1003, 8002, 1002, 1001, 9999, 2001, 3001}))
         << "an id without a master row and dates that do not read: still a row, unlimited";
@@ -327,6 +331,28 @@ TEST_F(ShopSceneTest, BuyingAPackWithCoinsAndWithTicketsThenGivingItToACat)
     EXPECT_EQ(json::parse(present->body), json({{"itemId", drawn.Id()}, {"catId", 2}}));
     EXPECT_EQ(held(), heldBefore - 1);
     EXPECT_EQ(Player()["balances"][4], Data().Info.followers) << "the followers the client shows are the server's";
+}
+
+TEST_F(ShopSceneTest, APackWhosePicturesCannotBeShownStillOpensAndNamesItsItem)
+{
+    // No gift's picture loads, and grades and box kinds lie past their pictures.
+    auto gifts = *GiftItemMaster::Instance().Items;
+    for (auto& g : gifts) {
+        g.Asset = "missing";
+        g.Grade = 9;
+    }
+    tn_test::SetRows<GiftItemMaster>(gifts);
+    auto packs = *ItemPackMaster::Instance().Items;
+    for (auto& p : packs) p.Type = 7;
+    tn_test::SetRows<ItemPackMaster>(packs);
+    auto* shop = Open();
+    ASSERT_NE(shop, nullptr);
+    BuyFirstPack(R::BuyPoint);
+    EXPECT_EQ(shop->giftItemPackBox->boxAImage->GetSprite(), nullptr);
+    auto* result = shop->shopGiftItemPackResultDialog.Get();
+    EXPECT_EQ(result->gradeImage->GetSprite(), nullptr);
+    EXPECT_FALSE(result->BoughtItemData.Name.empty());
+    EXPECT_NE(result->Description().find(result->BoughtItemData.Name), std::string::npos);
 }
 
 TEST_F(ShopSceneTest, BuyingAnInteriorItem)
