@@ -377,6 +377,14 @@ TEST_F(ShopSceneTest, BuyingAnInteriorItem)
     EXPECT_EQ(table->numText->GetText(), "1") << "a new player owns one table";
     Frames(2);
     shots.Shot("ShopInterior");
+    // Its details first.
+    table->infoButton->Click();
+    auto* info = shop->shopInteriorItemInfoDialog.Get();
+    ASSERT_TRUE(UntilShown(info));
+    EXPECT_EQ(info->Title(), "木のテーブル");
+    EXPECT_TRUE(RunUntil([&] { return info->thumbnailImage->GetSprite() != nullptr; }, 120)) << "its picture";
+    PressWhenShown(info, 0);
+    ASSERT_TRUE(UntilClosed(info));
     const int coins = Data().Info.shopPoint;
     table->ActionButton()->Click();
     PressWhenShown(shop->shopPurchaseDialog.Get(), 0);
