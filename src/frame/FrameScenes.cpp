@@ -35,6 +35,7 @@
 #include "savedata/SaveDataLoaders.h"
 #include "savedata/cipher/LookupTable.h"
 #include "server/Server.h"
+#include "shop/LoginBonusScene.h"
 #include "story/AdvScene.h"
 #include "training/TrainingScenes.h"
 #include "ui/MenuHeader.h"
@@ -245,6 +246,7 @@ Utilities::SceneGroupConfig DefaultSceneGroupConfig()
         {"TrainingSelect", {SceneRef{Training::kTrainingSelectScenePath, "", false}}},
         {"TrainingResult", {SceneRef{Training::kTrainingResultScenePath, "", false}}},
         {"Adv", {SceneRef{Story::kAdvScenePath, "", false}}},
+        LoginBonusScene::Group(),
     };
     for (auto& group : HomeScenes::Groups()) groups.push_back(std::move(group));
     for (auto& group : ShopScenes::Groups()) groups.push_back(std::move(group));
@@ -277,6 +279,7 @@ void RegisterFrameScenes(engine::SceneManager& scenes, const FrameSceneOptions& 
     ShopScenes::Register(scenes);
     ProfileScenes::Register(scenes);
     Story::RegisterAdvScene(scenes);
+    LoginBonusScene::Register(scenes);
 #if TN_DEBUG_TOOLS
     RegisterDebugScenes(scenes);
 #endif

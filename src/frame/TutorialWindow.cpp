@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/anim/Animator.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Graphic.h"
@@ -194,6 +195,10 @@ void RegisterTutorialWindowTemplate(engine::assets::ObjectTemplates& templates)
         auto* back = WindowLayout::Button(root, "Back", "もどる", {-300, buttonRow}, {240, 100}).Get();
         auto* states = back->Owner()->AddComponent<ChangeButtonStates>();
         states->button = engine::Ref<engine::ui::Button>(back);
+        // Grey while there is no page to go back to, purple once there is.
+        states->buttonImage = engine::Ref<engine::ui::Image>(back->GetComponent<engine::ui::Image>());
+        states->purpleSprite = engine::assets::ShippedSprite("Common/ButtonPurple");
+        states->graySprite = engine::assets::ShippedSprite("Common/ButtonGray");
         auto* next = WindowLayout::Button(root, "Next", "つぎへ", {300, buttonRow}, {240, 100}).Get();
         auto* close = WindowLayout::Button(root, "Close", "とじる", {300, buttonRow}, {240, 100}).Get();
         window->backButton = engine::Ref<engine::ui::Button>(back);

@@ -67,7 +67,10 @@ void GiftItemContentMenuItem::Initialize(std::uint32_t id, int num, std::functio
     if (auto* grade = gradeImage.Get()) {
         int g = itemData_.Grade;
         grade->SetSprite(g >= 0 && g < static_cast<int>(gradeSprites.size()) ? gradeSprites[static_cast<size_t>(g)] : nullptr);
+        grade->SetEnabled(row && grade->GetSprite());
     }
+    // No row, no picture: the cell stays empty rather than showing a blank square.
+    if (auto* thumbnail = thumbnailImage.Get()) thumbnail->SetEnabled(row.has_value());
     ContentMenuItemBase::Initialize(row ? GiftItemMaster::GetThumbnailPath(*row) : std::string(), row ? num : 0,
                                     row.has_value());
 }
@@ -196,6 +199,8 @@ void ItemGiftUIController::OnCell(int index)
     const auto& items = usesItems();
     if (index < 0 || index >= static_cast<int>(items.size()) || items[static_cast<size_t>(index)].num <= 0) return;
     if (index >= static_cast<int>(cells_.size()) || !cells_[static_cast<size_t>(index)]) return;
+    // An item the tables do not know cannot be given (the server would refuse it).
+    if (cells_[static_cast<size_t>(index)]->ItemData().Id() == 0) return;
     DialogServices::PlayButtonSound(DialogServices::ButtonSound::Push);
     presentItemIndex = index;
     OpenSelectPresentTargetUI(cells_[static_cast<size_t>(index)]->ItemData());

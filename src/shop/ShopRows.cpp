@@ -60,6 +60,7 @@ void ShopGiftItemMenuItem::Initialize(const TN::Network::ItemPack& shopItem, std
     if (auto* prices = priceUI.Get()) prices->Initialize(shopItem.shopPoint, shopItem.nTicket);
     // The pack's thumbnail is its plain asset key; a pack without a row shows none.
     ContentMenuItemBase::Initialize(row ? row->Asset : std::string(), updateSprite && row.has_value());
+    if (auto* thumbnail = thumbnailImage.Get()) thumbnail->SetEnabled(row.has_value());
 }
 
 void ShopGiftItemMenuItem::OnDestroy()
@@ -87,6 +88,7 @@ void ShopInteriorItemMenuItem::Initialize(const TN::Network::InteriorItem& respo
     if (auto* prices = priceUI.Get()) prices->Initialize(responseItem.shopPoint, responseItem.nTicket);
     ContentMenuItemBase::Initialize(row ? InteriorItemMaster::GetThumbnailPath(*row) : std::string(), responseInfo_.num,
                                     updateSprite && row.has_value());
+    if (auto* thumbnail = thumbnailImage.Get()) thumbnail->SetEnabled(row.has_value());
 }
 
 void ShopInteriorItemMenuItem::SetItemNum(int num)

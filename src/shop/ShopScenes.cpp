@@ -24,6 +24,7 @@
 #include "shop/ShopRows.h"
 #include "shop/ShopScene.h"
 #include "ui/AdjustItemName.h"
+#include "ui/MenuRoot.h"
 #include "ui/TabButtons.h"
 #include "ui/audio/CommonSoundFiles.h"
 #include "ui/audio/SoundAssets.h"
@@ -198,7 +199,7 @@ ShopGiftItemPackInfoDialog* PackInfoWindow(SceneObject& parent)
     name->SetAlignment(ui::Text::Anchor::MiddleLeft);
     ui->itemNameText = Ref<ui::Text>(name);
     ui->numText = Ref<ui::Text>(Label(*line, "Num", "", 30, {1, 0.5f}, {-200, 0}, {80, 60}));
-    ui->rateText = Ref<ui::Text>(Label(*line, "Rate", "{0}%", 32, {1, 0.5f}, {-20, 0}, {170, 60}, kAccent));
+    ui->rateText = Ref<ui::Text>(Label(*line, "Rate", "{0}%", 34, {1, 0.5f}, {-20, 0}, {170, 60}));
     window->packItemBase = Ref<SceneObject>(line);
     window->gradeSprites = GradeSprites();
     window->buttons.emplace_back(DialogButtonAt<ShopGiftItemPackInfoDialogButton>(*panel, "CloseButton", "閉じる",
@@ -311,7 +312,8 @@ TabButtonGroup* SubTabs(SceneObject& parent, const char* name, const std::vector
 
 void BuildShop(engine::Scene& scene)
 {
-    auto* canvas = ui::CreateRootCanvas(scene, "ShopCanvas", 0);
+    // Under the menu frame: the header's balances and the footer stay in view.
+    auto* canvas = ui::CreateRootCanvas(scene, "ShopCanvas", MenuRoot::kMenuLayerSortingOrder - 1);
     auto* root = canvas->Owner();
     Picture(*root, "Background", "Shop/Background", {0.5f, 0.5f}, {0, 0}, {1080, 1920})->GetRectTransform()->Stretch();
     auto* shop = scene.CreateObject("ShopScene")->AddComponent<ShopScene>();

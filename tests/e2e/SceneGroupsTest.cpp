@@ -38,7 +38,7 @@ const std::vector<std::string> kGroupsTheGameLoads = {
     "Logo", "Title", "UserRegist", "Home", "LoginBonus", "Adv", "LiveSelect", "LivePlay", "TrainingSelect",
     "TrainingResult", "ItemGift", "DebugMenu", "Interior", "Shop", "Profile", "Settings"};
 // Screens whose groups are not in the client yet (their owners build them).
-const std::set<std::string> kNotYetBuilt = {"LoginBonus", "LiveSelect", "ItemGift", "Shop"};
+const std::set<std::string> kNotYetBuilt = {"LiveSelect"};
 
 class SceneGroupsTest : public tn_test::ServerTest {
 protected:

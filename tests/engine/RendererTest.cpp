@@ -153,6 +153,24 @@ TEST_F(RendererTest, JapaneseTextDrawsDistinctGlyphsInsideItsRectangle)
     EXPECT_GT(Differing(first, second, inside), 300);
 }
 
+TEST_F(RendererTest, TextScaledToNothingIsNotDrawn)
+{
+    auto* panel = ui::CreateStretchedUiObject(*canvas_->Owner(), "Panel");
+    auto* text = ui::CreateText(*panel->Owner(), "Label", "あいう");
+    auto* rect = text->GetComponent<ui::RectTransform>();
+    rect->SetAnchors({0, 0}, {0, 0});
+    rect->SetPivot({0, 0});
+    rect->SetAnchoredPosition({20, 20});
+    rect->SetSizeDelta({160, 60});
+    text->SetFontSize(40);
+    Picture shown = Draw();
+    panel->Owner()->GetTransform().localScale = {0, 0, 1};
+    Picture closed = Draw();
+    text->SetText("");
+    EXPECT_GT(Differing(shown, closed, {0, 0, 200, 100}), 300);
+    EXPECT_EQ(Differing(closed, Draw(), {0, 0, 200, 100}), 0) << "a closed panel's text leaves no mark";
+}
+
 TEST_F(RendererTest, MarkupTagsAreNotDrawn)
 {
     auto* text = ui::CreateText(*canvas_->Owner(), "Label", "UP!!!");

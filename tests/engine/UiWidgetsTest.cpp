@@ -111,6 +111,20 @@ TEST_F(UiWidgetsTest, ScrollRectDragsItsContentWithinBoundsAndTakesTheTapFromIts
 
     scroll->SetVerticalNormalizedPosition(1);
     EXPECT_FLOAT_EQ(content->WorldRect().YMax(), 1160);
+
+    // A content shorter than the view: the top stays at the view's top, and
+    // a drag has nothing to scroll.
+    content->SetSizeDelta({0, 0});
+    scroll->SetVerticalNormalizedPosition(1);
+    content->SetSizeDelta({0, 250});
+    EXPECT_FLOAT_EQ(content->WorldRect().YMax(), 1160);
+    Down({540, 1060});
+    MoveTo({540, 1160});
+    MoveTo({540, 1260});
+    Up({540, 1260});
+    EXPECT_FLOAT_EQ(content->WorldRect().YMax(), 1160);
+    scroll->SetVerticalNormalizedPosition(0);
+    EXPECT_FLOAT_EQ(content->WorldRect().y, 760);
 }
 
 TEST_F(UiWidgetsTest, InputFieldKeepsOnlyWhatItsRulesAllow)

@@ -7,14 +7,18 @@
 //   Reply("present/list", {{"beforeList", …}, {"afterList", …}});   // the next answer, as given
 //   EXPECT_EQ(Player()["balances"][0], Data().Info.shopPoint);
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <string>
 
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/Selectable.h"
 #include "frame/DialogButton.h"
 #include "savedata/UserData.h"
 #include "server/ServerFixture.h"
+#include "support/game/Screenshots.h"
 
 namespace tn_test {
 
@@ -23,6 +27,8 @@ protected:
     ShopTest();
 
     TN::Data::UserData& Data() { return *Hub().UserData(); }
+    // Pictures of the screens when TN_SHOP_SCREENSHOTS names a folder.
+    Screenshots shots{Screenshots::FolderFrom("TN_SHOP_SCREENSHOTS")};
     // A stretched object on a canvas of the test scene.
     engine::SceneObject& Windows();
     // The next answer of `path`: a success with this param (or the whole reply).
@@ -49,6 +55,21 @@ protected:
     bool UntilClosed(W* window, int maxFrames = 600)
     {
         return RunUntil([&] { return !window || window->IsClosed(); }, maxFrames);
+    }
+    // Waits for the window and presses its button `index`.
+    template <typename W>
+    void PressWhenShown(W* window, int index)
+    {
+        ASSERT_TRUE(UntilShown(window)) << window->Owner()->Name();
+        Press(window->buttons[static_cast<size_t>(index)].Get());
+    }
+    // The first component of its type in the loaded scenes.
+    template <typename T>
+    T* FindLoaded()
+    {
+        for (auto* scene : Eng().GetSceneManager().LoadedScenes())
+            if (auto* found = scene->FindComponent<T>(true)) return found;
+        return nullptr;
     }
 
 private:

@@ -8,8 +8,12 @@
 #include "ShopFixture.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "ui/MenuRoot.h"
+#include "frame/ModalLayer.h"
+#include "frame/TutorialWindow.h"
 #include "home/Home.h"
 #include "master/GiftItemMaster.h"
+#include "master/ItemPackMaster.h"
 #include "shop/GiftScene.h"
 #include "shop/ShopRows.h"
 #include "shop/ShopScene.h"
@@ -35,7 +39,12 @@ json Pack(int id, int shopPoint, int nTicket)
 
 class ShopSceneTest : public tn_test::ShopTest {
 protected:
-    ShopSceneTest() { TakeBalances(); }
+    // The shop's tutorial was seen before, unless a test shows it.
+    ShopSceneTest()
+    {
+        TakeBalances();
+        Data().StateInfo.TutorialStep |= TN::Data::TutorialStepType::Shop;
+    }
     // The balances the earlier screens took from the server.
     void TakeBalances()
     {
@@ -49,14 +58,7 @@ protected:
         EXPECT_TRUE(RunUntil([&] { return Shop() && Shop()->IsStartSequenceDone(); }, 3000));
         return Shop();
     }
-    template <typename T>
-    T* Find()
-    {
-        for (auto* scene : Eng().GetSceneManager().LoadedScenes())
-            if (auto* found = scene->FindComponent<T>(true)) return found;
-        return nullptr;
-    }
-    ShopScene* Shop() { return Find<ShopScene>(); }
+    ShopScene* Shop() { return FindLoaded<ShopScene>(); }
     // The ids of the interior rows shown, in their order on screen.
     std::vector<int> Shown()
     {
@@ -68,12 +70,6 @@ protected:
             if (auto* row = child->GetComponent<ShopInteriorItemMenuItem>(); row && child->IsActiveSelf())
                 ids.push_back(row->ResponseInfo().id);
         return ids;
-    }
-    template <typename W>
-    void PressWhenShown(W* window, int button)
-    {
-        ASSERT_TRUE(UntilShown(window)) << window->Owner()->Name();
-        Press(window->buttons[static_cast<size_t>(button)].Get());
     }
     // Buys the first pack with `method`; the box opens and the result window is shown.
     void BuyFirstPack(R method)
@@ -93,7 +89,7 @@ TEST_F(ShopSceneTest, InteriorRowsStandInAConsistentOrder)
 {
     // Limited first, the latest start first and one without a start after
     // those with one; then by kind (Floor, Wall, Rug); then the highest id.
-    Reply("shop/list", {{"packs", json::array()},
+    Reply("shop/list", {{"packs", {Pack(999, 100, 0), Pack(1, 300, 1)}},
                         {"interior", {Interior(1001, 300, 0), Interior(3001, 300, 0), Interior(2001, 300, 0),
                                       Interior(1002, 600, 0), Interior(8002, 150, 0, "", "2027-01-31 00:00:00"),
                                       Interior(1003, 1200, 2, "2026-12-01 00:00:00", "2027-03-31 23:59:59"),
@@ -101,6 +97,9 @@ TEST_F(ShopSceneTest, InteriorRowsStandInAConsistentOrder)
                                       Interior(9999, 100, 0, "soon", "never")}}});
     auto* shop = Open();
     ASSERT_NE(shop, nullptr);
+    ASSERT_EQ(shop->PackRows().size(), 2u) << "a pack the tables do not know is still a row";
+    EXPECT_EQ(shop->PackRows()[0]->itemNameText->GetText(), "");
+    EXPECT_EQ(shop->PackRows()[1]->itemNameText->GetText(), "ノーマルパック");
     for (auto& row : shop->InteriorRows()) row->Owner()->SetActive(true);
     EXPECT_EQ(Shown(), (std::vector<int>{5002, 1003, 8002, 1002, 1001, 9999, 2001, 3001}))
         << "an id without a master row and dates that do not read: still a row, unlimited";
@@ -178,6 +177,7 @@ TEST_F(ShopSceneTest, ThePurchaseWindowsOfferWhatThePlayerCanPay)
     EXPECT_EQ(purchase->priceUI->nTicketText->GetText(), "100");
     EXPECT_TRUE(purchase->itemPackTipText->IsEnabled());
     EXPECT_EQ(purchase->Description(), "ノーマルパックをどちらで購入しますか？");
+    shots.Shot("ShopPurchase");
 
     Press(purchase->TicketButton());
     ASSERT_TRUE(UntilShown(confirm));
@@ -187,6 +187,7 @@ TEST_F(ShopSceneTest, ThePurchaseWindowsOfferWhatThePlayerCanPay)
     EXPECT_EQ(confirm->Description(), "ノーマルパックをNチケットで購入しますか？");
     EXPECT_TRUE(confirm->nTicketGraphics[0]->IsEnabled());
     EXPECT_FALSE(confirm->shopPointGraphics[0]->IsEnabled());
+    shots.Shot("ShopPurchaseConfirm");
 
     // Cancel on the confirmation goes back to the choice, which takes a new press.
     Press(confirm->buttons[1].Get());
@@ -223,6 +224,9 @@ TEST_F(ShopSceneTest, APackShowsWhatItMayGiveBestGradeFirstAndReusesItsLines)
     EXPECT_EQ(order, (std::vector<int>{7, 8, 4, 5, 6, 1, 2, 3})) << "grade 3, 2, 1; ids ascending within";
     EXPECT_EQ(info->Title(), "スペシャルパック");
     EXPECT_EQ(info->Lines()[0]->rateText->GetText(), "5.0%") << "pack 2 gives item 7 at 50 in 1000";
+    info->Open();
+    ASSERT_TRUE(UntilShown(info));
+    shots.Shot("ShopPackContents");
 
     Reply("shop/pack/list", contents({2, 3, 4, 5, 6}));
     ASSERT_TRUE(Await(info->Initialize({2, 1000, 3, 0, "", ""})));
@@ -281,8 +285,10 @@ TEST_F(ShopSceneTest, BuyingAPackWithCoinsAndWithTicketsThenGivingItToACat)
     ASSERT_FALSE(shop->PackRows().empty());
     const auto pack = shop->PackRows()[0]->ResponseInfo();
     const int coins = Data().Info.shopPoint, tickets = Data().Info.nTicket;
+    shots.Shot("Shop");
 
     BuyFirstPack(R::BuyPoint);
+    shots.Shot("ShopPackResult");
     EXPECT_EQ(Data().Info.shopPoint, coins - pack.shopPoint);
     EXPECT_EQ(Player()["balances"][0], Data().Info.shopPoint) << "the balances are the server's";
     EXPECT_EQ(Player()["balances"][1], Data().Info.nTicket);
@@ -308,7 +314,7 @@ TEST_F(ShopSceneTest, BuyingAPackWithCoinsAndWithTicketsThenGivingItToACat)
     // Present: the gift scene opens with the drawn item's cat choice.
     Press(result->buttons[0].Get());
     ASSERT_TRUE(RunUntil([&] { return Loader().CurrentGroupName() == "ItemGift"; }, 3000));
-    auto* gift = Find<ItemGiftUIController>();
+    auto* gift = FindLoaded<ItemGiftUIController>();
     ASSERT_NE(gift, nullptr);
     auto* cats = gift->itemGiftCharaSelectDialog.Get();
     ASSERT_TRUE(UntilShown(cats, 3000));
@@ -327,6 +333,28 @@ TEST_F(ShopSceneTest, BuyingAPackWithCoinsAndWithTicketsThenGivingItToACat)
     EXPECT_EQ(Player()["balances"][4], Data().Info.followers) << "the followers the client shows are the server's";
 }
 
+TEST_F(ShopSceneTest, APackWhosePicturesCannotBeShownStillOpensAndNamesItsItem)
+{
+    // No gift's picture loads, and grades and box kinds lie past their pictures.
+    auto gifts = *GiftItemMaster::Instance().Items;
+    for (auto& g : gifts) {
+        g.Asset = "missing";
+        g.Grade = 9;
+    }
+    tn_test::SetRows<GiftItemMaster>(gifts);
+    auto packs = *ItemPackMaster::Instance().Items;
+    for (auto& p : packs) p.Type = 7;
+    tn_test::SetRows<ItemPackMaster>(packs);
+    auto* shop = Open();
+    ASSERT_NE(shop, nullptr);
+    BuyFirstPack(R::BuyPoint);
+    EXPECT_EQ(shop->giftItemPackBox->boxAImage->GetSprite(), nullptr);
+    auto* result = shop->shopGiftItemPackResultDialog.Get();
+    EXPECT_EQ(result->gradeImage->GetSprite(), nullptr);
+    EXPECT_FALSE(result->BoughtItemData.Name.empty());
+    EXPECT_NE(result->Description().find(result->BoughtItemData.Name), std::string::npos);
+}
+
 TEST_F(ShopSceneTest, BuyingAnInteriorItem)
 {
     Hub().SetSceneArgument(ShopScene::SceneArgument(1));
@@ -339,6 +367,8 @@ TEST_F(ShopSceneTest, BuyingAnInteriorItem)
     EXPECT_FALSE(table->Owner()->IsActiveSelf()) << "neither new nor limited: not on the first tab";
     shop->interiorShopTab->tabButtons[1]->buttonUI()->Click();
     EXPECT_EQ(table->numText->GetText(), "1") << "a new player owns one table";
+    Frames(2);
+    shots.Shot("ShopInterior");
     const int coins = Data().Info.shopPoint;
     table->ActionButton()->Click();
     PressWhenShown(shop->shopPurchaseDialog.Get(), 0);
@@ -353,4 +383,26 @@ TEST_F(ShopSceneTest, BuyingAnInteriorItem)
     for (const auto& c : Player("interiors")) tables += c[1].get<int>() == 1001 ? 1 : 0;
     EXPECT_EQ(tables, 2);
     EXPECT_EQ(result->Description(), "木のテーブルをコインで購入しました。");
+    shots.Shot("ShopInteriorResult");
+}
+
+TEST_F(ShopSceneTest, TheFirstVisitShowsTheTutorialUntilItIsRead)
+{
+    auto& steps = Data().StateInfo.TutorialStep;
+    steps = static_cast<TN::Data::TutorialStepType>(static_cast<int>(steps) & ~static_cast<int>(TN::Data::TutorialStepType::Shop));
+    ASSERT_NE(Open(), nullptr);
+    auto* layer = Hub().MenuLayerRoot()->ModalLayer();
+    TutorialWindow* tutorial = nullptr;
+    ASSERT_TRUE(RunUntil([&] { return (tutorial = dynamic_cast<TutorialWindow*>(layer->PeekContent())) && Hub().TouchBlockCount() == 0; }, 1200));
+    Frames(30);
+    EXPECT_EQ(tutorial->titleText->GetText(), "ショップ");
+    EXPECT_EQ(tutorial->pageText->GetText(), "1/2");
+    shots.Shot("ShopTutorial");
+    tutorial->nextButton->Click();
+    EXPECT_TRUE(tutorial->closeButton->Owner()->IsActiveSelf());
+    tutorial->closeButton->Click();
+    ASSERT_TRUE(RunUntil([&] { return TN::Data::HasFlag(steps, TN::Data::TutorialStepType::Shop); }, 1200));
+    auto calls = Calls();
+    EXPECT_TRUE(std::any_of(calls.begin(), calls.end(), [](auto& c) { return c.path.find("tutorial") != std::string::npos; }))
+        << "the step is told to the server";
 }

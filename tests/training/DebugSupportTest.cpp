@@ -1,6 +1,6 @@
 #if TN_DEBUG_TOOLS
-// The mini-games' debug support: the percentage stepper behind the designated
-// result, the in-memory level generator, the moving note image, and the debug
+// The mini-games' debug support: the auto input's timing, the percentage
+// stepper behind the designated result, the in-memory level generator, the moving note image, and the debug
 // panel of a game scene started from the debug menu (start, finish, a random
 // level, exit) and from the training select (the designated result).
 
@@ -8,13 +8,18 @@
 
 #include <set>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiFactory.h"
+#include "live/GameTime.h"
+#include "live/MusicScoreTime.h"
 #include "master/TrainingsMaster.h"
 #include "support/game/Screenshots.h"
+#include "training/MiniGameAutoInput.h"
 #include "training/MiniGameManager.h"
 #include "training/MiniGameRandom.h"
 #include "training/TrainingFixture.h"
@@ -66,6 +71,51 @@ protected:
         return out;
     }
 };
+
+// The auto input plays each note at its time plus the delay, on the game
+// time that stands still while paused; notes of one time come in one frame.
+TEST_F(DebugSupportTest, TheAutoInputPlaysEachNoteAtItsTimePlusTheDelayAndNothingWhilePaused)
+{
+    auto* object = NewObject("Auto");
+    auto* music = object->AddComponent<engine::audio::AudioSource>();
+    music->SetClip(engine::audio::AudioClip::CreateSilent("music", 8000, 1, 8000 * 10));
+    music->Play();
+    auto* clock = object->AddComponent<GameTime>();
+    clock->Initialize(clock->RealtimeNow(), 0, music);
+    MusicScoreTime times;
+    times.Initialize(0, {1000, 1000, 2000}, {}, {}, {});
+    MiniGameLevelData level;
+    level.notes.resize(3);
+    auto* input = object->AddComponent<MiniGameAutoInput>();
+    input->judgeTime = 0.05f;
+    input->Initialize(level, &times, clock);
+    for (int k = 0; k < 3; ++k) {
+        input->InputArgument()[static_cast<size_t>(k)].fingger = k;
+        input->SwipeArgument()[static_cast<size_t>(k)].angle = 90 * k;
+    }
+    std::vector<std::pair<int, double>> inputs;  // finger, game time
+    std::vector<float> swipes;
+    input->InputedAuto.Add([&](int finger, double, engine::Vec3) { inputs.emplace_back(finger, clock->GetCurrentGameTime()); });
+    input->swipedAuto.Add([&](float angle) { swipes.push_back(angle); });
+
+    ASSERT_TRUE(RunUntil([&] { return !inputs.empty(); }, 120));
+    ASSERT_EQ(inputs.size(), 2u);
+    EXPECT_GE(inputs[0].second, 1.05);
+    EXPECT_LT(inputs[0].second, 1.05 + 1.5 / 60);
+    EXPECT_EQ(inputs[1], (std::pair<int, double>{1, inputs[0].second}));
+    EXPECT_EQ(swipes, (std::vector<float>{0, 90}));
+
+    ASSERT_TRUE(RunUntil([&] { return clock->GetCurrentGameTime() >= 1.5; }, 60));
+    clock->Pause();
+    music->Pause();
+    Frames(90);  // past the last note's time in real time
+    EXPECT_EQ(inputs.size(), 2u);
+    music->UnPause();
+    clock->UnPause();
+    ASSERT_TRUE(RunUntil([&] { return inputs.size() == 3; }, 120));
+    EXPECT_GE(inputs[2].second, 2.05);
+    EXPECT_EQ(input->NoteIndex(), 3);
+}
 
 TEST_F(DebugSupportTest, TheStepperMovesByOneAndTenAndSwitchesItsButtonsOffAtTheEnds)
 {

@@ -12,17 +12,13 @@
 #include "frame/Common.h"
 #include "savedata/UserData.h"
 #include "training/MiniGameRecords.h"
+#include "support/game/BuildCatalogue.h"
 #include "support/game/GameFixture.h"
 
 class MiniGameManager;
 
 namespace tn_test {
 
-// The catalogue of content/assets/Android with its files read from there, and
-// the shipped catalogue of the addressable scenes.
-void LoadBuildCatalogue();
-// The shipped catalogue of the addressable scenes (the mini-game scenes load by their addresses).
-void AddSceneCatalogue();
 // TrainingsMaster, CharacterStatusLevelsMaster and MainStoryConditionsMaster from content/master.
 void LoadTrainingTables();
 

@@ -21,6 +21,11 @@ bool AppendTrainingBundles(const std::filesystem::path& dir, std::vector<AssetBu
 // The songs' entries (charts, music, sound sets, cut-in videos, lyrics) under the keys the songs table names. Sound files are made in `dir`.
 bool AppendSongBundles(const std::filesystem::path& dir, std::vector<AssetBundle>& bundles, std::string& error);
 
+// The login bonus screen's art asset and a voice for each voice the login bonus
+// message table of `masterDir` names. Sound files are made in `dir`.
+bool AppendLoginBonusBundles(const std::filesystem::path& dir, const std::filesystem::path& masterDir,
+                             std::vector<AssetBundle>& bundles, std::string& error);
+
 // The shop's and the rewards' entries: the voices the weather messages
 // (MASTERDIR/../shop) name. Sound files are made in `dir`.
 bool AppendShopBundles(const std::filesystem::path& dir, const std::filesystem::path& masterDir,

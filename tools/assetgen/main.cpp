@@ -7,7 +7,8 @@
 // "UncompressedRemoteAssets" (a data record and a text). With the master
 // tables' folder, also the stories' backgrounds and voices, each labelled
 // with its story's pack (tn_story_content). Every entry carries its file's
-// byte count and SHA-1, which the client checks.
+// byte count and SHA-1, which the client checks. The login bonus screen's
+// art and voices come with the master tables too.
 
 #include <algorithm>
 #include <cstdio>
@@ -132,7 +133,7 @@ int main(int argc, char** argv)
             return 1;
         }
         for (auto& a : stories.remote) bundles.push_back({a.key, a.kind, a.labels.front(), a.file, a.data});
-        if (!AppendShopBundles(dir, argv[2], bundles, error)) {
+        if (!AppendShopBundles(dir, argv[2], bundles, error) || !AppendLoginBonusBundles(dir, argv[2], bundles, error)) {
             std::fprintf(stderr, "tn-assetgen: %s\n", error.c_str());
             return 1;
         }

@@ -185,7 +185,12 @@ const std::vector<PlaceholderFile>& PlaceholderSet()
         {"se_gauge_max.wav", se(1479.98, 0.4)},
         {"se_pack_start.wav", se(523.25, 0.3)},
         {"se_pack_open.wav", se(1567.98, 0.35)},
-        {"se_login_message.wav", se(1760, 0.04)},
+        // The login bonus: one typing sound a cat, each at its own pitch.
+        {"se_login_message_0.wav", se(1567.98, 0.04)},
+        {"se_login_message_1.wav", se(1661.22, 0.04)},
+        {"se_login_message_2.wav", se(1760, 0.04)},
+        {"se_login_message_3.wav", se(1864.66, 0.04)},
+        {"se_login_message_4.wav", se(1975.53, 0.04)},
         {"se_login_text_change.wav", se(880, 0.15)},
         {"se_login_reward_change.wav", se(1318.51, 0.12)},
         {"bgm_shop.ogg", bgm(698.46, 0.45)},

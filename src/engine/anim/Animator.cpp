@@ -130,6 +130,13 @@ Animator::Parameter* Animator::FindParameter(int hash)
     return nullptr;
 }
 
+const Animator::Parameter* Animator::FindParameter(int hash) const
+{
+    for (auto& p : parameters_)
+        if (p.hash == hash) return &p;
+    return nullptr;
+}
+
 void Animator::SetTrigger(std::string_view name)
 {
     if (auto* p = FindParameter(name)) p->value = 1;
@@ -158,6 +165,11 @@ void Animator::SetBool(int hash, bool value)
 bool Animator::GetBool(std::string_view name) const
 {
     auto* p = FindParameter(name);
+    return p && p->value != 0;
+}
+bool Animator::GetBool(int hash) const
+{
+    auto* p = FindParameter(hash);
     return p && p->value != 0;
 }
 void Animator::SetFloat(std::string_view name, double value)

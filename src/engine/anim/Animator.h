@@ -209,6 +209,7 @@ public:
     void SetBool(std::string_view name, bool value);
     void SetBool(int hash, bool value);
     bool GetBool(std::string_view name) const;
+    bool GetBool(int hash) const;
     void SetFloat(std::string_view name, double value);
     double GetFloat(std::string_view name) const;
     void SetInteger(std::string_view name, int value);
@@ -245,6 +246,7 @@ private:
     Parameter* FindParameter(std::string_view name);
     Parameter* FindParameter(int hash);
     const Parameter* FindParameter(std::string_view name) const;
+    const Parameter* FindParameter(int hash) const;
     bool ConditionsHold(const AnimatorTransition& t) const;
     double StateSpeed(const AnimatorState& state) const;
     void ApplyCurves(const AnimatorState& state, double normalizedTime);

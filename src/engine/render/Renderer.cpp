@@ -629,6 +629,7 @@ struct Renderer::Impl : WorldGeometrySink {
         auto* rect = text.GetRectTransform();
         if (content.empty() || !rect || fontFile.empty()) return;
         Rect box = rect->WorldRect();
+        if (box.width <= 0 || box.height <= 0) return;  // scaled to nothing (a panel that has closed)
         Vec2 local = rect->Size();
         float scale = local.x > 0 ? box.width / local.x : 1.0f;
         int wrap = std::max(1, static_cast<int>(box.width));

@@ -58,8 +58,10 @@ void ScrollRect::SetNormalizedPosition(float value, int axis)
     if (!content || !view) return;
     Rect c = content->WorldRect();
     Rect v = view->WorldRect();
+    // A content shorter than the view has a negative hidden part: 1 then puts
+    // its top edge at the view's top, 0 its lower edge at the view's lower edge.
     float hidden = Extent(c, axis) - Extent(v, axis);
-    float targetMin = Min(v, axis) - Clamp01(value) * std::max(hidden, 0.0f);
+    float targetMin = Min(v, axis) - Clamp01(value) * hidden;
     float distance = targetMin - Min(c, axis);
     if (distance == 0) return;
     Shift(*content, axis, distance);
@@ -76,7 +78,8 @@ void ScrollRect::MoveContent(Vec2 screenDelta)
         if ((axis == 0 && !horizontal_) || (axis == 1 && !vertical_)) continue;
         Rect c = content->WorldRect();
         Rect v = view->WorldRect();
-        float hidden = std::max(Extent(c, axis) - Extent(v, axis), 0.0f);
+        float hidden = Extent(c, axis) - Extent(v, axis);
+        if (hidden <= 0) continue;  // all of it is in view: nothing to scroll
         // The content's lower edge may go from the view's lower edge down by the hidden part.
         float newMin = std::clamp(Min(c, axis) + Along(screenDelta, axis), Min(v, axis) - hidden, Min(v, axis));
         float distance = newMin - Min(c, axis);
