@@ -71,9 +71,10 @@ PresentBoxItemUI* PresentRow(SceneObject& parent, int index)
     auto* time = Label(*object, "Time", "", 26, {0, 0}, {196, 14}, {360, 44}, {0.5f, 0.42f, 0.46f, 1});
     time->SetAlignment(ui::Text::Anchor::MiddleLeft);
     row->presentTimeText = Ref<ui::Text>(time);
-    auto* limitBg = Picture(*object, "LimitBg", "Shop/PresentBox/LimitBg", {1, 1}, {-16, -14}, {200, 48});
+    // The time left sits beside the date, clear of the count and the button.
+    auto* limitBg = Picture(*object, "LimitBg", "Shop/PresentBox/LimitBg", {0, 0}, {380, 12}, {200, 48});
     row->limitTimeBg = Ref<SceneObject>(limitBg->Owner());
-    row->limitTimeText = Ref<ui::Text>(Label(*object, "Limit", "", 26, {1, 1}, {-16, -14}, {200, 48}, kAccent));
+    row->limitTimeText = Ref<ui::Text>(Label(*object, "Limit", "", 26, {0, 0}, {380, 12}, {200, 48}, kAccent));
     row->receiveButton = Ref<ui::Button>(
         Press(*object, "ReceiveButton", "Common/Button", "受け取る", {1, 0}, {-18, 18}, {200, 90}, 32));
     return row;
@@ -124,7 +125,7 @@ MissionDialogItemUI* MissionRow(SceneObject& parent, int index)
     row->button = Ref<ui::Button>(button);
     row->buttonText = Ref<ui::Text>(caption);
     auto* check = Area(*object, "CheckMark", {1, 0.5f}, {-24, 0}, {190, 100})->Owner();
-    Picture(*check, "Mark", "Shop/Mission/CheckMark", {0.5f, 0.5f}, {-120, 0}, {80, 80})->Owner()->SetActive(false);
+    Picture(*check, "Mark", "Shop/Mission/CheckMark", {0.5f, 0.5f}, {-142, 0}, {80, 80})->Owner()->SetActive(false);
     auto* animator = check->AddComponent<engine::Animator>();
     animator->SetController(CheckMarkController());
     row->checkMarkAnimator = Ref<engine::Animator>(animator);

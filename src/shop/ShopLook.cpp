@@ -119,6 +119,8 @@ PageControlUI* Pages(SceneObject& parent, Vec2 anchor, Vec2 offset)
         engine::Ref<ui::Button>(Press(*area->Owner(), "Back", "Shop/PageButton", "＜", {0, 0.5f}, {0, 0}, {110, 90}));
     pages->nextPageButton =
         engine::Ref<ui::Button>(Press(*area->Owner(), "Next", "Shop/PageButton", "＞", {1, 0.5f}, {0, 0}, {110, 90}));
+    pages->enableSprite = engine::assets::ShippedSprite("Shop/PageButton");
+    pages->disableSprite = engine::assets::ShippedSprite("Shop/PageButtonOff");
     pages->pageNumText =
         engine::Ref<ui::Text>(Label(*area->Owner(), "PageNum", "1/1", 36, {0.5f, 0.5f}, {0, 0}, {180, 90}));
     return pages;

@@ -1,20 +1,36 @@
 // One player's whole road through the running game against a tn-devserver of
 // its own: a new player from a fresh data folder, moved only by taps at the
 // points where the screen draws its controls, checked at each step against
-// what the server holds.
+// what the server holds. The second day is a new run of the app on the same
+// data folder, the way a player comes back: it finds the saved identity and
+// settings, and its login brings the day's bonus.
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
-#include "engine/audio/AudioSystem.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/net/Http.h"
+#include "engine/platform/Application.h"
 #include "frame/Common.h"
 #include "frame/FrameScenes.h"
+#include "frame/ModalLayer.h"
 #include "frame/SceneGroupLoader.h"
+#include "home/UserStockInteriorItemInfo.h"
 #include "live/LiveScenes.h"
+#include "savedata/SaveDataLoaders.h"
+#include "savedata/UserData.h"
+#include "server/Server.h"
+#include "ui/MenuRoot.h"
 #include "ui/TopScreenLayer.h"
 #include "support/DevServer.h"
 #include "support/game/GameFixture.h"
@@ -27,10 +43,17 @@ namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
 constexpr const char* kName = "たまこ";
+constexpr const char* kNewName = "たまみ";
 
 class RoadTest : public tn_test::GameTest {
 protected:
     RoadTest() : server(fs::path(TN_BINARY_DIR) / "content")
+    {
+        UseTestPolling();
+        WatchForErrorWindows();
+    }
+
+    void UseTestPolling()
     {
         engine::net::HttpSettings settings;
         settings.pollWaitMs = 5;
@@ -49,6 +72,48 @@ protected:
         LiveScenes::Register(scenes);
         ASSERT_TRUE(Frame::Boot(Eng()));
     }
+    // The app is closed and opened again: a new engine and a hub of its own;
+    // the data folder with the saved files stays.
+    void RestartClient()
+    {
+        player.reset();
+        engine_.reset();
+        engine::assets::AssetStore::Shared().Reset();
+        Common::Init();
+        TN::Network::Server::Init();
+        LoginSaveDataLoader::Init();
+        TN::Network::Server::SetLastResponse(engine::DateTime::MinValue(), 0);
+        engine_ = std::make_unique<engine::Engine>();
+        player.emplace(Eng());
+        WatchForErrorWindows();
+        UseTestPolling();
+        StartClient();
+    }
+
+    // An error window may come up at any step: it is pictured, counted and
+    // answered "リトライ", the way a player on a bad connection goes on.
+    void WatchForErrorWindows()
+    {
+        player->WhileWaiting([this] {
+            if (--retryPause_ > 0) return;
+            auto retry = player->Find("リトライ");
+            if (!retry || !retry->reachable) return;
+            errorWindows_.push_back(Screen());
+            Shot("ErrorWindow" + std::to_string(errorWindows_.size()));
+            player->QueueTap(retry->rect.Center());
+            retryPause_ = 30;  // frames for the window to go
+        });
+    }
+    bool RunUntil(const std::function<bool()>& done, int maxFrames = 600)
+    {
+        return EngineTest::RunUntil(
+            [&] {
+                if (done()) return true;
+                player->Look();
+                return false;
+            },
+            maxFrames);
+    }
 
     const std::string& Screen() { return Loader().CurrentGroupName(); }
     // The screen changed to `group`, and its scenes are in.
@@ -61,116 +126,558 @@ protected:
     {
         return RunUntil([&] { return !Hub().IsEnableTouchBlock() && !TopScreenLayer::ScreenIsFading(); }, maxFrames);
     }
+    bool WindowOpen() { return Hub().MenuLayerRoot()->ModalLayer()->PeekContent() != nullptr; }
+
+    // Taps the first tappable of `labels` every few frames until `done` holds.
+    template <typename Done>
+    bool TapUntil(Done done, std::initializer_list<std::string_view> labels, int maxRounds = 400)
+    {
+        for (int round = 0; round < maxRounds; ++round) {
+            if (done()) return true;
+            player->Look();
+            bool tapped = false;
+            if (!Hub().IsEnableTouchBlock())
+                for (auto label : labels)
+                    if (auto c = player->Find(label); c && c->reachable) {
+                        player->TapAt(c->rect.Center());
+                        tapped = true;
+                        break;
+                    }
+            Frames(tapped ? 10 : 5);
+        }
+        return done();
+    }
+    // The screen `group` is up and quiet, every window over it answered:
+    // tutorials paged through and closed, reports and notices closed.
+    // Each window met is pictured once, by its name.
+    bool ArriveAt(const std::string& group)
+    {
+        if (group == "Home") return ArriveHome();
+        return Reached(group, 6000) && AnswerWindowsUntil([&] { return Quiet(group); });
+    }
+    // Answers the windows over the screen until `done` holds.
+    // Only a window's own buttons are pressed, never the screen's under it.
+    template <typename Done>
+    bool AnswerWindowsUntil(Done done, int maxRounds = 600)
+    {
+        for (int round = 0; round < maxRounds; ++round) {
+            ShootNewWindow();
+            if (done()) return true;
+            player->Look();
+            auto* top = Hub().MenuLayerRoot()->ModalLayer()->PeekContent();
+            bool tapped = false;
+            if (top && !Hub().IsEnableTouchBlock())
+                for (auto label : {"Next", "Close", "OK", "とじる", "閉じる"})
+                    if (auto c = player->Find(label); c && c->reachable && c->object->IsChildOf(top->Owner())) {
+                        player->TapAt(c->rect.Center());
+                        tapped = true;
+                        break;
+                    }
+            Frames(tapped ? 10 : 5);
+        }
+        return done();
+    }
+    void ShootNewWindow()
+    {
+        auto* top = Hub().MenuLayerRoot()->ModalLayer()->PeekContent();
+        if (!top || top == lastWindow_ || Hub().IsEnableTouchBlock()) return;
+        lastWindow_ = top;
+        Shot(Screen() + "-" + top->Owner()->Name());
+    }
+    // The home screen, and the stories it hands over to on the way (an
+    // unread story plays first), each read to its end; their names pictured.
+    bool ArriveHome(const std::string& storyShot = "Story")
+    {
+        for (int stories = 0; stories < 4; ++stories) {
+            if (!RunUntil([&] { return (Screen() == "Home" || Screen() == "Adv") && !Hub().LoadingSceneGroup(); }, 6000))
+                return false;
+            if (!AnswerWindowsUntil([&] { return Screen() == "Adv" || Quiet("Home"); })) return false;
+            if (Screen() == "Home") return true;
+            if (!player->WaitUntilTappable("TapArea") || !Settled()) return false;
+            Frames(60);  // the first line and its speaker come in
+            Shot(storyShot);
+            ReadOn([] { return false; });
+        }
+        return false;
+    }
+    // The screen is `group`, has settled and shows no window, for a few rounds.
+    bool Quiet(const std::string& group)
+    {
+        const bool idle = Screen() == group && !Hub().LoadingSceneGroup() && !Hub().IsEnableTouchBlock() &&
+                          !TopScreenLayer::ScreenIsFading() && !WindowOpen();
+        quiet_ = idle ? quiet_ + 1 : 0;
+        return quiet_ >= 6;
+    }
+    // A footer or menu button, by its caption, and the screen it leads to.
+    bool Go(std::string_view caption, const std::string& group) { return player->Tap(caption) && ArriveAt(group); }
+
     // The list picker as a player uses it: taps on the neighbours of the
     // middle entry scroll the list until `entry` stands in the middle, then OK.
     bool Pick(const std::string& entry)
     {
-        if (!player.WaitUntilTappable("Row2")) return false;
+        if (!player->WaitUntilTappable("Row2")) return false;
         bool down = true;
         for (int taps = 0; taps < 200; ++taps) {
-            if (player.Find("Row2")->label == entry) return player.Tap("OK");
+            if (player->Find("Row2")->label == entry) return player->Tap("OK");
             for (const char* row : {"Row0", "Row1", "Row3", "Row4"})
-                if (player.Find(row)->label == entry) {
-                    player.Tap(row);
+                if (player->Find(row)->label == entry) {
+                    player->Tap(row);
                     break;
                 }
-            if (player.Find("Row2")->label == entry) continue;
-            if (down && player.Find("Row4")->label.empty()) down = false;  // the end: go back up
-            player.Tap(down ? "Row4" : "Row0");
+            if (player->Find("Row2")->label == entry) continue;
+            if (down && player->Find("Row4")->label.empty()) down = false;  // the end: go back up
+            player->Tap(down ? "Row4" : "Row0");
         }
         return false;
     }
+
+    // A story read by taps on its text until `done`.
+    template <typename Done>
+    void ReadOn(Done done)
+    {
+        for (int taps = 0; taps < 400 && Screen() == "Adv" && !done(); ++taps) {
+            if (player->WaitUntilTappable("TapArea", 120)) player->Tap("TapArea");
+            Frames(20);
+        }
+    }
+
+    // The gift items the client holds are those the server holds. The
+    // client loads them for the gift scene and leaves its copy as it is after
+    // a gift (the next visit loads them again), so they are compared there.
+    void ExpectTheHeldItemsMatchTheServer()
+    {
+        Json items = Json::array();
+        for (const auto& i : Hub().UserData()->ItemInfo.usesItems)
+            if (i.num > 0) items.push_back({i.id, i.num});
+        Json gifts = Json::array();
+        for (const auto& g : Mine("gifts"))
+            if (g[1].get<int>() > 0) gifts.push_back(g);
+        EXPECT_EQ(items, gifts);
+    }
+
     Json Players() { return Json::parse(server.State()); }
+    Json Me() { return Players().at(0); }
+    // One part of the player's state, as a value of its own (a loop over it keeps it).
+    Json Mine(const char* part) { return Me().at(part); }
+    std::string Drawn(std::string_view object) { return player->TextOf(object).value_or("(not drawn)"); }
+    // The header shows the server's balances: coins, tickets, hearts.
+    // (A "+N" fan-rank pop hides them for its time: they are read once it is over.)
+    void ExpectTheHeaderShowsTheServersBalances()
+    {
+        EXPECT_TRUE(RunUntil([&] { return player->TextOf("ShopPointText").has_value(); }, 600));
+        const auto balances = Me()["balances"];
+        EXPECT_EQ(Drawn("ShopPointText"), std::to_string(balances[0].get<int>()));
+        EXPECT_EQ(Drawn("NTicketText"), std::to_string(balances[1].get<int>()));
+        EXPECT_TRUE(Drawn("DokidokiText").starts_with(std::to_string(balances[5].get<int>()) + "/")) << Drawn("DokidokiText");
+    }
+    int Held(std::uint32_t giftItem)
+    {
+        for (const auto& g : Mine("gifts"))
+            if (g[0].get<std::uint32_t>() == giftItem) return g[1].get<int>();
+        return 0;
+    }
 
     // A picture of the screen as it is now, into the album.
     void Shot(const std::string& name) { EXPECT_EQ(album.Shoot(name), ""); }
 
+    /* THE ROAD, step by step */
+    void FirstStart();
+    void Registration();
+    void IntroductionStoryAndFirstLogin();
+    void TrainingAndItsResult();
+    void BuyTheFirstPack();
+    void ShopPackAndGift();
+    void PresentBoxAndMissions();
+    void SettingsVolume();
+    void ProfileEdit();
+    void NextDayLogin();
+    void ExpectTheSavedStateMatchesTheServer();
+
     tn_test::DevServer server;
-    tn_test::ScreenPlayer player{Eng()};
-    tn_test::RoadAlbum album{fs::path(TN_BINARY_DIR) / "test-output" / "road"};
+    std::optional<tn_test::ScreenPlayer> player{std::in_place, Eng()};
+    // The pictures of each road in a folder of its own: "road" for the whole
+    // road, "road-<test>" for the others.
+    static std::string AlbumName()
+    {
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        return test == "OneNewPlayerThroughTheWholeGame" ? "road" : "road-" + test;
+    }
+    tn_test::RoadAlbum album{fs::path(TN_BINARY_DIR) / "test-output" / AlbumName()};
+    std::string name_ = kName;
+    int bgmVolume_ = TN::Data::ConfigData::Default().bgmVolume;
+    std::vector<std::string> errorWindows_;  // the screen each error window came up on
+    int retryPause_ = 0;
+    const void* lastWindow_ = nullptr;
+    int quiet_ = 0;
 };
+
+void RoadTest::FirstStart()
+{
+    ASSERT_TRUE(Reached("Logo"));
+    ASSERT_TRUE(player->WaitUntilTappable("TransitionButton")) << player->Describe();
+    Shot("Logo");
+    ASSERT_TRUE(player->Tap("TransitionButton")) << player->Describe();
+    ASSERT_TRUE(Reached("Title"));
+    ASSERT_TRUE(player->WaitUntilTappable("HomeButton")) << player->Describe();
+    Shot("Title");
+    ASSERT_TRUE(player->Tap("HomeButton")) << player->Describe();
+    ASSERT_TRUE(player->WaitUntilTappable("同意する")) << player->Describe();
+    EXPECT_TRUE(player->Shows("利用規約")) << player->Describe();
+    Shot("TermsOfService");
+    ASSERT_TRUE(player->Tap("同意する")) << player->Describe();
+    ASSERT_TRUE(player->WaitUntilTappable("ポリシーを読む")) << player->Describe();
+    Shot("PrivacyPolicy");
+    ASSERT_TRUE(player->Tap("同意する")) << player->Describe();
+    ASSERT_TRUE(player->WaitUntilTappable("はじめから")) << player->Describe();
+    Shot("NewAccountOrTakeover");
+    EXPECT_TRUE(Players().empty());  // no account before the registration
+    ASSERT_TRUE(player->Tap("はじめから")) << player->Describe();
+}
+
+// A name, a prefecture and a birthday.
+void RoadTest::Registration()
+{
+    ASSERT_TRUE(Reached("UserRegist"));
+    ASSERT_TRUE(Settled());
+    Shot("UserRegist");
+    ASSERT_TRUE(player->Tap("NicknameButton")) << player->Describe();
+    ASSERT_TRUE(player->Tap("NicknameInputField")) << player->Describe();
+    ASSERT_TRUE(player->Type(kName));
+    Shot("NicknameWindow");
+    ASSERT_TRUE(player->Tap("OK")) << player->Describe();
+    ASSERT_TRUE(player->Tap("PrefecturesButton")) << player->Describe();
+    ASSERT_TRUE(player->Tap("PrefecturesSelectButton")) << player->Describe();
+    ASSERT_TRUE(Pick("東京都")) << player->Describe();
+    Shot("PrefecturesWindow");
+    ASSERT_TRUE(player->Tap("OK")) << player->Describe();
+    ASSERT_TRUE(player->Tap("BirthdayButton")) << player->Describe();
+    ASSERT_TRUE(player->Tap("YearSelectButton")) << player->Describe();
+    ASSERT_TRUE(Pick("2001")) << player->Describe();
+    ASSERT_TRUE(player->Tap("MonthSelectButton")) << player->Describe();
+    ASSERT_TRUE(Pick("4")) << player->Describe();
+    Shot("BirthdayWindow");
+    ASSERT_TRUE(player->Tap("OK")) << player->Describe();
+    ASSERT_TRUE(player->WaitUntilTappable("登録する")) << player->Describe();
+    Shot("UserRegistFilled");
+    ASSERT_TRUE(player->Tap("登録する")) << player->Describe();
+    ASSERT_TRUE(player->WaitForText("この内容でよろしいですか？")) << player->Describe();
+    Shot("EditConfirmation");
+    ASSERT_TRUE(player->Tap("OK")) << player->Describe();
+    ASSERT_TRUE(player->WaitUntilTappable("はじめる")) << player->Describe();
+    Shot("UserRegistComplete");
+    auto players = Players();
+    ASSERT_EQ(players.size(), 1u);
+    EXPECT_EQ(players[0]["profile"][0], kName);
+    EXPECT_EQ(players[0]["profile"][1], 13);  // 東京都
+    EXPECT_EQ(players[0]["profile"][2], 2001);
+    EXPECT_EQ(players[0]["profile"][3], 4);
+    ASSERT_TRUE(player->Tap("はじめる")) << player->Describe();
+}
+
+// The introduction story read by taps, the home screen's assets, the first
+// login bonus, and the home screen with its first visit's windows.
+void RoadTest::IntroductionStoryAndFirstLogin()
+{
+    ASSERT_TRUE(Reached("Adv", 6000));
+    ASSERT_TRUE(player->WaitForText("トーヴェ")) << player->Describe();
+    Shot("IntroductionStory");
+    ReadOn([&] { return player->Shows("ダウンロードしますか"); });
+    // Read and reported; the step is recorded.
+    EXPECT_EQ(Me()["stories"][0], (Json{0, 1, true}));
+    EXPECT_EQ(Me()["profile"][5], 1);  // the introduction step
+    ASSERT_TRUE(player->WaitUntilTappable("はい")) << player->Describe();
+    EXPECT_TRUE(player->Shows("MBをダウンロードしますか？")) << player->Describe();
+    Shot("StoryDownload");
+    ASSERT_TRUE(player->Tap("はい")) << player->Describe();
+
+    ASSERT_TRUE(Reached("LoginBonus", 6000)) << Screen();
+    ASSERT_TRUE(Settled());
+    ASSERT_TRUE(player->WaitUntilTappable("MessageSkipButton")) << player->Describe();  // the cat speaks
+    Frames(60);
+    Shot("LoginBonus");
+    ASSERT_TRUE(TapUntil([&] { return Screen() == "Home"; }, {"MessageSkipButton", "DirectingSkipButton"}, 2000))
+        << player->Describe();
+    EXPECT_FALSE(Me()["loginBonusDays"].empty());
+    // The home screen hands over to the main story the registration unlocked;
+    // read, it leads home again.
+    ASSERT_TRUE(ArriveHome("MainStory")) << Screen() << player->Describe();
+    for (const auto& story : Mine("stories")) EXPECT_TRUE(story[2].get<bool>()) << story.dump();
+    Shot("Home");
+    ExpectTheHeaderShowsTheServersBalances();
+}
+
+// The lesson by the footer: the dance with one heart, auto-played, its result.
+void RoadTest::TrainingAndItsResult()
+{
+    const int hearts = Me()["balances"][5];
+    const auto status = Me()["status"];
+    ASSERT_TRUE(Go("レッスン", "TrainingSelect")) << player->Describe();
+    Shot("TrainingSelect");
+    ASSERT_TRUE(player->Tap("ダンスレッスン")) << player->Describe();
+    ASSERT_TRUE(player->WaitUntilTappable("スタート")) << player->Describe();
+    EXPECT_FALSE(player->Find("Hearts0")->reachable);  // one heart: chosen already
+    Shot("TrainingStartConfirmation");
+    ASSERT_TRUE(player->Tap("スタート")) << player->Describe();
+    ASSERT_TRUE(Reached("TrainingDance", 6000)) << Screen();
+    ASSERT_TRUE(player->Tap("とじる")) << player->Describe();  // how to play
+    Frames(120);  // the game starts
+    ASSERT_TRUE(player->Tap("AUTO")) << player->Describe();
+    Frames(600);
+    Shot("TrainingDance");
+    ASSERT_TRUE(Reached("TrainingResult", 12000)) << Screen();
+    ASSERT_TRUE(TapUntil([&] { return player->Find("OK") && player->Find("OK")->reachable; }, {"スキップ"}, 1000))
+        << player->Describe();
+    Shot("TrainingResult");
+    EXPECT_FALSE(player->Shows("失敗")) << player->Describe();  // the auto player hits every beat
+    auto me = Me();
+    EXPECT_EQ(me["trainings"][0], (Json{1, 1}));
+    EXPECT_EQ(me["balances"][5], hearts - 1);
+    EXPECT_NE(me["status"][1], status[1]) << me["status"].dump();  // performance grew
+    ASSERT_TRUE(player->Tap("OK")) << player->Describe();
+    ASSERT_TRUE(ArriveAt("TrainingSelect")) << player->Describe();
+    ExpectTheHeaderShowsTheServersBalances();
+}
+
+// A pack bought with coins; its gift goes to a cat in the gift scene.
+// The shop by the footer, and the first pack of its list (the plainest)
+// bought with coins.
+void RoadTest::BuyTheFirstPack()
+{
+    ASSERT_TRUE(Go("ショップ", "Shop")) << player->Describe();
+    Shot("Shop");
+    std::optional<tn_test::ScreenPlayer::Control> first;
+    for (const auto& c : player->Controls())
+        if (c.object->Name() == "BuyButton" && (!first || c.rect.y > first->rect.y)) first = c;
+    ASSERT_TRUE(first) << player->Describe();
+    player->TapAt(first->rect.Center());
+    ASSERT_TRUE(player->WaitUntilTappable("コインで購入")) << player->Describe();
+    Shot("ShopPurchase");
+    ASSERT_TRUE(player->Tap("コインで購入")) << player->Describe();
+    ASSERT_TRUE(player->WaitUntilTappable("購入する")) << player->Describe();
+    Shot("ShopPurchaseConfirm");
+    ASSERT_TRUE(player->Tap("購入する")) << player->Describe();
+}
+
+void RoadTest::ShopPackAndGift()
+{
+    const int coins = Me()["balances"][0];
+    std::map<std::uint32_t, int> heldBefore;
+    for (const auto& g : Mine("gifts")) heldBefore[g[0]] = g[1];
+    ASSERT_NO_FATAL_FAILURE(BuyTheFirstPack());
+    ASSERT_TRUE(player->WaitUntilTappable("プレゼントする", 6000)) << player->Describe();
+    Shot("ShopPackResult");
+    auto me = Me();
+    EXPECT_LT(me["balances"][0].get<int>(), coins);
+    ASSERT_EQ(me["counters"][3], 1);  // one pack drawn
+    std::uint32_t drawn = 0;
+    for (const auto& g : me["gifts"])
+        if (g[1].get<int>() > heldBefore[g[0].get<std::uint32_t>()]) drawn = g[0];
+    ASSERT_NE(drawn, 0u) << me["gifts"].dump();
+    const int held = Held(drawn);
+    ExpectTheHeaderShowsTheServersBalances();
+
+    ASSERT_TRUE(player->Tap("プレゼントする")) << player->Describe();
+    ASSERT_TRUE(Reached("ItemGift", 6000)) << Screen();
+    ASSERT_TRUE(player->WaitUntilTappable("PresentButton")) << player->Describe();
+    ExpectTheHeldItemsMatchTheServer();
+    ASSERT_TRUE(player->Tap("Orla")) << player->Describe();
+    Shot("ItemGift");
+    ASSERT_TRUE(player->Tap("PresentButton")) << player->Describe();
+    ASSERT_TRUE(ArriveHome("GiftStory")) << player->Describe();
+    EXPECT_EQ(Held(drawn), held - 1);
+    EXPECT_EQ(Me()["counters"][2], 1);  // one gift given
+    EXPECT_EQ(Drawn("FollowerNum"), std::to_string(Me()["balances"][4].get<int>()));
+}
+
+// The home screen's present box (all collected) and missions.
+void RoadTest::PresentBoxAndMissions()
+{
+    ASSERT_TRUE(player->Tap("PresentBoxButton")) << player->Describe();
+    ASSERT_TRUE(player->WaitUntilTappable("一括受け取り")) << player->Describe();
+    Shot("PresentBox");
+    ASSERT_TRUE(player->Tap("一括受け取り")) << player->Describe();
+    auto allReceived = [&] {
+        for (const auto& p : Mine("presents"))
+            if (!p[1].get<bool>()) return false;
+        return true;
+    };
+    ASSERT_TRUE(RunUntil(allReceived, 3000)) << Me()["presents"].dump();
+    ASSERT_TRUE(ArriveAt("Home")) << player->Describe();
+    ExpectTheHeaderShowsTheServersBalances();
+
+    ASSERT_TRUE(player->Tap("MissionButton")) << player->Describe();
+    ASSERT_TRUE(player->WaitUntilTappable("閉じる")) << player->Describe();
+    Shot("Missions");
+    ASSERT_TRUE(ArriveAt("Home")) << player->Describe();
+}
+
+// The menu's settings: the music one step louder, saved when the screen is left.
+void RoadTest::SettingsVolume()
+{
+    ASSERT_TRUE(player->Tap("メニュー")) << player->Describe();
+    ASSERT_TRUE(player->WaitUntilTappable("設定")) << player->Describe();
+    Shot("Menu");
+    ASSERT_TRUE(Go("設定", "Settings")) << player->Describe();
+    bgmVolume_ = std::stoi(Drawn("BgmVolume/ValueText"));
+    ASSERT_TRUE(player->Tap("BgmVolume/PlusButton")) << player->Describe();
+    EXPECT_EQ(Drawn("BgmVolume/ValueText"), std::to_string(bgmVolume_ + 1));
+    ++bgmVolume_;
+    Shot("Settings");
+    ASSERT_TRUE(Go("ホーム", "Home")) << player->Describe();
+    auto saved = ConfigFileLoader().Load();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->bgmVolume, bgmVolume_);
+}
+
+// The menu's profile: a new nickname, confirmed and sent.
+void RoadTest::ProfileEdit()
+{
+    ASSERT_TRUE(player->Tap("メニュー")) << player->Describe();
+    ASSERT_TRUE(player->WaitUntilTappable("プロフィール")) << player->Describe();
+    ASSERT_TRUE(Go("プロフィール", "Profile")) << Screen() << player->Describe();
+    Shot("Profile");
+    ASSERT_TRUE(player->Tap("編集する")) << player->Describe();
+    ASSERT_TRUE(player->Tap("NicknameButton")) << player->Describe();
+    ASSERT_TRUE(player->Tap("NicknameInputField")) << player->Describe();
+    ASSERT_TRUE(player->Backspace(8));
+    ASSERT_TRUE(player->Type(kNewName));
+    ASSERT_TRUE(player->Tap("OK")) << player->Describe();
+    Shot("ProfileEdit");
+    ASSERT_TRUE(player->Tap("OkButton")) << player->Describe();
+    ASSERT_TRUE(player->WaitForText("この内容でよろしいですか？")) << player->Describe();
+    ASSERT_TRUE(player->Tap("OK")) << player->Describe();
+    ASSERT_TRUE(RunUntil([&] { return Me()["profile"][0] == kNewName; }, 3000)) << Me()["profile"].dump();
+    name_ = kNewName;
+    ASSERT_TRUE(player->WaitUntilTappable("閉じる")) << player->Describe();
+    ASSERT_TRUE(Go("閉じる", "Home")) << player->Describe();
+}
+
+// The next day: the app opened again; the known player logs in from the
+// title, gets the day's bonus and comes home.
+void RoadTest::NextDayLogin()
+{
+    const auto before = Me()["loginBonusDays"];
+    server.AdvanceDays(1);
+    ASSERT_NO_FATAL_FAILURE(RestartClient());
+    ASSERT_TRUE(Reached("Logo"));
+    ASSERT_TRUE(player->Tap("TransitionButton")) << player->Describe();
+    ASSERT_TRUE(Reached("Title"));
+    ASSERT_TRUE(player->WaitUntilTappable("HomeButton")) << player->Describe();
+    Shot("TitleKnownPlayer");
+    ASSERT_TRUE(player->Tap("HomeButton")) << player->Describe();
+    ASSERT_TRUE(TapUntil([&] { return Screen() == "LoginBonus"; }, {"はい"}, 1200)) << player->Describe();
+    ASSERT_TRUE(Settled());
+    ASSERT_TRUE(player->WaitUntilTappable("MessageSkipButton")) << player->Describe();
+    Frames(60);
+    Shot("LoginBonusNextDay");
+    ASSERT_TRUE(TapUntil([&] { return Screen() == "Home"; }, {"MessageSkipButton", "DirectingSkipButton"}, 2000))
+        << player->Describe();
+    EXPECT_NE(Me()["loginBonusDays"], before);
+    ASSERT_TRUE(ArriveAt("Home")) << player->Describe();
+    Shot("HomeNextDay");
+    ExpectTheHeaderShowsTheServersBalances();
+}
+
+// What the client holds and saved is what the server holds.
+void RoadTest::ExpectTheSavedStateMatchesTheServer()
+{
+    const auto me = Me();
+    const auto& data = *Hub().UserData();
+    EXPECT_EQ(data.Info.shopPoint, me["balances"][0]);
+    EXPECT_EQ(data.Info.nTicket, me["balances"][1]);
+    EXPECT_EQ(data.Info.followers, me["balances"][4]);
+    EXPECT_EQ(data.Info.currentDokidoki, me["balances"][5]);
+    EXPECT_EQ(data.Info.membership.name, name_);
+    Json status = Json::array();
+    for (const auto& s : data.TrainingInfo.statusValues) status.push_back({s.curLv, s.curExp, s.nextExp});
+    EXPECT_EQ(status, me["status"]);
+    // The room: every kind owned and placed as often as the server has it.
+    ASSERT_TRUE(data.InteriorInfo.userStockInteriorInfo);
+    const auto& stock = *data.InteriorInfo.userStockInteriorInfo;
+    std::map<std::uint32_t, std::pair<int, int>> owned;  // kind: owned, placed
+    for (const auto& c : me["interiors"]) {
+        auto& [all, placed] = owned[c[1].get<std::uint32_t>()];
+        ++all;
+        placed += c[2].get<int>() >= 0;
+    }
+    EXPECT_EQ(stock.GetTypeNum(), static_cast<int>(owned.size()));
+    for (const auto& [kind, counts] : owned) {
+        EXPECT_EQ(stock.GetItemCount(kind), counts.first) << kind;
+        EXPECT_EQ(stock.GetPlaceItemCount(kind), counts.second) << kind;
+    }
+    // The stories: the client's next unread one is one the server has unread, and none when all are read.
+    TN::Data::StoryType type{};
+    int id = 0;
+    const bool unreadHere = data.StateInfo.RewardStories.TryGetNextStory(type, id);
+    bool unreadThere = false;
+    for (const auto& story : me["stories"]) {
+        unreadThere = unreadThere || !story[2].get<bool>();
+        if (unreadHere && story[0] == static_cast<int>(type) && story[1] == id) {
+            EXPECT_FALSE(story[2].get<bool>());
+        }
+    }
+    EXPECT_EQ(unreadHere, unreadThere) << me["stories"].dump();
+    EXPECT_EQ(data.Config.bgmVolume, bgmVolume_);
+    auto saved = ConfigFileLoader().Load();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->bgmVolume, bgmVolume_);
+}
 
 TEST_F(RoadTest, OneNewPlayerThroughTheWholeGame)
 {
     StartClient();
+    ASSERT_NO_FATAL_FAILURE(FirstStart());
+    ASSERT_NO_FATAL_FAILURE(Registration());
+    ASSERT_NO_FATAL_FAILURE(IntroductionStoryAndFirstLogin());
+    ASSERT_NO_FATAL_FAILURE(TrainingAndItsResult());
+    ASSERT_NO_FATAL_FAILURE(ShopPackAndGift());
+    ASSERT_NO_FATAL_FAILURE(PresentBoxAndMissions());
+    ASSERT_NO_FATAL_FAILURE(SettingsVolume());
+    ASSERT_NO_FATAL_FAILURE(ProfileEdit());
+    ASSERT_NO_FATAL_FAILURE(NextDayLogin());
+    ExpectTheSavedStateMatchesTheServer();
+    EXPECT_EQ(album.WriteContactSheet(Eng()), "");
+    EXPECT_TRUE(errorWindows_.empty()) << errorWindows_.front();
+}
+
+// The road with the server failing at chosen steps: the connection dropped
+// at the first home request, the server stalled at the training select's
+// advice: each brings its error window and its "リトライ" sends the call
+// again. A purchase answered under another key offers only the way back to
+// the title: the player logs in again and finds the coins and gifts as they
+// were.
+TEST_F(RoadTest, DroppedStalledAndGarbledRepliesLoseNothing)
+{
+    StartClient();
+    ASSERT_NO_FATAL_FAILURE(FirstStart());
+    ASSERT_NO_FATAL_FAILURE(Registration());
+    server.Fault(R"({"path":"home","kind":"drop"})");
+    ASSERT_NO_FATAL_FAILURE(IntroductionStoryAndFirstLogin());
+    EXPECT_EQ(errorWindows_, (std::vector<std::string>{"Home"}));
+    server.Fault(R"({"path":"training/advice","kind":"delay","delayMs":1500})");
+    ASSERT_NO_FATAL_FAILURE(TrainingAndItsResult());  // one play, one heart
+    EXPECT_EQ(errorWindows_, (std::vector<std::string>{"Home", "TrainingSelect"}));
+
+    const auto before = Me();
+    server.Fault(R"({"path":"shop/buy/pack","kind":"otherKey"})");
+    ASSERT_NO_FATAL_FAILURE(BuyTheFirstPack());
+    ASSERT_TRUE(player->WaitForText("通信に失敗しました。")) << player->Describe();
+    Shot("ShopPurchaseError");
+    EXPECT_FALSE(player->Find("リトライ"));  // a purchase is not sent twice
+    ASSERT_TRUE(player->Tap("タイトルへ")) << player->Describe();
     ASSERT_TRUE(Reached("Logo"));
-    ASSERT_TRUE(player.WaitUntilTappable("TransitionButton")) << player.Describe();
-    Shot("Logo");
-    ASSERT_TRUE(player.Tap("TransitionButton")) << player.Describe();
+    ASSERT_TRUE(player->Tap("TransitionButton")) << player->Describe();
     ASSERT_TRUE(Reached("Title"));
-    ASSERT_TRUE(player.WaitUntilTappable("HomeButton")) << player.Describe();
-    Shot("Title");
-    ASSERT_TRUE(player.Tap("HomeButton")) << player.Describe();
-    ASSERT_TRUE(player.WaitUntilTappable("同意する")) << player.Describe();
-    EXPECT_TRUE(player.Shows("利用規約")) << player.Describe();
-    Shot("TermsOfService");
-    ASSERT_TRUE(player.Tap("同意する")) << player.Describe();
-    ASSERT_TRUE(player.WaitUntilTappable("ポリシーを読む")) << player.Describe();
-    Shot("PrivacyPolicy");
-    ASSERT_TRUE(player.Tap("同意する")) << player.Describe();
-    ASSERT_TRUE(player.WaitUntilTappable("はじめから")) << player.Describe();
-    Shot("NewAccountOrTakeover");
-    EXPECT_TRUE(Players().empty());  // no account before the registration
-    ASSERT_TRUE(player.Tap("はじめから")) << player.Describe();
-
-    // Registration: a name, a prefecture and a birthday.
-    ASSERT_TRUE(Reached("UserRegist"));
-    ASSERT_TRUE(Settled());
-    Shot("UserRegist");
-    ASSERT_TRUE(player.Tap("NicknameButton")) << player.Describe();
-    ASSERT_TRUE(player.Tap("NicknameInputField")) << player.Describe();
-    ASSERT_TRUE(player.Type(kName));
-    Shot("NicknameWindow");
-    ASSERT_TRUE(player.Tap("OK")) << player.Describe();
-    ASSERT_TRUE(player.Tap("PrefecturesButton")) << player.Describe();
-    ASSERT_TRUE(player.Tap("PrefecturesSelectButton")) << player.Describe();
-    ASSERT_TRUE(Pick("東京都")) << player.Describe();
-    Shot("PrefecturesWindow");
-    ASSERT_TRUE(player.Tap("OK")) << player.Describe();
-    ASSERT_TRUE(player.Tap("BirthdayButton")) << player.Describe();
-    ASSERT_TRUE(player.Tap("YearSelectButton")) << player.Describe();
-    ASSERT_TRUE(Pick("2001")) << player.Describe();
-    ASSERT_TRUE(player.Tap("MonthSelectButton")) << player.Describe();
-    ASSERT_TRUE(Pick("4")) << player.Describe();
-    Shot("BirthdayWindow");
-    ASSERT_TRUE(player.Tap("OK")) << player.Describe();
-    ASSERT_TRUE(player.WaitUntilTappable("登録する")) << player.Describe();
-    Shot("UserRegistFilled");
-    ASSERT_TRUE(player.Tap("登録する")) << player.Describe();
-    ASSERT_TRUE(player.WaitForText("この内容でよろしいですか？")) << player.Describe();
-    Shot("EditConfirmation");
-    ASSERT_TRUE(player.Tap("OK")) << player.Describe();
-    ASSERT_TRUE(player.WaitUntilTappable("はじめる")) << player.Describe();
-    Shot("UserRegistComplete");
-    {
-        auto players = Players();
-        ASSERT_EQ(players.size(), 1u);
-        EXPECT_EQ(players[0]["profile"][0], kName);
-        EXPECT_EQ(players[0]["profile"][1], 13);  // 東京都
-        EXPECT_EQ(players[0]["profile"][2], 2001);
-        EXPECT_EQ(players[0]["profile"][3], 4);
-    }
-    ASSERT_TRUE(player.Tap("はじめる")) << player.Describe();
-
-    // The introduction story, read by taps.
-    ASSERT_TRUE(Reached("Adv", 6000));
-    ASSERT_TRUE(player.WaitForText("トーヴェ")) << player.Describe();
-    Shot("IntroductionStory");
-    for (int taps = 0; taps < 300 && Screen() == "Adv" && !player.Shows("ダウンロードしますか"); ++taps) {
-        if (player.WaitUntilTappable("TapArea", 120)) player.Tap("TapArea");
-        Frames(20);
-    }
-    // Read and reported; the step is recorded. Then the assets of the home screen.
-    {
-        auto me = Players()[0];
-        EXPECT_EQ(me["stories"][0], (Json{0, 1, true}));
-        EXPECT_EQ(me["profile"][5], 1);  // the introduction step
-    }
-    ASSERT_TRUE(player.WaitUntilTappable("はい")) << player.Describe();
-    EXPECT_TRUE(player.Shows("MBをダウンロードしますか？")) << player.Describe();
-    Shot("StoryDownload");
-    ASSERT_TRUE(player.Tap("はい")) << player.Describe();
-    // Next: the first login bonus, once the client has that screen.
+    ASSERT_TRUE(player->Tap("HomeButton")) << player->Describe();
+    ASSERT_TRUE(TapUntil([&] { return Screen() == "Home"; }, {"はい"}, 1200)) << player->Describe();
+    ASSERT_TRUE(ArriveAt("Home")) << player->Describe();
+    Shot("HomeAfterTheError");
+    const auto after = Me();
+    EXPECT_EQ(after["balances"], before["balances"]);
+    EXPECT_EQ(after["gifts"], before["gifts"]);
+    EXPECT_EQ(after["counters"], before["counters"]);
+    ExpectTheHeaderShowsTheServersBalances();
+    ExpectTheSavedStateMatchesTheServer();
     EXPECT_EQ(album.WriteContactSheet(Eng()), "");
 }
 

@@ -187,6 +187,8 @@ TEST_F(MissionTest, CollectingOneAndThenAllAgainstTheServer)
     Open(0);
     ASSERT_EQ(window->GetMissionDatas(0).size(), 3u);
     EXPECT_EQ(window->pageControlUI->pageNumText->GetText(), "1/1");
+    Frames(2);
+    shots.Shot("Missions");
 
     window->dailyItems[0]->DoneButton()->Click();
     ASSERT_TRUE(RunUntil([&] { return window->GetMissionDatas(0).back().status == 2 && Hub().TouchBlockCount() == 0; }, 3000));

@@ -110,6 +110,8 @@ TEST_F(PresentBoxTest, PagesOfTheUnreceivedListAndTheHistory)
     EXPECT_EQ(first->presentTimeText->GetText(), "2026年3月4日");
     EXPECT_EQ(first->limitTimeText->GetText(), "あと2日");
     EXPECT_TRUE(first->limitTimeBg->IsActiveSelf());
+    Frames(2);
+    shots.Shot("PresentBox");
     EXPECT_FALSE(box->presentBoxItemUIs[1]->limitTimeBg->IsActiveSelf()) << "no date: no limit";
     EXPECT_TRUE(box->CollectAllButton()->ButtonUI()->IsInteractable());
 

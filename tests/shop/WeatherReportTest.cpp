@@ -163,6 +163,7 @@ TEST_F(WeatherReportTest, TheMessageIsTypedByCharactersUntilATouch)
     Eng().GetInput().QueueTouchUp(0, {10, 10});
     EXPECT_EQ(Text(), "あ😺いう");
     EXPECT_TRUE(RunUntil([&] { return !report->IsTyping(); }, 10));
+    shots.Shot("WeatherReport");
 }
 
 TEST_F(WeatherReportTest, ClosingWhileTypingShowsTheWholeMessage)

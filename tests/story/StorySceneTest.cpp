@@ -295,12 +295,14 @@ TEST_F(StorySceneTest, StoriesThatCannotPlayEndAsDecided)
         log_.Clear();
         auto& data = *Hub().UserData();
         data.StateInfo.RewardStories.Add(c.type, c.id);
-        auto* story = Open(c.type, c.id);
-        ASSERT_NE(story, nullptr);
+        auto* opened = Open(c.type, c.id);
+        ASSERT_NE(opened, nullptr);
+        engine::Ref<AdvSceneController> story(opened);  // goes with the scene
         // The files' own bound is a minute of the game's time.
         for (int i = 0; i < 5000 && Loader().CurrentGroupName() == "Adv"; ++i) {
             Frames(1);
-            if (auto* adv = story->advEngine.Get(); adv && adv->Page().IsInPage()) adv->Page().EndPage();
+            auto* scene = story.Get();
+            if (auto* adv = scene ? scene->advEngine.Get() : nullptr; adv && adv->Page().IsInPage()) adv->Page().EndPage();
         }
         ASSERT_TRUE(Left()) << "within the bound";
         EXPECT_EQ(Loader().CurrentGroupName(), c.next);

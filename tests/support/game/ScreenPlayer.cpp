@@ -45,6 +45,18 @@ bool Interactable(const engine::SceneObject& object)
 
 std::string Plain(const engine::ui::Text& text) { return engine::StripRichTextTags(text.GetText()); }
 
+// The object's name is `path`, or its end: "Row/Button" names a Button
+// whose parent is a Row (or whose nearer ancestors lead to one).
+bool NamedBy(const engine::SceneObject& object, std::string_view path)
+{
+    const auto slash = path.rfind('/');
+    if (slash == std::string_view::npos) return object.Name() == path;
+    if (object.Name() != path.substr(slash + 1)) return false;
+    for (auto* up = object.Parent(); up; up = up->Parent())
+        if (NamedBy(*up, path.substr(0, slash))) return true;
+    return false;
+}
+
 }  // namespace
 
 std::vector<std::string> ScreenPlayer::Texts() const
@@ -60,6 +72,14 @@ bool ScreenPlayer::Shows(std::string_view text) const
     for (const auto& t : Texts())
         if (t.find(text) != std::string::npos) return true;
     return false;
+}
+
+std::optional<std::string> ScreenPlayer::TextOf(std::string_view objectName) const
+{
+    std::optional<std::string> found;
+    for (auto* g : engine::ui::CollectDrawOrder())
+        if (auto* t = dynamic_cast<engine::ui::Text*>(g); t && NamedBy(*t->Owner(), objectName)) found = Plain(*t);
+    return found;
 }
 
 std::vector<ScreenPlayer::Control> ScreenPlayer::Controls() const
@@ -93,7 +113,7 @@ std::optional<ScreenPlayer::Control> ScreenPlayer::Find(std::string_view text) c
 {
     auto controls = Controls();
     auto matches = [&](const Control& c, bool exact) {
-        if (exact) return c.object->Name() == text || c.label == text;
+        if (exact) return NamedBy(*c.object, text) || c.label == text;
         return c.label.find(text) != std::string::npos;
     };
     // Topmost first: a dialog's button before the screen's under it.
@@ -118,9 +138,15 @@ std::string ScreenPlayer::Describe() const
     return out;
 }
 
+bool ScreenPlayer::Watched(bool condition) const
+{
+    if (!condition && watch_) watch_();
+    return condition;
+}
+
 bool ScreenPlayer::WaitForText(std::string_view text, int maxFrames)
 {
-    return engine_.RunUntil([&] { return Shows(text); }, maxFrames);
+    return engine_.RunUntil([&] { return Watched(Shows(text)); }, maxFrames);
 }
 
 bool ScreenPlayer::WaitUntilTappable(std::string_view control, int maxFrames)
@@ -128,7 +154,7 @@ bool ScreenPlayer::WaitUntilTappable(std::string_view control, int maxFrames)
     return engine_.RunUntil(
         [&] {
             auto c = Find(control);
-            return c && c->reachable;
+            return Watched(c && c->reachable);
         },
         maxFrames);
 }
@@ -140,19 +166,40 @@ bool ScreenPlayer::Tap(std::string_view control, int maxFrames)
     return true;
 }
 
+void ScreenPlayer::QueueTap(engine::Vec2 point) { engine_.GetInput().QueueTap(point); }
+
 void ScreenPlayer::TapAt(engine::Vec2 point)
 {
-    engine_.GetInput().QueueTap(point);
+    QueueTap(point);
     engine_.StepFrames(2);  // down, then up
 }
 
-bool ScreenPlayer::Type(std::string_view text)
+namespace {
+
+engine::ui::InputField* EditedField()
 {
     auto* events = engine::ui::EventSystem::Current();
     auto* selected = events ? events->SelectedObject() : nullptr;
     auto* field = selected ? selected->GetComponent<engine::ui::InputField>() : nullptr;
-    if (!field || !field->IsFocused()) return false;
+    return field && field->IsFocused() ? field : nullptr;
+}
+
+}  // namespace
+
+bool ScreenPlayer::Type(std::string_view text)
+{
+    auto* field = EditedField();
+    if (!field) return false;
     field->Type(text);
+    engine_.StepFrames(1);
+    return true;
+}
+
+bool ScreenPlayer::Backspace(int times)
+{
+    auto* field = EditedField();
+    if (!field) return false;
+    for (int i = 0; i < times; ++i) field->Backspace();
     engine_.StepFrames(1);
     return true;
 }
