@@ -1,6 +1,7 @@
 #include "training/MiniGameManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <span>
 
 #include "engine/core/Engine.h"
@@ -486,10 +487,11 @@ void MiniGameManager::CreateMemory()
 
 void MiniGameManager::SetNoteTime(const std::vector<float>& gaps)
 {
-    float sum = 0;
+    // Summed in double and rounded: three gaps of 0.03 s end at 90 ms, not 89.
+    double sum = 0;
     for (size_t i = 0; i < leveData.notes.size() && i < gaps.size(); ++i) {
-        if (gaps[i] > 0) sum += gaps[i];
-        leveData.notes[i].Time = static_cast<int>(sum * 1000.0f);
+        if (gaps[i] > 0) sum += static_cast<double>(gaps[i]);
+        leveData.notes[i].Time = static_cast<int>(std::lround(sum * 1000.0));
     }
 }
 

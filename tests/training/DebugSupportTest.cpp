@@ -177,6 +177,7 @@ TEST_F(DebugSupportTest, ANewLevelTakesItsTimesFromTheGapsAndItsFieldsFromThePoo
         {{1, 0.5f, 0.5f, 0.5f}, {1000, 1500, 2000, 2500}},
         {{1, 0.5f, 0, 0.5f}, {1000, 1500, 1500, 2000}},  // a zeroed gap: the same time as the note before
         {{0.25f, -1, 0.125f, 2}, {250, 250, 375, 2375}},  // negative gaps count as none
+        {{0.03f, 0.03f, 0.03f, 1}, {30, 60, 90, 1090}},   // whole milliseconds, however the gaps round in float
     };
     for (const auto& c : cases) {
         auto* manager = Session();
