@@ -243,6 +243,7 @@ Utilities::SceneGroupConfig DefaultSceneGroupConfig()
         {"Logo", {SceneRef{kLogoScenePath, "", false}}},
         {"Title", {SceneRef{kTitleScenePath, "", false}}},
         {"LivePlay", {SceneRef{LiveScenes::kLivePlayScenePath, "", true}}},
+        {"LiveSelect", {SceneRef{LiveScenes::kLiveSelectScenePath, "", false}}},
         {"TrainingSelect", {SceneRef{Training::kTrainingSelectScenePath, "", false}}},
         {"TrainingResult", {SceneRef{Training::kTrainingResultScenePath, "", false}}},
         {"Adv", {SceneRef{Story::kAdvScenePath, "", false}}},

@@ -208,6 +208,18 @@ engine::Task<LiveLoaded<LiveDataAsset>> Live::LoadData(std::string address, int 
         auto voice = std::make_shared<LiveVoice>();
         co_await LoadSounds(j, "startVoices", voice->startVoices, handles);
         asset = voice;
+    } else if (type == "LiveLevel") {
+        auto level = std::make_shared<LiveLevel>();
+        if (auto it = j.find("rows"); it != j.end() && it->is_array())
+            for (const auto& row : *it) {
+                std::string error;
+                if (auto data = engine::json::TryFromJsonText<LivesMasterData::Data>(row.dump(), &error))
+                    level->rows.push_back(LivesMasterData::Convert(*data));
+                else
+                    engine::Log::Warning("a row of {0} is not a song: {1}", address, error);
+            }
+        level->isInitialized = j.value("isInitialized", false);
+        asset = level;
     } else {
         engine::Log::Warning("asset {0} is not a song data asset", address);
     }

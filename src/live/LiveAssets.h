@@ -10,6 +10,7 @@
 //                "endHoldPerfectSound":…, "startHoldPerfectSound":…}
 //   LiveCall    {"type":"LiveCall","calls":[<sound>,…]}
 //   LiveVoice   {"type":"LiveVoice","startVoices":[<sound>,…]}
+//   LiveLevel   {"type":"LiveLevel","isInitialized":false,"rows":[<songs table row>,…]} (debug tools)
 // where a sound is {"clip":<clip key>,"pool":"SE_Game"}. The others are the
 // jacket (a sprite), the cut-in video (a video descriptor, VideoPlayer.h)
 // and the lyrics (a text).
@@ -25,6 +26,7 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/media/VideoPlayer.h"
+#include "master/LivesMaster.h"
 #include "ui/audio/SoundInfo.h"
 
 // The base of the song's data assets.
@@ -71,6 +73,23 @@ public:
     std::shared_ptr<const ::LiveVoice> Voice() const { return std::dynamic_pointer_cast<const ::LiveVoice>(voice); }
 };
 
+// The debug song select's list of songs: rows of the songs table as an
+// editor wrote them ({"type":"LiveLevel","rows":[<mst_lives rows>]}).
+class LiveLevel : public LiveDataAsset {
+public:
+    // The rows; the first call numbers them by position (1, 2, 3 ...).
+    const std::vector<LivesMasterData>& GetData() const
+    {
+        if (!isInitialized)
+            for (size_t i = 0; i < rows.size(); ++i) rows[i].SetId(static_cast<std::uint32_t>(i + 1));
+        isInitialized = true;
+        return rows;
+    }
+
+    mutable std::vector<LivesMasterData> rows;
+    mutable bool isInitialized = false;
+};
+
 // Sounds common to every song, set on the session manager by the scene.
 struct LivePlayCommonSound {
     SoundInfo startSound;
@@ -97,6 +116,12 @@ struct LiveResultCommonSound {
     SoundInfo skipSound;
     std::vector<SoundInfo> characterSuccessVoices;
     std::vector<SoundInfo> characterFailureVoices;
+};
+
+// The song select's sounds.
+struct LiveSelectCommonSound {
+    SoundInfo panelScrollSound;  // the list settled on a panel
+    SoundInfo startButtonSound;  // the play button
 };
 
 // A loaded asset and the store operations that hold it.

@@ -36,13 +36,23 @@ void LiveGame::Start()
         subscriptions_.Add(cut, cut->CutinFinished, [this] { SpecialVideoFinished(); });
     }
     subscriptions_.Add(m, m->BeatTiming, [this](float b) { BeatTiming(b); });
-    subscriptions_.Add(m, m->GameFinished, [this] { GameFinish(); });
+    finishId_ = m->GameFinished.Add([this] { GameFinish(); });
     subscriptions_.Add(m, m->InZone, [this] { InZone(); });
     subscriptions_.Add(m, m->OutZone, [this] { OutZone(); });
     subscriptions_.Add(m, m->GameCleared, [this] { GameClear(); });
 }
 
-void LiveGame::OnDestroy() { subscriptions_.Clear(); }
+void LiveGame::OnDestroy()
+{
+    subscriptions_.Clear();
+    ReleaseGameFinished();
+}
+
+void LiveGame::ReleaseGameFinished()
+{
+    if (finishId_ && liveManager) liveManager->GameFinished.Remove(*finishId_);
+    finishId_.reset();
+}
 
 void LiveGame::Initialize()
 {

@@ -6,6 +6,7 @@
 // sounds, audience calls, the appeal decision and the cut-in, the cats, the
 // audience and the lights.
 
+#include <optional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -62,6 +63,9 @@ public:
     void OutZone();
     void GameClear();
     void GameFinish();
+    // The stage no longer answers the session's end by itself: whoever calls
+    // this calls GameFinish (the debug overlay, which may force the result first).
+    void ReleaseGameFinished();
     void SpecialVideoFinished();
     engine::Task<void> DrawResult(int comboCount, TN::Data::LiveDifficulty liveDifficulty);
 
@@ -75,4 +79,5 @@ private:
 
     bool isInitialized = false;
     LiveSubscriptions subscriptions_;
+    std::optional<engine::Event<>::Id> finishId_;  // the handler of the session's GameFinished
 };

@@ -32,16 +32,22 @@
 #include "live/LivePerformers.h"
 #include "live/LivePlay.h"
 #include "live/LiveResultPanel.h"
+#include "live/LiveSceneParts.h"
 #include "live/LiveScenes.h"
 #include "live/LiveScore.h"
 #include "live/LiveSounds.h"
 #include "live/NoteSpeed.h"
 #include "live/RoundedNonUniformSpline.h"
+#if TN_DEBUG_TOOLS
+#include "live/debug/LiveDebug.h"
+#endif
 #include "ui/TextListScroller.h"
 #include "ui/TouchGestureRecognizer.h"
 
 namespace LiveScenes {
 namespace {
+
+using namespace parts;
 
 using engine::AnimatorController;
 using engine::SceneObject;
@@ -62,25 +68,7 @@ constexpr const char* kAudience = "LivePlay/Audience";
 constexpr float kNotePixelsPerUnit = 192;  // a 96-pixel note is half a world unit
 constexpr float kTapY = -3.0f;             // the tap area's height on the stage
 
-// A picture that ships with the app; without the content (some tests) a
-// picture of that name and size without pixels.
-std::shared_ptr<const engine::ui::Sprite> Sprite(const std::string& name, Vec2 size)
-{
-    if (auto shipped = engine::assets::ShippedSprite(name)) return shipped;
-    return std::make_shared<engine::ui::Sprite>(name, size);
-}
-
 using engine::AnimatedProperty;
-
-// Curves that show exactly the named children of the animator's object in a
-// state (the others listed are hidden).
-void ShowOnly(engine::AnimatorState& state, const std::vector<std::string>& children, const std::vector<std::string>& shown)
-{
-    for (const auto& child : children) {
-        const float on = std::find(shown.begin(), shown.end(), child) != shown.end() ? 1.0f : 0.0f;
-        state.Curve(AnimatedProperty::Active, {{0, on}, {1, on}}, child);
-    }
-}
 
 /* ANIMATOR CONTROLLERS (the stage's animation data) */
 
@@ -344,59 +332,6 @@ std::shared_ptr<const AnimatorController> ResultController()
     return c;
 }
 
-/* UI HELPERS */
-
-RectTransform* Place(RectTransform* rect, Vec2 anchor, Vec2 position, Vec2 size)
-{
-    rect->SetAnchors(anchor, anchor);
-    rect->SetPivot({0.5f, 0.5f});
-    rect->SetAnchoredPosition(position);
-    rect->SetSizeDelta(size);
-    return rect;
-}
-
-engine::ui::Text* Label(SceneObject& parent, const char* name, std::string text, Vec2 anchor, Vec2 position, Vec2 size,
-                        int fontSize, engine::ui::Text::Anchor align = engine::ui::Text::Anchor::MiddleCenter)
-{
-    auto* t = engine::ui::CreateText(parent, name, std::move(text));
-    Place(t->GetRectTransform(), anchor, position, size);
-    t->SetFontSize(fontSize);
-    t->SetAlignment(align);
-    return t;
-}
-
-engine::ui::Image* Picture(SceneObject& parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size,
-                           engine::Color color = engine::Color::White(), bool raycast = false)
-{
-    auto* i = engine::ui::CreateImage(parent, name);
-    Place(i->GetRectTransform(), anchor, position, size);
-    i->SetColor(color);
-    i->SetRaycastTarget(raycast);
-    return i;
-}
-
-engine::ui::Button* Button(SceneObject& parent, const char* name, const char* text, Vec2 anchor, Vec2 position,
-                           Vec2 size)
-{
-    auto* b = engine::ui::CreateButton(parent, name);
-    Place(b->GetComponent<RectTransform>(), anchor, position, size);
-    if (auto* image = dynamic_cast<engine::ui::Image*>(b->TargetGraphic())) {
-        image->SetSprite(Sprite("Common/Button", {320, 110}));
-        image->SetColor({0.95f, 0.55f, 0.75f, 1});
-    }
-    auto* t = engine::ui::CreateText(*b->Owner(), "Text", text);
-    t->GetRectTransform()->Stretch();
-    t->SetFontSize(static_cast<int>(size.y * 0.45f));
-    t->SetAlignment(engine::ui::Text::Anchor::MiddleCenter);
-    return b;
-}
-
-template <typename T>
-engine::Ref<T> RefOf(T* t)
-{
-    return engine::Ref<T>(t);
-}
-
 /* TEMPLATES */
 
 void BuildNote(SceneObject& root, const char* spriteName, engine::Color color)
@@ -620,7 +555,7 @@ void BuildScene(engine::Scene& scene)
         LiveSounds::LoadResultCommonSound(engine::Application::StreamingAssetsPath() / "sounds");
 
     // The play screen.
-    auto* canvas = engine::ui::CreateRootCanvas(scene, "LivePlayCanvas", 10);
+    auto* canvas = engine::ui::CreateRootCanvas(scene, "LivePlayCanvas", LiveScenes::kPlayCanvasOrder);
     auto* ui = canvas->Owner();
     const Vec2 top{0.5f, 1}, bottom{0.5f, 0}, topLeft{0, 1}, topRight{1, 1}, middle{0.5f, 0.5f};
     Picture(*ui, "Header", top, {0, -110}, {1080, 220}, {0, 0, 0, 0.45f});
@@ -646,7 +581,7 @@ void BuildScene(engine::Scene& scene)
     }
 
     auto* comboRoot = engine::ui::CreateUiObject(*ui, "ComboRoot")->Owner();
-    Place(comboRoot->GetComponent<RectTransform>(), middle, {0, 200}, {400, 200});
+    Place(comboRoot->GetComponent<RectTransform>(), middle, {330, 250}, {400, 200});
     auto* comboAnchor = comboRoot->CreateChild("Anchor");
     auto* comboDigits = comboRoot->CreateChild("Digits");
     auto* combo = comboDigits->AddComponent<DrawNumberSprite>();
@@ -728,11 +663,13 @@ void BuildScene(engine::Scene& scene)
     cutin->videoPlayer = RefOf(video);
     cutin->videlPanelDefaultImageObj = RefOf(still);
 
-    // The pause window.
-    auto* pauseGround = Picture(*ui, "PauseGround", middle, {0, 0}, {1080, 1920}, {0, 0, 0, 0.6f}, true)->Owner();
+    // The pause window and the result panel, in front of the stage and of
+    // anything drawn over it (the debug panel).
+    auto* front = engine::ui::CreateNestedCanvas(*ui, "Front", LiveScenes::kPlayFrontOrder)->Owner();
+    auto* pauseGround = Picture(*front, "PauseGround", middle, {0, 0}, {1080, 1920}, {0, 0, 0, 0.6f}, true)->Owner();
     pauseGround->GetComponent<RectTransform>()->Stretch();
     pauseGround->SetActive(false);
-    auto* pauseWindow = Picture(*ui, "PauseWindow", middle, {0, 0}, {760, 560}, {1, 1, 1, 0.95f}, true)->Owner();
+    auto* pauseWindow = Picture(*front, "PauseWindow", middle, {0, 0}, {760, 560}, {1, 1, 1, 0.95f}, true)->Owner();
     pauseWindow->GetComponent<engine::ui::Image>()->SetSprite(Sprite("Common/WindowFrame", {880, 640}));
     Label(*pauseWindow, "Title", "ポーズ", top, {0, -80}, {600, 80}, 52);
     auto* restart = Button(*pauseWindow, "RestartButton", "再開", middle, {0, 20}, {480, 120});
@@ -740,7 +677,7 @@ void BuildScene(engine::Scene& scene)
     pauseWindow->SetActive(false);
 
     // The result panel.
-    auto* resultObject = engine::ui::CreateStretchedUiObject(*ui, "LiveResult")->Owner();
+    auto* resultObject = engine::ui::CreateStretchedUiObject(*front, "LiveResult")->Owner();
     auto* resultAnimator = resultObject->AddComponent<engine::Animator>();
     resultAnimator->SetController(ResultController());
     auto* result = resultObject->AddComponent<DrawLiveResult>();
@@ -888,6 +825,9 @@ void BuildScene(engine::Scene& scene)
     play->liveLoadAsset = RefOf(loads);
     play->liveGameUI = RefOf(gameUI);
     play->skipFunction = RefOf(skipFunction);
+#if TN_DEBUG_TOOLS
+    LiveDebugTools::AddOverlay(scene);
+#endif
 }
 
 }  // namespace
@@ -896,6 +836,10 @@ void Register(engine::SceneManager& scenes)
 {
     RegisterTemplates(engine::assets::ObjectTemplates::Shared());
     scenes.Register(kLivePlayScenePath, BuildScene);
+    RegisterSelect(scenes);
+#if TN_DEBUG_TOOLS
+    LiveDebugTools::Register(scenes);
+#endif
 }
 
 }  // namespace LiveScenes

@@ -19,6 +19,12 @@ int Play(const SoundInfo& sound, int index)
     return audio ? audio->Play(sound, index) : -1;
 }
 
+int PlayButton(SoundInfo CommonButtonSounds::*which)
+{
+    auto* hub = Common::Instance();
+    return hub && hub->ButtonSounds() ? Play(hub->ButtonSounds()->*which) : -1;
+}
+
 int PlayRandom(const std::vector<SoundInfo>& sounds)
 {
     if (sounds.empty()) return -1;
@@ -82,6 +88,22 @@ LiveResultCommonSound LoadResultCommonSound(const std::filesystem::path& folder)
     s.characterSuccessVoices = {Load(folder, "live_voice_success.wav", T::AudioSourceName_VoiceGame)};
     s.characterFailureVoices = {Load(folder, "live_voice_failure.wav", T::AudioSourceName_VoiceGame)};
     return s;
+}
+
+LiveSelectCommonSound LoadSelectCommonSound(const std::filesystem::path& folder)
+{
+    LiveSelectCommonSound s;
+    s.panelScrollSound = Load(folder, "live_select_panel.wav", SoundInfo::AudioSourceType::AudioSourceName_SeMenu);
+    s.startButtonSound = Load(folder, "live_select_start.wav", SoundInfo::AudioSourceType::AudioSourceName_SeMenu);
+    return s;
+}
+
+RandomAudioClips LoadSelectVoices(const std::filesystem::path& folder)
+{
+    RandomAudioClips voices;
+    for (const char* file : {"live_select_voice_0.wav", "live_select_voice_1.wav"})
+        if (auto clip = Load(folder, file, SoundInfo::AudioSourceType::AudioSourceName_VoiceMenu).clip) voices.clips.push_back(clip);
+    return voices;
 }
 
 }  // namespace LiveSounds

@@ -8,6 +8,7 @@
 
 #include "live/LiveAssets.h"
 
+#include "ui/audio/SoundAssets.h"
 #include "ui/audio/SoundInfo.h"
 
 class AudioManager;
@@ -19,6 +20,8 @@ AudioManager* Manager();
 // Plays the sound on its pool (index -1: the manager chooses). -1 when
 // nothing played.
 int Play(const SoundInfo& sound, int index = -1);
+// One of the hub's button sounds (&CommonButtonSounds::pushButtonSe ...).
+int PlayButton(SoundInfo CommonButtonSounds::*which);
 // One entry of the list, drawn uniformly; nothing for an empty list.
 int PlayRandom(const std::vector<SoundInfo>& sounds);
 // The generator the rhythm game draws from (voices, cats); tests seed it.
@@ -31,5 +34,8 @@ int RandomIndex(int count);
 // and leaves its sound without a clip.
 LivePlayCommonSound LoadPlayCommonSound(const std::filesystem::path& folder);
 LiveResultCommonSound LoadResultCommonSound(const std::filesystem::path& folder);
+LiveSelectCommonSound LoadSelectCommonSound(const std::filesystem::path& folder);
+// The song select's greetings.
+RandomAudioClips LoadSelectVoices(const std::filesystem::path& folder);
 
 }  // namespace LiveSounds

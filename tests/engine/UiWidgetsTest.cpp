@@ -127,6 +127,56 @@ TEST_F(UiWidgetsTest, ScrollRectDragsItsContentWithinBoundsAndTakesTheTapFromIts
     EXPECT_FLOAT_EQ(content->WorldRect().y, 760);
 }
 
+TEST_F(UiWidgetsTest, ScrollRectGlidesOnAfterAFlickSlowsDownAndStopsAtAnEnd)
+{
+    // A 400 × 400 viewport, content 4000 high: a long way to go.
+    auto* view = CreateUiObject(*canvas_->Owner(), "Viewport");
+    view->SetSizeDelta({400, 400});
+    view->Owner()->AddComponent<Image>();
+    auto* scroll = view->Owner()->AddComponent<ScrollRect>();
+    scroll->SetHorizontal(false);
+    auto* content = CreateUiObject(*view->Owner(), "Content");
+    content->SetAnchors({0, 1}, {1, 1});
+    content->SetPivot({0.5f, 1});
+    content->SetSizeDelta({0, 4000});
+    scroll->SetContent(content);
+
+    // Without inertia the content stops with the finger.
+    Down({540, 800});
+    for (float y = 830; y <= 950; y += 30) MoveTo({540, y});
+    Up({540, 950});
+    const float stopped = scroll->VerticalNormalizedPosition();
+    Frames(10);
+    EXPECT_FLOAT_EQ(scroll->VerticalNormalizedPosition(), stopped);
+    EXPECT_EQ(scroll->Velocity(), Vec2{});
+
+    // With it: the content runs on in the flick's direction, slower every frame.
+    scroll->SetInertia(true);
+    scroll->SetDecelerationRate(0.135f);
+    Down({540, 800});
+    for (float y = 830; y <= 950; y += 30) MoveTo({540, y});
+    Up({540, 950});
+    const float released = scroll->VerticalNormalizedPosition();
+    const float speed = scroll->Velocity().y;
+    ASSERT_GT(speed, 1000);  // about 30 px a frame upwards
+    Frames(60);              // a second
+    EXPECT_LT(scroll->VerticalNormalizedPosition(), released);
+    EXPECT_NEAR(scroll->Velocity().y, speed * 0.135f, speed * 0.03f);
+    Frames(600);
+    EXPECT_EQ(scroll->Velocity(), Vec2{});
+    const float rest = scroll->VerticalNormalizedPosition();
+    EXPECT_GT(rest, 0);
+
+    // A flick towards an end stops there, its speed gone.
+    scroll->SetDecelerationRate(0.9f);
+    Down({540, 800});
+    for (float y = 900; y <= 1400; y += 100) MoveTo({540, y});
+    Up({540, 1400});
+    Frames(600);
+    EXPECT_FLOAT_EQ(scroll->VerticalNormalizedPosition(), 0);
+    EXPECT_EQ(scroll->Velocity(), Vec2{});
+}
+
 TEST_F(UiWidgetsTest, InputFieldKeepsOnlyWhatItsRulesAllow)
 {
     struct Case {

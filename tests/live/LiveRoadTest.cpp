@@ -1,7 +1,8 @@
-// A whole live against tn-devserver: a logged-in player, the tables and the
+// Whole lives against tn-devserver: a logged-in player, the tables and the
 // remote catalogue as the login leaves them, the song's assets fetched from
 // the server, the play to its end (by the auto player, then by touches at
-// exact times), the result panel, "live/result" and the next screen.
+// exact times), the result panel, "live/result" and the next screen; and the
+// road from the song select to the play and back.
 
 #include <gtest/gtest.h>
 
@@ -9,66 +10,26 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/assets/AssetStore.h"
 #include "engine/core/SceneObject.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "live/GameTime.h"
-#include "live/LiveFixture.h"
 #include "live/LiveGameUI.h"
 #include "live/LiveManager.h"
-#include "live/LiveResultPanel.h"
-#include "live/LiveScenes.h"
+#include "live/LiveNoteJudge.h"
 #include "live/LiveScore.h"
+#include "live/LiveSelect.h"
+#include "live/LiveSelectPreview.h"
+#include "live/LiveServerFixture.h"
+#include "live/MusicPanel.h"
 #include "master/LivesMaster.h"
-#include "master/MasterTables.h"
 #include "savedata/UserData.h"
-#include "server/PostLoginFlow.h"
-#include "ServerFixture.h"
-#include "support/game/Screenshots.h"
+#include "ui/TextListScroller.h"
+#include "ui/audio/AudioABLoop.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class LiveRoadTest : public tn_test::ServerTest {
+class LiveRoadTest : public live_test::LiveServerTest {
 protected:
-    LiveRoadTest() : ServerTest(fs::path(TN_BINARY_DIR) / "content")
-    {
-        MasterTables::ResetAll();
-        LiveScenes::Register(Eng().GetSceneManager());
-        Common::InitializeData();
-        Hub().SetNetwork(NewPlayer());
-        EXPECT_EQ(Await(PostLoginFlow(Hub().Network()).Execute()), TN::Network::SceneResultCode::Success);
-        // The remote catalogue, as the asset download screen adds it; the
-        // song's files are fetched from the server when the play loads them.
-        auto& store = engine::assets::AssetStore::Shared();
-        auto handle = store.LoadContentCatalogAsync(server.BaseUrl() + "content/assets/Android/catalog_1.0.json");
-        EXPECT_TRUE(RunUntil([&] { return handle.IsDone(); }, 600));
-        if (handle.Result()) store.AddCatalog(*handle.Result());
-        store.Release(handle);
-        // The screens a result leads to, where the client does not have them yet.
-        for (const char* group : {"Home", "LiveSelect"})
-            if (!Loader().ContainsGroup(group)) {
-                AddScene(group);
-                AddGroup(group, {group});
-            }
-        server.Clear();
-    }
-    ~LiveRoadTest() override
-    {
-        MasterTables::ResetAll();
-        engine::assets::AssetStore::Shared().Reset();
-    }
-
-    engine::Scene* PlayScene() { return Eng().GetSceneManager().GetSceneByPath(LiveScenes::kLivePlayScenePath); }
-    template <typename T>
-    T* Part()
-    {
-        auto* scene = PlayScene();
-        return scene ? scene->FindComponent<T>(true) : nullptr;
-    }
-
     // The song select's argument for a song of the table, then the play scene.
     void StartSong(int id, TN::Data::LiveDifficulty difficulty)
     {
@@ -89,31 +50,6 @@ protected:
             2400))
             << "the song did not start";
     }
-
-    // Steps until the result panel offers OK, then taps it where it is drawn.
-    void FinishAndPressOk(const std::string& shot)
-    {
-        auto* ok = Part<LiveGameUI>()->OkButton();
-        ASSERT_TRUE(RunUntil([&] { return ok->Owner()->IsActiveInHierarchy() && !Hub().IsEnableTouchBlock(); }, 20000))
-            << "no result";
-        Frames(30);
-        Shot(shot);
-        Eng().GetInput().QueueTap(ok->GetComponent<engine::ui::RectTransform>()->WorldRect().Center());
-        ASSERT_TRUE(RunUntil([&] { return PlayScene() == nullptr; }, 1200)) << "the play scene stayed";
-        SettleLoads();
-    }
-
-    // The calls of a path the server received, parsed.
-    std::vector<nlohmann::json> Bodies(const std::string& path)
-    {
-        std::vector<nlohmann::json> out;
-        for (auto& c : Calls())
-            if (c.path == path) out.push_back(nlohmann::json::parse(c.body));
-        return out;
-    }
-
-    void Shot(const std::string& name) { shots_.Shot(name); }
-    tn_test::Screenshots shots_{fs::path(TN_BINARY_DIR) / "test-output" / "live"};
 };
 
 TEST_F(LiveRoadTest, AutoPlayThenTouchesReportTheSameCountsAndLeadOn)
@@ -220,6 +156,89 @@ TEST_F(LiveRoadTest, AForcedResultIsNeverReported)
     FinishAndPressOk("LiveResultForced");
     EXPECT_TRUE(Bodies("live/result").empty());
     EXPECT_EQ(Loader().CurrentGroupName(), "LiveSelect");
+}
+
+TEST_F(LiveRoadTest, TheSongSelectLeadsToThePlayAndBackWithTheNewRecord)
+{
+    const auto& songs = LivesMaster::Instance();
+    // A new player: the first song is the next one, nothing was played yet.
+    auto* select = OpenSongSelect();
+    ASSERT_TRUE(select);
+    auto* list = Find<MusicPanelControl>();
+    EXPECT_TRUE(list->TopShown());
+    EXPECT_TRUE(list->pastMusicPaneList.empty());
+    EXPECT_EQ(list->TopMusicPanel()->liveId, 1);
+    EXPECT_EQ(list->TopMusicPanel()->bigMusicPanel.musicNameScroller->text[0]->GetText(), songs.GetItem(1).Name);
+    auto* preview = Find<LiveSelectPreview>();
+    ASSERT_TRUE(RunUntil([&] { return preview->playingLiveId == 1; }, 600)) << "no preview of the next song";
+    EXPECT_TRUE(Find<AudioABLoop>()->IsLooping());
+    Shot("LiveSelectNext");
+
+    // Its play, auto-played: cleared, it opens song 2 (the home screen says so).
+    PlayChosenSongToTheResult(*select);
+    FinishAndPressOk("LiveResultFromSelect");
+    ASSERT_EQ(Bodies("live/result").size(), 1u);
+    EXPECT_EQ(Bodies("live/result")[0]["liveId"], 1);
+    EXPECT_EQ(Loader().CurrentGroupName(), "Home");
+
+    // The home screen's live button: song 2 next, song 1 a past song with its record.
+    server.Clear();
+    select = SongSelectFromHome();
+    ASSERT_TRUE(select);
+    EXPECT_EQ(Bodies("live/list").size(), 1u);
+    list = Find<MusicPanelControl>();
+    preview = Find<LiveSelectPreview>();
+    EXPECT_EQ(list->TopMusicPanel()->liveId, 2);
+    ASSERT_EQ(list->pastMusicPaneList.size(), 1u);
+    auto* panel = list->pastMusicPaneList[0].Get();
+    const int normalNotes = static_cast<int>(songs.GetItem(1).NotesNormal);
+    EXPECT_EQ(panel->smallMusicPanel.normalMaxCombo->GetText(), std::to_string(normalNotes));
+    EXPECT_EQ(panel->smallMusicPanel.hardMaxCombo->GetText(), MusicPanel::unPlayedComboStr);
+    EXPECT_TRUE(panel->smallMusicPanel.normalCrown->IsEnabled());
+    ASSERT_TRUE(RunUntil([&] { return preview->playingLiveId == 2; }, 600));
+
+    // The past songs: song 1 chosen, its preview, then Hard.
+    Tap(list->pastButton.Get());
+    EXPECT_FALSE(list->TopShown());
+    ASSERT_TRUE(RunUntil([&] { return preview->playingLiveId == 1 && !panel->IsPlayingChangedPanelAnimation(); }, 600));
+    EXPECT_TRUE(panel->bigMusicPanel.crown->IsEnabled());
+    EXPECT_TRUE(list->normalFullComboParticle->IsActiveSelf());
+    Frames(30);
+    Shot("LiveSelectPast");
+    Tap(panel->bigMusicPanel.hardToggle.Get());
+    EXPECT_EQ(select->difficultyLevel, TN::Data::LiveDifficulty::Hard);
+    EXPECT_EQ(panel->bigMusicPanel.maxCombo->GetText(), MusicPanel::unPlayedComboStr);
+    EXPECT_FALSE(list->normalFullComboParticle->IsActiveSelf());
+
+    // Hard, untouched: failed, nothing new, so the result leads back to the song select.
+    server.Clear();
+    PlayChosenSongToTheResult(*select, false);
+    FinishAndPressOk("LiveResultHardFromSelect");
+    auto reports = Bodies("live/result");
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0], (nlohmann::json{{"liveId", 1}, {"difficultyLevel", 1}, {"isSuccess", false}, {"combo", 0},
+                                          {"perfect", 0}}));
+    ASSERT_EQ(Loader().CurrentGroupName(), "LiveSelect");
+    select = OpenedSongSelect();
+    ASSERT_TRUE(select);
+    EXPECT_EQ(Bodies("live/list").size(), 1u);
+    list = Find<MusicPanelControl>();
+    ASSERT_EQ(list->pastMusicPaneList.size(), 1u);
+    panel = list->pastMusicPaneList[0].Get();
+    // Played now: its best combo of 0 where the dash was.
+    EXPECT_EQ(panel->smallMusicPanel.hardMaxCombo->GetText(), "0");
+    EXPECT_FALSE(panel->smallMusicPanel.hardCrown->IsEnabled());
+    EXPECT_EQ(panel->smallMusicPanel.normalMaxCombo->GetText(), std::to_string(normalNotes));
+    // The song of the last live is chosen again; with a next song waiting, on Normal.
+    EXPECT_EQ(select->defaultPastLiveId, 1);
+    EXPECT_EQ(select->difficultyLevel, TN::Data::LiveDifficulty::Normal);
+    EXPECT_EQ(Hub().UserData()->LiveInfo.liveId, 1);
+    const auto& histories = Hub().UserData()->LiveInfo.histories;
+    ASSERT_EQ(histories.size(), 1u);
+    EXPECT_EQ(histories[0].normal.playCnt, 1);
+    EXPECT_EQ(histories[0].hard.playCnt, 1);
+    EXPECT_EQ(histories[0].hard.comboCnt, 0);
+    Shot("LiveSelectAfterLives");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/ui/Graphic.h"
 #include "live/Live.h"
 #include "live/LiveLevelDataControl.h"
+#include "live/LiveScenes.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -72,6 +73,10 @@ TEST_F(SongAssetsTest, EveryKeyOfTheSongsTableResolvesToAnAssetOfItsKind)
             ASSERT_NE(entry, nullptr) << key;
             EXPECT_EQ(entry->kind, kind) << key;
         }
+    // The song select's lyrics window, made from its template.
+    const auto* window = engine::assets::AssetStore::Shared().Locate(LiveScenes::kLyricsWindowTemplate);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->kind, Kind::Template);
 }
 
 TEST_F(SongAssetsTest, EachSongLoadsChartsOfItsNoteCountsWithMusicAndSoundSets)

@@ -18,7 +18,9 @@ std::string MakePicture(int w, int h, int r = 255, int g = 255, int b = 160);
 // False (with the reason) when a file cannot be made.
 bool AppendTrainingBundles(const std::filesystem::path& dir, std::vector<AssetBundle>& bundles, std::string& error);
 
-// The songs' entries (charts, music, sound sets, cut-in videos, lyrics) under the keys the songs table names. Sound files are made in `dir`.
+// The songs' entries (charts, music, sound sets, cut-in videos, lyrics) under
+// the keys the songs table names, and the song select's lyrics window. Sound
+// files are made in `dir`.
 bool AppendSongBundles(const std::filesystem::path& dir, std::vector<AssetBundle>& bundles, std::string& error);
 
 // The login bonus screen's art asset and a voice for each voice the login bonus
@@ -30,3 +32,6 @@ bool AppendLoginBonusBundles(const std::filesystem::path& dir, const std::filesy
 // (MASTERDIR/../shop) name. Sound files are made in `dir`.
 bool AppendShopBundles(const std::filesystem::path& dir, const std::filesystem::path& masterDir,
                        std::vector<AssetBundle>& bundles, std::string& error);
+
+// The debug song select's song list (a LiveLevel record of the songs table's rows).
+bool AppendDebugSongList(const std::filesystem::path& masterDir, std::vector<AssetBundle>& bundles, std::string& error);

@@ -37,7 +37,7 @@ std::string Lyrics(int id)
         "ひとつ　ふたつ　ハートがはずむ",   "よぞらのむこうへ　うたをとどけよう", "いつまでも　いっしょにおどろう",
     };
     std::string out = fmt::format("♪ {} ♪\n\n", id);
-    for (int verse = 0; verse < 2; ++verse) {
+    for (int verse = 0; verse < 3; ++verse) {
         for (size_t i = 0; i < std::size(kLines); ++i) out += std::string(kLines[(i + id + verse) % std::size(kLines)]) + "\n";
         out += "\n";
     }
@@ -74,6 +74,8 @@ bool AppendSongBundles(const fs::path& dir, std::vector<AssetBundle>& bundles, s
     bundles.push_back({"Live/Sound/SE", "data", remote, "live_se.json", se.dump(2)});
     bundles.push_back({"Live/Sound/Call", "data", remote, "live_call.json", call.dump(2)});
     bundles.push_back({"Live/Sound/Voice", "data", remote, "live_voice.json", voice.dump(2)});
+    // The song select's lyrics window (built by the client).
+    bundles.push_back({"LiveSelect/LyricsWindow", "template", remote, "", ""});
 
     const auto charts = levelgen::ShippedSongCharts();
     for (const auto& song : levelgen::ShippedSongs()) {
@@ -118,3 +120,17 @@ bool AppendSongBundles(const fs::path& dir, std::vector<AssetBundle>& bundles, s
     return true;
 }
 
+bool AppendDebugSongList(const fs::path& masterDir, std::vector<AssetBundle>& bundles, std::string& error)
+{
+    const fs::path table = masterDir / "mst_lives.json";
+    auto rows = nlohmann::ordered_json::parse(ReadAll(table), nullptr, false);
+    if (!rows.is_array()) {
+        error = "cannot read the songs of " + table.string();
+        return false;
+    }
+    // As an editor would leave it: the rows' ids are numbered when it is read.
+    for (auto& row : rows) row["id"] = 0;
+    const nlohmann::ordered_json level = {{"type", "LiveLevel"}, {"isInitialized", false}, {"rows", rows}};
+    bundles.push_back({"Live/Debug/LiveLevel", "data", "RemoteAssets", "live_debug_level.json", level.dump(2)});
+    return true;
+}

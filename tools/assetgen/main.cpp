@@ -127,6 +127,10 @@ int main(int argc, char** argv)
     }
     if (argc == 3) {
         std::string error;
+        if (!AppendDebugSongList(argv[2], bundles, error)) {
+            std::fprintf(stderr, "tn-assetgen: %s\n", error.c_str());
+            return 1;
+        }
         auto stories = tn_tools::MakeStoryContent(argv[2], error);
         if (!error.empty()) {
             std::fprintf(stderr, "tn-assetgen: %s\n", error.c_str());

@@ -249,6 +249,11 @@ const std::vector<PlaceholderFile>& PlaceholderSet()
         {"live_skip.wav", se(700, 0.08)},
         {"live_voice_success.wav", se(392, 0.5)},
         {"live_voice_failure.wav", se(196, 0.5)},
+        // The song select: the list settling on a panel, the play button, the greetings.
+        {"live_select_panel.wav", se(880, 0.06)},
+        {"live_select_start.wav", se(1174.66, 0.4)},
+        {"live_select_voice_0.wav", voice(466.16)},
+        {"live_select_voice_1.wav", voice(554.37)},
     });
     return set;
 }

@@ -201,6 +201,15 @@ detail::WaitAwaiter WaitWhile(std::function<bool()> predicate, CancellationToken
     return WaitUntil([p = std::move(predicate)] { return !p(); }, std::move(token));
 }
 
+detail::WaitAwaiter WaitForFixedUpdate(CancellationToken token)
+{
+    auto* scheduler = Scheduler::Current();
+    if (!scheduler) throw std::logic_error("WaitForFixedUpdate without a frame loop");
+    const Time* time = &scheduler->GetTime();
+    const int64_t from = time->FixedStepCount();
+    return WaitUntil([time, from] { return time->FixedStepCount() > from; }, std::move(token));
+}
+
 detail::BoundedWaitAwaiter WaitUntil(std::function<bool()> predicate, WaitBound bound, CancellationToken token)
 {
     detail::BoundedWaitAwaiter wait(std::move(token));

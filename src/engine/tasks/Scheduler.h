@@ -231,6 +231,8 @@ detail::WaitAwaiter Delay(double milliseconds, CancellationToken token);
 // Resumes once `predicate` holds (tested now, then once per frame). Only for
 // what the code itself controls; anything else takes a bound (below).
 detail::WaitAwaiter WaitUntil(std::function<bool()> predicate, CancellationToken token = {});
+// Resumes at the first frame that runs a fixed step after this call.
+detail::WaitAwaiter WaitForFixedUpdate(CancellationToken token = {});
 // Resumes once `predicate` no longer holds.
 detail::WaitAwaiter WaitWhile(std::function<bool()> predicate, CancellationToken token = {});
 // Resumes once `predicate` holds or `bound` has passed. Gives true when the

@@ -9,6 +9,7 @@ void Time::BeginFrame(double delta, double realtime)
     if (delta < 0) delta = 0;
     deltaTime_ = delta;
     scaledTime_ += delta * timeScale_;
+    fixedSteps_ = static_cast<int64_t>(scaledTime_ / kFixedDeltaTime + 1e-9);
     unscaledTime_ += delta;
     realtime_ = realtime;
     ++frameCount_;

@@ -22,6 +22,13 @@ public:
     double RealtimeSinceStartup() const { return realtime_; }
     int64_t FrameCount() const { return frameCount_; }
 
+    /* FIXED STEPS (the physics step): steps of FixedDeltaTime of scaled time,
+       counted as the scaled time reaches them; a frame may hold none or several */
+    static constexpr double kFixedDeltaTime = 0.02;
+    double FixedDeltaTime() const { return kFixedDeltaTime; }
+    // Fixed steps since start; grows in the frames that reach one.
+    int64_t FixedStepCount() const { return fixedSteps_; }
+
     /* TIME SCALE */
     double TimeScale() const { return timeScale_; }
     // Negative scales are taken as 0.
@@ -38,6 +45,7 @@ private:
     double unscaledTime_ = 0;
     double realtime_ = 0;
     int64_t frameCount_ = 0;
+    int64_t fixedSteps_ = 0;
 };
 
 // A source of real time since start.

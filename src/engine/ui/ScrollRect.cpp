@@ -1,7 +1,9 @@
 #include "engine/ui/ScrollRect.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/RectTransform.h"
 
@@ -74,6 +76,7 @@ void ScrollRect::MoveContent(Vec2 screenDelta)
     auto* view = Viewport();
     if (!content || !view) return;
     bool moved = false;
+    Vec2 blocked;  // axes that met an end
     for (int axis = 0; axis < 2; ++axis) {
         if ((axis == 0 && !horizontal_) || (axis == 1 && !vertical_)) continue;
         Rect c = content->WorldRect();
@@ -81,23 +84,57 @@ void ScrollRect::MoveContent(Vec2 screenDelta)
         float hidden = Extent(c, axis) - Extent(v, axis);
         if (hidden <= 0) continue;  // all of it is in view: nothing to scroll
         // The content's lower edge may go from the view's lower edge down by the hidden part.
-        float newMin = std::clamp(Min(c, axis) + Along(screenDelta, axis), Min(v, axis) - hidden, Min(v, axis));
+        const float wanted = Min(c, axis) + Along(screenDelta, axis);
+        float newMin = std::clamp(wanted, Min(v, axis) - hidden, Min(v, axis));
+        if (newMin != wanted) (axis == 0 ? blocked.x : blocked.y) = 1;
         float distance = newMin - Min(c, axis);
         if (distance != 0) {
             Shift(*content, axis, distance);
             moved = true;
         }
     }
+    if (blocked.x != 0) velocity_.x = 0;
+    if (blocked.y != 0) velocity_.y = 0;
     if (moved) Changed();
+}
+
+void ScrollRect::LateUpdate()
+{
+    auto* engine = Engine::Current();
+    const double dt = engine ? engine->GetTime().UnscaledDeltaTime() : 0;
+    if (dt <= 0) return;
+    if (dragging_) {
+        // The drag's speed, smoothed over a few frames.
+        const Vec2 now = dragSinceFrame_ / static_cast<float>(dt);
+        velocity_ = velocity_ + (now - velocity_) * std::min(1.0f, static_cast<float>(dt) * 10.0f);
+        dragSinceFrame_ = {};
+        return;
+    }
+    if (velocity_ == Vec2{}) return;
+    if (!inertia_) {
+        velocity_ = {};
+        return;
+    }
+    velocity_ = velocity_ * static_cast<float>(std::pow(decelerationRate_, dt));
+    if (std::abs(velocity_.x) < 1) velocity_.x = 0;
+    if (std::abs(velocity_.y) < 1) velocity_.y = 0;
+    MoveContent({horizontal_ ? velocity_.x * static_cast<float>(dt) : 0, vertical_ ? velocity_.y * static_cast<float>(dt) : 0});
 }
 
 void ScrollRect::Changed() { onValueChanged_.Invoke(Vec2{HorizontalNormalizedPosition(), VerticalNormalizedPosition()}); }
 
-void ScrollRect::OnBeginDrag(const PointerEventData&) { dragging_ = true; }
+void ScrollRect::OnBeginDrag(const PointerEventData&)
+{
+    dragging_ = true;
+    velocity_ = {};
+    dragSinceFrame_ = {};
+}
 
 void ScrollRect::OnDrag(const PointerEventData& data)
 {
-    if (dragging_) MoveContent(data.delta);
+    if (!dragging_) return;
+    dragSinceFrame_ = dragSinceFrame_ + data.delta;
+    MoveContent(data.delta);
 }
 
 void ScrollRect::OnEndDrag(const PointerEventData&) { dragging_ = false; }

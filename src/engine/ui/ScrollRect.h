@@ -1,6 +1,15 @@
 #pragma once
 // ScrollRect: a content rectangle moved inside a viewport by dragging, kept
-// from leaving the viewport uncovered (clamped movement, no inertia).
+// from leaving the viewport uncovered (clamped movement), that glides on
+// after a drag (inertia) and slows down by the deceleration rate.
+//
+// Velocity is in screen pixels a second along each axis. While dragging it
+// follows the drag. After the drag, with inertia on (off by default), the
+// content keeps moving at it and it shrinks by decelerationRate each second
+// (0.135: to 13.5 % in a second; 0 stops at once); below 1 pixel a second it
+// is 0. Without inertia it is 0 once the drag ends. Reaching an end stops the
+// movement along that axis. Elasticity (seconds) is kept for the owner to
+// read and set: the content never overshoots an end here.
 //
 // The normalized position runs from 0 to 1 along each axis: vertically 1
 // shows the content's top, 0 its bottom; horizontally 0 its left edge, 1 its
@@ -27,6 +36,17 @@ public:
     bool Vertical() const { return vertical_; }
     void SetVertical(bool value) { vertical_ = value; }
 
+    /* MOVEMENT */
+    Vec2 Velocity() const { return velocity_; }
+    void SetVelocity(Vec2 velocity) { velocity_ = velocity; }
+    void StopMovement() { velocity_ = {}; }
+    bool Inertia() const { return inertia_; }
+    void SetInertia(bool value) { inertia_ = value; }
+    float DecelerationRate() const { return decelerationRate_; }
+    void SetDecelerationRate(float value) { decelerationRate_ = value < 0 ? 0 : value; }
+    float Elasticity() const { return elasticity_; }
+    void SetElasticity(float value) { elasticity_ = value < 0 ? 0 : value; }
+
     /* POSITION */
     float HorizontalNormalizedPosition() const { return NormalizedPosition(0); }
     void SetHorizontalNormalizedPosition(float value) { SetNormalizedPosition(value, 0); }
@@ -40,6 +60,9 @@ public:
     void OnDrag(const PointerEventData& data) override;
     void OnEndDrag(const PointerEventData& data) override;
 
+protected:
+    void LateUpdate() override;
+
 private:
     float NormalizedPosition(int axis) const;
     void SetNormalizedPosition(float value, int axis);
@@ -52,6 +75,11 @@ private:
     bool horizontal_ = true;
     bool vertical_ = true;
     bool dragging_ = false;
+    Vec2 velocity_;
+    Vec2 dragSinceFrame_;  // drag distance since the last frame
+    bool inertia_ = false;
+    float decelerationRate_ = 0.135f;
+    float elasticity_ = 0.1f;
     Event<Vec2> onValueChanged_;
 };
 

@@ -66,6 +66,16 @@ void Toggle::SetCheckGraphic(Graphic* graphic)
     if (graphic) graphic->SetEnabled(isOn_);
 }
 
+void Toggle::SetGroup(ToggleGroup* group)
+{
+    if (auto* old = group_.Get()) old->Remove(this);
+    group_ = Ref<ToggleGroup>(group);
+    if (group) {
+        group->Add(this);
+        if (isOn_) group->TurnOthersOff(this);
+    }
+}
+
 void Toggle::SetIsOn(bool value) { Apply(value, true); }
 void Toggle::SetIsOnWithoutNotify(bool value) { Apply(value, false); }
 
@@ -74,12 +84,44 @@ void Toggle::Apply(bool value, bool notify)
     if (auto* check = check_.Get()) check->SetEnabled(value);
     if (value == isOn_) return;
     isOn_ = value;
-    if (notify) onValueChanged_.Invoke(value);
+    if (auto* group = group_.Get()) {
+        // A group that may not be left without a toggle on keeps this one
+        // on when it is the last; the change is still reported (as on).
+        if (!isOn_ && !group->allowSwitchOff && !group->AnyTogglesOn()) isOn_ = true;
+        if (isOn_) group->TurnOthersOff(this);
+    }
+    if (auto* check = check_.Get()) check->SetEnabled(isOn_);
+    if (notify) onValueChanged_.Invoke(isOn_);
 }
 
 void Toggle::OnPointerClick(const PointerEventData&)
 {
     if (IsInteractable()) SetIsOn(!isOn_);
+}
+
+bool ToggleGroup::AnyTogglesOn() const
+{
+    for (auto& t : toggles_)
+        if (t && t->IsOn()) return true;
+    return false;
+}
+
+void ToggleGroup::Add(Toggle* toggle)
+{
+    for (auto& t : toggles_)
+        if (t.Get() == toggle) return;
+    toggles_.emplace_back(toggle);
+}
+
+void ToggleGroup::Remove(Toggle* toggle)
+{
+    std::erase_if(toggles_, [toggle](const Ref<Toggle>& t) { return !t || t.Get() == toggle; });
+}
+
+void ToggleGroup::TurnOthersOff(Toggle* on)
+{
+    for (auto& t : std::vector<Ref<Toggle>>(toggles_))
+        if (auto* other = t.Get(); other && other != on && other->IsOn()) other->SetIsOn(false);
 }
 
 }  // namespace engine::ui

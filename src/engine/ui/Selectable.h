@@ -12,6 +12,8 @@
 // it was pressed on). Click() is the programmatic press, for code that must
 // act as if the control had been tapped.
 
+#include <vector>
+
 #include "engine/core/Event.h"
 #include "engine/tasks/Cancellation.h"
 #include "engine/tasks/Task.h"
@@ -61,8 +63,14 @@ private:
     Event<> onClick_;
 };
 
+class ToggleGroup;
+
 class Toggle : public Selectable, public IPointerClickHandler {
 public:
+    // In a group, turning this toggle on turns the group's others off.
+    ToggleGroup* Group() const { return group_.Get(); }
+    void SetGroup(ToggleGroup* group);
+
     bool IsOn() const { return isOn_; }
     // Raises OnValueChanged when the value changes.
     void SetIsOn(bool value);
@@ -80,6 +88,26 @@ private:
     bool isOn_ = false;
     Event<bool> onValueChanged_;
     Ref<Graphic> check_;
+    Ref<ToggleGroup> group_;
+};
+
+// At most one of its toggles is on. With allowSwitchOff off, the last toggle
+// on cannot be turned off: a tap on it (or SetIsOn(false)) leaves it on and
+// reports the value on again.
+class ToggleGroup : public Component {
+public:
+    bool allowSwitchOff = false;
+
+    const std::vector<Ref<Toggle>>& Toggles() const { return toggles_; }
+    bool AnyTogglesOn() const;
+
+private:
+    friend class Toggle;
+    void Add(Toggle* toggle);
+    void Remove(Toggle* toggle);
+    void TurnOthersOff(Toggle* on);
+
+    std::vector<Ref<Toggle>> toggles_;
 };
 
 }  // namespace engine::ui
