@@ -77,6 +77,7 @@ protected:
     void RestartClient()
     {
         player.reset();
+        audio_.Detach();  // the sound output follows the new engine
         engine_.reset();
         engine::assets::AssetStore::Shared().Reset();
         Common::Init();
@@ -84,6 +85,7 @@ protected:
         LoginSaveDataLoader::Init();
         TN::Network::Server::SetLastResponse(engine::DateTime::MinValue(), 0);
         engine_ = std::make_unique<engine::Engine>();
+        audio_.AttachTo(Eng());
         player.emplace(Eng());
         WatchForErrorWindows();
         UseTestPolling();
