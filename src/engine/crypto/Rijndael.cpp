@@ -94,7 +94,8 @@ bool ValidSize(std::size_t n) { return n == 16 || n == 24 || n == 32; }
 
 /* THE PORTABLE PATH */
 
-// The rounds over the block width NB (in words); NB is a template argument so
+// The rounds of the 192- and 256-bit blocks over the block width NB (in words;
+// 128-bit blocks have their own, fully unrolled, below); NB is a template argument so
 // that the column indices fold into constants and the state stays in
 // registers. Rounds go in pairs, from one state array to the other and back,
 // so no round copies the state.
