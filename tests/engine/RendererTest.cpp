@@ -184,6 +184,10 @@ TEST_F(RendererTest, MarkupTagsAreNotDrawn)
     Picture plain = Draw();
     text->SetText("<b><color=#f85d8b>UP!!!</color></b>");
     EXPECT_EQ(Differing(plain, Draw(), {0, 0, 200, 100}), 0);
+    // A text taken as it stands shows its tags.
+    text->SetText("<b>UP!!!</b>");
+    text->SetSupportRichText(false);
+    EXPECT_GT(Differing(plain, Draw(), {0, 0, 200, 100}), 100);
 }
 
 TEST_F(RendererTest, SceneSpritesAreProjectedAndTheNearerCoversTheFarther)

@@ -186,7 +186,7 @@ TEST_F(DebugToolsRoadTest, AResultForcedOnASongSelectsPlayIsShownButNeverReporte
     auto* result = Part<DrawLiveResult>();
     ASSERT_TRUE(RunUntil([&] { return Part<LiveGameUI>()->OkButton()->Owner()->IsActiveInHierarchy(); }, 3000));
     EXPECT_EQ(result->perfect->GetText(), std::to_string(notes));
-    FinishAndPressOk("LiveResultForced");
+    FinishAndPressOk("LiveResultForcedOnThePanel");
     EXPECT_TRUE(Bodies("live/result").empty());
     EXPECT_EQ(Loader().CurrentGroupName(), "LiveSelect");
 }

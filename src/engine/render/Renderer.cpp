@@ -625,7 +625,7 @@ struct Renderer::Impl : WorldGeometrySink {
     void DrawText(const ui::Text& text, Color color)
     {
         const std::string& raw = text.GetText();
-        const std::string content = raw.find('<') == std::string::npos ? raw : StripRichTextTags(raw);
+        const std::string content = !text.SupportRichText() || raw.find('<') == std::string::npos ? raw : StripRichTextTags(raw);
         auto* rect = text.GetRectTransform();
         if (content.empty() || !rect || fontFile.empty()) return;
         Rect box = rect->WorldRect();
