@@ -133,6 +133,7 @@ void ShopGiftItemUI::Initialize(const GiftItem& itemData, int num, std::shared_p
         itemData_ = itemData;
         SetText(itemNameText, itemData.Name);
         if (!itemData.Asset.empty()) LoadPicture(itemImage, GiftItemMaster::GetThumbnailPath(itemData));
+        else if (auto* image = itemImage.Get()) image->SetSprite(nullptr);  // a reused line keeps no old picture
         if (auto* grade = gradeImage.Get()) grade->SetSprite(std::move(gradeSprite));
     }
     SetText(numText, std::to_string(num));

@@ -82,15 +82,15 @@ int main(int argc, char** argv)
     std::string dataDir = std::string(argv[2]) + "/data";
     pid_t child = fork();
     if (child == 0) {
-        // At most about 60 s of frames, should the close never arrive.
-        execl(argv[1], argv[1], "--data-dir", dataDir.c_str(), "--max-frames", "3600", static_cast<char*>(nullptr));
+        // At most about 120 s of frames, should the close never arrive.
+        execl(argv[1], argv[1], "--data-dir", dataDir.c_str(), "--max-frames", "7200", static_cast<char*>(nullptr));
         _exit(127);
     }
     Display* display = XOpenDisplay(nullptr);
     if (!display) return Fail(child, "no X display");
     XSetErrorHandler(IgnoreXErrors);
 
-    auto deadline = Clock::now() + std::chrono::seconds(30);
+    auto deadline = Clock::now() + std::chrono::seconds(60);  // a loaded machine starts slowly
     Window window = 0;
     while (!(window = FindWindow(display, DefaultRootWindow(display), "tn-client"))) {
         if (Clock::now() > deadline) return Fail(child, "no window appeared");

@@ -171,25 +171,79 @@ TEST_F(RendererTest, TextScaledToNothingIsNotDrawn)
     EXPECT_EQ(Differing(closed, Draw(), {0, 0, 200, 100}), 0) << "a closed panel's text leaves no mark";
 }
 
-TEST_F(RendererTest, MarkupTagsAreNotDrawn)
+TEST_F(RendererTest, MarkedUpRunsDrawInTheirOwnColourSizeAndWeight)
 {
-    auto* text = ui::CreateText(*canvas_->Owner(), "Label", "UP!!!");
+    auto* text = ui::CreateText(*canvas_->Owner(), "Label", "");
     auto* rect = text->GetComponent<ui::RectTransform>();
     rect->SetAnchors({0, 0}, {0, 0});
     rect->SetPivot({0, 0});
-    rect->SetAnchoredPosition({10, 20});
-    rect->SetSizeDelta({180, 60});
+    rect->SetAnchoredPosition({10, 10});
+    rect->SetSizeDelta({180, 80});
     text->SetFontSize(30);
+    text->SetColor(Color::White());
     text->SetAlignment(ui::Text::Anchor::MiddleCenter);
-    Picture plain = Draw();
-    text->SetText("<b><color=#f85d8b>UP!!!</color></b>");
-    EXPECT_EQ(Differing(plain, Draw(), {0, 0, 200, 100}), 0);
-    // A text taken as it stands shows its tags.
-    text->SetText("<b>UP!!!</b>");
+    struct Ink {
+        int white = 0, red = 0, any = 0, top = 100, bottom = -1;
+    };
+    auto ink = [&](const std::string& s) {
+        text->SetText(s);
+        Picture p = Draw();
+        Ink k;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x) {
+                uint32_t c = At(p, x, y);
+                int r = c >> 24, g = (c >> 16) & 0xff, b = (c >> 8) & 0xff;
+                if (r + g + b < 60) continue;
+                ++k.any;
+                k.top = std::min(k.top, y), k.bottom = std::max(k.bottom, y);
+                if (r > 200 && g > 200 && b > 200) ++k.white;
+                if (r > 200 && g < 60 && b < 60) ++k.red;
+            }
+        return k;
+    };
+    Ink plain = ink("UP!!");
+    EXPECT_EQ(plain.red, 0);
+    Ink coloured = ink("UP<color=#FF0000>!!</color>");
+    EXPECT_GT(coloured.red, 20) << "the coloured run in its colour";
+    EXPECT_GT(coloured.white, 20) << "the rest in the text's colour";
+    EXPECT_GT(ink("<b>UP!!</b>").any, plain.any + plain.any / 10) << "bold is heavier";
+    Ink big = ink("<size=60>UP</size>!!");
+    EXPECT_GT(big.bottom - big.top, (plain.bottom - plain.top) * 3 / 2) << "a size tag in the text's units";
+    text->SetColor({1, 1, 1, 0.5f});
+    EXPECT_LT(ink("UP<color=#FF0000>!!</color>").white, coloured.white / 2) << "the text's alpha fades every run";
+
+    // A tag that styles nothing leaves the text as it is drawn without it.
+    text->SetColor(Color::White());
+    text->SetText("UP!!");
+    Picture bare = Draw();
+    text->SetText("<b></b>UP!!</i>");
+    EXPECT_EQ(Differing(bare, Draw(), {0, 0, 200, 100}), 0);
+
+    // A text taken as it stands shows its tags, in the text's own colour.
     text->SetSupportRichText(false);
-    EXPECT_GT(Differing(plain, Draw(), {0, 0, 200, 100}), 100);
+    Ink asItStands = ink("UP<color=#FF0000>!!</color>");
+    EXPECT_EQ(asItStands.red, 0);
+    EXPECT_GT(asItStands.any, coloured.any + coloured.any / 2) << "the tags are drawn";
 }
 
+TEST_F(RendererTest, AMarkedUpTextBreaksIntoLinesInsideItsWidth)
+{
+    auto* text = ui::CreateText(*canvas_->Owner(), "Label", "");
+    auto* rect = text->GetComponent<ui::RectTransform>();
+    rect->SetAnchors({0, 0}, {0, 0});
+    rect->SetPivot({0, 0});
+    rect->SetAnchoredPosition({50, 0});
+    rect->SetSizeDelta({100, 100});
+    text->SetFontSize(20);
+    text->SetColor(Color::White());
+    text->SetAlignment(ui::Text::Anchor::UpperLeft);
+    Picture empty = Draw();
+    text->SetText("<b>あいうえおかきくけこ</b> <i>long words wrap</i>");
+    Picture drawn = Draw();
+    EXPECT_EQ(Differing(empty, drawn, {0, 0, 200, 100}), Differing(empty, drawn, {50, 0, 100, 100}))
+        << "nothing outside its rectangle";
+    EXPECT_GT(Differing(empty, drawn, {50, 0, 100, 55}), 100) << "the lines below the first";
+}
 TEST_F(RendererTest, SceneSpritesAreProjectedAndTheNearerCoversTheFarther)
 {
     auto* cameraObject = NewObject("Camera");

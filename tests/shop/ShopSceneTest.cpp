@@ -235,6 +235,14 @@ TEST_F(ShopSceneTest, APackShowsWhatItMayGiveBestGradeFirstAndReusesItsLines)
     for (auto& line : info->Lines()) active += line->Owner()->IsActiveSelf() ? 1 : 0;
     EXPECT_EQ(active, 5);
 
+    // A line that goes over to an item the tables do not know keeps nothing of the last one.
+    Reply("shop/pack/list", contents({9999, 2}));
+    ASSERT_TRUE(Await(info->Initialize({2, 1000, 3, 0, "", ""})));
+    auto* unknown = info->Lines()[1].Get();
+    EXPECT_EQ(unknown->itemNameText->GetText(), "");
+    EXPECT_EQ(unknown->itemImage->GetSprite(), nullptr);
+    EXPECT_EQ(unknown->rateText->GetText(), "0.0%");
+
     struct Rate {
         int rate;
         const char* text;
@@ -369,6 +377,14 @@ TEST_F(ShopSceneTest, BuyingAnInteriorItem)
     EXPECT_EQ(table->numText->GetText(), "1") << "a new player owns one table";
     Frames(2);
     shots.Shot("ShopInterior");
+    // Its details first.
+    table->infoButton->Click();
+    auto* info = shop->shopInteriorItemInfoDialog.Get();
+    ASSERT_TRUE(UntilShown(info));
+    EXPECT_EQ(info->Title(), "木のテーブル");
+    EXPECT_TRUE(RunUntil([&] { return info->thumbnailImage->GetSprite() != nullptr; }, 120)) << "its picture";
+    PressWhenShown(info, 0);
+    ASSERT_TRUE(UntilClosed(info));
     const int coins = Data().Info.shopPoint;
     table->ActionButton()->Click();
     PressWhenShown(shop->shopPurchaseDialog.Get(), 0);

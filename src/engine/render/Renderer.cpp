@@ -15,6 +15,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Window.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/RichTextLayout.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldGeometry.h"
@@ -246,9 +247,12 @@ struct Renderer::Impl : WorldGeometrySink {
         int size;
         int wrap;
         int align;
+        uint32_t tint = 0;  // marked-up texts: the colour their plain runs are drawn in (RGB)
+        float unitScale = 1;  // marked-up texts: pixels per unit of their size tags
         bool operator<(const TextKey& o) const
         {
-            return std::tie(size, wrap, align, text) < std::tie(o.size, o.wrap, o.align, o.text);
+            return std::tie(size, wrap, align, tint, unitScale, text) <
+                   std::tie(o.size, o.wrap, o.align, o.tint, o.unitScale, o.text);
         }
     };
     struct TextPicture {
@@ -613,19 +617,47 @@ struct Renderer::Impl : WorldGeometrySink {
         TTF_SetFontWrappedAlign(font, align == 0 ? TTF_WRAPPED_ALIGN_LEFT : align == 1 ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_RIGHT);
         SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
                                                         static_cast<Uint32>(std::max(wrap, 1)));
+        return Keep(std::move(key), s);
+    }
+
+    // A marked-up text, its plain runs in `tint`: the picture is drawn untinted.
+    TextPicture* RichTextOf(const std::string& raw, const std::vector<TextRun>& runs, int size, float unitScale, int wrap,
+                            ui::Text::Anchor alignment, SDL_Color tint)
+    {
+        int align = static_cast<int>(alignment) % 3;
+        uint32_t rgb = (uint32_t{tint.r} << 16) | (uint32_t{tint.g} << 8) | tint.b;
+        TextKey key{raw, size, wrap, align, rgb | 0x1000000u, unitScale};
+        if (auto it = texts.find(key); it != texts.end()) {
+            it->second.used = frame;
+            return &it->second;
+        }
+        tint.a = 255;
+        RichTextStyle style{size, unitScale, wrap, align, tint};
+        SDL_Surface* s = RenderRichText(runs, style, [this](int px) { return Font(px); });
+        return Keep(std::move(key), s);
+    }
+
+    // A text's surface as a cached texture; the surface is freed.
+    TextPicture* Keep(TextKey key, SDL_Surface* s)
+    {
         if (!s) return nullptr;
         SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
         TextPicture picture{t, s->w, s->h, frame};
         SDL_FreeSurface(s);
         if (!t) return nullptr;
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        return &(texts[key] = picture);
+        return &(texts[std::move(key)] = picture);
     }
 
     void DrawText(const ui::Text& text, Color color)
     {
         const std::string& raw = text.GetText();
-        const std::string content = !text.SupportRichText() || raw.find('<') == std::string::npos ? raw : StripRichTextTags(raw);
+        std::vector<TextRun> runs;
+        if (text.SupportRichText() && raw.find('<') != std::string::npos) runs = ParseRichText(raw);
+        const bool styled = std::any_of(runs.begin(), runs.end(), [](const TextRun& r) {
+            return r.bold || r.italic || r.color || r.size > 0 || r.sizeFactor != 1;
+        });
+        const std::string content = runs.empty() ? raw : StripRichTextTags(raw);
         auto* rect = text.GetRectTransform();
         if (content.empty() || !rect || fontFile.empty()) return;
         Rect box = rect->WorldRect();
@@ -633,15 +665,19 @@ struct Renderer::Impl : WorldGeometrySink {
         Vec2 local = rect->Size();
         float scale = local.x > 0 ? box.width / local.x : 1.0f;
         int wrap = std::max(1, static_cast<int>(box.width));
+        SDL_Color col = ToSdl(color);
+        auto pictureOf = [&](int px) {
+            return styled ? RichTextOf(raw, runs, px, scale, wrap, text.Alignment(), col)
+                          : TextOf(content, px, wrap, text.Alignment());
+        };
         int size = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.FontSize()) * scale)));
         TextPicture* picture = nullptr;
         if (text.ResizeTextForBestFit()) {
             size = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.ResizeTextMaxSize()) * scale)));
-            while ((picture = TextOf(content, size, wrap, text.Alignment())) && size > 4 &&
-                   (picture->h > box.height || picture->w > box.width))
+            while ((picture = pictureOf(size)) && size > 4 && (picture->h > box.height || picture->w > box.width))
                 size = std::max(4, size * 9 / 10);
         } else {
-            picture = TextOf(content, size, wrap, text.Alignment());
+            picture = pictureOf(size);
         }
         if (!picture) return;
         int anchor = static_cast<int>(text.Alignment());
@@ -649,8 +685,8 @@ struct Renderer::Impl : WorldGeometrySink {
         float x = box.x + (box.width - static_cast<float>(picture->w)) * (static_cast<float>(column) / 2);
         float top = box.YMax() - (box.height - static_cast<float>(picture->h)) * (static_cast<float>(row) / 2);
         SDL_FRect dst{x, static_cast<float>(height) - top, static_cast<float>(picture->w), static_cast<float>(picture->h)};
-        SDL_Color col = ToSdl(color);
-        SDL_SetTextureColorMod(picture->texture, col.r, col.g, col.b);
+        if (styled) SDL_SetTextureColorMod(picture->texture, 255, 255, 255);  // its colours are its own
+        else SDL_SetTextureColorMod(picture->texture, col.r, col.g, col.b);
         SDL_SetTextureAlphaMod(picture->texture, col.a);
         SDL_RenderCopyF(renderer, picture->texture, nullptr, &dst);
     }
