@@ -111,8 +111,9 @@ void BM_IdleFrameOfTheSettledTitle(benchmark::State& state)
     }
     app.engine->StepFrames(600, kFrameSeconds);  // ten seconds: openings and fades are over
     for (auto _ : state) app.engine->Step(kFrameSeconds);
-    state.counters["share_of_16.7ms_frame"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * kFrameSeconds, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // Per cent of one frame at 60 a second (of the elapsed time).
+    state.counters["percent_of_16.7ms_frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * kFrameSeconds / 100,
+                                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_IdleFrameOfTheSettledTitle)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ComputeStatistics(
     "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })->ComputeStatistics(

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/Instantiate.h"
 #include "engine/input/InputSystem.h"
 #include "engine/tasks/Scheduler.h"
 #include "support/EngineFixture.h"
@@ -240,4 +242,60 @@ TEST_F(CoreTest, AComponentThatHidesItsObjectInAwakeStartsWhenShownAgain)
     EXPECT_EQ(c->enables, 1);
     EXPECT_EQ(c->starts, 1);
     EXPECT_GE(c->updates, 1);
+}
+
+TEST_F(CoreTest, EachFrameUpdatesWhatTheTreeHoldsAfterEveryKindOfChange)
+{
+    // Logs its updates; an order above 0 runs after the others whatever its place in the tree.
+    struct Updates : Component {
+        explicit Updates(std::string tag, int order = 0) : tag(std::move(tag)), order(order) {}
+        std::string tag;
+        int order;
+        Ref<Component> disableInUpdate;
+        void Update() override
+        {
+            g_trace.push_back(tag);
+            if (auto* c = disableInUpdate.Get()) c->SetEnabled(false);
+        }
+        int UpdateOrder() const override { return order; }
+    };
+    auto* a = NewObject("a");
+    a->AddComponent<Updates>("late", 5);
+    auto* au = a->AddComponent<Updates>("a");
+    auto* b = a->CreateChild("b");
+    auto* bu = b->AddComponent<Updates>("b");
+    auto* c = NewObject("c");
+    auto* cu = c->AddComponent<Updates>("c");
+    using Trace = std::vector<std::string>;
+    auto frame = [&] {
+        g_trace.clear();
+        Frames(1);
+        return g_trace;
+    };
+    EXPECT_EQ(frame(), (Trace{"a", "b", "c", "late"}));  // tree order, then by update order
+
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        Trace next;
+    } steps[] = {
+        {"disable a component", [&] { bu->SetEnabled(false); }, {"a", "c", "late"}},
+        {"enable it again", [&] { bu->SetEnabled(true); }, {"a", "b", "c", "late"}},
+        {"deactivate a parent", [&] { a->SetActive(false); }, {"c"}},
+        {"activate it again", [&] { a->SetActive(true); }, {"a", "b", "c", "late"}},
+        {"move a root first", [&] { c->SetSiblingIndex(0); }, {"c", "a", "b", "late"}},
+        {"move a child under another root", [&] { b->SetParent(c); }, {"c", "b", "a", "late"}},
+        {"add a component", [&] { c->AddComponent<Updates>("c2"); }, {"c", "c2", "b", "a", "late"}},
+        {"disable a later one during the frame", [&] { cu->disableInUpdate = Ref<Component>(au); },
+         {"c", "c2", "b", "late"}},
+        {"destroy an object with its child", [&] { Destroy(c); }, {"late"}},
+        {"copy an object", [&] {
+             au->SetEnabled(true);
+             Instantiate(*a, TestScene());
+         }, {"a", "a", "late", "late"}},
+    };
+    for (const auto& step : steps) {
+        step.apply();
+        EXPECT_EQ(frame(), step.next) << step.change;
+    }
 }

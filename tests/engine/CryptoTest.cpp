@@ -174,6 +174,66 @@ TEST(CryptoRijndael, WiderBlocksMatchAnIndependentImplementation)
         }
 }
 
+TEST(CryptoRijndael, PortableAndAesInstructionPathsAgreeWithEachOtherAndTheVectors)
+{
+    using Path = Rijndael::Path;
+    // FIPS-197 examples: AES-128 and AES-256, through both paths.
+    const struct {
+        const char* key;
+        const char* cipher;
+    } aes[] = {
+        {"000102030405060708090a0b0c0d0e0f", "69c4e0d86a7b0430d8cdb78070b4c55a"},
+        {"000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f", "8ea2b7ca516745bfeafc49904b496089"},
+    };
+    for (auto [key, cipher] : aes)
+        for (Path path : {Path::Fastest, Path::Portable}) {
+            Rijndael r(FromHex(key), 16, path);
+            Bytes block = FromHex("00112233445566778899aabbccddeeff");
+            r.EncryptBlock(block.data(), block.data());
+            EXPECT_EQ(ToHex(block), cipher) << key << " aes instructions " << r.UsesAesInstructions();
+            r.DecryptBlock(block.data(), block.data());
+            EXPECT_EQ(ToHex(block), "00112233445566778899aabbccddeeff");
+        }
+    EXPECT_FALSE(Rijndael(Bytes(16), 16, Path::Portable).UsesAesInstructions());
+    EXPECT_FALSE(Rijndael(Bytes(16), 24).UsesAesInstructions());  // 192-bit blocks have no such path
+    EXPECT_EQ(Rijndael(Bytes(16), 32).UsesAesInstructions(), Rijndael::CpuHasAesInstructions());
+
+    std::mt19937 rng(4);
+    for (std::size_t blockSize : {16u, 24u, 32u})
+        for (std::size_t keySize : {16u, 24u, 32u}) {
+            SCOPED_TRACE(testing::Message() << "block " << blockSize << " key " << keySize);
+            Bytes key = RandomBytes(rng, keySize);
+            Rijndael fast(key, blockSize), portable(key, blockSize, Path::Portable);
+            // Single blocks against the independent implementation.
+            for (int i = 0; i < 4; ++i) {
+                Bytes block = RandomBytes(rng, blockSize);
+                Bytes expected = Mcrypt("ecb", blockSize, key, {}, block);
+                Bytes a(blockSize), b(blockSize);
+                fast.EncryptBlock(block.data(), a.data());
+                portable.EncryptBlock(block.data(), b.data());
+                EXPECT_EQ(a, expected);
+                EXPECT_EQ(b, expected);
+                fast.DecryptBlock(a.data(), a.data());
+                portable.DecryptBlock(b.data(), b.data());
+                EXPECT_EQ(a, block);
+                EXPECT_EQ(b, block);
+            }
+            // Chains of 1 to 9 blocks (the decryption of several blocks at once and its rest).
+            for (std::size_t blocks : {1u, 3u, 4u, 5u, 8u, 9u}) {
+                Bytes iv = RandomBytes(rng, blockSize), plain = RandomBytes(rng, blocks * blockSize);
+                Bytes a = plain, b = plain;
+                fast.EncryptBlocks(a, iv);
+                portable.EncryptBlocks(b, iv);
+                EXPECT_EQ(a, b) << blocks;
+                EXPECT_EQ(a, Mcrypt("cbc", blockSize, key, iv, plain)) << blocks;
+                fast.DecryptBlocks(b, iv);
+                portable.DecryptBlocks(a, iv);
+                EXPECT_EQ(a, plain) << blocks;
+                EXPECT_EQ(b, plain) << blocks;
+            }
+        }
+}
+
 TEST(CryptoRijndael, BadSizesPaddingAndLengthsAreErrors)
 {
     Bytes key(32, 7), iv(32, 9);

@@ -28,6 +28,7 @@ void Component::SetEnabled(bool enabled)
 {
     if (enabled == enabled_) return;
     enabled_ = enabled;
+    detail::HierarchyChanged();
     if (!owner_ || !owner_->IsActiveInHierarchy() || IsDestroying()) return;
     if (auto* e = Engine::Current(); e && e->IsBuilding()) {
         e->DeferActivation(owner_);
@@ -51,6 +52,7 @@ void Component::CallAwake()
 {
     if (awoken_) return;
     awoken_ = true;
+    detail::HierarchyChanged();
     Guarded(this, "Awake", [&] { Awake(); });
 }
 

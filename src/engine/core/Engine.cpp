@@ -57,16 +57,12 @@ void Engine::Step(double delta)
 
     RunStarts();
 
-    auto components = CollectActiveComponents();
-    for (auto* c : components)
-        if (Object::IsAlive(c->Id()) && c->started_ && c->IsActiveAndEnabled()) c->CallUpdate();
+    ForEachStarted(ActiveComponents(), [](Component* c) { c->CallUpdate(); });
 
     scheduler_->RunUpdate();
     physics_->Step();
 
-    components = CollectActiveComponents();
-    for (auto* c : components)
-        if (Object::IsAlive(c->Id()) && c->started_ && c->IsActiveAndEnabled()) c->CallLateUpdate();
+    ForEachStarted(ActiveComponents(), [](Component* c) { c->CallLateUpdate(); });
 
     scheduler_->RunEndOfFrame();
     OnFrameEnd.Invoke();
@@ -96,8 +92,8 @@ void Engine::RunFor(double seconds, double delta)
 void Engine::SetApplicationPause(bool paused)
 {
     paused_ = paused;
-    auto components = CollectActiveComponents();
-    for (auto* c : components)
+    const auto components = ActiveComponents();
+    for (auto* c : *components)
         if (Object::IsAlive(c->Id())) c->CallOnApplicationPause(paused);
 }
 
@@ -118,7 +114,28 @@ void Engine::RunStarts()
     }
 }
 
-std::vector<Component*> Engine::CollectActiveComponents() const
+std::shared_ptr<const Engine::ComponentList> Engine::ActiveComponents()
+{
+    const std::uint64_t version = detail::HierarchyVersion();
+    if (!active_ || version != activeVersion_) {
+        active_ = std::make_shared<const ComponentList>(CollectActiveComponents());
+        activeVersion_ = version;
+    }
+    return active_;
+}
+
+template <typename Hook>
+void Engine::ForEachStarted(const std::shared_ptr<const ComponentList>& list, Hook hook)
+{
+    for (auto* c : *list) {
+        // While nothing has changed since the list was collected, every entry is alive,
+        // enabled and active (that is how it was collected); after a change, ask each.
+        const bool unchanged = detail::HierarchyVersion() == activeVersion_ && list == active_;
+        if (unchanged ? c->started_ : Object::IsAlive(c->Id()) && c->started_ && c->IsActiveAndEnabled()) hook(c);
+    }
+}
+
+Engine::ComponentList Engine::CollectActiveComponents() const
 {
     std::vector<Component*> out;
     for (auto* scene : scenes_->LoadedScenes())

@@ -97,7 +97,16 @@ public:
 
 private:
     void RunStarts();
-    std::vector<Component*> CollectActiveComponents() const;
+    using ComponentList = std::vector<Component*>;
+    // The enabled, woken components of the active objects of the loaded scenes, in update
+    // order (stable over scene, tree and component order); collected again only after the
+    // hierarchy changed (detail::HierarchyVersion). A frame holds the list it walks, so a
+    // change during the walk leaves it whole.
+    std::shared_ptr<const ComponentList> ActiveComponents();
+    ComponentList CollectActiveComponents() const;
+    // Calls hook on each component of list that has started and is still alive, active and enabled.
+    template <typename Hook>
+    void ForEachStarted(const std::shared_ptr<const ComponentList>& list, Hook hook);
 
     std::unique_ptr<Clock> clock_;
     ManualClock* manualClock_ = nullptr;
@@ -118,6 +127,8 @@ private:
     std::vector<Ref<SceneObject>> deferredActivations_;
     bool paused_ = false;
     Engine* previous_ = nullptr;
+    std::shared_ptr<const ComponentList> active_;
+    std::uint64_t activeVersion_ = 0;
 };
 
 // Opens a build for its lifetime (see SceneObject.h).

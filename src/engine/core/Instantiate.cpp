@@ -53,6 +53,7 @@ public:
         } else {
             scene->roots_.push_back(std::move(root));
         }
+        detail::HierarchyChanged();
         if (engine) engine->DeferActivation(raw);
         else raw->PropagateActivate();
         return raw;

@@ -38,6 +38,7 @@ Object::Object()
     slot.alive = true;
     id_ = {index, slot.generation};
     ++r.live;
+    detail::HierarchyChanged();
 }
 
 Object::Object(const Object&) : Object() {}
@@ -50,6 +51,7 @@ Object::~Object()
     if (++slot.generation == 0) slot.generation = 1;
     r.free.push_back(id_.index);
     --r.live;
+    detail::HierarchyChanged();
 }
 
 bool Object::IsAlive(ObjectId id)

@@ -12,6 +12,19 @@
 
 namespace engine {
 
+namespace detail {
+
+// Counts the changes that can alter which components a frame calls, or in
+// which order: objects and components made or freed, enabled, woken, marked
+// for destruction, (de)activated, moved in the tree, scenes loaded and
+// unloaded. The engine keeps its ordered list of components while the count
+// stays the same. (Objects live on one thread, as their registry does.)
+inline std::uint64_t hierarchyVersion = 0;
+inline void HierarchyChanged() { ++hierarchyVersion; }
+inline std::uint64_t HierarchyVersion() { return hierarchyVersion; }
+
+}  // namespace detail
+
 struct ObjectId {
     uint32_t index = 0;
     uint32_t generation = 0;  // 0 never names a live object
@@ -37,7 +50,11 @@ public:
     static size_t LiveCount();
 
     // Engine only: marks the object as asked to be destroyed.
-    void MarkDestroying() { destroying_ = true; }
+    void MarkDestroying()
+    {
+        destroying_ = true;
+        detail::HierarchyChanged();
+    }
 
 private:
     ObjectId id_;

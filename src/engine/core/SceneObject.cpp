@@ -26,6 +26,7 @@ SceneObject* SceneObject::CreateChild(std::string name)
     child->parent_ = this;
     auto* raw = child.get();
     children_.push_back(std::move(child));
+    detail::HierarchyChanged();
     return raw;
 }
 
@@ -44,6 +45,7 @@ std::unique_ptr<SceneObject> SceneObject::Detach()
     auto self = std::move(*it);
     list.erase(it);
     parent_ = nullptr;
+    detail::HierarchyChanged();
     return self;
 }
 
@@ -69,6 +71,7 @@ bool SceneObject::SetParent(SceneObject* parent)
     } else {
         scene_->roots_.push_back(std::move(self));
     }
+    detail::HierarchyChanged();
     bool isActive = IsActiveInHierarchy();
     if (wasActive && !isActive) PropagateDeactivate();
     if (!wasActive && isActive) {
@@ -96,6 +99,7 @@ void SceneObject::SetSiblingIndex(int index)
     auto self = std::move(list[current]);
     list.erase(list.begin() + current);
     list.insert(list.begin() + index, std::move(self));
+    detail::HierarchyChanged();
 }
 
 SceneObject* SceneObject::Find(std::string_view path) const
@@ -131,6 +135,7 @@ void SceneObject::SetActive(bool active)
     if (active == activeSelf_) return;
     bool wasActive = IsActiveInHierarchy();
     activeSelf_ = active;
+    detail::HierarchyChanged();
     bool isActive = IsActiveInHierarchy();
     if (wasActive && !isActive) PropagateDeactivate();
     if (!wasActive && isActive) {
@@ -176,6 +181,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component)
     Component* raw = component.get();
     raw->owner_ = this;
     components_.push_back(std::move(component));
+    detail::HierarchyChanged();
     auto* engine = EngineOf(scene_);
     if (engine && engine->IsBuilding()) {
         engine->DeferActivation(this);

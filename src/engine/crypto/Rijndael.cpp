@@ -4,6 +4,11 @@
 #include <cstring>
 #include <optional>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define TN_RIJNDAEL_AESNI 1
+#include <immintrin.h>
+#endif
+
 namespace engine::crypto {
 namespace {
 
@@ -66,12 +71,12 @@ const Tables& T()
     return tables;
 }
 
-std::uint32_t Load(const std::uint8_t* p)
+inline std::uint32_t Load(const std::uint8_t* p)
 {
     return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
 }
 
-void Store(std::uint32_t v, std::uint8_t* p)
+inline void Store(std::uint32_t v, std::uint8_t* p)
 {
     p[0] = static_cast<std::uint8_t>(v >> 24);
     p[1] = static_cast<std::uint8_t>(v >> 16);
@@ -84,9 +89,277 @@ constexpr int Shift(int nb, int row) { return row == 0 ? 0 : row == 1 ? 1 : nb =
 
 bool ValidSize(std::size_t n) { return n == 16 || n == 24 || n == 32; }
 
+/* THE PORTABLE PATH */
+
+// The rounds over the block width NB (in words); NB is a template argument so
+// that the column indices fold into constants and the state stays in
+// registers. Rounds go in pairs, from one state array to the other and back,
+// so no round copies the state.
+template <int NB, bool Inverse>
+struct TableRounds {
+    // Inverse ShiftRows: row r of column c comes from column c - shift(r).
+    static constexpr int s1 = Inverse ? NB - Shift(NB, 1) : Shift(NB, 1);
+    static constexpr int s2 = Inverse ? NB - Shift(NB, 2) : Shift(NB, 2);
+    static constexpr int s3 = Inverse ? NB - Shift(NB, 3) : Shift(NB, 3);
+
+    static void Round(const Tables& t, const std::uint32_t* in, std::uint32_t* out, const std::uint32_t* rk)
+    {
+        const auto& m = Inverse ? t.td : t.te;
+#pragma GCC unroll 8
+        for (int c = 0; c < NB; ++c)
+            out[c] = m[0][in[c] >> 24] ^ m[1][(in[(c + s1) % NB] >> 16) & 255] ^ m[2][(in[(c + s2) % NB] >> 8) & 255] ^
+                     m[3][in[(c + s3) % NB] & 255] ^ rk[c];
+    }
+
+    static void Last(const Tables& t, const std::uint32_t* in, std::uint32_t* out, const std::uint32_t* rk)
+    {
+        const auto& box = Inverse ? t.si : t.s;
+#pragma GCC unroll 8
+        for (int c = 0; c < NB; ++c)
+            out[c] = ((std::uint32_t(box[in[c] >> 24]) << 24) | (std::uint32_t(box[(in[(c + s1) % NB] >> 16) & 255]) << 16) |
+                      (std::uint32_t(box[(in[(c + s2) % NB] >> 8) & 255]) << 8) | box[in[(c + s3) % NB] & 255]) ^
+                     rk[c];
+    }
+
+    // state: NB words, the round key of round 0 not yet added; the result replaces it.
+    static void Run(const Tables& t, const std::uint32_t* keys, int nr, std::uint32_t* state)
+    {
+        std::uint32_t a[NB], b[NB];
+#pragma GCC unroll 8
+        for (int c = 0; c < NB; ++c) a[c] = state[c] ^ keys[c];
+        const std::uint32_t* rk = keys + NB;
+        int r = 1;
+        for (; r + 1 < nr; r += 2, rk += 2 * NB) {
+            Round(t, a, b, rk);
+            Round(t, b, a, rk + NB);
+        }
+        if (r < nr) {  // an odd number of inner rounds: one more, then the last from b
+            Round(t, a, b, rk);
+            Last(t, b, state, rk + NB);
+        } else {
+            Last(t, a, state, rk);
+        }
+    }
+
+    static void Block(const std::uint32_t* keys, int nr, const std::uint8_t* in, std::uint8_t* out)
+    {
+        std::uint32_t s[NB];
+#pragma GCC unroll 8
+        for (int c = 0; c < NB; ++c) s[c] = Load(in + 4 * c);
+        Run(T(), keys, nr, s);
+#pragma GCC unroll 8
+        for (int c = 0; c < NB; ++c) Store(s[c], out + 4 * c);
+    }
+};
+
+template <int NB>
+void TableCbcEncrypt(const std::uint32_t* ek, int nr, std::uint8_t* data, std::size_t blocks, const std::uint8_t* iv)
+{
+    const Tables& t = T();
+    std::uint32_t chain[NB];
+    for (int c = 0; c < NB; ++c) chain[c] = Load(iv + 4 * c);
+    for (std::size_t i = 0; i < blocks; ++i, data += 4 * NB) {
+#pragma GCC unroll 8
+        for (int c = 0; c < NB; ++c) chain[c] ^= Load(data + 4 * c);
+        TableRounds<NB, false>::Run(t, ek, nr, chain);
+#pragma GCC unroll 8
+        for (int c = 0; c < NB; ++c) Store(chain[c], data + 4 * c);
+    }
+}
+
+template <int NB>
+void TableCbcDecrypt(const std::uint32_t* dk, int nr, std::uint8_t* data, std::size_t blocks, const std::uint8_t* iv)
+{
+    const Tables& t = T();
+    std::uint32_t chain[NB], s[NB];
+    for (int c = 0; c < NB; ++c) chain[c] = Load(iv + 4 * c);
+    for (std::size_t i = 0; i < blocks; ++i, data += 4 * NB) {
+#pragma GCC unroll 8
+        for (int c = 0; c < NB; ++c) s[c] = Load(data + 4 * c);
+        std::uint32_t next[NB];
+        std::copy(s, s + NB, next);
+        TableRounds<NB, true>::Run(t, dk, nr, s);
+#pragma GCC unroll 8
+        for (int c = 0; c < NB; ++c) Store(s[c] ^ chain[c], data + 4 * c);
+        std::copy(next, next + NB, chain);
+    }
+}
+
+/* THE AES-INSTRUCTION PATH */
+
+#ifdef TN_RIJNDAEL_AESNI
+#define TN_AESNI __attribute__((target("aes,sse4.1")))
+
+TN_AESNI inline __m128i Key(const std::uint8_t* keys, int index)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(keys) + index);
+}
+
+TN_AESNI inline __m128i LoadBlock(const std::uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+TN_AESNI inline void StoreBlock(std::uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+
+// 128-bit blocks: AES itself.
+TN_AESNI inline __m128i Encrypt128(const std::uint8_t* ek, int nr, __m128i x)
+{
+    x = _mm_xor_si128(x, Key(ek, 0));
+    for (int r = 1; r < nr; ++r) x = _mm_aesenc_si128(x, Key(ek, r));
+    return _mm_aesenclast_si128(x, Key(ek, nr));
+}
+
+TN_AESNI inline __m128i Decrypt128(const std::uint8_t* dk, int nr, __m128i x)
+{
+    x = _mm_xor_si128(x, Key(dk, 0));
+    for (int r = 1; r < nr; ++r) x = _mm_aesdec_si128(x, Key(dk, r));
+    return _mm_aesdeclast_si128(x, Key(dk, nr));
+}
+
+TN_AESNI void NiCbcEncrypt128(const std::uint8_t* ek, int nr, std::uint8_t* data, std::size_t blocks,
+                             const std::uint8_t* iv)
+{
+    __m128i chain = LoadBlock(iv);
+    for (std::size_t i = 0; i < blocks; ++i, data += 16) {
+        chain = Encrypt128(ek, nr, _mm_xor_si128(chain, LoadBlock(data)));
+        StoreBlock(data, chain);
+    }
+}
+
+// Decryption has no chain through the cipher: four blocks at a time keep the unit busy.
+TN_AESNI void NiCbcDecrypt128(const std::uint8_t* dk, int nr, std::uint8_t* data, std::size_t blocks,
+                             const std::uint8_t* iv)
+{
+    __m128i chain = LoadBlock(iv);
+    std::size_t i = 0;
+    for (; i + 4 <= blocks; i += 4, data += 64) {
+        const __m128i c0 = LoadBlock(data), c1 = LoadBlock(data + 16), c2 = LoadBlock(data + 32),
+                      c3 = LoadBlock(data + 48);
+        const __m128i k0 = Key(dk, 0);
+        __m128i x0 = _mm_xor_si128(c0, k0), x1 = _mm_xor_si128(c1, k0), x2 = _mm_xor_si128(c2, k0),
+                x3 = _mm_xor_si128(c3, k0);
+        for (int r = 1; r < nr; ++r) {
+            const __m128i k = Key(dk, r);
+            x0 = _mm_aesdec_si128(x0, k);
+            x1 = _mm_aesdec_si128(x1, k);
+            x2 = _mm_aesdec_si128(x2, k);
+            x3 = _mm_aesdec_si128(x3, k);
+        }
+        const __m128i k = Key(dk, nr);
+        StoreBlock(data, _mm_xor_si128(_mm_aesdeclast_si128(x0, k), chain));
+        StoreBlock(data + 16, _mm_xor_si128(_mm_aesdeclast_si128(x1, k), c0));
+        StoreBlock(data + 32, _mm_xor_si128(_mm_aesdeclast_si128(x2, k), c1));
+        StoreBlock(data + 48, _mm_xor_si128(_mm_aesdeclast_si128(x3, k), c2));
+        chain = c3;
+    }
+    for (; i < blocks; ++i, data += 16) {
+        const __m128i c = LoadBlock(data);
+        StoreBlock(data, _mm_xor_si128(Decrypt128(dk, nr, c), chain));
+        chain = c;
+    }
+}
+
+// 256-bit blocks as two AES states: a holds columns 0-3, b columns 4-7. AESENC
+// shifts the rows of each half by 0, 1, 2, 3 columns; Rijndael shifts the rows
+// of the whole block by 0, 1, 3, 4. Before each round the bytes that Rijndael's
+// shift brings from the other half are blended in, then both halves are
+// shuffled so that AESENC's own shift puts every byte where Rijndael's would;
+// SubBytes works byte by byte and MixColumns column by column, so the rest of
+// the round is AES's. Decryption does the same for the inverse shift.
+struct WideMasks {
+    __m128i blend;    // bytes taken from the other half
+    __m128i shuffle;  // then, for each byte of the half, the byte it is taken from
+};
+
+TN_AESNI inline WideMasks EncryptMasks()
+{
+    return {_mm_setr_epi8(0, -1, -1, -1, 0, 0, -1, -1, 0, 0, -1, -1, 0, 0, 0, -1),
+            _mm_setr_epi8(0, 1, 6, 7, 4, 5, 10, 11, 8, 9, 14, 15, 12, 13, 2, 3)};
+}
+
+TN_AESNI inline WideMasks DecryptMasks()
+{
+    return {_mm_setr_epi8(0, 0, 0, -1, 0, 0, -1, -1, 0, 0, -1, -1, 0, -1, -1, -1),
+            _mm_setr_epi8(0, 1, 14, 15, 4, 5, 2, 3, 8, 9, 6, 7, 12, 13, 10, 11)};
+}
+
+template <bool Inverse>
+TN_AESNI inline void Wide(const std::uint8_t* keys, int nr, const WideMasks& m, __m128i& a, __m128i& b)
+{
+    a = _mm_xor_si128(a, Key(keys, 0));
+    b = _mm_xor_si128(b, Key(keys, 1));
+    for (int r = 1; r <= nr; ++r) {
+        const __m128i ta = _mm_shuffle_epi8(_mm_blendv_epi8(a, b, m.blend), m.shuffle);
+        const __m128i tb = _mm_shuffle_epi8(_mm_blendv_epi8(b, a, m.blend), m.shuffle);
+        const __m128i ka = Key(keys, 2 * r), kb = Key(keys, 2 * r + 1);
+        if (r < nr) {
+            a = Inverse ? _mm_aesdec_si128(ta, ka) : _mm_aesenc_si128(ta, ka);
+            b = Inverse ? _mm_aesdec_si128(tb, kb) : _mm_aesenc_si128(tb, kb);
+        } else {
+            a = Inverse ? _mm_aesdeclast_si128(ta, ka) : _mm_aesenclast_si128(ta, ka);
+            b = Inverse ? _mm_aesdeclast_si128(tb, kb) : _mm_aesenclast_si128(tb, kb);
+        }
+    }
+}
+
+TN_AESNI void NiCbcEncrypt256(const std::uint8_t* ek, int nr, std::uint8_t* data, std::size_t blocks,
+                             const std::uint8_t* iv)
+{
+    const WideMasks m = EncryptMasks();
+    __m128i a = LoadBlock(iv), b = LoadBlock(iv + 16);
+    for (std::size_t i = 0; i < blocks; ++i, data += 32) {
+        a = _mm_xor_si128(a, LoadBlock(data));
+        b = _mm_xor_si128(b, LoadBlock(data + 16));
+        Wide<false>(ek, nr, m, a, b);
+        StoreBlock(data, a);
+        StoreBlock(data + 16, b);
+    }
+}
+
+TN_AESNI void NiCbcDecrypt256(const std::uint8_t* dk, int nr, std::uint8_t* data, std::size_t blocks,
+                             const std::uint8_t* iv)
+{
+    const WideMasks m = DecryptMasks();
+    __m128i chainA = LoadBlock(iv), chainB = LoadBlock(iv + 16);
+    for (std::size_t i = 0; i < blocks; ++i, data += 32) {
+        const __m128i ca = LoadBlock(data), cb = LoadBlock(data + 16);
+        __m128i a = ca, b = cb;
+        Wide<true>(dk, nr, m, a, b);
+        StoreBlock(data, _mm_xor_si128(a, chainA));
+        StoreBlock(data + 16, _mm_xor_si128(b, chainB));
+        chainA = ca;
+        chainB = cb;
+    }
+}
+
+// One block without chaining: CBC over one block with a zero IV.
+void NiBlock(bool encrypt, int nb, const std::uint8_t* keys, int nr, const std::uint8_t* in, std::uint8_t* out)
+{
+    alignas(16) std::uint8_t block[32];
+    static constexpr std::uint8_t kZero[32] = {};
+    const std::size_t size = static_cast<std::size_t>(nb) * 4;
+    std::memcpy(block, in, size);
+    if (nb == 4) (encrypt ? NiCbcEncrypt128 : NiCbcDecrypt128)(keys, nr, block, 1, kZero);
+    else (encrypt ? NiCbcEncrypt256 : NiCbcDecrypt256)(keys, nr, block, 1, kZero);
+    std::memcpy(out, block, size);
+}
+
+#undef TN_AESNI
+#endif  // TN_RIJNDAEL_AESNI
+
 }  // namespace
 
-Rijndael::Rijndael(ByteView key, std::size_t blockSize)
+bool Rijndael::CpuHasAesInstructions()
+{
+#ifdef TN_RIJNDAEL_AESNI
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("aes") && __builtin_cpu_supports("sse4.1");
+    }();
+    return has;
+#else
+    return false;
+#endif
+}
+
+Rijndael::Rijndael(ByteView key, std::size_t blockSize, Path path)
 {
     if (!ValidSize(key.size())) throw CryptoError("Rijndael needs a key of 16, 24 or 32 bytes");
     if (!ValidSize(blockSize)) throw CryptoError("Rijndael needs a block of 16, 24 or 32 bytes");
@@ -94,6 +367,7 @@ Rijndael::Rijndael(ByteView key, std::size_t blockSize)
     const int nk = static_cast<int>(key.size() / 4);
     nb_ = static_cast<int>(blockSize / 4);
     nr_ = std::max(nb_, nk) + 6;
+    aesInstructions_ = path == Path::Fastest && nb_ != 6 && CpuHasAesInstructions();
     const int total = nb_ * (nr_ + 1);
     std::copy(key.begin(), key.end(), key_.begin());
     keySize_ = key.size();
@@ -122,80 +396,33 @@ Rijndael::Rijndael(ByteView key, std::size_t blockSize)
                     t.td[3][t.s[w & 255]];
             dk_[r * nb_ + c] = w;
         }
-}
-
-namespace {
-
-// The rounds, written once over the block width NB (in words); NB is a
-// template argument only so that the column indices fold into constants.
-template <int NB>
-void EncryptRounds(const std::uint32_t* ek, int nr, const std::uint8_t* in, std::uint8_t* out)
-{
-    const Tables& t = T();
-    constexpr int s1 = Shift(NB, 1), s2 = Shift(NB, 2), s3 = Shift(NB, 3);
-    std::uint32_t s[NB], n[NB];
-#pragma GCC unroll 8
-    for (int c = 0; c < NB; ++c) s[c] = Load(in + 4 * c) ^ ek[c];
-    const std::uint32_t* rk = ek + NB;
-    for (int r = 1; r < nr; ++r, rk += NB) {
-#pragma GCC unroll 8
-        for (int c = 0; c < NB; ++c)
-            n[c] = t.te[0][s[c] >> 24] ^ t.te[1][(s[(c + s1) % NB] >> 16) & 255] ^
-                   t.te[2][(s[(c + s2) % NB] >> 8) & 255] ^ t.te[3][s[(c + s3) % NB] & 255] ^ rk[c];
-        std::copy(n, n + NB, s);
-    }
-#pragma GCC unroll 8
-    for (int c = 0; c < NB; ++c) {
-        std::uint32_t v = (std::uint32_t(t.s[s[c] >> 24]) << 24) |
-                          (std::uint32_t(t.s[(s[(c + s1) % NB] >> 16) & 255]) << 16) |
-                          (std::uint32_t(t.s[(s[(c + s2) % NB] >> 8) & 255]) << 8) | t.s[s[(c + s3) % NB] & 255];
-        Store(v ^ rk[c], out + 4 * c);
+    for (int i = 0; i < total; ++i) {
+        Store(ek_[i], ekBytes_.data() + 4 * i);
+        Store(dk_[i], dkBytes_.data() + 4 * i);
     }
 }
-
-template <int NB>
-void DecryptRounds(const std::uint32_t* dk, int nr, const std::uint8_t* in, std::uint8_t* out)
-{
-    const Tables& t = T();
-    // Inverse ShiftRows: row r of column c comes from column c - shift(r).
-    constexpr int s1 = NB - Shift(NB, 1), s2 = NB - Shift(NB, 2), s3 = NB - Shift(NB, 3);
-    std::uint32_t s[NB], n[NB];
-#pragma GCC unroll 8
-    for (int c = 0; c < NB; ++c) s[c] = Load(in + 4 * c) ^ dk[c];
-    const std::uint32_t* rk = dk + NB;
-    for (int r = 1; r < nr; ++r, rk += NB) {
-#pragma GCC unroll 8
-        for (int c = 0; c < NB; ++c)
-            n[c] = t.td[0][s[c] >> 24] ^ t.td[1][(s[(c + s1) % NB] >> 16) & 255] ^
-                   t.td[2][(s[(c + s2) % NB] >> 8) & 255] ^ t.td[3][s[(c + s3) % NB] & 255] ^ rk[c];
-        std::copy(n, n + NB, s);
-    }
-#pragma GCC unroll 8
-    for (int c = 0; c < NB; ++c) {
-        std::uint32_t v = (std::uint32_t(t.si[s[c] >> 24]) << 24) |
-                          (std::uint32_t(t.si[(s[(c + s1) % NB] >> 16) & 255]) << 16) |
-                          (std::uint32_t(t.si[(s[(c + s2) % NB] >> 8) & 255]) << 8) | t.si[s[(c + s3) % NB] & 255];
-        Store(v ^ rk[c], out + 4 * c);
-    }
-}
-
-}  // namespace
 
 void Rijndael::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) const
 {
+#ifdef TN_RIJNDAEL_AESNI
+    if (aesInstructions_) return NiBlock(true, nb_, ekBytes_.data(), nr_, in, out);
+#endif
     switch (nb_) {
-    case 4: EncryptRounds<4>(ek_.data(), nr_, in, out); break;
-    case 6: EncryptRounds<6>(ek_.data(), nr_, in, out); break;
-    default: EncryptRounds<8>(ek_.data(), nr_, in, out); break;
+    case 4: TableRounds<4, false>::Block(ek_.data(), nr_, in, out); break;
+    case 6: TableRounds<6, false>::Block(ek_.data(), nr_, in, out); break;
+    default: TableRounds<8, false>::Block(ek_.data(), nr_, in, out); break;
     }
 }
 
 void Rijndael::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) const
 {
+#ifdef TN_RIJNDAEL_AESNI
+    if (aesInstructions_) return NiBlock(false, nb_, dkBytes_.data(), nr_, in, out);
+#endif
     switch (nb_) {
-    case 4: DecryptRounds<4>(dk_.data(), nr_, in, out); break;
-    case 6: DecryptRounds<6>(dk_.data(), nr_, in, out); break;
-    default: DecryptRounds<8>(dk_.data(), nr_, in, out); break;
+    case 4: TableRounds<4, true>::Block(dk_.data(), nr_, in, out); break;
+    case 6: TableRounds<6, true>::Block(dk_.data(), nr_, in, out); break;
+    default: TableRounds<8, true>::Block(dk_.data(), nr_, in, out); break;
     }
 }
 
@@ -216,11 +443,16 @@ void Rijndael::EncryptBlocks(std::span<std::uint8_t> data, ByteView iv) const
     const std::size_t b = BlockSize();
     if (iv.size() != b) throw CryptoError("Rijndael needs an IV of one block");
     if (data.size() % b != 0) throw CryptoError("bad length: the text is not a whole number of blocks");
-    const std::uint8_t* previous = iv.data();
-    for (std::size_t at = 0; at < data.size(); at += b) {
-        for (std::size_t i = 0; i < b; ++i) data[at + i] ^= previous[i];
-        EncryptBlock(data.data() + at, data.data() + at);
-        previous = data.data() + at;
+    const std::size_t blocks = data.size() / b;
+    if (blocks == 0) return;
+#ifdef TN_RIJNDAEL_AESNI
+    if (aesInstructions_)
+        return (nb_ == 4 ? NiCbcEncrypt128 : NiCbcEncrypt256)(ekBytes_.data(), nr_, data.data(), blocks, iv.data());
+#endif
+    switch (nb_) {
+    case 4: TableCbcEncrypt<4>(ek_.data(), nr_, data.data(), blocks, iv.data()); break;
+    case 6: TableCbcEncrypt<6>(ek_.data(), nr_, data.data(), blocks, iv.data()); break;
+    default: TableCbcEncrypt<8>(ek_.data(), nr_, data.data(), blocks, iv.data()); break;
     }
 }
 
@@ -229,14 +461,16 @@ void Rijndael::DecryptBlocks(std::span<std::uint8_t> data, ByteView iv) const
     const std::size_t b = BlockSize();
     if (iv.size() != b) throw CryptoError("Rijndael needs an IV of one block");
     if (data.size() % b != 0) throw CryptoError("bad length: the cipher text is not a whole number of blocks");
-    std::uint8_t chain[32], next[32];
-    std::memcpy(chain, iv.data(), b);
-    for (std::size_t at = 0; at < data.size(); at += b) {
-        std::uint8_t* block = data.data() + at;
-        std::memcpy(next, block, b);
-        DecryptBlock(block, block);
-        for (std::size_t i = 0; i < b; ++i) block[i] ^= chain[i];
-        std::memcpy(chain, next, b);
+    const std::size_t blocks = data.size() / b;
+    if (blocks == 0) return;
+#ifdef TN_RIJNDAEL_AESNI
+    if (aesInstructions_)
+        return (nb_ == 4 ? NiCbcDecrypt128 : NiCbcDecrypt256)(dkBytes_.data(), nr_, data.data(), blocks, iv.data());
+#endif
+    switch (nb_) {
+    case 4: TableCbcDecrypt<4>(dk_.data(), nr_, data.data(), blocks, iv.data()); break;
+    case 6: TableCbcDecrypt<6>(dk_.data(), nr_, data.data(), blocks, iv.data()); break;
+    default: TableCbcDecrypt<8>(dk_.data(), nr_, data.data(), blocks, iv.data()); break;
     }
 }
 

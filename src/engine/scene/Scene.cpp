@@ -20,6 +20,7 @@ std::string Scene::NameOfPath(std::string_view path)
 SceneObject* Scene::CreateObject(std::string name)
 {
     roots_.push_back(std::make_unique<SceneObject>(std::move(name), this));
+    detail::HierarchyChanged();
     return roots_.back().get();
 }
 

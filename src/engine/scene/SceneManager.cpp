@@ -43,10 +43,12 @@ Scene* SceneManager::Build(const std::string& path)
     try {
         BuildScope build(engine_);
         raw->loaded_ = true;
+        detail::HierarchyChanged();
         it->second(*raw);
     } catch (const std::exception& e) {
         Log::Error("scene '{}' failed to load: {}", path, e.what());
         raw->unloading_ = true;
+        detail::HierarchyChanged();
         for (auto& r : raw->roots_) Destroy(r.get());
         engine_.FlushDestroyed();
         scenes_.erase(std::find_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s.get() == raw; }));
@@ -95,6 +97,7 @@ Task<bool> SceneManager::UnloadSceneAsync(std::string pathOrName)
         co_return false;
     }
     scene->unloading_ = true;
+    detail::HierarchyChanged();
     if (active_ == scene) {
         active_ = nullptr;
         for (auto& s : scenes_)
@@ -146,6 +149,7 @@ void SceneManager::UnloadAllNow()
 {
     for (auto& s : scenes_) {
         s->unloading_ = true;
+        detail::HierarchyChanged();
         for (auto& r : s->roots_) Destroy(r.get());
     }
     engine_.FlushDestroyed();
