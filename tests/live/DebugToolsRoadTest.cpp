@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Graphic.h"
@@ -142,6 +143,15 @@ TEST_F(DebugToolsRoadTest, TheDebugSongSelectLoadsOnlyTheLastChoiceAndPlaysItOnT
     EXPECT_FALSE(window->lyrics->GetText().empty());
     window->Cancel();
     ASSERT_TRUE(RunUntil([&] { return Find<LyricsWindow>() == nullptr; }, 600)) << "the lyrics window stayed";
+
+    // Another buffer size: the sound output is reset with it, the rest of its set-up kept.
+    auto* audio = engine::audio::AudioSystem::Current();
+    ASSERT_TRUE(audio);
+    const auto before = audio->GetConfiguration();
+    auto* buffer = select->Owner()->GetComponent<DebugDspBufferSize>()->dropdown.Get();
+    buffer->SetValue(3);
+    EXPECT_EQ(audio->GetConfiguration().dspBufferSize, 2048);
+    EXPECT_EQ(audio->GetConfiguration().sampleRate, before.sampleRate);
 
     // Hard, then the live: the debug play of song 3's Hard chart.
     select->difficultyLevelDropdown->SetValue(1);
