@@ -151,24 +151,28 @@ std::shared_ptr<const engine::AnimatorController> WindowController()
 }
 
 // A window of the InteriorWindowBase family: frame, title, description and
-// its buttons (captions and results), inactive where it lies.
+// its buttons (captions and results), inactive where it lies. The dialog
+// stack lays a window over its whole content rectangle, so the root is
+// stretched and the framed panel of `size` in its middle carries the rest;
+// objects added to the root at its centre stand on the panel.
 template <typename Window, typename Button, typename Result>
 Window* MakeWindow(SceneObject& parent, const char* name, std::string title, std::string description,
                    std::vector<std::pair<std::string, Result>> buttons, Vec2 size = {860, 560})
 {
-    auto* rect = Box(parent, name, {0.5f, 0.5f}, {0, 0}, size);
+    auto* rect = engine::ui::CreateStretchedUiObject(parent, name);
     auto* root = rect->Owner();
-    auto* frame = root->AddComponent<engine::ui::Image>();
+    auto* panel = Box(*root, "Panel", {0.5f, 0.5f}, {0, 0}, size)->Owner();
+    auto* frame = panel->AddComponent<engine::ui::Image>();
     frame->SetSprite(Interior::RoomSprite("Common/WindowFrame", size));
     auto* window = root->AddComponent<Window>();
-    window->titleText = Ref<engine::ui::Text>(Label(*root, "Title", std::move(title), 44, {0.5f, 1}, {0, -40}, {780, 70}));
+    window->titleText = Ref<engine::ui::Text>(Label(*panel, "Title", std::move(title), 44, {0.5f, 1}, {0, -40}, {780, 70}));
     window->descriptionText =
-        Ref<engine::ui::Text>(Label(*root, "Description", std::move(description), 34, {0.5f, 0.5f}, {0, 30}, {780, 260}));
+        Ref<engine::ui::Text>(Label(*panel, "Description", std::move(description), 34, {0.5f, 0.5f}, {0, 30}, {780, 260}));
     float width = 300, gap = 40;
     float total = static_cast<float>(buttons.size()) * width + static_cast<float>(buttons.size() - 1) * gap;
     for (size_t i = 0; i < buttons.size(); ++i) {
         float x = -total / 2 + width / 2 + static_cast<float>(i) * (width + gap);
-        auto* control = Press(*root, ("Button" + std::to_string(i)).c_str(), "Common/Button", buttons[i].first,
+        auto* control = Press(*panel, ("Button" + std::to_string(i)).c_str(), "Common/Button", buttons[i].first,
                               {0.5f, 0}, {x, 40}, {width, 110});
         auto* dialogButton = control->Owner()->template AddComponent<Button>();
         dialogButton->result = buttons[i].second;

@@ -284,6 +284,7 @@ protected:
     void FirstStart();
     void Registration();
     void IntroductionStoryAndFirstLogin();
+    void LiveAndItsResult();
     void TrainingAndItsResult();
     void BuyTheFirstPack();
     void ShopPackAndGift();
@@ -403,6 +404,30 @@ void RoadTest::IntroductionStoryAndFirstLogin()
     ASSERT_TRUE(ArriveHome("MainStory")) << Screen() << player->Describe();
     for (const auto& story : Mine("stories")) EXPECT_TRUE(story[2].get<bool>()) << story.dump();
     Shot("Home");
+    ExpectTheHeaderShowsTheServersBalances();
+}
+
+// The song select by the footer, the first song played by the auto player,
+// its result reported, and the way home.
+void RoadTest::LiveAndItsResult()
+{
+    const int played = Me()["counters"][0];
+    ASSERT_TRUE(Go("ライブ", "LiveSelect")) << player->Describe();
+    Shot("LiveSelect");
+    ASSERT_TRUE(player->Tap("ライブスタート")) << player->Describe();
+    ASSERT_TRUE(Reached("LivePlay", 6000)) << Screen();
+    ASSERT_TRUE(player->Tap("オート")) << player->Describe();
+    Frames(600);
+    Shot("LivePlay");
+    ASSERT_TRUE(player->WaitUntilTappable("OkButton", 20000)) << player->Describe();
+    Shot("LiveResult");
+    ASSERT_TRUE(player->Tap("OkButton")) << player->Describe();  // the result is reported
+    ASSERT_TRUE(AnswerWindowsUntil([&] { return Screen() != "LivePlay" && !Hub().LoadingSceneGroup(); })) << player->Describe();
+    EXPECT_EQ(Me()["counters"][0], played + 1);
+    if (Screen() == "LiveSelect") {
+        ASSERT_TRUE(Go("ホーム", "Home")) << player->Describe();
+    }
+    ASSERT_TRUE(ArriveHome("LiveStory")) << Screen() << player->Describe();
     ExpectTheHeaderShowsTheServersBalances();
 }
 
@@ -629,6 +654,7 @@ TEST_F(RoadTest, OneNewPlayerThroughTheWholeGame)
     ASSERT_NO_FATAL_FAILURE(FirstStart());
     ASSERT_NO_FATAL_FAILURE(Registration());
     ASSERT_NO_FATAL_FAILURE(IntroductionStoryAndFirstLogin());
+    ASSERT_NO_FATAL_FAILURE(LiveAndItsResult());
     ASSERT_NO_FATAL_FAILURE(TrainingAndItsResult());
     ASSERT_NO_FATAL_FAILURE(ShopPackAndGift());
     ASSERT_NO_FATAL_FAILURE(PresentBoxAndMissions());

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <iostream>
 #include <map>
 #include <set>
 
@@ -37,8 +36,6 @@ namespace fs = std::filesystem;
 const std::vector<std::string> kGroupsTheGameLoads = {
     "Logo", "Title", "UserRegist", "Home", "LoginBonus", "Adv", "LiveSelect", "LivePlay", "TrainingSelect",
     "TrainingResult", "ItemGift", "DebugMenu", "Interior", "Shop", "Profile", "Settings"};
-// Screens whose groups are not in the client yet (their owners build them).
-const std::set<std::string> kNotYetBuilt = {"LiveSelect"};
 
 class SceneGroupsTest : public tn_test::ServerTest {
 protected:
@@ -128,7 +125,7 @@ TEST_F(SceneGroupsTest, EveryGroupOfTheTableComesUp)
 {
     const auto& config = Loader().config;
     for (const auto& name : kGroupsTheGameLoads)
-        EXPECT_TRUE(kNotYetBuilt.contains(name) || config.ContainsGroup(name)) << name << " is not in the table";
+        EXPECT_TRUE(config.ContainsGroup(name)) << name << " is not in the table";
 
     // The walk: the table's own groups, then those the training select
     // registers; the logo last, since it starts the run afresh.
@@ -153,8 +150,6 @@ TEST_F(SceneGroupsTest, EveryGroupOfTheTableComesUp)
                 if (!config.ContainsGroup(g.name) && g.name.starts_with("Training"))
                     walk.insert(walk.end() - 2, g.name);
     }
-    for (const auto& name : kNotYetBuilt)
-        if (!config.ContainsGroup(name)) std::cout << "not in the table yet: " << name << "\n";
 }
 
 }  // namespace
