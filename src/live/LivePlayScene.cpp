@@ -562,6 +562,7 @@ void BuildScene(engine::Scene& scene)
     auto* jacket = Picture(*ui, "Jacket", topLeft, {100, -110}, {160, 160});
     auto* musicName = Label(*ui, "MusicName", "", topLeft, {560, -80}, {760, 70}, 44, engine::ui::Text::Anchor::MiddleLeft);
     auto* partName = Label(*ui, "PartName", "", topLeft, {560, -145}, {760, 50}, 30, engine::ui::Text::Anchor::MiddleLeft);
+    for (auto* t : {musicName, partName}) t->SetSupportRichText(false);  // the song's names as they stand
     auto* difficulty = Label(*ui, "Difficulty", "", topRight, {-250, -145}, {200, 50}, 32);
     auto* pause = Button(*ui, "PauseButton", "II", topRight, {-80, -80}, {110, 110});
     if (auto* image = dynamic_cast<engine::ui::Image*>(pause->TargetGraphic())) image->SetSprite(Sprite("Live/UI/PauseButton", {110, 110}));
@@ -687,6 +688,7 @@ void BuildScene(engine::Scene& scene)
     auto* resultJacket = Picture(*panelObject, "Jacket", top, {0, -200}, {280, 280});
     auto* resultMusic = Label(*panelObject, "MusicName", "", top, {0, -390}, {860, 70}, 46);
     auto* resultPart = Label(*panelObject, "PartName", "", top, {0, -450}, {860, 50}, 32);
+    for (auto* t : {resultMusic, resultPart}) t->SetSupportRichText(false);
     auto* scroller = resultMusic->Owner()->AddComponent<TextListScroller>();
     auto* partScroller = resultPart->Owner()->AddComponent<TextListScroller>();
     auto* normalBadge = Label(*panelObject, "Normal", "NORMAL", top, {-320, -60}, {240, 60}, 36)->Owner();

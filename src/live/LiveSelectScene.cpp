@@ -121,6 +121,9 @@ TextListScroller* Marquee(SceneObject& parent, const char* name, Vec2 position, 
     mask->Owner()->AddComponent<engine::ui::RectMask2D>();
     auto* text = Label(*mask->Owner(), "Text", "", {0, 0.5f}, {size.x / 2, 0}, size, fontSize, engine::ui::Text::Anchor::MiddleLeft);
     auto* copy = Label(*mask->Owner(), "Copy", "", {0, 0.5f}, {size.x / 2, 0}, size, fontSize, engine::ui::Text::Anchor::MiddleLeft);
+    // Song names and parts are shown as they stand.
+    text->SetSupportRichText(false);
+    copy->SetSupportRichText(false);
     auto* scroller = text->Owner()->AddComponent<TextListScroller>();
     scroller->text = {RefOf(text)};
     scroller->scrollText = {RefOf(copy)};
@@ -265,6 +268,7 @@ void LyricsWindowTemplate(SceneObject& root)
     text->SetFontSize(34);
     text->SetAlignment(engine::ui::Text::Anchor::UpperCenter);
     text->SetColor({0.25f, 0.18f, 0.3f, 1});
+    text->SetSupportRichText(false);  // the lyrics as the song's text holds them
     window->lyrics = RefOf(text);
     auto* scroll = view->Owner()->AddComponent<engine::ui::ScrollRect>();
     scroll->SetContent(content);

@@ -13,6 +13,8 @@ engine::Task<bool> NewLiveDialog::Initialize(int liveId)
 {
     auto row = LivesMaster::Instance().FindItem(static_cast<std::uint32_t>(liveId));
     if (!row) co_return false;
+    // The song's name and part exactly as the table holds them.
+    if (auto* text = descriptionText.Get()) text->SetSupportRichText(false);
     SetDescription(row->Name + "\n" + row->Category_Name);
     Common::TouchBlockRegion block;
     auto done = std::make_shared<bool>(false);

@@ -218,6 +218,12 @@ TEST_F(RendererTest, MarkedUpRunsDrawInTheirOwnColourSizeAndWeight)
     Picture bare = Draw();
     text->SetText("<b></b>UP!!</i>");
     EXPECT_EQ(Differing(bare, Draw(), {0, 0, 200, 100}), 0);
+
+    // A text taken as it stands shows its tags, in the text's own colour.
+    text->SetSupportRichText(false);
+    Ink asItStands = ink("UP<color=#FF0000>!!</color>");
+    EXPECT_EQ(asItStands.red, 0);
+    EXPECT_GT(asItStands.any, coloured.any + coloured.any / 2) << "the tags are drawn";
 }
 
 TEST_F(RendererTest, AMarkedUpTextBreaksIntoLinesInsideItsWidth)

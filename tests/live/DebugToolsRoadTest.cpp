@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Graphic.h"
@@ -143,6 +144,15 @@ TEST_F(DebugToolsRoadTest, TheDebugSongSelectLoadsOnlyTheLastChoiceAndPlaysItOnT
     window->Cancel();
     ASSERT_TRUE(RunUntil([&] { return Find<LyricsWindow>() == nullptr; }, 600)) << "the lyrics window stayed";
 
+    // Another buffer size: the sound output is reset with it, the rest of its set-up kept.
+    auto* audio = engine::audio::AudioSystem::Current();
+    ASSERT_TRUE(audio);
+    const auto before = audio->GetConfiguration();
+    auto* buffer = select->Owner()->GetComponent<DebugDspBufferSize>()->dropdown.Get();
+    buffer->SetValue(3);
+    EXPECT_EQ(audio->GetConfiguration().dspBufferSize, 2048);
+    EXPECT_EQ(audio->GetConfiguration().sampleRate, before.sampleRate);
+
     // Hard, then the live: the debug play of song 3's Hard chart.
     select->difficultyLevelDropdown->SetValue(1);
     Tap(select->liveButton.Get());
@@ -186,7 +196,7 @@ TEST_F(DebugToolsRoadTest, AResultForcedOnASongSelectsPlayIsShownButNeverReporte
     auto* result = Part<DrawLiveResult>();
     ASSERT_TRUE(RunUntil([&] { return Part<LiveGameUI>()->OkButton()->Owner()->IsActiveInHierarchy(); }, 3000));
     EXPECT_EQ(result->perfect->GetText(), std::to_string(notes));
-    FinishAndPressOk("LiveResultForced");
+    FinishAndPressOk("LiveResultForcedOnThePanel");
     EXPECT_TRUE(Bodies("live/result").empty());
     EXPECT_EQ(Loader().CurrentGroupName(), "LiveSelect");
 }

@@ -105,6 +105,8 @@ TEST_F(SongSelectTest, TheServersSongsAppearOnceEachInOrderOnTheLastChosenSong)
     EXPECT_EQ(select->difficultyLevel, LiveDifficulty::Hard);
     auto& big = Panel(2)->bigMusicPanel;
     EXPECT_EQ(big.maxCombo->GetText(), "260");
+    for (auto* scroller : {big.musicNameScroller.Get(), big.partNameScroller.Get(), Panel(2)->smallMusicPanel.musicNameScroller.Get()})
+        EXPECT_FALSE(scroller->text[0]->SupportRichText() || scroller->scrollText[0]->SupportRichText()) << "song names as they stand";
     EXPECT_TRUE(big.fullPerfect->IsEnabled());
     EXPECT_TRUE(big.crown->IsEnabled());
     EXPECT_TRUE(big.hardToggle->IsOn());
@@ -320,6 +322,7 @@ TEST_F(SongSelectTest, TheLyricsWindowShowsTheSongsTextAndClosesByItsButtonOrThe
     ASSERT_TRUE(window);
     EXPECT_EQ(window->lyrics->GetText(), LyricsFile(3));
     EXPECT_FALSE(window->lyrics->GetText().empty());
+    EXPECT_FALSE(window->lyrics->SupportRichText()) << "lyrics are drawn as they stand, markup and all";
     EXPECT_EQ(window->jacketImage->GetSprite(), list->TopMusicPanel()->bigMusicPanel.jacketImage->GetSprite());
     EXPECT_GT(window->lyrics->GetRectTransform()->Size().y, 860);  // taller than the view: it scrolls
     Frames(20);

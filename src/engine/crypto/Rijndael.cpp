@@ -1,6 +1,7 @@
 #include "engine/crypto/Rijndael.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <optional>
 
@@ -27,10 +28,10 @@ constexpr std::uint32_t RotR(std::uint32_t v, int n) { return (v >> n) | (v << (
 
 // S-boxes and the round tables, built once from the field arithmetic.
 struct Tables {
-    std::uint8_t s[256];
-    std::uint8_t si[256];
-    std::uint32_t te[4][256];
-    std::uint32_t td[4][256];
+    alignas(64) std::uint32_t te[4][256];
+    alignas(64) std::uint32_t td[4][256];
+    alignas(64) std::uint8_t s[256];
+    alignas(64) std::uint8_t si[256];
 
     Tables()
     {
@@ -71,17 +72,19 @@ const Tables& T()
     return tables;
 }
 
+// Big-endian words (a plain load and a byte swap on little-endian machines).
 inline std::uint32_t Load(const std::uint8_t* p)
 {
-    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
+    if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap32(v);
+    return v;
 }
 
 inline void Store(std::uint32_t v, std::uint8_t* p)
 {
-    p[0] = static_cast<std::uint8_t>(v >> 24);
-    p[1] = static_cast<std::uint8_t>(v >> 16);
-    p[2] = static_cast<std::uint8_t>(v >> 8);
-    p[3] = static_cast<std::uint8_t>(v);
+    if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap32(v);
+    std::memcpy(p, &v, 4);
 }
 
 // Row r of column c comes from column c + shift(r) (ShiftRows).
@@ -91,7 +94,8 @@ bool ValidSize(std::size_t n) { return n == 16 || n == 24 || n == 32; }
 
 /* THE PORTABLE PATH */
 
-// The rounds over the block width NB (in words); NB is a template argument so
+// The rounds of the 192- and 256-bit blocks over the block width NB (in words;
+// 128-bit blocks have their own, fully unrolled, below); NB is a template argument so
 // that the column indices fold into constants and the state stays in
 // registers. Rounds go in pairs, from one state array to the other and back,
 // so no round copies the state.
@@ -149,6 +153,124 @@ struct TableRounds {
         Run(T(), keys, nr, s);
 #pragma GCC unroll 8
         for (int c = 0; c < NB; ++c) Store(s[c], out + 4 * c);
+    }
+};
+
+// Byte i of a word (0: the lowest), as an index.
+template <int I>
+inline std::size_t Byte(std::uint32_t w)
+{
+    return static_cast<std::uint8_t>(w >> (8 * I));
+}
+
+// 128-bit blocks: the four state words stay in locals and the round count is a
+// template argument, so every round is unrolled with its key words at fixed
+// offsets and nothing in the loop branches on the size.
+template <int NR, bool Inverse>
+struct Rounds128 {
+    // Column c's rows 1-3 come from columns c+1, c+2, c+3 (ShiftRows) or c+3, c+2, c+1 (its inverse).
+    static constexpr int s1 = Inverse ? 3 : 1;
+    static constexpr int s3 = Inverse ? 1 : 3;
+
+    static inline __attribute__((always_inline)) void Run(const Tables& t, const std::uint32_t* __restrict rk,
+                                                          std::uint32_t& x0, std::uint32_t& x1, std::uint32_t& x2,
+                                                          std::uint32_t& x3)
+    {
+        // One base register for the four tables (they lie one after the other) and one for the S-box.
+        const std::uint32_t* m = Inverse ? t.td[0] : t.te[0];
+        const std::uint8_t* box = Inverse ? t.si : t.s;
+        std::uint32_t s[4] = {x0 ^ rk[0], x1 ^ rk[1], x2 ^ rk[2], x3 ^ rk[3]};
+#pragma GCC unroll 16
+        for (int r = 1; r < NR; ++r) {
+            const std::uint32_t* k = rk + 4 * r;
+            std::uint32_t n[4];
+#pragma GCC unroll 4
+            for (int c = 0; c < 4; ++c)
+                n[c] = (m[Byte<3>(s[c])] ^ m[256 + Byte<2>(s[(c + s1) & 3])]) ^
+                       (m[512 + Byte<1>(s[(c + 2) & 3])] ^ m[768 + Byte<0>(s[(c + s3) & 3])]) ^ k[c];
+#pragma GCC unroll 4
+            for (int c = 0; c < 4; ++c) s[c] = n[c];
+        }
+        const std::uint32_t* k = rk + 4 * NR;
+        std::uint32_t o[4];
+#pragma GCC unroll 4
+        for (int c = 0; c < 4; ++c)
+            o[c] = ((std::uint32_t(box[Byte<3>(s[c])]) << 24) | (std::uint32_t(box[Byte<2>(s[(c + s1) & 3])]) << 16) |
+                    (std::uint32_t(box[Byte<1>(s[(c + 2) & 3])]) << 8) | box[Byte<0>(s[(c + s3) & 3])]) ^
+                   k[c];
+        x0 = o[0];
+        x1 = o[1];
+        x2 = o[2];
+        x3 = o[3];
+    }
+
+    static void CbcEncrypt(const std::uint32_t* ek, std::uint8_t* data, std::size_t blocks, const std::uint8_t* iv)
+    {
+        const Tables& t = T();
+        std::uint32_t c0 = Load(iv), c1 = Load(iv + 4), c2 = Load(iv + 8), c3 = Load(iv + 12);
+        for (std::uint8_t* const end = data + 16 * blocks; data != end; data += 16) {
+            c0 ^= Load(data);
+            c1 ^= Load(data + 4);
+            c2 ^= Load(data + 8);
+            c3 ^= Load(data + 12);
+            Run(t, ek, c0, c1, c2, c3);
+            Store(c0, data);
+            Store(c1, data + 4);
+            Store(c2, data + 8);
+            Store(c3, data + 12);
+        }
+    }
+
+    static void CbcDecrypt(const std::uint32_t* dk, std::uint8_t* data, std::size_t blocks, const std::uint8_t* iv)
+    {
+        const Tables& t = T();
+        std::uint32_t c0 = Load(iv), c1 = Load(iv + 4), c2 = Load(iv + 8), c3 = Load(iv + 12);
+        for (std::uint8_t* const end = data + 16 * blocks; data != end; data += 16) {
+            const std::uint32_t n0 = Load(data), n1 = Load(data + 4), n2 = Load(data + 8), n3 = Load(data + 12);
+            std::uint32_t x0 = n0, x1 = n1, x2 = n2, x3 = n3;
+            Run(t, dk, x0, x1, x2, x3);
+            Store(x0 ^ c0, data);
+            Store(x1 ^ c1, data + 4);
+            Store(x2 ^ c2, data + 8);
+            Store(x3 ^ c3, data + 12);
+            c0 = n0;
+            c1 = n1;
+            c2 = n2;
+            c3 = n3;
+        }
+    }
+
+    static void Block(const std::uint32_t* keys, const std::uint8_t* in, std::uint8_t* out)
+    {
+        std::uint32_t x0 = Load(in), x1 = Load(in + 4), x2 = Load(in + 8), x3 = Load(in + 12);
+        Run(T(), keys, x0, x1, x2, x3);
+        Store(x0, out);
+        Store(x1, out + 4);
+        Store(x2, out + 8);
+        Store(x3, out + 12);
+    }
+};
+
+// The 128-bit block operations for the round count: 10, 12 or 14 (key of 16, 24 or 32 bytes).
+template <bool Inverse>
+struct Portable128 {
+    using Cbc = void (*)(const std::uint32_t*, std::uint8_t*, std::size_t, const std::uint8_t*);
+    using OneBlock = void (*)(const std::uint32_t*, const std::uint8_t*, std::uint8_t*);
+
+    template <int NR>
+    static Cbc CbcOf()
+    {
+        if constexpr (Inverse) return Rounds128<NR, true>::CbcDecrypt;
+        else return Rounds128<NR, false>::CbcEncrypt;
+    }
+
+    static Cbc CbcFor(int nr) { return nr == 10 ? CbcOf<10>() : nr == 12 ? CbcOf<12>() : CbcOf<14>(); }
+
+    static OneBlock BlockFor(int nr)
+    {
+        if (nr == 10) return Rounds128<10, Inverse>::Block;
+        if (nr == 12) return Rounds128<12, Inverse>::Block;
+        return Rounds128<14, Inverse>::Block;
     }
 };
 
@@ -408,7 +530,7 @@ void Rijndael::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) const
     if (aesInstructions_) return NiBlock(true, nb_, ekBytes_.data(), nr_, in, out);
 #endif
     switch (nb_) {
-    case 4: TableRounds<4, false>::Block(ek_.data(), nr_, in, out); break;
+    case 4: Portable128<false>::BlockFor(nr_)(ek_.data(), in, out); break;
     case 6: TableRounds<6, false>::Block(ek_.data(), nr_, in, out); break;
     default: TableRounds<8, false>::Block(ek_.data(), nr_, in, out); break;
     }
@@ -420,7 +542,7 @@ void Rijndael::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) const
     if (aesInstructions_) return NiBlock(false, nb_, dkBytes_.data(), nr_, in, out);
 #endif
     switch (nb_) {
-    case 4: TableRounds<4, true>::Block(dk_.data(), nr_, in, out); break;
+    case 4: Portable128<true>::BlockFor(nr_)(dk_.data(), in, out); break;
     case 6: TableRounds<6, true>::Block(dk_.data(), nr_, in, out); break;
     default: TableRounds<8, true>::Block(dk_.data(), nr_, in, out); break;
     }
@@ -450,7 +572,7 @@ void Rijndael::EncryptBlocks(std::span<std::uint8_t> data, ByteView iv) const
         return (nb_ == 4 ? NiCbcEncrypt128 : NiCbcEncrypt256)(ekBytes_.data(), nr_, data.data(), blocks, iv.data());
 #endif
     switch (nb_) {
-    case 4: TableCbcEncrypt<4>(ek_.data(), nr_, data.data(), blocks, iv.data()); break;
+    case 4: Portable128<false>::CbcFor(nr_)(ek_.data(), data.data(), blocks, iv.data()); break;
     case 6: TableCbcEncrypt<6>(ek_.data(), nr_, data.data(), blocks, iv.data()); break;
     default: TableCbcEncrypt<8>(ek_.data(), nr_, data.data(), blocks, iv.data()); break;
     }
@@ -468,7 +590,7 @@ void Rijndael::DecryptBlocks(std::span<std::uint8_t> data, ByteView iv) const
         return (nb_ == 4 ? NiCbcDecrypt128 : NiCbcDecrypt256)(dkBytes_.data(), nr_, data.data(), blocks, iv.data());
 #endif
     switch (nb_) {
-    case 4: TableCbcDecrypt<4>(dk_.data(), nr_, data.data(), blocks, iv.data()); break;
+    case 4: Portable128<true>::CbcFor(nr_)(dk_.data(), data.data(), blocks, iv.data()); break;
     case 6: TableCbcDecrypt<6>(dk_.data(), nr_, data.data(), blocks, iv.data()); break;
     default: TableCbcDecrypt<8>(dk_.data(), nr_, data.data(), blocks, iv.data()); break;
     }

@@ -653,7 +653,7 @@ struct Renderer::Impl : WorldGeometrySink {
     {
         const std::string& raw = text.GetText();
         std::vector<TextRun> runs;
-        if (raw.find('<') != std::string::npos) runs = ParseRichText(raw);
+        if (text.SupportRichText() && raw.find('<') != std::string::npos) runs = ParseRichText(raw);
         const bool styled = std::any_of(runs.begin(), runs.end(), [](const TextRun& r) {
             return r.bold || r.italic || r.color || r.size > 0 || r.sizeFactor != 1;
         });

@@ -132,9 +132,14 @@ public:
     void SetResizeTextForBestFit(bool on) { bestFit_ = on; }
     int ResizeTextMaxSize() const { return bestFitMaxSize_; }
     void SetResizeTextMaxSize(int size) { bestFitMaxSize_ = size < 1 ? 1 : size; }
+    // Markup tags (<b>, <color=...>) are read as styling (on by default); off,
+    // the text is drawn exactly as it stands, tags and all (texts from outside).
+    bool SupportRichText() const { return richText_; }
+    void SetSupportRichText(bool on) { richText_ = on; }
 
 private:
     std::string text_;
+    bool richText_ = true;
     bool bestFit_ = false;
     int bestFitMaxSize_ = 40;
     int fontSize_ = 14;

@@ -69,9 +69,17 @@ void OverlayTemplate(SceneObject& root)
     root.AddComponent<RectTransform>()->Stretch();
     auto* canvas = root.AddComponent<engine::ui::Canvas>();
     canvas->SetSortingOrder(kOverlayCanvasOrder);
+    // A column from the top of the panel: what a play has no use for is hidden
+    // and leaves no gap.
     auto* panel = engine::ui::CreateUiObject(root, "Panel");
-    Place(panel, kLeft, {130, -120}, {250, 820});
+    Place(panel, kLeft, {130, 290}, {250, 820});
+    panel->SetPivot({0.5f, 1});
     panel->Owner()->AddComponent<engine::ui::Image>()->SetColor(kPanel);
+    auto* column = panel->Owner()->AddComponent<engine::ui::VerticalLayoutGroup>();
+    column->SetSpacing(6);
+    column->SetChildAlignment(engine::ui::LayoutGroup::Alignment::Start);
+    column->SetPadding(14, 14);
+    column->SetFitsChildren(true);
     auto& p = *panel->Owner();
     auto* debug = root.AddComponent<LiveDebug>();
     debug->canvas = RefOf(canvas);
