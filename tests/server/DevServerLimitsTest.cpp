@@ -10,6 +10,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -168,4 +169,34 @@ TEST_F(DevServerLogTest, TheLogOfCallsKeepsNoSecretAndOnlyTheLatestCalls)
     EXPECT_EQ(calls.size(), 500u);
     EXPECT_EQ(calls.back()["path"], "home");
     EXPECT_TRUE(calls.back()["readable"].get<bool>());
+}
+
+// A test process that dies without stopping its server (an abort under a
+// sanitizer) takes the server with it: one left running would hold the test
+// runner's output open until the runner's time-out.
+TEST(DevServerLifetime, TheServerGoesWithATestProcessThatDiesWithoutStoppingIt)
+{
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        auto* server = new tn_test::DevServer;  // never stopped
+        int port = server->Port();
+        (void)!::write(pipeFds[1], &port, sizeof port);
+        ::_exit(0);
+    }
+    ::close(pipeFds[1]);
+    int port = 0;
+    ASSERT_EQ(::read(pipeFds[0], &port, sizeof port), static_cast<ssize_t>(sizeof port));
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    bool gone = false;
+    for (int i = 0; i < 100 && !gone; ++i) {
+        gone = !Connection(port).IsOpen();
+        if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(gone) << "the server on port " << port << " still answers";
 }

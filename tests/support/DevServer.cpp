@@ -3,7 +3,7 @@
 #include <httplib.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,10 +52,6 @@ DevServer::DevServer(std::filesystem::path content, bool faults)
     }
     int out[2];
     if (::pipe(out) != 0) throw std::runtime_error("pipe failed");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
     const std::string program = std::string(TN_BINARY_DIR) + "/bin/tn-devserver";
     const std::string keys = KeysDir().string();
     const std::string contentDir = content.string();
@@ -63,10 +59,22 @@ DevServer::DevServer(std::filesystem::path content, bool faults)
                                      keys.c_str()};
     if (faults) argv.push_back("--faults");
     argv.push_back(nullptr);
-    int rc = ::posix_spawn(&pid_, program.c_str(), &actions, nullptr, const_cast<char* const*>(argv.data()), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    // The server goes with the test process, also when that one aborts (a
+    // failed check under a sanitizer): a server left behind would hold the
+    // test runner's output open until its time-out.
+    const pid_t parent = ::getpid();
+    pid_ = ::fork();
+    if (pid_ == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent) ::_exit(127);
+        ::dup2(out[1], STDOUT_FILENO);
+        ::close(out[0]);
+        ::close(out[1]);
+        ::execve(program.c_str(), const_cast<char* const*>(argv.data()), environ);
+        ::_exit(127);
+    }
     ::close(out[1]);
-    if (rc != 0) {
+    if (pid_ < 0) {
         ::close(out[0]);
         pid_ = -1;
         throw std::runtime_error("tn-devserver did not start: " + program);
