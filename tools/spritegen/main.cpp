@@ -45,7 +45,7 @@ namespace {
 
 enum class Shape { Rect, Round, Circle };
 
-struct SpriteSpec {
+struct SpriteEntry {
     std::string key;
     int width = 0;
     int height = 0;
@@ -143,32 +143,32 @@ std::string ShortName(const std::string& key)
 }
 
 // Writes the picture to `file` and returns its bytes; empty on failure (with `error`).
-std::string Draw(const SpriteSpec& spec, const std::string& fontFile, const fs::path& file, std::string& error)
+std::string Draw(const SpriteEntry& sprite, const std::string& fontFile, const fs::path& file, std::string& error)
 {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, spec.width, spec.height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, sprite.width, sprite.height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
         error = SDL_GetError();
         return {};
     }
-    SDL_Color fill = spec.colour ? *spec.colour : KeyColour(spec.key);
+    SDL_Color fill = sprite.colour ? *sprite.colour : KeyColour(sprite.key);
     SDL_Color edge{static_cast<Uint8>(fill.r * 0.6), static_cast<Uint8>(fill.g * 0.6), static_cast<Uint8>(fill.b * 0.6), 255};
-    int border = std::max(2, std::min(spec.width, spec.height) / 40);
+    int border = std::max(2, std::min(sprite.width, sprite.height) / 40);
     auto* pixels = static_cast<Uint8*>(surface->pixels);
-    for (int y = 0; y < spec.height; ++y)
-        for (int x = 0; x < spec.width; ++x) {
+    for (int y = 0; y < sprite.height; ++y)
+        for (int x = 0; x < sprite.width; ++x) {
             Uint8* p = pixels + y * surface->pitch + x * 4;
             SDL_Color c{0, 0, 0, 0};
-            if (Inside(spec.shape, x, y, spec.width, spec.height, border)) c = fill;
-            else if (Inside(spec.shape, x, y, spec.width, spec.height, 0)) c = edge;
+            if (Inside(sprite.shape, x, y, sprite.width, sprite.height, border)) c = fill;
+            else if (Inside(sprite.shape, x, y, sprite.width, sprite.height, 0)) c = edge;
             p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
         }
 
     // The short name, as large as fits the inner box.
-    std::string name = ShortName(spec.key);
-    int boxW = spec.width * 8 / 10, boxH = spec.height * 6 / 10;
-    if (spec.shape == Shape::Circle) boxW = spec.width * 65 / 100, boxH = spec.height * 45 / 100;
+    std::string name = ShortName(sprite.key);
+    int boxW = sprite.width * 8 / 10, boxH = sprite.height * 6 / 10;
+    if (sprite.shape == Shape::Circle) boxW = sprite.width * 65 / 100, boxH = sprite.height * 45 / 100;
     int size = std::clamp(boxH, 6, 160);
-    if (spec.blank) size = 0;
+    if (sprite.blank) size = 0;
     TTF_Font* font = nullptr;
     int tw = 0, th = 0;
     while (size >= 6) {
@@ -187,7 +187,7 @@ std::string Draw(const SpriteSpec& spec, const std::string& fontFile, const fs::
     if (font) {
         SDL_Surface* text = TTF_RenderUTF8_Blended(font, name.c_str(), SDL_Color{40, 40, 48, 255});
         if (text) {
-            SDL_Rect at{(spec.width - text->w) / 2, (spec.height - text->h) / 2, text->w, text->h};
+            SDL_Rect at{(sprite.width - text->w) / 2, (sprite.height - text->h) / 2, text->w, text->h};
             SDL_SetSurfaceBlendMode(text, SDL_BLENDMODE_BLEND);
             SDL_BlitSurface(text, nullptr, surface, &at);
             SDL_FreeSurface(text);
@@ -213,8 +213,8 @@ bool Fail(const std::string& message)
     return false;
 }
 
-// Reads one list file into `specs` (by key; a key listed twice must agree).
-bool ReadList(const fs::path& file, const fs::path& masterDir, std::map<std::string, SpriteSpec>& specs)
+// Reads one list file into `sprites` (by key; a key listed twice must agree).
+bool ReadList(const fs::path& file, const fs::path& masterDir, std::map<std::string, SpriteEntry>& sprites)
 {
     std::ifstream in(file);
     std::string line;
@@ -277,29 +277,29 @@ bool ReadList(const fs::path& file, const fs::path& masterDir, std::map<std::str
         } else {
             keys.push_back(w[0]);
         }
-        SpriteSpec spec;
-        if (w.size() < sizeAt + 2 || !number_of(w[sizeAt], spec.width) || !number_of(w[sizeAt + 1], spec.height))
+        SpriteEntry sprite;
+        if (w.size() < sizeAt + 2 || !number_of(w[sizeAt], sprite.width) || !number_of(w[sizeAt + 1], sprite.height))
             return Fail(origin + ": a width and a height (1 to 4096) must follow");
         for (size_t i = sizeAt + 2; i < w.size(); ++i) {
             if (w[i].rfind("prefix=", 0) == 0 || w[i].rfind("where=", 0) == 0) continue;
             if (w[i] == "blank") {
-                spec.blank = true;
+                sprite.blank = true;
                 continue;
             }
             if (w[i].rfind("colour=", 0) == 0) {
-                spec.colour = ParseColour(w[i].substr(7));
-                if (!spec.colour) return Fail(origin + ": a colour is written #RRGGBB: " + w[i]);
+                sprite.colour = ParseColour(w[i].substr(7));
+                if (!sprite.colour) return Fail(origin + ": a colour is written #RRGGBB: " + w[i]);
                 continue;
             }
             auto shape = ParseShape(w[i]);
             if (!shape) return Fail(origin + ": unknown shape " + w[i] + " (rect, round, circle)");
-            spec.shape = *shape;
+            sprite.shape = *shape;
         }
-        spec.origin = origin;
+        sprite.origin = origin;
         for (const auto& key : keys) {
-            spec.key = key;
-            auto [it, added] = specs.emplace(key, spec);
-            if (!added && (it->second.width != spec.width || it->second.height != spec.height))
+            sprite.key = key;
+            auto [it, added] = sprites.emplace(key, sprite);
+            if (!added && (it->second.width != sprite.width || it->second.height != sprite.height))
                 return Fail(origin + ": " + key + " was listed with another size at " + it->second.origin);
         }
     }
@@ -344,17 +344,17 @@ int main(int argc, char** argv)
     for (const auto& e : fs::directory_iterator(args["--lists"]))
         if (e.path().extension() == ".txt") lists.push_back(e.path());
     std::sort(lists.begin(), lists.end());
-    std::map<std::string, SpriteSpec> specs;
+    std::map<std::string, SpriteEntry> sprites;
     for (const auto& list : lists)
-        if (!ReadList(list, args["--master"], specs)) return 1;
+        if (!ReadList(list, args["--master"], sprites)) return 1;
 
     if (SDL_Init(0) != 0 || TTF_Init() != 0) return Fail(std::string("SDL: ") + SDL_GetError()), 1;
     const fs::path out = args["--out"];
     nlohmann::ordered_json entries = nlohmann::ordered_json::array();
-    for (const auto& [key, spec] : specs) {
+    for (const auto& [key, sprite] : sprites) {
         std::string error;
         std::string file = FileOf(key);
-        std::string png = Draw(spec, args["--font"], out / file, error);
+        std::string png = Draw(sprite, args["--font"], out / file, error);
         if (png.empty()) return Fail(key + ": " + error), 1;
         entries.push_back({{"key", key}, {"kind", "sprite"}, {"labels", nlohmann::json::array({"Placeholder"})},
                            {"size", png.size()}, {"hash", Sha1Hex(png)}, {"location", file}});
