@@ -78,12 +78,6 @@ void ClipPolygon(std::vector<ClipVertex>& polygon, Distance distance, std::vecto
     polygon.swap(scratch);
 }
 
-SDL_Color ToSdl(Color c)
-{
-    auto byte = [](float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255)); };
-    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
-}
-
 constexpr float kSpriteCell = 256;  // texture pixels of one cell of a sprite's grid
 
 // Sprites drawn by the scene's sprite renderers.
@@ -481,9 +475,9 @@ struct Renderer::Impl : WorldGeometrySink {
             if (!shader || !shader->HasOverlay()) continue;
             Color o = shader->Overlay(*command.material);
             if (o.a <= 0) continue;
-            auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+            SDL_Color overlay = ToSdl(o);
             SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-            SDL_SetRenderDrawColor(renderer, byte(o.r), byte(o.g), byte(o.b), byte(o.a));
+            SDL_SetRenderDrawColor(renderer, overlay.r, overlay.g, overlay.b, overlay.a);
             SDL_RenderFillRect(renderer, nullptr);
         }
     }

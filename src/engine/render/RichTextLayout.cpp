@@ -128,6 +128,12 @@ std::vector<Line> BreakLines(std::vector<Piece> pieces, int wrap)
 
 }  // namespace
 
+SDL_Color ToSdl(Color c)
+{
+    auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
 SDL_Surface* RenderRichText(const std::vector<TextRun>& runs, const RichTextStyle& style,
                             const std::function<TTF_Font*(int size)>& fontOfSize)
 {
@@ -168,10 +174,7 @@ SDL_Surface* RenderRichText(const std::vector<TextRun>& runs, const RichTextStyl
         for (const Piece& p : lines[l].pieces) {
             if (!p.space) {
                 SDL_Color color = style.color;
-                if (p.run->color) {
-                    auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
-                    color = {byte(p.run->color->r), byte(p.run->color->g), byte(p.run->color->b), byte(p.run->color->a)};
-                }
+                if (p.run->color) color = ToSdl(*p.run->color);
                 TTF_SetFontStyle(p.font, p.style);
                 SDL_Surface* glyphs = TTF_RenderUTF8_Blended(p.font, p.text.c_str(), color);
                 TTF_SetFontStyle(p.font, TTF_STYLE_NORMAL);

@@ -22,6 +22,9 @@ struct RichTextStyle {
     SDL_Color color{255, 255, 255, 255};  // runs without a colour of their own
 };
 
+// An engine colour as SDL's bytes (each channel clamped to 0..1 first).
+SDL_Color ToSdl(Color c);
+
 // A new surface (the caller frees it), nullptr when nothing could be drawn.
 SDL_Surface* RenderRichText(const std::vector<TextRun>& runs, const RichTextStyle& style,
                             const std::function<TTF_Font*(int size)>& fontOfSize);
