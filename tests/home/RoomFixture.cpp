@@ -44,7 +44,9 @@ void LoadContentTables()
     LoadContentRows<LivesMaster>();
 }
 
-RoomTest::RoomTest() : ServerTest(std::filesystem::path(TN_BINARY_DIR) / "content")
+RoomTest::RoomTest() : RoomTest(std::filesystem::path(TN_BINARY_DIR) / "content") {}
+
+RoomTest::RoomTest(std::filesystem::path content) : ServerTest(std::move(content))
 {
     InteriorRandom::Reset();
     auto& store = engine::assets::AssetStore::Shared();
