@@ -637,6 +637,7 @@ void BuildHome(engine::Scene& scene)
             mark->Owner()->SetActive(false);
             home->*side[i].mark = Ref<engine::ui::Image>(mark);
         }
+        if (side[i].mark == &Home::presentNoticeIcon) buttons->presentNoticeIcon = home->presentNoticeIcon;
     }
 
     // The followers and the countdown, top left.

@@ -357,3 +357,32 @@ TEST_F(HomeScreenTest, RoomUpgradeTextsAndTheNewSongWindow)
     ASSERT_TRUE(RunUntil([&] { return unknown.IsDone(); }, 10));
     EXPECT_FALSE(unknown.Result());
 }
+
+TEST_F(HomeScreenTest, ThePresentMarkGoesOnlyWhenTheBoxIsEmptiedAndClosed)
+{
+    // The server's own "home" reply: the new player's welcome presents wait in the box.
+    Data().StateInfo.HomeVisited = true;
+    RunChain();
+    auto& mark = *Screen()->presentNoticeIcon->Owner();
+    ASSERT_TRUE(mark.IsActiveSelf());
+    tn_test::ScreenPlayer player(Eng());
+    struct Case {
+        bool collect;
+        bool markAfter;
+    };
+    const Case cases[] = {{false, true}, {true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.collect ? "collected" : "closed as it was");
+        ASSERT_TRUE(player.Tap("プレゼント")) << player.Describe();
+        ASSERT_TRUE(player.WaitUntilTappable("閉じる"));
+        if (c.collect) {
+            ASSERT_TRUE(player.Tap("一括受け取り")) << player.Describe();
+            ASSERT_TRUE(player.WaitForText(PresentBoxDialog::SuccessMessage));
+            ASSERT_TRUE(player.Tap("OK")) << player.Describe();
+        }
+        ASSERT_TRUE(player.Tap("閉じる")) << player.Describe();
+        auto* box = Screen()->GetComponent<HomeUIController>()->presentBoxDialog.Get();
+        ASSERT_TRUE(RunUntil([&] { return box->IsClosed() && Hub().TouchBlockCount() == 0; }, 600));
+        EXPECT_EQ(mark.IsActiveSelf(), c.markAfter);
+    }
+}
