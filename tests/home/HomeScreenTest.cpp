@@ -23,6 +23,8 @@
 #include "story/AdvSceneController.h"
 #include "support/game/ScreenPlayer.h"
 #include "ui/MenuRoot.h"
+#include "ui/audio/AudioManager.h"
+#include "ui/audio/SoundAssets.h"
 
 namespace {
 
@@ -146,6 +148,42 @@ TEST_F(HomeScreenTest, ThePopUpChainOfEachKindOfVisit)
             EXPECT_EQ(Screen()->newLiveDialog->Description(), "にゃんだふる・デイズ\nファーストライブ");
             EXPECT_TRUE(Hub().IsNeedCheckMainStoryAndLive());  // neither the flag nor the id is cleared
         }
+    }
+}
+
+// A cat greets the player who comes home by the footer's button, once; a
+// return to the home screen by the game's own road brings no greeting.
+TEST_F(HomeScreenTest, TheFootersHomeButtonBringsOneGreeting)
+{
+    Data().StateInfo.HomeVisited = true;
+    auto greetings = [&] {
+        int playing = 0;
+        auto voices = Hub().AudioManager()->GetAudioSourceArray(AudioManager::AudioSourceName_VoiceMenu);
+        if (voices)
+            for (auto* source : *voices)
+                for (const auto& clip : Screen()->enterVoiceClips->clips)
+                    playing += source->IsPlaying() && source->Clip() == clip;
+        return playing;
+    };
+    struct Road {
+        const char* name;
+        bool byFooter;
+        int greetings;
+    };
+    for (const Road& road : {Road{"the game's own road", false, 0}, Road{"the footer", true, 1}}) {
+        SCOPED_TRACE(road.name);
+        Leave();
+        HomeReply(1, 100, false);
+        tn_test::ScreenPlayer player(Eng());
+        if (road.byFooter)
+            ASSERT_TRUE(player.Tap("ホーム")) << player.Describe();
+        else
+            Common::LoadScene("Home", false, false);
+        ASSERT_TRUE(RunUntil([&] { return Screen() && Screen()->IsStartSequenceDone(); }, 3000));
+        ASSERT_TRUE(Screen()->enterVoiceClips);
+        ASSERT_EQ(Screen()->enterVoiceClips->clips.size(), 5u);  // one greeting a cat ships
+        EXPECT_EQ(greetings(), road.greetings);
+        EXPECT_FALSE(Data().StateInfo.IsPlayEnterVoice);
     }
 }
 
