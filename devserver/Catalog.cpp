@@ -42,10 +42,11 @@ int Catalog::NextRankStart(int rank) const
     return RankStart(rank);  // the top rank has no next
 }
 
-int Catalog::RoomsOf(int rank) const
+int Catalog::MaxRooms() const
 {
-    if (rank < 1 || fanrankRooms.empty()) return 1;
-    return std::max(1, fanrankRooms[std::min<size_t>(static_cast<size_t>(rank - 1), fanrankRooms.size() - 1)]);
+    int rooms = 1;
+    for (int r : fanrankRooms) rooms = std::max(rooms, r);
+    return rooms;
 }
 
 bool SalePeriod::OnSale(const std::string& now) const

@@ -152,8 +152,8 @@ struct Catalog {
     int FanrankOf(int points) const;
     int RankStart(int rank) const;
     int NextRankStart(int rank) const;
-    // The room areas a rank gives (at least one; the last row's past the table).
-    int RoomsOf(int rank) const;
+    // The most room areas any rank gives (at least one).
+    int MaxRooms() const;
 
     static Catalog Default();
     // Takes over what the master tables of `masterFolder` say.

@@ -515,8 +515,8 @@ std::string Game::MissionReward(const Call& call, Account& a)
 std::string Game::RoomSetting(const Call& call, Account& a)
 {
     auto body = Read<RoomSettingRequestBody>(call);
-    // A paper may cover any area the player's fan rank gives.
-    const int rooms = catalog_.RoomsOf(catalog_.FanrankOf(a.fanrankPoints));
+    // A paper may cover any area the fan-rank table gives.
+    const int rooms = catalog_.MaxRooms();
     std::set<int> seen;
     for (const auto& item : body.itemList) {
         bool owned = std::any_of(a.interiors.begin(), a.interiors.end(),

@@ -3,14 +3,11 @@
 // none left; a new item placed beside the ones already standing; the stock
 // button; the move handle; drags that begin on the edit menu; the area tabs;
 // leaving edit mode with the walkable area rebuilt; and what the server
-// keeps of it (areas of a higher fan rank, items placed once).
+// keeps of it (papers on every area the fan ranks give, items placed once).
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-
-#include <filesystem>
-#include <fstream>
 
 #include "engine/core/SceneObject.h"
 #include "engine/nav/NavMesh.h"
@@ -42,8 +39,7 @@ constexpr std::uint32_t kStripes = 4001;  // a wall paper of cost 5
 
 class EditByTouchTest : public tn_test::RoomTest {
 protected:
-    EditByTouchTest() : EditByTouchTest(std::filesystem::path(TN_BINARY_DIR) / "content") {}
-    explicit EditByTouchTest(std::filesystem::path content) : RoomTest(std::move(content))
+    EditByTouchTest()
     {
         engine::ui::Screen::SetSize(1080, 1920);
         tn_test::LoadContentTables();
@@ -126,7 +122,7 @@ protected:
 
 TEST_F(EditByTouchTest, APaperGoesOnTheAreaOfItsTabAndTheCostFollows)
 {
-    EnterEdit(2);
+    ASSERT_NO_FATAL_FAILURE(EnterEdit(2));
     ASSERT_TRUE(player.Tap("壁"));
     ASSERT_TRUE(player.Tap("壁紙"));
     // The tab of the second area takes the camera there.
@@ -162,7 +158,7 @@ TEST_F(EditByTouchTest, APaperGoesOnTheAreaOfItsTabAndTheCostFollows)
 
 TEST_F(EditByTouchTest, ANewItemStandsBesideTheOnesThereAndTheStockButtonTakesItBack)
 {
-    EnterEdit(1);
+    ASSERT_NO_FATAL_FAILURE(EnterEdit(1));
     TapCell(kTable);
     auto* table = WaitForEditedItem();
     ASSERT_NE(table, nullptr);
@@ -191,7 +187,7 @@ TEST_F(EditByTouchTest, ANewItemStandsBesideTheOnesThereAndTheStockButtonTakesIt
 
 TEST_F(EditByTouchTest, TheHandleDragsTheItemAndADragFromTheMenuLeavesTheRoomAlone)
 {
-    EnterEdit(1);
+    ASSERT_NO_FATAL_FAILURE(EnterEdit(1));
     TapCell(kTable);
     auto* table = WaitForEditedItem();
     ASSERT_NE(table, nullptr);
@@ -223,7 +219,7 @@ TEST_F(EditByTouchTest, TheHandleDragsTheItemAndADragFromTheMenuLeavesTheRoomAlo
 
 TEST_F(EditByTouchTest, LeavingEditModeRebuildsTheWalkableAreaAndBringsBackTheMenuAndTheCats)
 {
-    EnterEdit(1);
+    ASSERT_NO_FATAL_FAILURE(EnterEdit(1));
     EXPECT_FALSE(Camera().characterRoot->IsActiveSelf());
     EXPECT_FALSE(Hub().MenuLayerRoot()->IsMenuLayerEnabled());
     TapCell(kTable);
@@ -234,7 +230,7 @@ TEST_F(EditByTouchTest, LeavingEditModeRebuildsTheWalkableAreaAndBringsBackTheMe
     const int version = surface->Version();
     const Vec3 centre = table->Owner()->WorldPosition();
 
-    Save();
+    ASSERT_NO_FATAL_FAILURE(Save());
     EXPECT_GT(surface->Version(), version);
     // The table stands in the way now: the nearest walkable point lies off its middle.
     auto nearest = surface->SamplePosition(centre, 100);
@@ -260,47 +256,25 @@ TEST_F(EditByTouchTest, AnItemPlacedOnceIsNoLongerMarkedNewAfterItWentBackToTheS
     ASSERT_TRUE(Await(network->RoomSettingRequestAsync({{table, 0, engine::Vec3(2, 0, 4)}})));
     ASSERT_TRUE(Await(network->RoomSettingRequestAsync(std::vector<TN::Network::RoomSettingRequestBody::Item>{})));
 
-    EnterEdit(1);
+    ASSERT_NO_FATAL_FAILURE(EnterEdit(1));
     EXPECT_EQ(Stock().GetPlaceItemCount(kTable), 0);
     EXPECT_FALSE(Cell(kTable, ::InteriorType::Floor)->IsNoticeIconEnabled());
     EXPECT_TRUE(Cell(kSofa, ::InteriorType::Floor)->IsNoticeIconEnabled());  // never placed
 }
 
-namespace {
-
-// A server whose fan-rank table gives five room areas from the first rank.
-class FiveRoomsTest : public EditByTouchTest {
-protected:
-    FiveRoomsTest() : EditByTouchTest(Content()) {}
-    ~FiveRoomsTest() override { std::filesystem::remove_all(folder_); }
-
-    static std::filesystem::path Content()
-    {
-        auto folder = std::filesystem::temp_directory_path() / ("tn-five-rooms-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder / "master");
-        nlohmann::json rows = nlohmann::json::array();
-        for (int rank = 1; rank <= 3; ++rank)
-            rows.push_back({{"id", rank}, {"rank", rank}, {"threshold", (rank - 1) * 100}, {"room_rank", 5}, {"room_cost", 100}});
-        std::ofstream(folder / "master" / "mst_fanranks.json") << rows.dump();
-        return folder;
-    }
-    std::filesystem::path folder_ = Content();
-};
-
-}  // namespace
-
-TEST_F(FiveRoomsTest, APaperOnTheFifthAreaIsSavedAndNoFurther)
+TEST_F(EditByTouchTest, APaperOnTheFifthAreaOfTheHighestRanksIsSavedAndNoFurther)
 {
-    EnterEdit(5);
+    // The fan-rank table gives five areas from rank 20 on.
+    ASSERT_NO_FATAL_FAILURE(EnterEdit(5));
     ASSERT_TRUE(player.Tap("壁"));
     ASSERT_TRUE(player.Tap("壁紙"));
     ASSERT_TRUE(player.Tap("ルーム5")) << player.Describe();
     TapCell(kStripes, ::InteriorType::WallPaper);
     EXPECT_EQ(WallPaperOf(4), kStripes);
-    Save();
+    ASSERT_NO_FATAL_FAILURE(Save());
     EXPECT_EQ(ServerRoomOf(kStripes), 4);
 
-    // An area past the fan rank's is refused (and ends in the title).
+    // An area past the table's is refused (and ends in the title).
     int stripes = 0;
     for (auto& copy : Interiors())
         if (copy[1] == kStripes) stripes = copy[0];

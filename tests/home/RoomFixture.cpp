@@ -44,9 +44,7 @@ void LoadContentTables()
     LoadContentRows<LivesMaster>();
 }
 
-RoomTest::RoomTest() : RoomTest(std::filesystem::path(TN_BINARY_DIR) / "content") {}
-
-RoomTest::RoomTest(std::filesystem::path content) : ServerTest(std::move(content))
+RoomTest::RoomTest() : ServerTest(std::filesystem::path(TN_BINARY_DIR) / "content")
 {
     InteriorRandom::Reset();
     auto& store = engine::assets::AssetStore::Shared();

@@ -7,7 +7,6 @@
 //   LoadRoom(3);                                // three areas
 //   auto* table = Place(1001, 7, {5, 0, 4});    // a committed object
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -34,8 +33,6 @@ void LoadContentTables();
 class RoomTest : public ServerTest {
 protected:
     RoomTest();
-    // The server serves `content` (its master tables under master/).
-    explicit RoomTest(std::filesystem::path content);
     ~RoomTest() override;
 
     TN::Data::UserData& Data() { return *Hub().UserData(); }
