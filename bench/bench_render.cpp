@@ -50,7 +50,7 @@ struct App {
         Frame::FrameSceneOptions options;
         options.contentDir = kContent;
         Frame::LoadKeyMaterial(kContent / "keys");
-        Frame::RegisterFrameScenes(engine->GetSceneManager(), options);
+        Frame::RegisterGameScenes(engine->GetSceneManager(), options);
         Frame::Boot(*engine);
     }
     ~App()
