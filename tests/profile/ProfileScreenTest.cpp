@@ -217,13 +217,6 @@ TEST_F(ProfileScreenTest, ANicknameIsShownAsItWasTypedNotAsMarkup)
     Registered(name, 13, 1990, 4, 42);
     auto& screen = Open("Profile");
     tn_test::ScreenPlayer player(Eng());
-    auto magenta = [&] {
-        auto picture = shots.Draw();
-        int n = 0;
-        for (int y = 0; y < picture.height; ++y)
-            for (int x = 0; x < picture.width; ++x) n += (picture.At(x, y) >> 8) == 0xff00ffu;
-        return n;
-    };
     struct Place {
         const char* what;
         std::function<void()> open;
@@ -247,9 +240,9 @@ TEST_F(ProfileScreenTest, ANicknameIsShownAsItWasTypedNotAsMarkup)
     for (const auto& place : places) {
         place.open();
         Frames(2);
-        shots.Shot(std::string("NicknameAsTyped-") + place.what);
+        const auto picture = shots.Take(std::string("NicknameAsTyped-") + place.what);
         EXPECT_TRUE(player.Shows(name)) << place.what << "\n" << player.Describe();
-        EXPECT_EQ(magenta(), 0) << place.what;
+        EXPECT_EQ(tn_test::Screenshots::CountOf(picture, 0xff00ff), 0) << place.what;
     }
 }
 

@@ -303,12 +303,8 @@ TEST_F(NetworkCoreTest, TheServersMessageIsShownAsItCameNotAsMarkup)
     tn_test::ScreenPlayer view(Eng());
     EXPECT_TRUE(view.Shows(message)) << view.Describe();
     tn_test::Screenshots shots(tn_test::Screenshots::FolderFrom("TN_SERVER_SCREENSHOTS"));
-    shots.Shot("ErrorWindowWithMarkup");
-    const auto picture = shots.Draw();
-    int magenta = 0;
-    for (int y = 0; y < picture.height; ++y)
-        for (int x = 0; x < picture.width; ++x) magenta += (picture.At(x, y) >> 8) == 0xff00ffu;
-    EXPECT_EQ(magenta, 0) << "the tags were read";
+    const auto picture = shots.Take("ErrorWindowWithMarkup");
+    EXPECT_EQ(tn_test::Screenshots::CountOf(picture, 0xff00ff), 0) << "the tags were read";
     windows.Press(0, Choice::Cancel);
     EXPECT_TRUE(Await(std::move(call)));
 }

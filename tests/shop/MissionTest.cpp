@@ -194,8 +194,7 @@ TEST_F(MissionTest, AMissionNotYetAchievedAndNothingToCollectLookSwitchedOffAndT
     ASSERT_TRUE(achieved && notYet) << player.Describe();
     auto all = player.Find("一括受け取り");
     ASSERT_TRUE(all && all->reachable) << player.Describe();
-    auto picture = shots.Draw();
-    shots.Shot("MissionsOneAchieved");
+    auto picture = shots.Take("MissionsOneAchieved");
     using tn_test::Screenshots;
     EXPECT_LT(Screenshots::Spread(picture, notYet->rect), 0.6f * Screenshots::Spread(picture, achieved->rect))
         << "a mission not achieved shows its button faded";
@@ -214,8 +213,7 @@ TEST_F(MissionTest, AMissionNotYetAchievedAndNothingToCollectLookSwitchedOffAndT
     all = player.Find("一括受け取り");
     ASSERT_TRUE(all) << player.Describe();
     EXPECT_FALSE(all->reachable);
-    picture = shots.Draw();
-    shots.Shot("MissionsNothingToCollect");
+    picture = shots.Take("MissionsNothingToCollect");
     EXPECT_LT(Screenshots::Spread(picture, all->rect), 0.6f * allWithSomething)
         << "with nothing to collect the button is drawn faded, not brighter";
 }

@@ -219,8 +219,7 @@ TEST_F(ShopSceneTest, ACurrencyThePackIsNotSoldForLooksSwitchedOffAndATapOnItDoe
     auto coin = player.Find("コインで購入"), ticket = player.Find("Nチケットで購入");
     ASSERT_TRUE(coin && ticket) << player.Describe();
     EXPECT_FALSE(ticket->reachable);
-    const auto picture = shots.Draw();
-    shots.Shot("ShopPurchaseCoinsOnly");
+    const auto picture = shots.Take("ShopPurchaseCoinsOnly");
     EXPECT_LT(tn_test::Screenshots::Spread(picture, ticket->rect), 0.6f * tn_test::Screenshots::Spread(picture, coin->rect))
         << "the ticket button is drawn faded beside the coin button";
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-
+#include <stdexcept>
 
 namespace tn_test {
 
@@ -20,30 +20,31 @@ std::optional<std::filesystem::path> Screenshots::FolderFrom(const char* variabl
     return std::filesystem::path(value);
 }
 
-bool Screenshots::Prepare()
+engine::render::Renderer& Screenshots::Renderer()
 {
     std::string error;
     if (!renderer_) renderer_ = engine::render::Renderer::CreateOffscreen({TN_BINARY_DIR "/content/fonts/ui.ttf"}, &error);
-    EXPECT_TRUE(renderer_) << error;
-    return renderer_ != nullptr;
+    if (!renderer_) throw std::runtime_error("no off-screen renderer: " + error);
+    return *renderer_;
 }
 
 void Screenshots::Shot(const std::string& name)
 {
     if (!folder_) return;
-    std::error_code ec;
-    std::filesystem::create_directories(*folder_, ec);
-    if (!Prepare()) return;
-    renderer_->Draw();
-    std::string error;
-    EXPECT_TRUE(renderer_->SavePng(*folder_ / (name + ".png"), &error)) << error;
+    Take(name);
 }
 
-engine::render::Picture Screenshots::Draw()
+engine::render::Picture Screenshots::Take(const std::string& name)
 {
-    if (!Prepare()) return {};
-    renderer_->Draw();
-    return renderer_->ReadPixels();
+    auto& renderer = Renderer();
+    renderer.Draw();
+    if (folder_) {
+        std::error_code ec;
+        std::filesystem::create_directories(*folder_, ec);
+        std::string error;
+        EXPECT_TRUE(renderer.SavePng(*folder_ / (name + ".png"), &error)) << error;
+    }
+    return renderer.ReadPixels();
 }
 
 namespace {
@@ -73,6 +74,14 @@ engine::Color Screenshots::Mean(const engine::render::Picture& picture, engine::
     if (n == 0) return {0, 0, 0, 1};
     auto mean = [&](int c) { return static_cast<float>(sum[c] / static_cast<double>(n)); };
     return {mean(0), mean(1), mean(2), 1};
+}
+
+int Screenshots::CountOf(const engine::render::Picture& picture, uint32_t rgb)
+{
+    int n = 0;
+    ForEachPixel(picture, {0, 0, static_cast<float>(picture.width), static_cast<float>(picture.height)},
+                 [&](uint32_t p) { n += (p >> 8) == rgb; });
+    return n;
 }
 
 float Screenshots::Spread(const engine::render::Picture& picture, engine::Rect rect)

@@ -2,12 +2,13 @@
 // Pictures of the screen from a test: Shot(name) draws what the loaded
 // scenes show, off screen, and saves <folder>/<name>.png (the folder is made
 // when missing). Without a folder it does nothing, so a road test can leave
-// its pictures only when asked for them. Draw() hands the picture to the test
-// (with or without a folder), for checks of what the player sees.
+// its pictures only when asked for them. Take(name) always draws and gives
+// the picture for a test to compare, and saves it as Shot does.
 //
 //   tn_test::Screenshots shots(tn_test::Screenshots::FolderFrom("TN_HOME_SCREENSHOTS"));
 //   shots.Shot("Home");
-//   float ok = Screenshots::Spread(shots.Draw(), player.Find("OK")->rect);
+//   engine::render::Picture before = shots.Take("Countdown-1");
+//   float ok = Screenshots::Spread(before, player.Find("OK")->rect);
 
 #include <filesystem>
 #include <memory>
@@ -31,8 +32,8 @@ public:
 
     // Draws and saves one picture (a failure fails the test).
     void Shot(const std::string& name);
-    // Draws what the loaded scenes show now.
-    engine::render::Picture Draw();
+    // Draws one picture and gives it; saved as by Shot when there is a folder.
+    engine::render::Picture Take(const std::string& name);
     // The mean colour (0..1 a channel, alpha 1) of the pixels inside `rect`
     // (screen pixels from the lower-left corner, as ScreenPlayer gives them).
     static engine::Color Mean(const engine::render::Picture& picture, engine::Rect rect);
@@ -40,9 +41,11 @@ public:
     // of the pixels' brightness (Rec. 601), 0..0.5. A control switched off is
     // drawn faded: its caption and edges stand out less from its face.
     static float Spread(const engine::render::Picture& picture, engine::Rect rect);
+    // The number of pixels of exactly this colour (0xRRGGBB).
+    static int CountOf(const engine::render::Picture& picture, uint32_t rgb);
 
 private:
-    bool Prepare();
+    engine::render::Renderer& Renderer();
 
     std::optional<std::filesystem::path> folder_;
     std::unique_ptr<engine::render::Renderer> renderer_;
