@@ -102,7 +102,6 @@ engine::Task<void> LivePlay::StartRoutine()
     auto* music = liveManager ? liveManager->Bgm() : nullptr;
     if (!loaded || !chart || !music || !music->Clip()) {
         if (why.empty()) why = !chart ? chart.error : "no music";
-        block.Dispose();
         co_await FailToStart(why);
         co_return;
     }

@@ -117,15 +117,14 @@ void ItemGiftUIController::OpenSelectPresentTargetUI(const GiftItem& giftItem)
 engine::Task<void> ItemGiftUIController::StartSequence()
 {
     engine::Ref<ItemGiftUIController> self(this);
-    StepTouchBlock block;
+    Common::TouchBlockRegion block;
     auto ready = Common::WaitForSceneReady(true, true);
     co_await ready;
     if (!self) co_return;
     auto* network = HubNetwork("プレゼント");
     std::optional<TN::Network::ItemListUsesResponseBody> response;
     if (network) {
-        auto request = block.Unblocked(network->ItemListUsesRequestAsync());
-        response = co_await request;
+        response = co_await network->ItemListUsesRequestAsync();
     }
     if (!self) co_return;
     if (!response || response->sceneCode != TN::Network::SceneResultCode::Success) {
@@ -213,13 +212,12 @@ engine::Task<void> ItemGiftUIController::Give(int catIndex)
     giving_ = true;
     engine::Ref<ItemGiftUIController> self(this);
     Common::ConnectingRegion connecting;
-    StepTouchBlock block;
+    Common::TouchBlockRegion block;
     const auto itemId = items[static_cast<size_t>(presentItemIndex)].id;
     auto* network = HubNetwork("プレゼント");
     std::optional<TN::Network::PresentItemResponseBody> response;
     if (network) {
-        auto request = block.Unblocked(network->PresentItemRequestAsync(itemId, catIndex));
-        response = co_await request;
+        response = co_await network->PresentItemRequestAsync(itemId, catIndex);
     }
     if (!self) co_return;
     if (!response || response->sceneCode != TN::Network::SceneResultCode::Success) {

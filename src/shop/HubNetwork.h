@@ -1,11 +1,9 @@
 #pragma once
 // The hub's server client for the shop's windows and scenes.
 
-#include <optional>
 #include <string_view>
 
 #include "engine/platform/Log.h"
-#include "engine/tasks/Task.h"
 #include "frame/Common.h"
 
 // The hub's server client; nullptr, logged for `who`, while there is none
@@ -17,35 +15,3 @@ inline ::Network* HubNetwork(std::string_view who)
     if (!network) engine::Log::Error("{}: サーバーの接続先がありません", who);
     return network;
 }
-
-// The touch block a screen's step holds, lifted while one of its requests
-// runs: the server client holds a block of its own for the exchange and then
-// shows its error window, which a block of the step's would keep the player
-// from answering.
-//
-//   StepTouchBlock block;
-//   auto request = block.Unblocked(network->ShopListRequestAsync());
-//   auto response = co_await request;
-class StepTouchBlock {
-public:
-    // `request`, awaited with the block lifted and held again afterwards.
-    template <typename T>
-    engine::Task<T> Unblocked(engine::Task<T> request)
-    {
-        Lift();
-        T result = co_await request;
-        Restore();
-        co_return result;
-    }
-    StepTouchBlock() { block_.emplace(); }
-    void Lift() { block_.reset(); }
-    void Restore()
-    {
-        if (!block_) block_.emplace();
-    }
-    // Released for good (the step is over).
-    void Release() { block_.reset(); }
-
-private:
-    std::optional<Common::TouchBlockRegion> block_;
-};

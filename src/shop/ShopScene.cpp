@@ -106,15 +106,14 @@ void ShopScene::Start() { Spawn(StartSequence()); }
 engine::Task<void> ShopScene::StartSequence()
 {
     engine::Ref<ShopScene> self(this);
-    StepTouchBlock block;
+    Common::TouchBlockRegion block;
     auto tables = engine::WaitUntil([] { return ShopItemMaster::Instance().IsLoaded() && ItemPackMaster::Instance().IsLoaded(); },
                                     engine::WaitBound(kTablesWaitSeconds, engine::DelayType::Realtime, "the shop's tables"));
     co_await tables;
     auto* network = HubNetwork("ショップ");
     std::optional<TN::Network::ShopListResponseBody> response;
     if (network) {
-        auto request = block.Unblocked(network->ShopListRequestAsync());
-        response = co_await request;
+        response = co_await network->ShopListRequestAsync();
     }
     if (!self) co_return;
     if (!response || response->sceneCode != TN::Network::SceneResultCode::Success) {
@@ -224,7 +223,7 @@ engine::Task<void> ShopScene::StartSequence()
             co_await fading;
             if (!self) co_return;
         }
-    block.Release();
+    block.Dispose();
     started_ = true;
     if (tutorialTemplate.IsSet()) {
         auto tutorial = TutorialWindowManager::OpenTutorialWindow(tutorialTemplate, TN::Data::TutorialStepType::Shop);
@@ -386,7 +385,7 @@ bool ShopScene::TryGetBuyInteriorItemRequestBody(TN::Network::ShopBuyItemIterior
 engine::Task<void> ShopScene::BuyConfirmed()
 {
     engine::Ref<ShopScene> self(this);
-    StepTouchBlock block;
+    Common::TouchBlockRegion block;
     auto* hub = Common::Instance();
     auto* stack = hub && hub->MenuLayerRoot() ? hub->MenuLayerRoot()->ModalLayer() : nullptr;
     if (stack) {
@@ -406,8 +405,7 @@ engine::Task<void> ShopScene::BuyConfirmed()
             engine::Log::Error("ショップ: 購入できない内容です (パック {})", buyingItem.ItemId);
             co_return;
         }
-        auto request = block.Unblocked(network->ShopBuyPackRequestAsync(body));
-        auto response = co_await request;
+        auto response = co_await network->ShopBuyPackRequestAsync(body);
         if (!self) co_return;
         if (!response || !response->IsSuccess()) {
             Common::ReturnToTitle();
@@ -423,8 +421,7 @@ engine::Task<void> ShopScene::BuyConfirmed()
             engine::Log::Error("ショップ: 購入できない内容です (インテリア {})", buyingItem.ItemId);
             co_return;
         }
-        auto request = block.Unblocked(network->ShopBuyInteriorRequestAsync(body));
-        auto response = co_await request;
+        auto response = co_await network->ShopBuyInteriorRequestAsync(body);
         if (!self) co_return;
         if (!response || !response->IsSuccess()) {
             Common::ReturnToTitle();
