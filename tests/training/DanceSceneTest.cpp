@@ -83,7 +83,7 @@ TEST_F(DanceSceneTest, EachInputNoteIsBookedOnceByItsSwipeOrTheCloseOfItsWindow)
         const char* what;
     } steps[] = {
         {1.02, 90, 0, 0, "a swipe in the lesson part"},
-        {4.03, 0, 1, 0, "bar 3 beat 1 repeats the up move"},
+        {3.90, 0, 1, 0, "bar 3 beat 1 repeats the up move, early: its window opens before the part changes"},
         {4.06, 90, 1, 0, "a second swipe in the same window"},
         {4.52, 0, 1, 0, "bar 3 beat 2 has no move"},
         {5.03, 180, 1, 1, "bar 3 beat 3 wants right: down is bad at once"},
