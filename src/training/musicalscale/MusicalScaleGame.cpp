@@ -153,7 +153,13 @@ void MusicalScaleManager::CursorSetActive(bool active)
 
 /* ------------------------------------------------------------ cursor */
 
-float MousePos::CanvasY(float screenY) { return screenY - static_cast<float>(engine::ui::Screen::Height()) / 2.0f; }
+float MousePos::CanvasY(float screenY) const
+{
+    auto* rect = RectOf(Owner());
+    auto* parent = rect ? rect->ParentRect() : nullptr;
+    if (!parent) return screenY - static_cast<float>(engine::ui::Screen::Height()) / 2.0f;
+    return parent->InverseTransformPoint({0, screenY}).y;
+}
 
 void MousePos::OnEnable()
 {
