@@ -124,7 +124,8 @@ engine::Task<void> ItemGiftUIController::StartSequence()
     auto* network = HubNetwork("プレゼント");
     std::optional<TN::Network::ItemListUsesResponseBody> response;
     if (network) {
-        response = co_await network->ItemListUsesRequestAsync();
+        auto request = network->ItemListUsesRequestAsync();
+        response = co_await request;
     }
     if (!self) co_return;
     if (!response || response->sceneCode != TN::Network::SceneResultCode::Success) {
@@ -217,7 +218,8 @@ engine::Task<void> ItemGiftUIController::Give(int catIndex)
     auto* network = HubNetwork("プレゼント");
     std::optional<TN::Network::PresentItemResponseBody> response;
     if (network) {
-        response = co_await network->PresentItemRequestAsync(itemId, catIndex);
+        auto request = network->PresentItemRequestAsync(itemId, catIndex);
+        response = co_await request;
     }
     if (!self) co_return;
     if (!response || response->sceneCode != TN::Network::SceneResultCode::Success) {

@@ -194,7 +194,8 @@ engine::Task<bool> PresentBoxDialog::Initialize()
     auto* network = HubNetwork("プレゼントボックス");
     if (!network) co_return false;
     engine::Ref<PresentBoxDialog> self(this);
-    auto response = co_await network->PresentListRequestAsync();
+    auto request = network->PresentListRequestAsync();
+    auto response = co_await request;
     if (!self) co_return false;
     auto code = response ? response->sceneCode : TN::Network::SceneResultCode::Error;
     if (code == TN::Network::SceneResultCode::Success) {

@@ -122,7 +122,8 @@ engine::Task<void> ShopScene::StartSequence()
     auto* network = HubNetwork("ショップ");
     std::optional<TN::Network::ShopListResponseBody> response;
     if (network) {
-        response = co_await network->ShopListRequestAsync();
+        auto request = network->ShopListRequestAsync();
+        response = co_await request;
     }
     if (!self) co_return;
     if (!response || response->sceneCode != TN::Network::SceneResultCode::Success) {
@@ -418,14 +419,14 @@ engine::Task<void> ShopScene::BuyConfirmed()
             engine::Log::Error("ショップ: 購入できない内容です (パック {})", buyingItem.ItemId);
             co_return;
         }
-        auto response = co_await network->ShopBuyPackRequestAsync(body);
+        auto request = network->ShopBuyPackRequestAsync(body);
+        auto response = co_await request;
         if (!self) co_return;
         if (!response || !response->IsSuccess()) {
             Common::ReturnToTitle();
             co_return;
         }
         if (!ReplyBalancesHold("ショップ", response->param.shopPoint, response->param.normalTicket)) {
-            block.Release();
             auto refused = RefuseReplyBalances();
             co_await refused;
             co_return;
@@ -440,14 +441,14 @@ engine::Task<void> ShopScene::BuyConfirmed()
             engine::Log::Error("ショップ: 購入できない内容です (インテリア {})", buyingItem.ItemId);
             co_return;
         }
-        auto response = co_await network->ShopBuyInteriorRequestAsync(body);
+        auto request = network->ShopBuyInteriorRequestAsync(body);
+        auto response = co_await request;
         if (!self) co_return;
         if (!response || !response->IsSuccess()) {
             Common::ReturnToTitle();
             co_return;
         }
         if (!ReplyBalancesHold("ショップ", response->param.shopPoint, response->param.normalTicket)) {
-            block.Release();
             auto refused = RefuseReplyBalances();
             co_await refused;
             co_return;
