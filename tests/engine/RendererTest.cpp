@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -151,6 +152,49 @@ TEST_F(RendererTest, JapaneseTextDrawsDistinctGlyphsInsideItsRectangle)
     EXPECT_GT(Differing(empty, first, inside), 300);
     EXPECT_EQ(Differing(empty, first, {0, 0, 200, 100}), Differing(empty, first, inside));
     EXPECT_GT(Differing(first, second, inside), 300);
+}
+
+TEST_F(RendererTest, AControlSwitchedOffIsDrawnDimmedWithWhatLiesOnItUnlessItShowsItsStateItself)
+{
+    // White buttons on black, each with a white icon of its own (drawn above it, over black).
+    struct Case {
+        const char* what;
+        bool interactable;
+        ui::Selectable::Transition transition;
+        bool withTarget;
+        bool dimmed;
+    };
+    const Case cases[] = {
+        {"usable", true, ui::Selectable::Transition::ColorTint, true, false},
+        {"switched off", false, ui::Selectable::Transition::ColorTint, true, true},
+        {"switched off, its look its own (a selected tab)", false, ui::Selectable::Transition::None, true, false},
+        {"switched off, no target (a gauge)", false, ui::Selectable::Transition::ColorTint, false, false},
+    };
+    std::vector<ui::Image*> buttons, icons;
+    float x = 0;
+    for (const auto& c : cases) {
+        auto* image = Box(*canvas_->Owner(), c.what, {x, 0, 40, 50}, Color::White());
+        auto* button = image->Owner()->AddComponent<ui::Button>();
+        if (c.withTarget) button->SetTargetGraphic(image);
+        button->SetInteractable(c.interactable);
+        button->SetTransition(c.transition);
+        auto* icon = Box(*image->Owner(), "Icon", {0, 60, 40, 40}, Color::White());
+        buttons.push_back(image);
+        icons.push_back(icon);
+        x += 50;
+    }
+    Picture p = Draw();
+    // White times the disabled colour (0.78 grey at half alpha) over black.
+    const int dimmed = static_cast<int>(std::lround(255 * ui::Selectable::kDisabledColor.r * ui::Selectable::kDisabledColor.a));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const int cx = 50 * static_cast<int>(i) + 20;
+        const int want = cases[i].dimmed ? dimmed : 255;
+        EXPECT_NEAR(static_cast<int>(At(p, cx, 20) >> 24), want, 2) << cases[i].what << ": the button";
+        EXPECT_NEAR(static_cast<int>(At(p, cx, 80) >> 24), want, 2) << cases[i].what << ": the icon on it";
+    }
+    // Switched on again, it is drawn as it was.
+    buttons[1]->GetComponent<ui::Button>()->SetInteractable(true);
+    EXPECT_EQ(At(Draw(), 70, 20), 0xffffffffu);
 }
 
 TEST_F(RendererTest, TextScaledToNothingIsNotDrawn)

@@ -22,6 +22,7 @@
 #include "shop/ShopRows.h"
 #include "shop/ShopScene.h"
 #include "support/game/MasterRows.h"
+#include "support/game/ScreenPlayer.h"
 #include "ui/TabButtons.h"
 
 namespace {
@@ -208,6 +209,28 @@ TEST_F(ShopSceneTest, ThePurchaseWindowsOfferWhatThePlayerCanPay)
     EXPECT_EQ(shop->InteriorRows()[0]->numText->GetText(), "0");
     EXPECT_TRUE(shop->InteriorRows()[0]->ActionButton()->IsInteractable()) << "owning none is no reason not to buy";
     EXPECT_TRUE(Calls().size() == 1u) << "only the catalogue was asked for";
+}
+
+TEST_F(ShopSceneTest, ACurrencyThePackIsNotSoldForLooksSwitchedOffAndATapOnItDoesNothing)
+{
+    Reply("shop/list", {{"packs", {Pack(1, 100, 0)}}, {"interior", json::array()}});
+    ASSERT_NE(Open(), nullptr);
+    Data().Info.shopPoint = 1000;
+    Data().Info.nTicket = 1000;  // enough of both: only the price rules the ticket out
+    tn_test::ScreenPlayer player(Eng());
+    ASSERT_TRUE(player.Tap("購入")) << player.Describe();
+    ASSERT_TRUE(player.WaitUntilTappable("コインで購入")) << player.Describe();
+    auto coin = player.Find("コインで購入"), ticket = player.Find("Nチケットで購入");
+    ASSERT_TRUE(coin && ticket) << player.Describe();
+    EXPECT_FALSE(ticket->reachable);
+    const auto picture = shots.Take("ShopPurchaseCoinsOnly");
+    EXPECT_LT(tn_test::Screenshots::Spread(picture, ticket->rect), 0.6f * tn_test::Screenshots::Spread(picture, coin->rect))
+        << "the ticket button is drawn faded beside the coin button";
+
+    player.TapAt(ticket->rect.Center());
+    Frames(30);
+    EXPECT_FALSE(Shop()->shopPurchaseConfirmDialog->Owner()->IsActiveInHierarchy()) << "no confirmation for tickets";
+    EXPECT_TRUE(player.WaitUntilTappable("コインで購入", 1));
 }
 
 TEST_F(ShopSceneTest, APackShowsWhatItMayGiveBestGradeFirstAndReusesItsLines)

@@ -29,6 +29,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/Selectable.h"
 
 namespace engine::render {
 
@@ -693,6 +694,8 @@ struct Renderer::Impl : WorldGeometrySink {
         for (auto* graphic : ui::CollectDrawOrder()) {
             Color color = graphic->GetColor();
             color.a *= ui::GroupAlpha(graphic->Owner());
+            const Color tint = ui::DisabledTint(graphic->Owner());
+            color = {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a};
             if (color.a <= 0) continue;
             SDL_Rect clip;
             bool clipped = ClipOf(graphic->Owner(), clip);
