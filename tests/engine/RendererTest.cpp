@@ -288,6 +288,39 @@ TEST_F(RendererTest, AMarkedUpTextBreaksIntoLinesInsideItsWidth)
         << "nothing outside its rectangle";
     EXPECT_GT(Differing(empty, drawn, {50, 0, 100, 55}), 100) << "the lines below the first";
 }
+TEST_F(RendererTest, LinesBreakBetweenPhrasesAndNeverBeforeASmallKanaOrALongVowelMark)
+{
+    // Each text wrapped in its width is drawn as the same text broken by hand
+    // where it should break. 20 pixels a character.
+    ui::Screen::SetSize(400, 200);
+    auto* text = ui::CreateText(*canvas_->Owner(), "Label", "");
+    auto* rect = text->GetComponent<ui::RectTransform>();
+    rect->SetAnchors({0, 0}, {0, 0});
+    rect->SetPivot({0, 0});
+    text->SetFontSize(20);
+    text->SetAlignment(ui::Text::Anchor::UpperLeft);
+    struct Case {
+        const char* text;
+        float width;
+        const char* lines;
+    } cases[] = {
+        {"ボタンをスワイプする", 130, "ボタンを\nスワイプする"},           // not ボタンをスワ / イプする
+        {"ああカーソルを動かす", 70, "ああ\nカーソ\nルを\n動かす"},    // a phrase longer than the line: not before ー
+        {"はい、ちょっと待ってね。", 90, "はい、\nちょっと\n待ってね。"},  // not はい、ち / ょっと
+        {"<b>スワイプ</b>して<color=#FF0000>ジャンプ</color>", 130, "<b>スワイプ</b>して\n<color=#FF0000>ジャンプ</color>"},
+        {"Tap the button", 100, "Tap the\nbutton"},
+    };
+    for (const auto& c : cases) {
+        rect->SetSizeDelta({c.width, 200});
+        text->SetText(c.text);
+        Picture wrapped = Draw();
+        rect->SetSizeDelta({400, 200});
+        text->SetText(c.lines);
+        Picture byHand = Draw();
+        EXPECT_EQ(Differing(wrapped, byHand, {0, 0, 400, 200}), 0) << c.text;
+    }
+}
+
 TEST_F(RendererTest, SceneSpritesAreProjectedAndTheNearerCoversTheFarther)
 {
     auto* cameraObject = NewObject("Camera");
