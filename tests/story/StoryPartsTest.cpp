@@ -26,6 +26,7 @@
 #include "story/AdvCustomCommands.h"
 #include "story/AdvCustomFileManager.h"
 #include "story/AdvPresentation.h"
+#include "story/AdvScene.h"
 #include "story/StoryEngineStarter.h"
 #include "story/ViewersCountController.h"
 #include "support/ScenarioFiles.h"
@@ -46,22 +47,6 @@ std::string Chapter(const std::string& rows)
            "]}]}]}";
 }
 
-// Enter → Loop; Exit (trigger) → Exit → Reset.
-std::shared_ptr<const engine::AnimatorController> EffectController()
-{
-    auto c = std::make_shared<engine::AnimatorController>();
-    c->AddTrigger("Exit");
-    auto& base = c->AddLayer("Base Layer");
-    base.AddState("Enter", 0.25);
-    base.AddState("Loop", 0.5, true);
-    base.AddState("Exit", 0.25);
-    base.AddState("Reset", 1, true);
-    base.AddTransition("Enter", "Loop").AtExitTime();
-    base.AddTransition("", "Exit").When("Exit");
-    base.AddTransition("Exit", "Reset").AtExitTime();
-    return c;
-}
-
 // An engine on the test scene with the story's file hook and commands, its
 // characters and effects made from templates of the test.
 class StoryEngineTest : public tn_test::GameTest {
@@ -72,15 +57,11 @@ protected:
         auto& templates = engine::assets::ObjectTemplates::Shared();
         for (const char* cat : {"Test/Tove", "Test/Orla"})
             templates.Register(cat, [](engine::SceneObject& root) {
-                auto c = std::make_shared<engine::AnimatorController>();
-                auto& base = c->AddLayer("Base Layer");
-                base.AddState("Idle", 1, true);
-                base.AddState("Happy", 2, true);
-                root.CreateChild("Body")->AddComponent<engine::Animator>()->SetController(c);
+                root.CreateChild("Body")->AddComponent<engine::Animator>()->SetController(Story::CatAnimation());
             });
         for (const char* effect : {"Story/Pop", "Story/Spark"})
             templates.Register(effect, [](engine::SceneObject& root) {
-                root.AddComponent<engine::Animator>()->SetController(EffectController());
+                root.AddComponent<engine::Animator>()->SetController(Story::EffectAnimation());
                 root.CreateChild("Mark");
             });
         std::string error;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -43,6 +44,16 @@ engine::render::Picture Screenshots::Take(const std::string& name)
         EXPECT_TRUE(renderer.SavePng(*folder_ / (name + ".png"), &error)) << error;
     }
     return renderer.ReadPixels();
+}
+
+int Screenshots::Differing(const engine::render::Picture& a, const engine::render::Picture& b, engine::Rect area)
+{
+    int n = 0;
+    const int height = std::min(a.height, b.height);
+    for (int y = std::max(0, static_cast<int>(area.y)); y < std::min(height, static_cast<int>(area.YMax())); ++y)
+        for (int x = std::max(0, static_cast<int>(area.x)); x < static_cast<int>(area.XMax()); ++x)
+            n += a.At(x, a.height - 1 - y) != b.At(x, b.height - 1 - y);
+    return n;
 }
 
 }  // namespace tn_test

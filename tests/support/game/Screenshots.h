@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Math.h"
 #include "engine/render/Renderer.h"
 
 
@@ -33,6 +34,10 @@ public:
     void Shot(const std::string& name);
     // Draws one picture and gives it; saved as by Shot when there is a folder.
     engine::render::Picture Take(const std::string& name);
+
+    // How many pixels of `area` (screen pixels from the lower-left corner, as
+    // a RectTransform's WorldRect gives them) differ between two pictures.
+    static int Differing(const engine::render::Picture& a, const engine::render::Picture& b, engine::Rect area);
 
 private:
     engine::render::Renderer& Renderer();
