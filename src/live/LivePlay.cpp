@@ -98,8 +98,9 @@ engine::Task<void> LivePlay::StartRoutine()
     }
     SetTouchEffects(false);
     Cats::LevelLoadResult chart{false, "no chart"};
-    if (loaded && liveLevelDataControl) chart = liveLevelDataControl->LoadPlayableLevelData();
     auto* music = liveManager ? liveManager->Bgm() : nullptr;
+    if (loaded && liveLevelDataControl)
+        chart = liveLevelDataControl->LoadPlayableLevelData(music && music->Clip() ? music->Clip()->Length() : -1);
     if (!loaded || !chart || !music || !music->Clip()) {
         if (why.empty()) why = !chart ? chart.error : "no music";
         block.Dispose();

@@ -77,7 +77,8 @@ std::shared_ptr<const engine::AnimatorController> CatController()
 }
 const engine::ShippedController kCatController{"Story/Cat", CatController};
 
-// An effect: its mark pops up, bobs, and shrinks away on the trigger "Exit".
+// Enter → Loop; the trigger Exit → Exit → Reset. The mark pops up, bobs,
+// shrinks away and stays hidden until the next Enter.
 const engine::ShippedController kEffectController{"Story/Effect", [] {
     using engine::AnimatedProperty;
     engine::EnterLoopExit shape;
@@ -85,11 +86,15 @@ const engine::ShippedController kEffectController{"Story/Effect", [] {
     shape.enterSeconds = 0.25;
     shape.loopSeconds = 0.5;
     shape.exitSeconds = 0.25;
-    engine::ScaleIn(shape, "Mark", 0, 1.2f, true);
-    shape.loopLook = [](engine::AnimatorState& s) {
-        s.Curve(AnimatedProperty::Scale, {{0, 1}}, "Mark");
-        s.Curve(AnimatedProperty::PositionY, {{0, 0}, {0.5f, 0.15f}, {1, 0}}, "Mark");
+    shape.enterLook = [](engine::AnimatorState& s) {
+        s.Curve(AnimatedProperty::Active, {{0, 1}}, "Mark");
+        s.Curve(AnimatedProperty::Scale, {{0, 0}, {0.7f, 1.2f}, {1, 1}}, "Mark");
     };
+    shape.loopLook = [](engine::AnimatorState& s) {
+        s.Curve(AnimatedProperty::PositionY, {{0, 0}, {0.5f, 0.06f}, {1, 0}}, "Mark");
+    };
+    shape.exitLook = [](engine::AnimatorState& s) { s.Curve(AnimatedProperty::Scale, {{0, 1}, {1, 0}}, "Mark"); };
+    shape.restLook = [](engine::AnimatorState& s) { s.Curve(AnimatedProperty::Active, {{0, 0}}, "Mark"); };
     return engine::MakeEnterLoopExit(shape);
 }};
 
@@ -254,6 +259,7 @@ void BuildAdvScene(engine::Scene& scene)
     auto* messageRect = Rect(*bubble, "MessageArea", {0, 0}, {1, 1}, {0.5f, 0}, {0, 30}, {-100, -150});
     auto* message = Label(*messageRect->Owner(), "Message", 48, {0.25f, 0.2f, 0.3f, 1});
     window->nameText = engine::Ref<engine::ui::Text>(name);
+    window->namePlate = engine::Ref<SceneObject>(nameRect->Owner());
     window->messageText = engine::Ref<engine::ui::Text>(message);
     window->windowRoot = engine::Ref<SceneObject>(bubble);
     window->tailImage = engine::Ref<engine::ui::Image>(tail);

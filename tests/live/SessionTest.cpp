@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneObject.h"
 #include "live/GameTime.h"
@@ -13,6 +15,7 @@
 #include "live/LiveScore.h"
 #include "savedata/UserData.h"
 #include "ServerFixture.h"
+#include "support/game/ScreenPlayer.h"
 
 namespace {
 
@@ -136,6 +139,42 @@ TEST_F(SessionTest, AStallPausesAndTheResumeKeepsMusicAndClockAligned)
     }
 }
 
+// Losing the focus or going to the background pauses the play with its
+// window; coming back leaves it paused until the player resumes it.
+TEST_F(SessionTest, LosingFocusOrGoingToTheBackgroundPausesThePlay)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> leave;
+        std::function<void()> back;
+    };
+    const std::vector<Case> cases{
+        {"focus", [this] { Eng().GetInput().SetApplicationFocus(false); },
+         [this] { Eng().GetInput().SetApplicationFocus(true); }},
+        {"background", [this] { Eng().SetApplicationPause(true); }, [this] { Eng().SetApplicationPause(false); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartPlay(AddSong(std::string("Away_") + c.name, SongOf(Chart({{8000, 0}}))));
+        ASSERT_TRUE(WaitUntilPlaying());
+        Drive(60, nullptr, 60);
+        c.leave();
+        Drive(60, nullptr, 1);
+        c.back();
+        Drive(60, nullptr, 60);
+        EXPECT_TRUE(Manager()->isPause);
+        EXPECT_FALSE(Manager()->isGamePlaying());
+        EXPECT_TRUE(Manager()->liveGameUI->PauseWindow()->IsActiveSelf());
+        EXPECT_EQ(Eng().GetTime().TimeScale(), 0);
+        EXPECT_FALSE(Manager()->Bgm()->IsPlaying());
+        tn_test::ScreenPlayer player(Eng());
+        ASSERT_TRUE(player.Tap("再開")) << player.Describe();
+        ASSERT_TRUE(Drive(60, [&] { return Manager()->isGamePlaying(); }, 600));
+        EXPECT_TRUE(Manager()->Bgm()->IsPlaying());
+        LeavePlay();
+    }
+}
+
 // A chart without notes, one that is damaged, and a song without music do
 // not start: the player reads why and goes back to the title.
 TEST_F(SessionTest, AnUnplayableSongFailsCleanlyBackToTheTitle)
@@ -149,8 +188,12 @@ TEST_F(SessionTest, AnUnplayableSongFailsCleanlyBackToTheTitle)
     noScore.score = false;
     live_test::Song badHold = SongOf(Chart({{500, 0}}));
     badHold.normal.notes[0].Type = Cats::LiveNoteType::Hold;  // a hold without its end
+    live_test::Song early = SongOf(Chart({{-500, 0}, {500, 1}}));
+    live_test::Song late = SongOf(Chart({{500, 0}, {3600 * 1000, 1}}));  // an hour after the music
+    late.musicSeconds = 3;
     for (auto [name, song] : {std::pair{"no notes", noNotes}, {"no music", noMusic}, {"no chart", noScore},
-                              {"broken hold", badHold}}) {
+                              {"broken hold", badHold}, {"a note before the music", early},
+                              {"a note after the music", late}}) {
         SCOPED_TRACE(name);
         windows.shown.clear();
         std::string key = name;

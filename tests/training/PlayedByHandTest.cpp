@@ -22,6 +22,7 @@
 #include "training/musicalscale/MusicalScaleGame.h"
 #include "training/ropejump/RopeJumpGame.h"
 #include "training/waterfall/WaterfallGame.h"
+#include "support/game/Screenshots.h"
 
 namespace {
 
@@ -123,6 +124,8 @@ TEST_F(PlayedByHandTest, EachGameReactsToATouchInTheMiddleOfItsPlayArea)
          [&] { Tap(Centre()); },
          [&] { return Find<WaterfallTrainingGame>()->Character()->Status(2) == WaterfallCharacter::CatStatus::Avoid; }},
     };
+    // Pictures of each game as it reacts, when TN_TRAINING_SCREENSHOTS names a folder.
+    tn_test::Screenshots shots(tn_test::Screenshots::FolderFrom("TN_TRAINING_SCREENSHOTS"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.game);
         ASSERT_TRUE(StartGame(c.game, 1));
@@ -133,6 +136,7 @@ TEST_F(PlayedByHandTest, EachGameReactsToATouchInTheMiddleOfItsPlayArea)
         ASSERT_FALSE(c.reacted());
         c.touch();
         EXPECT_TRUE(c.reacted());
+        shots.Shot(c.game);
         Lift(Centre());
     }
 }
