@@ -94,7 +94,10 @@ const engine::ShippedController kEffectController{"Story/Effect", [] {
         s.Curve(AnimatedProperty::PositionY, {{0, 0}, {0.5f, 0.06f}, {1, 0}}, "Mark");
     };
     shape.exitLook = [](engine::AnimatorState& s) { s.Curve(AnimatedProperty::Scale, {{0, 1}, {1, 0}}, "Mark"); };
-    shape.restLook = [](engine::AnimatorState& s) { s.Curve(AnimatedProperty::Active, {{0, 0}}, "Mark"); };
+    shape.restLook = [](engine::AnimatorState& s) {
+        s.Curve(AnimatedProperty::Active, {{0, 0}}, "Mark");
+        s.Curve(AnimatedProperty::Scale, {{0, 0}}, "Mark");
+    };
     return engine::MakeEnterLoopExit(shape);
 }};
 
