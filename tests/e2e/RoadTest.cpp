@@ -34,6 +34,7 @@
 #include "ui/TopScreenLayer.h"
 #include "support/DevServer.h"
 #include "support/game/GameFixture.h"
+#include "support/game/LiveTouches.h"
 #include "support/game/ScreenPlayer.h"
 #include "RoadAlbum.h"
 
@@ -409,8 +410,9 @@ void RoadTest::IntroductionStoryAndFirstLogin()
     ExpectTheHeaderShowsTheServersBalances();
 }
 
-// The song select by the footer, the first song played by the auto player,
-// its result reported, and the way home.
+// The song select by the footer, the first song played by touches on time
+// (a play the debug panel drives is never reported), its result reported,
+// and the way home.
 void RoadTest::LiveAndItsResult()
 {
     const int played = Me()["counters"][0];
@@ -418,10 +420,14 @@ void RoadTest::LiveAndItsResult()
     Shot("LiveSelect");
     ASSERT_TRUE(player->Tap("ライブスタート")) << player->Describe();
     ASSERT_TRUE(Reached("LivePlay", 6000)) << Screen();
-    ASSERT_TRUE(player->Tap("オート")) << player->Describe();
+    tn_test::LiveTouches touches(Eng());
+    const auto hook = Eng().OnFrameBegin.Add([&] { touches.QueueNextFrame(); });
     Frames(600);
     Shot("LivePlay");
-    ASSERT_TRUE(player->WaitUntilTappable("OkButton", 20000)) << player->Describe();
+    const bool ended = player->WaitUntilTappable("OkButton", 20000);
+    Eng().OnFrameBegin.Remove(hook);
+    ASSERT_TRUE(ended) << player->Describe();
+    EXPECT_TRUE(touches.Done());
     Shot("LiveResult");
     ASSERT_TRUE(player->Tap("OkButton")) << player->Describe();  // the result is reported
     ASSERT_TRUE(AnswerWindowsUntil([&] { return Screen() != "LivePlay" && !Hub().LoadingSceneGroup(); })) << player->Describe();
