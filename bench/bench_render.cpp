@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "AppEngine.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -40,17 +42,7 @@ struct App {
 
     App()
     {
-        std::filesystem::remove_all(data);
-        engine::ui::Screen::Reset();
-        engine::assets::AssetStore::Shared().Reset();
-        engine::Application::Reset();
-        engine::Application::SetDataPath(data);
-        engine::Application::SetContentPath(kContent);
-        engine = std::make_unique<engine::Engine>();
-        Frame::FrameSceneOptions options;
-        options.contentDir = kContent;
-        Frame::LoadKeyMaterial(kContent / "keys");
-        Frame::RegisterFrameScenes(engine->GetSceneManager(), options);
+        engine = tn_bench::MakeAppEngine(data, kContent);
         Frame::Boot(*engine);
     }
     ~App()

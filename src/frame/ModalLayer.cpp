@@ -277,7 +277,8 @@ ModalLayer* ModalLayer::Create(engine::SceneObject& parent, std::string name, in
     auto* background = engine::ui::CreateButton(*content->Owner(), "Background");
     background->GetComponent<engine::ui::RectTransform>()->Stretch();
     background->TargetGraphic()->SetColor({0, 0, 0, 0.5f});
-    background->SetInteractable(false);
+    background->SetInteractable(false);  // until a dialog lets a touch on it cancel
+    background->SetTransition(engine::ui::Button::Transition::None);  // the same shade either way
     layer->rootCanvas = engine::Ref<engine::ui::Canvas>(canvas);
     layer->backgroundButton = engine::Ref<engine::ui::Button>(background);
     layer->contentRootTransform = engine::Ref<engine::ui::RectTransform>(content);

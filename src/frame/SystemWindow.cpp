@@ -46,7 +46,10 @@ void SystemWindow::SetTitle(std::string title)
 std::string SystemWindow::ContentText() const { return contentText ? contentText->GetText() : std::string(); }
 void SystemWindow::SetContentText(std::string text)
 {
-    if (auto* t = contentText.Get()) t->SetText(std::move(text));
+    if (auto* t = contentText.Get()) {
+        t->SetSupportRichText(false);  // a server's message is shown as it came, tags and all
+        t->SetText(std::move(text));
+    }
 }
 
 void SystemWindow::SetWindowSize(engine::Vec2 size)

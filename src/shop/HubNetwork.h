@@ -18,6 +18,14 @@ inline ::Network* HubNetwork(std::string_view who)
     return network;
 }
 
+// A reply's balances (coins, tickets) are ones the player can hold: from 0 to
+// Common::MaxCoin and Common::MaxNTicket. Others are logged for `who`.
+bool ReplyBalancesHold(std::string_view who, int shopPoint, int nTicket);
+// The error window for a reply whose balances do not hold; its one button
+// ("タイトルへ") leads to the title, where the next login brings the server's
+// balances. Nothing of the reply is taken.
+engine::Task<void> RefuseReplyBalances();
+
 // The touch block a screen's step holds, lifted while one of its requests
 // runs: the server client holds a block of its own for the exchange and then
 // shows its error window, which a block of the step's would keep the player

@@ -292,6 +292,11 @@ engine::Task<void> PresentBoxDialog::ProcessRequest(std::vector<int> userPresent
         co_return;
     }
     const auto& param = response->param;
+    if (!ReplyBalancesHold("プレゼントボックス", param.shopPoint, param.normalTicket)) {
+        auto refused = RefuseReplyBalances();
+        co_await refused;
+        co_return;
+    }
     beforeList = param.beforeList;
     afterList = param.afterList;
     Common::SetShopPoint(param.shopPoint, false);

@@ -1,6 +1,7 @@
 #include "shop/ShopScene.h"
 
 #include <algorithm>
+#include <span>
 
 #include "engine/core/Instantiate.h"
 #include "engine/core/SceneObject.h"
@@ -29,6 +30,14 @@ namespace {
 
 // How long the shop waits for the master tables it names its rows from.
 constexpr double kTablesWaitSeconds = 30;
+// The first ShopScene::MaxRowsPerPage records of a list; the rest is logged as left out.
+template <typename T>
+std::span<const T> RowsTaken(const std::vector<T>& records, const char* what)
+{
+    if (records.size() <= ShopScene::MaxRowsPerPage) return records;
+    engine::Log::Error("ショップ: {}が{}件あります。最初の{}件だけを並べます", what, records.size(), ShopScene::MaxRowsPerPage);
+    return std::span<const T>(records.data(), ShopScene::MaxRowsPerPage);
+}
 
 int Sign(int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
 
@@ -130,7 +139,7 @@ engine::Task<void> ShopScene::StartSequence()
         copy->SetActive(true);
         return copy;
     };
-    for (const auto& pack : response->param.packs) {
+    for (const auto& pack : RowsTaken(response->param.packs, "パック")) {
         auto* object = rowUnder(giftContentMenuItemTemplate, itemPackScrollRect);
         auto* row = object ? object->GetComponent<ShopGiftItemMenuItem>() : nullptr;
         if (!row) continue;
@@ -150,7 +159,7 @@ engine::Task<void> ShopScene::StartSequence()
             });
         packRows_.emplace_back(row);
     }
-    for (const auto& item : response->param.interior) {
+    for (const auto& item : RowsTaken(response->param.interior, "インテリア")) {
         auto* object = rowUnder(interiorContentMenuItemTemplate, interiorItemScrollRect);
         auto* row = object ? object->GetComponent<ShopInteriorItemMenuItem>() : nullptr;
         if (!row) continue;
@@ -205,7 +214,11 @@ engine::Task<void> ShopScene::StartSequence()
         if (auto* argument = hub->SceneArgumentAs<SceneArgument>()) {
             int tab = argument->InitTabIndex;
             hub->SetSceneArgument(nullptr);
-            if (auto* tabs = shopTab.Get()) tabs->ChangeTab(tab, false, true);
+            // A tab the shop does not have would show neither page: the scene's tab stays.
+            if (auto* tabs = shopTab.Get(); tabs && tab >= 0 && tab < static_cast<int>(tabs->tabButtons.size()))
+                tabs->ChangeTab(tab, false, true);
+            else
+                engine::Log::Warning("ショップ: タブ {} はありません", tab);
         }
     auto* audio = hub ? hub->AudioManager() : nullptr;
     if (audio) {
@@ -235,7 +248,7 @@ engine::Task<void> ShopScene::StartSequence()
 void ShopScene::ResetScroll(engine::ui::ScrollRect* scroll)
 {
     if (!scroll) return;
-    // The scroll view has no inertia of its own: the content's place is all there is to reset.
+    scroll->StopMovement();
     if (auto* content = scroll->Content()) content->SetAnchoredPosition({0, 0});
 }
 
@@ -413,6 +426,12 @@ engine::Task<void> ShopScene::BuyConfirmed()
             Common::ReturnToTitle();
             co_return;
         }
+        if (!ReplyBalancesHold("ショップ", response->param.shopPoint, response->param.normalTicket)) {
+            block.Release();
+            auto refused = RefuseReplyBalances();
+            co_await refused;
+            co_return;
+        }
         Common::SetShopPoint(response->param.shopPoint, false);
         Common::SetNTicket(response->param.normalTicket, true);
         auto result = ShowGiftItemResultDialog(response->param.itemId);
@@ -428,6 +447,12 @@ engine::Task<void> ShopScene::BuyConfirmed()
         if (!self) co_return;
         if (!response || !response->IsSuccess()) {
             Common::ReturnToTitle();
+            co_return;
+        }
+        if (!ReplyBalancesHold("ショップ", response->param.shopPoint, response->param.normalTicket)) {
+            block.Release();
+            auto refused = RefuseReplyBalances();
+            co_await refused;
             co_return;
         }
         UpdateInteriorItemNum(response->param.num);
