@@ -103,7 +103,6 @@ engine::Task<void> LivePlay::StartRoutine()
         chart = liveLevelDataControl->LoadPlayableLevelData(music && music->Clip() ? music->Clip()->Length() : -1);
     if (!loaded || !chart || !music || !music->Clip()) {
         if (why.empty()) why = !chart ? chart.error : "no music";
-        block.Dispose();
         co_await FailToStart(why);
         co_return;
     }

@@ -190,11 +190,11 @@ void PresentBoxDialog::Awake()
 
 engine::Task<bool> PresentBoxDialog::Initialize()
 {
-    StepTouchBlock block;
+    Common::TouchBlockRegion block;
     auto* network = HubNetwork("プレゼントボックス");
     if (!network) co_return false;
     engine::Ref<PresentBoxDialog> self(this);
-    auto request = block.Unblocked(network->PresentListRequestAsync());
+    auto request = network->PresentListRequestAsync();
     auto response = co_await request;
     if (!self) co_return false;
     auto code = response ? response->sceneCode : TN::Network::SceneResultCode::Error;

@@ -115,14 +115,14 @@ void ShopScene::Start() { Spawn(StartSequence()); }
 engine::Task<void> ShopScene::StartSequence()
 {
     engine::Ref<ShopScene> self(this);
-    StepTouchBlock block;
+    Common::TouchBlockRegion block;
     auto tables = engine::WaitUntil([] { return ShopItemMaster::Instance().IsLoaded() && ItemPackMaster::Instance().IsLoaded(); },
                                     engine::WaitBound(kTablesWaitSeconds, engine::DelayType::Realtime, "the shop's tables"));
     co_await tables;
     auto* network = HubNetwork("ショップ");
     std::optional<TN::Network::ShopListResponseBody> response;
     if (network) {
-        auto request = block.Unblocked(network->ShopListRequestAsync());
+        auto request = network->ShopListRequestAsync();
         response = co_await request;
     }
     if (!self) co_return;
@@ -237,7 +237,7 @@ engine::Task<void> ShopScene::StartSequence()
             co_await fading;
             if (!self) co_return;
         }
-    block.Release();
+    block.Dispose();
     started_ = true;
     if (tutorialTemplate.IsSet()) {
         auto tutorial = TutorialWindowManager::OpenTutorialWindow(tutorialTemplate, TN::Data::TutorialStepType::Shop);
@@ -399,7 +399,7 @@ bool ShopScene::TryGetBuyInteriorItemRequestBody(TN::Network::ShopBuyItemIterior
 engine::Task<void> ShopScene::BuyConfirmed()
 {
     engine::Ref<ShopScene> self(this);
-    StepTouchBlock block;
+    Common::TouchBlockRegion block;
     auto* hub = Common::Instance();
     auto* stack = hub && hub->MenuLayerRoot() ? hub->MenuLayerRoot()->ModalLayer() : nullptr;
     if (stack) {
@@ -419,7 +419,7 @@ engine::Task<void> ShopScene::BuyConfirmed()
             engine::Log::Error("ショップ: 購入できない内容です (パック {})", buyingItem.ItemId);
             co_return;
         }
-        auto request = block.Unblocked(network->ShopBuyPackRequestAsync(body));
+        auto request = network->ShopBuyPackRequestAsync(body);
         auto response = co_await request;
         if (!self) co_return;
         if (!response || !response->IsSuccess()) {
@@ -427,7 +427,6 @@ engine::Task<void> ShopScene::BuyConfirmed()
             co_return;
         }
         if (!ReplyBalancesHold("ショップ", response->param.shopPoint, response->param.normalTicket)) {
-            block.Release();
             auto refused = RefuseReplyBalances();
             co_await refused;
             co_return;
@@ -442,7 +441,7 @@ engine::Task<void> ShopScene::BuyConfirmed()
             engine::Log::Error("ショップ: 購入できない内容です (インテリア {})", buyingItem.ItemId);
             co_return;
         }
-        auto request = block.Unblocked(network->ShopBuyInteriorRequestAsync(body));
+        auto request = network->ShopBuyInteriorRequestAsync(body);
         auto response = co_await request;
         if (!self) co_return;
         if (!response || !response->IsSuccess()) {
@@ -450,7 +449,6 @@ engine::Task<void> ShopScene::BuyConfirmed()
             co_return;
         }
         if (!ReplyBalancesHold("ショップ", response->param.shopPoint, response->param.normalTicket)) {
-            block.Release();
             auto refused = RefuseReplyBalances();
             co_await refused;
             co_return;
