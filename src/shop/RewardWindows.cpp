@@ -68,13 +68,14 @@ PresentBoxItemUI* PresentRow(SceneObject& parent, int index)
     auto* description = Label(*object, "Description", "", 28, {0, 0.5f}, {196, -6}, {470, 56});
     description->SetAlignment(ui::Text::Anchor::MiddleLeft);
     row->descriptionText = Ref<ui::Text>(description);
-    auto* time = Label(*object, "Time", "", 26, {0, 0}, {196, 14}, {360, 44}, {0.5f, 0.42f, 0.46f, 1});
+    auto* time = Label(*object, "Time", "", 26, {0, 0}, {196, 14}, {250, 44}, {0.5f, 0.42f, 0.46f, 1});
     time->SetAlignment(ui::Text::Anchor::MiddleLeft);
     row->presentTimeText = Ref<ui::Text>(time);
-    // The time left sits beside the date, clear of the count and the button.
-    auto* limitBg = Picture(*object, "LimitBg", "Shop/PresentBox/LimitBg", {0, 0}, {380, 12}, {200, 48});
+    // The time left sits beside the date ("2026年12月28日" fills some 190 of its
+    // 250), clear of the count and the button.
+    auto* limitBg = Picture(*object, "LimitBg", "Shop/PresentBox/LimitBg", {0, 0}, {460, 12}, {200, 48});
     row->limitTimeBg = Ref<SceneObject>(limitBg->Owner());
-    row->limitTimeText = Ref<ui::Text>(Label(*object, "Limit", "", 26, {0, 0}, {380, 12}, {200, 48}, kAccent));
+    row->limitTimeText = Ref<ui::Text>(Label(*object, "Limit", "", 26, {0, 0}, {460, 12}, {200, 48}, kAccent));
     row->receiveButton = Ref<ui::Button>(
         Press(*object, "ReceiveButton", "Common/Button", "受け取る", {1, 0}, {-18, 18}, {200, 90}, 32));
     return row;

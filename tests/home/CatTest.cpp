@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/anim/Animator.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Camera.h"
+#include "engine/ui/Screen.h"
 #include "home/InteriorCatController.h"
 #include "home/InteriorCatManager.h"
 #include "home/InteriorAssets.h"
@@ -14,6 +19,7 @@
 #include "home/RoomFixture.h"
 #include "master/GiftItemMaster.h"
 #include "shop/GiftItemController.h"
+#include "support/game/Screenshots.h"
 
 namespace {
 
@@ -290,4 +296,42 @@ TEST_F(CatTest, AGiftDuringASlideCancelsItThenPlays)
     auto failed = Camera().SpawnGiftItem(row, 1);
     ASSERT_TRUE(RunUntil([&] { return failed.IsDone(); }, 60));
     EXPECT_FALSE(failed.Result());
+}
+
+TEST_F(CatTest, ACatTurnedAboutIsDrawnWithItsPictureReadingAsItDidBefore)
+{
+    Room({{5, 0, 4}}, {}, {}, false);
+    auto* cat = cats[0];
+    // Where the room's camera looks: the floor in the lower part of the screen.
+    auto* lens = Camera().Owner()->GetComponent<engine::Camera>();
+    ASSERT_NE(lens, nullptr);
+    const auto ray = lens->ScreenPointToRay({engine::ui::Screen::Width() / 2.0f, engine::ui::Screen::Height() * 0.25f});
+    ASSERT_LT(ray.direction.y, 0);
+    Still(cat, ray.origin + ray.direction * (-ray.origin.y / ray.direction.y));
+    Frames(1);
+    auto* body = cat->Owner()->Find("AnimRoot/Body")->GetComponent<engine::render::SpriteRenderer>();
+    tn_test::Screenshots shots(tn_test::Screenshots::FolderFrom("TN_HOME_SCREENSHOTS"));
+    // Where the cat is drawn: what differs without its body.
+    body->SetEnabled(false);
+    const auto without = shots.Take("CatAway");
+    body->SetEnabled(true);
+    const auto facing = shots.Take("CatFacing");
+    int x0 = facing.width, x1 = -1, y0 = facing.height, y1 = -1;
+    for (int y = 0; y < facing.height; ++y)
+        for (int x = 0; x < facing.width; ++x)
+            if (facing.At(x, y) != without.At(x, y)) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    ASSERT_GT(x1 - x0, 20) << "the cat is drawn";
+
+    // Turned about, the body shows the turned set, drawn from behind: the
+    // same picture as before (its written name included), not mirror writing.
+    cat->Owner()->GetTransform().localRotation = engine::Quat::Euler({0, 180, 0});
+    Frames(1);
+    const auto turned = shots.Take("CatTurned");
+    int differing = 0, area = 0;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            ++area;
+            differing += turned.At(x, y) != facing.At(x, y);
+        }
+    EXPECT_LT(differing, area / 20) << differing << " of " << area << " pixels differ";
 }
