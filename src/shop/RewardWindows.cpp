@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/ShippedController.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Application.h"
@@ -93,13 +94,15 @@ std::shared_ptr<const engine::AnimatorController> CheckMarkController()
         base.AddState("Enter", 0.6, true)
             .Curve(AnimatedProperty::Active, {{0, 1}}, "Mark")
             .Curve(AnimatedProperty::Scale, {{0, 0.9f}, {0.5f, 1.1f}, {1, 0.9f}}, "Mark");
-        base.AddState("End", 1.0, true)
+        // Done: the mark stamps down and stays.
+        base.AddState("End", 0.25)
             .Curve(AnimatedProperty::Active, {{0, 1}}, "Mark")
-            .Curve(AnimatedProperty::Scale, {{0, 1}}, "Mark");
+            .Curve(AnimatedProperty::Scale, {{0, 1.3f}, {1, 1}}, "Mark");
         return c;
     }();
     return controller;
 }
+const engine::ShippedController kCheckMarkController{"Shop/MissionCheckMark", CheckMarkController};
 
 Sprites StateSprites(const char* part) { return SpriteList(std::string("Shop/Mission/") + part, {"0", "1", "2"}); }
 
@@ -128,7 +131,7 @@ MissionDialogItemUI* MissionRow(SceneObject& parent, int index)
     auto* check = Area(*object, "CheckMark", {1, 0.5f}, {-24, 0}, {190, 100})->Owner();
     Picture(*check, "Mark", "Shop/Mission/CheckMark", {0.5f, 0.5f}, {-142, 0}, {80, 80})->Owner()->SetActive(false);
     auto* animator = check->AddComponent<engine::Animator>();
-    animator->SetController(CheckMarkController());
+    animator->SetController(kCheckMarkController.Get());
     row->checkMarkAnimator = Ref<engine::Animator>(animator);
     row->iconRootBgSprites = StateSprites("IconBg");
     row->itemBgSprites = StateSprites("Row");
@@ -185,6 +188,7 @@ std::shared_ptr<const engine::AnimatorController> MaskController()
     }();
     return controller;
 }
+const engine::ShippedController kMaskController{"Shop/WeatherMask", MaskController};
 
 std::shared_ptr<const WeatherMessages> LoadWeatherMessages()
 {
@@ -325,7 +329,7 @@ WeatherReportDialog* BuildWeatherReportDialog(SceneObject& parent)
     auto* mask = Picture(*slots, "Mask", "", {0.5f, 0.5f}, {0, 0}, {kSlotWidth, 170}, {1, 0.85f, 0.3f, 0.5f});
     (void)mask;
     auto* maskAnimator = slots->AddComponent<engine::Animator>();
-    maskAnimator->SetController(MaskController());
+    maskAnimator->SetController(kMaskController.Get());
     window->weatherMaskAnimator = Ref<engine::Animator>(maskAnimator);
     for (int k = 0; k < kWeatherSlots; ++k) {
         float x = (static_cast<float>(k) - (kWeatherSlots - 1) / 2.0f) * kSlotWidth;

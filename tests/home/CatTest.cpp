@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/anim/Animator.h"
 #include "engine/nav/NavMesh.h"
@@ -20,6 +21,7 @@
 #include "master/GiftItemMaster.h"
 #include "shop/GiftItemController.h"
 #include "support/game/Screenshots.h"
+#include "ui/TraceTargetTransform.h"
 
 namespace {
 
@@ -201,6 +203,68 @@ TEST_F(CatTest, TwoAnimatorsLetTwoCatsActAlone)
     ASSERT_TRUE(RunUntil([&] { return cats[0]->CurrentState() == State::DoAction; }, 1200));
     EXPECT_EQ(cats[0]->ActionContextAnimator(), table->Context()->Animators()[static_cast<size_t>(cats[0]->ActionContextIndex())].Get());
     EXPECT_EQ(cats[1]->CurrentState(), State::Wait);
+}
+
+// A cat acting on furniture moves, as drawn: the item's animation bounces
+// it on its slot while the heart its events point at the cat follows it, and
+// lets the heart go when the action ends.
+TEST_F(CatTest, ACatActingOnAnItemMovesAndAHeartFollowsIt)
+{
+    Room({{-8, 0, 4}, {8, 0, 4}}, {1001}, {{0, 0, 4}});
+    auto* cat = cats[0];
+    MoveTo(cat, {-12, 0, 4});
+    Still(cat, {-8, 0, 4});
+    MoveTo(cat, {8, 0, 4});
+    ASSERT_TRUE(RunUntil([&] { return cat->CurrentState() == State::DoAction; }, 1200));
+    auto* context = items[0]->Context();
+    auto* heart = context->traceTargetTransforms.at(static_cast<size_t>(cat->ActionContextIndex())).Get();
+    ASSERT_TRUE(RunUntil([&] { return cat->ActionContextAnimator()->GetCurrentAnimatorStateInfo().IsName("Loop"); }, 120));
+    EXPECT_EQ(heart->TargetTransform(), cat->animRoot.Get());
+    EXPECT_TRUE(heart->Owner()->IsActiveInHierarchy());
+
+    tn_test::Screenshots shots{std::filesystem::path(TN_BINARY_DIR) / "test-output" / "home"};
+    auto* lens = Camera().GetComponent<engine::Camera>();
+    auto around = [&] {
+        Vec3 feet = lens->WorldToScreenPoint(cat->animRoot->WorldPosition());
+        return engine::Rect{feet.x - 120, feet.y - 40, 240, 320};
+    };
+    Frames(6);
+    auto low = shots.Take("CatOnTable-1");
+    engine::Rect area = around();
+    Frames(15);
+    auto high = shots.Take("CatOnTable-2");
+    EXPECT_GT(tn_test::Screenshots::Differing(low, high, area), 300);
+    Vec3 over = cat->animRoot->WorldPosition() + Vec3{0, 1.7f, 0};
+    EXPECT_LT(Vec3::Distance(heart->Owner()->WorldPosition(), over), 0.35f);
+
+    // The end of the action: the heart is let go and hidden.
+    cat->SetWaitInterval(0.01f);
+    ASSERT_TRUE(RunUntil([&] { return cat->CurrentState() == State::Wait; }, 600));
+    EXPECT_EQ(heart->TargetTransform(), nullptr);
+    EXPECT_FALSE(heart->Owner()->IsActiveSelf());
+}
+
+// A gift and the cat receiving it move together, as drawn: two pictures a
+// few frames apart differ about the cat.
+TEST_F(CatTest, AGiftAndTheCatReceivingItMoveTogether)
+{
+    Room({{-4, 0, 4}, {8, 0, 4}});
+    auto spawn = Camera().SpawnGiftItem(GiftItemMaster::Instance().Items->front(), 0);
+    ASSERT_TRUE(RunUntil([&] { return spawn.IsDone(); }, 60));
+    GiftItemController* gift = nullptr;
+    ASSERT_TRUE(RunUntil([&] {
+        gift = Find<GiftItemController>();
+        return gift && gift->animator->GetCurrentAnimatorStateInfo().IsName("Play0");
+    }, 120));
+    tn_test::Screenshots shots{std::filesystem::path(TN_BINARY_DIR) / "test-output" / "home"};
+    auto* lens = Camera().GetComponent<engine::Camera>();
+    Frames(40);
+    Vec3 at = lens->WorldToScreenPoint(gift->actionPivot->WorldPosition());
+    const engine::Rect around{at.x - 200, at.y - 60, 400, 400};
+    auto first = shots.Take("Gift-1");
+    Frames(10);
+    auto second = shots.Take("Gift-2");
+    EXPECT_GT(tn_test::Screenshots::Differing(first, second, around), 300);
 }
 
 TEST_F(CatTest, TargetsOfLeaveAndApproachAndTheirGuards)
