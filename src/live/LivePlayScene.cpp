@@ -340,6 +340,8 @@ std::shared_ptr<const AnimatorController> ResultController()
             auto& state = base.AddState(branch + f.name, 0.05);
             ShowOnly(state, parts, full);
             pick(state, f);
+            // The mark comes in a touch larger and shrinks into the pop that follows.
+            state.Curve(AnimatedProperty::Scale, {{0, 1.6f}, {1, 1.4f}}, p + "FullMark");
         }
         // The combo row comes last, in the state after the full mark when there is one.
         auto withCombo = shown;
