@@ -122,6 +122,10 @@ public:
     engine::Ref<engine::ui::VerticalLayoutGroup> verticalLayoutGroup;
     engine::Ref<engine::SceneObject> normalFullComboParticle;
     engine::Ref<engine::SceneObject> hardFullComboParticle;
+    // Shown over the list while it has no song (no past live yet), with the
+    // way back to the next song when there is one.
+    engine::Ref<engine::SceneObject> noPastLives;
+    engine::Ref<engine::ui::Button> backToTopButton;
     StandardSpeed standardSpeed;
     float centerPositionAdjustmentValue = 0;
     float stopScrollVelocityThreshold = 60;
@@ -159,6 +163,8 @@ public:
     void SetMarginSize();
     bool IsScrolling();
     void OnClickPastButton();
+    // The empty list's way back: the next song's view again.
+    void OnClickBackToTopButton();
     void ChangeDifficultyLevel(int liveId, TN::Data::LiveDifficulty difficulty);
     void SetFullComboParticle(int liveId);
     LiveSelect::PanelData GetLiveData() const;
