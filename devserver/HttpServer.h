@@ -19,8 +19,10 @@
 //   POST /_faults/next      {"path":"home","kind":"code","code":503,"message":"…","count":1}
 //   POST /_faults/clear     forgets the faults and the request log
 //   GET  /_faults/requests  the last kRequestLogEntries calls: path, headers,
-//                           deciphered body; the access token, the login uuid
-//                           and passwords are masked (MaskedSecret), and a body
+//                           deciphered body, and "connection" (the caller's
+//                           port: calls over one kept-alive connection share
+//                           it); the access token, the login uuid and
+//                           passwords are masked (MaskedSecret), and a body
 //                           that is not JSON is not kept
 //   GET  /_faults/state     the players' state (Game::StateJson)
 //   POST /_faults/master    "<mstName> none|short|digest|stall": a master file's fault
@@ -28,8 +30,8 @@
 //                           kMaxDayShift; default 1); answers the server's new date
 //
 // Fault kinds (FaultKind, named as below), each for the next `count` calls of
-// the path (default 1). All but the date kinds answer without handling the
-// call, so the players' state stays as it was.
+// the path (default 1). All but the date kinds and "lostReply" answer without
+// handling the call, so the players' state stays as it was.
 
 #include <atomic>
 #include <deque>
@@ -61,6 +63,8 @@ enum class FaultKind {
     Empty,      // "empty": an empty body
     NoDate,     // "noDate": the call is handled; the reply has no date header
     BadDate,    // "badDate": the call is handled; the date header is not a date
+    LostReply,  // "lostReply": the call is handled; its connection closes before a byte of the reply
+    Endless,    // "endless": a reply that never ends (chunks until the caller hangs up)
 };
 
 struct Fault {
