@@ -21,12 +21,17 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/net/Http.h"
 #include "engine/platform/Application.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
 #include "frame/Common.h"
 #include "frame/FrameScenes.h"
 #include "frame/ModalLayer.h"
 #include "frame/SceneGroupLoader.h"
 #include "home/UserStockInteriorItemInfo.h"
+#include "live/LiveManager.h"
 #include "live/LiveScenes.h"
+#include "live/LiveScore.h"
+#include "training/MiniGameManager.h"
 #include "savedata/SaveDataLoaders.h"
 #include "savedata/UserData.h"
 #include "server/Server.h"
@@ -34,6 +39,7 @@
 #include "ui/TopScreenLayer.h"
 #include "support/DevServer.h"
 #include "support/game/GameFixture.h"
+#include "support/game/PlayByTouches.h"
 #include "support/game/ScreenPlayer.h"
 #include "RoadAlbum.h"
 
@@ -118,6 +124,14 @@ protected:
     }
 
     const std::string& Screen() { return Loader().CurrentGroupName(); }
+    // The first T of the loaded scenes, or nullptr.
+    template <typename T>
+    T* FindInScenes()
+    {
+        for (auto* scene : Eng().GetSceneManager().LoadedScenes())
+            if (auto* c = scene->FindComponent<T>(true)) return c;
+        return nullptr;
+    }
     // The screen changed to `group`, and its scenes are in.
     bool Reached(const std::string& group, int maxFrames = 3000)
     {
@@ -409,8 +423,8 @@ void RoadTest::IntroductionStoryAndFirstLogin()
     ExpectTheHeaderShowsTheServersBalances();
 }
 
-// The song select by the footer, the first song played by the auto player,
-// its result reported, and the way home.
+// The song select by the footer, the first song played by touches at its
+// notes' times, its result reported, and the way home.
 void RoadTest::LiveAndItsResult()
 {
     const int played = Me()["counters"][0];
@@ -418,9 +432,27 @@ void RoadTest::LiveAndItsResult()
     Shot("LiveSelect");
     ASSERT_TRUE(player->Tap("ライブスタート")) << player->Describe();
     ASSERT_TRUE(Reached("LivePlay", 6000)) << Screen();
-    ASSERT_TRUE(player->Tap("オート")) << player->Describe();
-    Frames(600);
-    Shot("LivePlay");
+    LiveManager* manager = nullptr;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            manager = FindInScenes<LiveManager>();
+            return manager && manager->isGamePlaying();
+        },
+        6000))
+        << "the song did not start";
+    tn_test::ChartTouches touches(*manager);
+    ASSERT_GT(touches.Count(), 0u);
+    int frames = 0;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            touches.QueueUpTo(Eng().GetClock().Now() + engine::Engine::kDefaultDelta, Eng().GetInput());
+            if (++frames == 600) Shot("LivePlay");
+            return manager->liveStatus == GeneralDefine::LiveStatus::Finish;
+        },
+        20000));
+    EXPECT_TRUE(touches.Done());
+    EXPECT_EQ(manager->LiveScore()->badCount, 0);
+    EXPECT_TRUE(manager->LiveScore()->IsClear());
     ASSERT_TRUE(player->WaitUntilTappable("OkButton", 20000)) << player->Describe();
     Shot("LiveResult");
     ASSERT_TRUE(player->Tap("OkButton")) << player->Describe();  // the result is reported
@@ -433,7 +465,7 @@ void RoadTest::LiveAndItsResult()
     ExpectTheHeaderShowsTheServersBalances();
 }
 
-// The lesson by the footer: the dance with one heart, auto-played, its result.
+// The lesson by the footer: the dance with one heart, swiped move by move, its result.
 void RoadTest::TrainingAndItsResult()
 {
     const int hearts = Me()["balances"][5];
@@ -447,15 +479,28 @@ void RoadTest::TrainingAndItsResult()
     ASSERT_TRUE(player->Tap("スタート")) << player->Describe();
     ASSERT_TRUE(Reached("TrainingDance", 6000)) << Screen();
     ASSERT_TRUE(player->Tap("とじる")) << player->Describe();  // how to play
-    Frames(120);  // the game starts
-    ASSERT_TRUE(player->Tap("AUTO")) << player->Describe();
-    Frames(600);
-    Shot("TrainingDance");
-    ASSERT_TRUE(Reached("TrainingResult", 12000)) << Screen();
+    MiniGameManager* manager = nullptr;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            manager = FindInScenes<MiniGameManager>();
+            return manager && manager->GetStatus() == GeneralDefine::MiniGameStatus::Playing;
+        },
+        1200))
+        << "the game did not start";
+    tn_test::LessonSwipes swipes(*manager);
+    int frames = 0;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            swipes.Step(Eng().GetInput());
+            if (++frames == 600) Shot("TrainingDance");
+            return Screen() == "TrainingResult" && !Hub().LoadingSceneGroup();
+        },
+        12000))
+        << Screen();
     ASSERT_TRUE(TapUntil([&] { return player->Find("OK") && player->Find("OK")->reachable; }, {"スキップ"}, 1000))
         << player->Describe();
     Shot("TrainingResult");
-    EXPECT_FALSE(player->Shows("失敗")) << player->Describe();  // the auto player hits every beat
+    EXPECT_FALSE(player->Shows("失敗")) << player->Describe();  // the swipes hit every move
     auto me = Me();
     EXPECT_EQ(me["trainings"][0], (Json{1, 1}));
     EXPECT_EQ(me["balances"][5], hearts - 1);

@@ -3,8 +3,6 @@
 // debug song select, and the result-forcing panel on a song select's play.
 // Neither a debug play nor a forced result reaches the server.
 
-#if TN_DEBUG_TOOLS
-
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioSystem.h"
@@ -202,5 +200,3 @@ TEST_F(DebugToolsRoadTest, AResultForcedOnASongSelectsPlayIsShownButNeverReporte
 }
 
 }  // namespace
-
-#endif
