@@ -59,7 +59,7 @@ void Display::Attach(engine::Engine& engine)
 {
     engine_ = &engine;
     if (window_) {
-        input_ = std::make_unique<engine::input::WindowInput>(engine.GetInput());
+        input_ = std::make_unique<engine::input::WindowInput>(engine.GetInput(), &engine.GetClock());
         input_->Resized.Add([this](int w, int h) {
             if (!settings_.deviceForced) engine::ui::Screen::SetSize(w, h);
             if (renderer_) renderer_->Invalidate();

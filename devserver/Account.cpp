@@ -20,7 +20,7 @@ int Owned(const Account& a, std::uint32_t mstItemId)
 
 void AddInterior(Account& a, std::uint32_t mstItemId, int count)
 {
-    for (int i = 0; i < count; ++i) a.interiors.push_back({a.nextUsrItemId++, mstItemId, -1, 0, 0, 0});
+    for (int i = 0; i < count; ++i) a.interiors.push_back({a.nextUsrItemId++, mstItemId, -1, 0, 0, 0, false});
 }
 
 bool Unlock(Account& a, StoryType type, int id)

@@ -16,13 +16,12 @@ namespace DevServer {
 
 inline constexpr int kMaxCoin = 9999999;
 inline constexpr int kMaxTicket = 99999;
-inline constexpr int kRooms = 3;
-
 struct InteriorCopy {
     int usrItemId = 0;
     std::uint32_t mstItemId = 0;
     int roomNo = -1;  // -1: not placed
     float x = 0, y = 0, z = 0;
+    bool placedOnce = false;  // placed by some "room/setting", whatever has happened since
 };
 
 struct Present {

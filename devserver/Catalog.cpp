@@ -42,6 +42,13 @@ int Catalog::NextRankStart(int rank) const
     return RankStart(rank);  // the top rank has no next
 }
 
+int Catalog::MaxRooms() const
+{
+    int rooms = 1;
+    for (int r : fanrankRooms) rooms = std::max(rooms, r);
+    return rooms;
+}
+
 bool SalePeriod::OnSale(const std::string& now) const
 {
     auto at = engine::DateTime::Parse(now);
@@ -99,6 +106,7 @@ Catalog Catalog::Default()
     c.eventStories = {1, 2};
     c.presentItemStories = {1, 2, 3, 4, 5};
     c.fanrankThresholds = {0, 100, 300, 600, 1000, 1500};
+    c.fanrankRooms = {1, 1, 1, 1, 2, 2};
     c.statusExpPerLevel = {100, 150, 200, 300, 400, 500};
     return c;
 }

@@ -138,6 +138,7 @@ struct Catalog {
     std::vector<int> eventStories;  // handed out by "story/event/decision"
     std::vector<int> presentItemStories;  // by cat: the first gift to a cat opens its story
     std::vector<int> fanrankThresholds;  // points at which each rank begins, from rank 1
+    std::vector<int> fanrankRooms;       // room areas of each rank, from rank 1
     std::vector<int> statusExpPerLevel;  // experience of each level, from level 1
 
     const PackEntry* Pack(int id) const;
@@ -151,6 +152,8 @@ struct Catalog {
     int FanrankOf(int points) const;
     int RankStart(int rank) const;
     int NextRankStart(int rank) const;
+    // The most room areas any rank gives (at least one).
+    int MaxRooms() const;
 
     static Catalog Default();
     // Takes over what the master tables of `masterFolder` say.

@@ -394,7 +394,7 @@ std::string Game::ItemInteriorsList(const Call&, Account& a)
         const InteriorEntry* e = catalog_.Interior(c.mstItemId);
         std::vector<int> itemTags = e ? e->tagIds : std::vector<int>{};
         tags.insert(itemTags.begin(), itemTags.end());
-        r.param.itemList.push_back({c.mstItemId, c.usrItemId, c.roomNo, c.roomNo >= 0, itemTags});
+        r.param.itemList.push_back({c.mstItemId, c.usrItemId, c.roomNo, c.placedOnce, itemTags});
     }
     r.param.allTagIds.assign(tags.begin(), tags.end());
     return Reply(r);
@@ -515,11 +515,13 @@ std::string Game::MissionReward(const Call& call, Account& a)
 std::string Game::RoomSetting(const Call& call, Account& a)
 {
     auto body = Read<RoomSettingRequestBody>(call);
+    // A paper may cover any area the fan-rank table gives.
+    const int rooms = catalog_.MaxRooms();
     std::set<int> seen;
     for (const auto& item : body.itemList) {
         bool owned = std::any_of(a.interiors.begin(), a.interiors.end(),
                                  [&](auto& c) { return c.usrItemId == item.usrItemId; });
-        if (!owned || !seen.insert(item.usrItemId).second || item.roomNo < 0 || item.roomNo >= kRooms)
+        if (!owned || !seen.insert(item.usrItemId).second || item.roomNo < 0 || item.roomNo >= rooms)
             RefuseBadRequest();
     }
     for (auto& c : a.interiors) c.roomNo = -1;
@@ -528,6 +530,7 @@ std::string Game::RoomSetting(const Call& call, Account& a)
             if (c.usrItemId == item.usrItemId) {
                 c.roomNo = item.roomNo;
                 c.x = item.pos.x, c.y = item.pos.y, c.z = item.pos.z;
+                c.placedOnce = true;
             }
     RoomSettingResponseBody r;
     r.param.curFollower = a.followers;

@@ -57,10 +57,14 @@ void TrainingStatus(const std::filesystem::path& folder, Catalog& c)
 void Fanranks(const std::filesystem::path& folder, Catalog& c)
 {
     auto rows = Rows(folder, "mst_fanranks");
-    std::vector<int> thresholds;
-    for (const auto& row : rows) thresholds.push_back(Int(row, "threshold"));
+    std::vector<int> thresholds, rooms;
+    for (const auto& row : rows) {
+        thresholds.push_back(Int(row, "threshold"));
+        rooms.push_back(Int(row, "room_rank"));
+    }
     if (thresholds.empty() || !std::is_sorted(thresholds.begin(), thresholds.end()) || thresholds.front() != 0) return;
     c.fanrankThresholds = std::move(thresholds);
+    c.fanrankRooms = std::move(rooms);
 }
 
 void Gifts(const std::filesystem::path& folder, Catalog& c)

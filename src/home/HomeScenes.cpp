@@ -130,6 +130,17 @@ const CommonButtonSounds* HubButtonSounds()
 
 std::shared_ptr<HomeBgms> LoadBgms() { return LoadHomeBgms(engine::Application::StreamingAssetsPath() / "sounds"); }
 
+// The greetings of the home screen: one voice a cat.
+std::shared_ptr<const RandomAudioClips> LoadGreetings()
+{
+    auto voices = std::make_shared<RandomAudioClips>();
+    const auto folder = engine::Application::StreamingAssetsPath() / "sounds";
+    for (int cat = 0; cat < 5; ++cat)
+        if (auto clip = LoadClip(folder, ("voice_home_enter_" + std::to_string(cat) + ".wav").c_str()))
+            voices->clips.push_back(std::move(clip));
+    return voices;
+}
+
 // The window animation every home and edit window plays: "Enter" to "Loop",
 // "Exit" to "Reset".
 std::shared_ptr<const engine::AnimatorController> WindowController()
@@ -595,6 +606,7 @@ void BuildHome(engine::Scene& scene)
     auto* home = homeObject->AddComponent<Home>();
     home->canvas = Ref<engine::ui::Canvas>(canvas);
     home->homeBgms = LoadBgms();
+    home->enterVoiceClips = LoadGreetings();
     home->tutorialTemplate.key = kHomeTutorialPages;
     auto* buttons = homeObject->AddComponent<HomeUIController>();
     if (auto* sounds = HubButtonSounds()) buttons->pushButtonSoundInfo = sounds->pushButtonSe;
@@ -625,6 +637,7 @@ void BuildHome(engine::Scene& scene)
             mark->Owner()->SetActive(false);
             home->*side[i].mark = Ref<engine::ui::Image>(mark);
         }
+        if (side[i].mark == &Home::presentNoticeIcon) buttons->presentNoticeIcon = home->presentNoticeIcon;
     }
 
     // The followers and the countdown, top left.

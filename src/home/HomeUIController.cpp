@@ -82,6 +82,13 @@ void HomeUIController::Awake()
                 window->WaitResult();
             }
         });
+        // The mark the home request set goes once everything has been received.
+        box->OnWindowClosed.Add([self, ref](PresentBoxDialogButton*) {
+            auto* s = self.Get();
+            auto* window = ref.Get();
+            if (!s || !window) return;
+            if (auto* icon = s->presentNoticeIcon.Get()) icon->Owner()->SetActive(!window->BeforeList().empty());
+        });
     }
     if (auto* missions = missionDialog.Get()) {
         missions->IsAutoSequence = false;

@@ -3,7 +3,9 @@
 //
 //   HomeUIController        the four home buttons: present box, notice page,
 //                           missions, weather report; the present box and the
-//                           missions stay open while the player collects
+//                           missions stay open while the player collects, and
+//                           the present mark follows what the box holds when
+//                           it closes
 //   HomeBannerUIController  the banner carousel: a picture per login banner,
 //                           paged by dragging with a short snap to a page,
 //                           page icons, and a tap that opens the missions
@@ -55,6 +57,9 @@ public:
     engine::Ref<MissionDialog> missionDialog;
     engine::Ref<WeatherReportDialog> weatherReportDialog;
     std::optional<SoundInfo> pushButtonSoundInfo;
+    // The mark on the present-box button (the home screen's); shown after the
+    // box closes exactly while it still holds presents.
+    engine::Ref<engine::ui::Image> presentNoticeIcon;
 
 protected:
     void Awake() override;

@@ -227,18 +227,26 @@ void BuildArea(engine::SceneObject& root)
     area->ceilRenderer = surface("Ceil", kCeilCenter, kCeilSize, true);
 }
 
+// A partition's model: material 0 on its left side, material 1 on its right
+// side, facing the area on that side.
+MeshRenderer* AddWall(engine::SceneObject& object, Vec3 center, Vec3 size, const std::shared_ptr<Material>& paper)
+{
+    auto* r = object.AddComponent<MeshRenderer>();
+    auto mesh = Mesh::MakeBox(center, size);
+    mesh->SetFaceMaterial(Mesh::Face::Right, 1);
+    r->mesh = std::move(mesh);
+    r->SetSharedMaterials({paper, paper});
+    return r;
+}
+
 void BuildPartition(engine::SceneObject& root)
 {
     auto* partition = root.AddComponent<InteriorPartitionController>();
     root.AddComponent<engine::nav::NavMeshModifier>();
     auto paper = SharedMaterial("Room/Paper", engine::Color::White());
-    auto* outer = root.CreateChild("Outer");
-    auto* out = AddBox(*outer, {0, 7.2f, 4.1f}, {1, 14.4f, 14.2f}, paper);
-    out->SetSharedMaterials({paper, paper});
+    auto* out = AddWall(*root.CreateChild("Outer"), {0, 7.2f, 4.1f}, {1, 14.4f, 14.2f}, paper);
     // An inner wall stands at the back half: the cats pass in front of it.
-    auto* inner = root.CreateChild("Inner");
-    auto* in = AddBox(*inner, {0, 7.2f, 8.2f}, {0.6f, 14.4f, 6}, paper);
-    in->SetSharedMaterials({paper, paper});
+    auto* in = AddWall(*root.CreateChild("Inner"), {0, 7.2f, 8.2f}, {0.6f, 14.4f, 6}, paper);
     partition->outMeshRenderer = engine::Ref<MeshRenderer>(out);
     partition->inMeshRenderer = engine::Ref<MeshRenderer>(in);
 }

@@ -14,6 +14,7 @@
 #include "engine/tasks/Scheduler.h"
 #include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "frame/Common.h"
 #include "frame/SceneGroupLoader.h"
@@ -316,7 +317,12 @@ void InteriorCameraController::Touch_onFingerDown(const engine::input::Touch& to
             break;
         }
     }
-    if (IsOverUi(touch.fingerId)) return;
+    if (IsOverUi(touch.fingerId)) {
+        // A finger that went down on the screen's controls (a list, a banner)
+        // belongs to them: it never drags the room when it leaves them.
+        uiFingers_.insert(touch.fingerId);
+        return;
+    }
     lastTouchScreenPoint_ = touch.position;
     if (!m_IsEditingMode || !currentCamera) return;
     engine::Ray ray = currentCamera->ScreenPointToRay(touch.startPosition);
@@ -339,7 +345,8 @@ void InteriorCameraController::Touch_onFingerDown(const engine::input::Touch& to
 
 void InteriorCameraController::Touch_onFingerMove(const engine::input::Touch& touch)
 {
-    if (IsOverUi(touch.fingerId) && !moveUIPivot) return;
+    const bool handle = moveUIPivot && touch.fingerId == draggingFingerId;
+    if (!handle && (IsOverUi(touch.fingerId) || uiFingers_.contains(touch.fingerId))) return;
     const float width = ScreenWidth();
     auto& local = Owner()->GetTransform().localPosition;
     auto* editing = InteriorCreator::EditingItem();
@@ -370,6 +377,7 @@ void InteriorCameraController::Touch_onFingerMove(const engine::input::Touch& to
 void InteriorCameraController::Touch_onFingerUp(const engine::input::Touch& touch)
 {
     if (touch.fingerId == draggingFingerId) SetDraggingFingerId(-1);
+    uiFingers_.erase(touch.fingerId);
     moveUIPivot = false;
 }
 
@@ -492,9 +500,61 @@ engine::Task<void> InteriorCameraController::PlaceItem(std::uint32_t mstItemId)
                                                      frameLayerMask))
             at = hit->point;
     // A missed ray still puts the item inside its area by its type.
-    item->SetPosition(at, creator->GetAreaIndexFromPosX(at.x));
+    MoveToFreeSpot(*item, at, creator->GetAreaIndexFromPosX(at.x));
     creator->SelectEditingItem(item.Get());
     creator->Commit(item.Get());
+}
+
+void InteriorCameraController::MoveToFreeSpot(InteriorUserItemController& item, engine::Vec3 at, int areaIndex) const
+{
+    item.SetPosition(at, areaIndex);
+    auto* creator = interiorCreator.Get();
+    auto* collider = item.Collider();
+    if (!creator || !collider) return;
+    const auto others = creator->InteriorObjects();
+    auto free = [&] {
+        return std::none_of(others.begin(), others.end(), [&](auto* o) { return !o->IsDestroying() && o->Overlaps(item); });
+    };
+    if (free()) return;
+    // The item's surface: the floor and the ceiling spread along x and z, the wall along x and y.
+    const auto type = item.ItemInfo().InteriorType;
+    bool wall = type == InteriorType::Wall;
+    if (!wall && type != InteriorType::Floor && type != InteriorType::Rug && type != InteriorType::Ceiling) return;
+    // Spots a whole item apart on that surface, the nearest first, within the area.
+    const engine::Vec3 size = collider->WorldBounds().Size();
+    const auto& lo = InteriorRoomRangeDefines::ItemAreaMin;
+    const auto& hi = InteriorRoomRangeDefines::ItemAreaMax;
+    const float stepU = std::max(size.x, 0.5f);
+    const float stepV = std::max(wall ? size.y : size.z, 0.5f);
+    const int nU = static_cast<int>(std::ceil((hi.x - lo.x) / stepU));
+    const int nV = static_cast<int>(std::ceil((wall ? hi.y - lo.y : hi.z - lo.z) / stepV));
+    std::vector<std::pair<float, engine::Vec3>> spots;
+    for (int i = -nU; i <= nU; ++i)
+        for (int j = -nV; j <= nV; ++j) {
+            if (i == 0 && j == 0) continue;
+            float u = static_cast<float>(i) * stepU, v = static_cast<float>(j) * stepV;
+            spots.emplace_back(u * u + v * v, at + (wall ? engine::Vec3{u, v, 0} : engine::Vec3{u, 0, v}));
+        }
+    std::stable_sort(spots.begin(), spots.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    // One the player sees first: on the screen and not under the place menu.
+    auto* camera = currentCamera.Get();
+    auto* ui = interiorUIController.Get();
+    auto* menuRoot = ui ? ui->PlaceMenuRoot() : nullptr;
+    auto* menu = menuRoot ? menuRoot->GetComponent<engine::ui::RectTransform>() : nullptr;
+    auto seen = [&] {
+        if (!camera) return true;
+        engine::Vec3 p = camera->WorldToScreenPoint(item.Owner()->WorldPosition());
+        engine::Vec2 size = engine::ui::Screen::Size();
+        bool onScreen = p.z > 0 && p.x >= 0 && p.y >= 0 && p.x < size.x && p.y < size.y;
+        return onScreen && !(menu && menuRoot->IsActiveInHierarchy() && menu->ContainsScreenPoint({p.x, p.y}));
+    };
+    for (bool mustBeSeen : {true, false})
+        for (auto& [distance, spot] : spots) {
+            item.SetPosition(spot, areaIndex);
+            if (free() && (!mustBeSeen || seen())) return;
+        }
+    // A full area: where the camera looks, overlapping (the player sees it and moves something).
+    item.SetPosition(at, areaIndex);
 }
 
 engine::Task<bool> InteriorCameraController::SpawnGiftItem(GiftItem giftItem, int catIndex)

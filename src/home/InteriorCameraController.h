@@ -6,8 +6,13 @@
 // without a touch it follows a cat. Edit mode is on exactly while the scene
 // group "Interior" is loaded: the camera watches the loader and switches the
 // room over. It moves between five pivots (CameraMode) by the type of the
-// item being edited, places a new item for the edit screen, jumps to an area
-// when its tab is chosen, and spawns a gift next to a cat for the gift scene.
+// item being edited, places a new item for the edit screen (where the camera
+// looks, or beside the items already there), jumps to an area when its tab
+// is chosen, and spawns a gift next to a cat for the gift scene.
+//
+// A finger that goes down on the screen's controls (the stock list, a banner)
+// stays theirs: leaving them it neither pans the room nor drags an item; only
+// the edit screen's move handle drags the item it sits on.
 //
 // Moves: at most one camera move runs at a time (mode changes and tab jumps
 // wait for it; an item drag ignores the finger while it runs). Pinch and pan
@@ -20,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "engine/assets/ObjectTemplates.h"
 #include "engine/core/Component.h"
@@ -131,6 +137,9 @@ private:
     engine::Task<void> CameraMoveRoutine(engine::Vec3 fromLocalPos, engine::Vec3 toLocalPos, engine::Quat fromLocalRot,
                                          engine::Quat toLocalRot);
     void OnEditingItemChanged(InteriorUserItemController* item);
+    // A new item at `at` in its area, or, where it would overlap a placed
+    // item there, at the nearest spot on its surface where it overlaps none.
+    void MoveToFreeSpot(InteriorUserItemController& item, engine::Vec3 at, int areaIndex) const;
     float ScreenWidth() const;
 
     bool m_IsEditingMode = false;
@@ -141,6 +150,7 @@ private:
     CameraMode cameraMode = CameraMode::Normal;
     bool moving_ = false;
     bool moveUIPivot = false;
+    std::set<int> uiFingers_;  // fingers whose touch began over the screen's controls
     engine::Vec2 diffScreenPoint;
     bool pointerReady_ = false;
     engine::Ref<InteriorCatController> focusTarget;

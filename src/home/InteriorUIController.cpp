@@ -546,7 +546,9 @@ void InteriorUIController::ReplacePaper(int kind, std::uint32_t id)
     };
     std::uint32_t oldId = 0;
     if (id == InteriorItemMaster::DefaultPaperId) {
-        if (replace(std::nullopt, oldId) && oldId != 0) InitializeUserStockItems(oldId);
+        if (!replace(std::nullopt, oldId)) return;
+        if (oldId != 0) InitializeUserStockItems(oldId);
+        RefreshCost();
         return;
     }
     // A paper without a stocked instance changes nothing (its cell is not usable then).
@@ -556,6 +558,8 @@ void InteriorUIController::ReplacePaper(int kind, std::uint32_t id)
     if (!replace(record, oldId)) return;
     if (oldId != 0) InitializeUserStockItems(oldId);
     InitializeUserStockItems(id);
+    // Papers cost like objects: the total shown follows the change.
+    RefreshCost();
 }
 
 void InteriorUIController::OnReturnButton()

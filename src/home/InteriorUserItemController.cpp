@@ -190,6 +190,19 @@ bool InteriorUserItemController::IsHitable(::InteriorType otherType) const
     return !(otherType != own && (otherType == InteriorType::Rug || own == InteriorType::Rug));
 }
 
+bool InteriorUserItemController::Overlaps(const InteriorUserItemController& other) const
+{
+    auto* mine = objectCollider.Get();
+    auto* theirs = other.objectCollider.Get();
+    if (&other == this || !mine || !theirs || mine->Layer() != theirs->Layer()) return false;
+    if (!IsHitable(other.interiorItem.InteriorType)) return false;
+    engine::Bounds a = mine->WorldBounds(), b = theirs->WorldBounds();
+    auto apart = [](float ca, float ea, float cb, float eb) { return std::abs(ca - cb) >= ea + eb; };
+    return !(apart(a.center.x, a.extents.x, b.center.x, b.extents.x) ||
+             apart(a.center.y, a.extents.y, b.center.y, b.extents.y) ||
+             apart(a.center.z, a.extents.z, b.center.z, b.extents.z));
+}
+
 void InteriorUserItemController::RemoveThisOtherController()
 {
     for (auto& r : enterItems) {

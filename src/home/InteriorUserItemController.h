@@ -131,6 +131,10 @@ public:
     // Drops destroyed objects from the overlap set.
     void ValidateEnterColliders();
     bool IsHitable(::InteriorType otherType) const;
+    // Whether the two would overlap where they stand now, by the rules of the
+    // overlap tracking (same layer, a rug only against a rug, boxes sharing
+    // some volume); it needs no trigger step, so a new position is judged at once.
+    bool Overlaps(const InteriorUserItemController& other) const;
     // Leaves every other object's overlap set (runs when destroyed).
     void RemoveThisOtherController();
 

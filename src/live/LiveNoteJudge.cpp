@@ -1,5 +1,6 @@
 #include "live/LiveNoteJudge.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/ui/Screen.h"
@@ -23,8 +24,8 @@ const Cats::LiveNote kNoNote{};
 void LiveNoteJudge::Start()
 {
     if (auto* input = inputManager.Get()) {
-        pressedId_ = input->Pressed.Add([this](int f, double t, engine::Vec3 p) { OnPressed(f, t, p); });
-        releasedId_ = input->Released.Add([this](int f, double t, engine::Vec3 p) { OnReleased(f, t, p); });
+        pressedId_ = input->Pressed.Add([this](int f, double t, engine::Vec3 p) { QueueTouch(true, f, t, p); });
+        releasedId_ = input->Released.Add([this](int f, double t, engine::Vec3 p) { QueueTouch(false, f, t, p); });
     }
     if (auto* manager = liveManager.Get()) initializedId_ = manager->Initialized.Add([this] { Initialize(); });
 }
@@ -79,7 +80,33 @@ void LiveNoteJudge::Initialize()
     std::fill(isJudgedNote.begin(), isJudgedNote.end(), false);
     currenttHoldList.clear();
     judgementResultList.clear();
+    touches_.clear();
     noteIndex = 0;
+}
+
+void LiveNoteJudge::QueueTouch(bool press, int fingerIndex, double time, engine::Vec3 pos)
+{
+    if (Playing()) touches_.push_back({press, fingerIndex, time, pos});
+}
+
+void LiveNoteJudge::JudgeQueuedTouches()
+{
+    if (touches_.empty()) return;
+    judging_.swap(touches_);
+    std::stable_sort(judging_.begin(), judging_.end(), [](const QueuedTouch& a, const QueuedTouch& b) {
+        if (a.time != b.time) return a.time < b.time;
+        return a.fingerIndex < b.fingerIndex;
+    });
+    for (const auto& t : judging_) {
+        judgeLevelResult = JudgeLevel::None;
+        autoMode = false;
+        autoTimeMs = -1;
+        if (t.press)
+            Press(t.fingerIndex, t.time, t.pos);
+        else
+            Release(t.fingerIndex, t.time, t.pos);
+    }
+    judging_.clear();
 }
 
 void LiveNoteJudge::OnAutoInput() { autoMode = true; }
@@ -141,6 +168,22 @@ void LiveNoteJudge::OnPressed(int fingerIndex, double time, engine::Vec3 pos)
         autoTimeMs = -1;
         return;
     }
+    Press(fingerIndex, time, pos);
+}
+
+void LiveNoteJudge::OnReleased(int fingerIndex, double time, engine::Vec3 pos)
+{
+    judgeLevelResult = JudgeLevel::None;
+    if (!Playing()) {
+        autoMode = false;
+        autoTimeMs = -1;
+        return;
+    }
+    Release(fingerIndex, time, pos);
+}
+
+void LiveNoteJudge::Press(int fingerIndex, double time, engine::Vec3 pos)
+{
     const int count = NoteCount();
     for (int i = noteIndex; i < count; ++i) {
         bool isBreak = false;
@@ -161,14 +204,8 @@ void LiveNoteJudge::OnPressed(int fingerIndex, double time, engine::Vec3 pos)
     autoTimeMs = -1;
 }
 
-void LiveNoteJudge::OnReleased(int fingerIndex, double time, engine::Vec3 pos)
+void LiveNoteJudge::Release(int fingerIndex, double time, engine::Vec3 pos)
 {
-    judgeLevelResult = JudgeLevel::None;
-    if (!Playing()) {
-        autoMode = false;
-        autoTimeMs = -1;
-        return;
-    }
     auto hold = std::find_if(currenttHoldList.begin(), currenttHoldList.end(),
                              [&](const InputHoldData& h) { return h.fingerIndex == fingerIndex; });
     if (hold != currenttHoldList.end()) {
@@ -190,6 +227,7 @@ void LiveNoteJudge::OnReleased(int fingerIndex, double time, engine::Vec3 pos)
 
 void LiveNoteJudge::Update()
 {
+    JudgeQueuedTouches();
     if (!Playing()) return;
     const int count = NoteCount();
     const int c = static_cast<int>(static_cast<float>(liveManager->GameTime()->GetGameTime()) * 1000.0f);

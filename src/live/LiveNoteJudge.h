@@ -13,6 +13,10 @@
 //
 // Touch times are the touch events' own timestamps (real time since start,
 // the clock GameTime runs on), so the frame rate does not change a result.
+// The recogniser's touches of a frame are judged in the order they happened
+// (by timestamp, then finger), not in the order the recogniser lists its
+// fingers: combo and gauge follow the player's own order. A touch counts
+// when it arrives while the session plays.
 //
 // A hold whose start is judged Bad has its end closed at once (it is counted
 // with the start: two Bads), so its end can never be counted again.
@@ -72,7 +76,9 @@ public:
     // The first time: one judged flag per note. Every time: all unjudged, no
     // open hold, no queued result, noteIndex 0.
     void Initialize();
-    // Touch handlers (finger index, real-time stamp in seconds, screen pixels).
+    // Touch handlers (finger index, real-time stamp in seconds, screen
+    // pixels): they judge at once. The recogniser's events go through the
+    // frame's time-ordered queue to them.
     void OnPressed(int fingerIndex, double time, engine::Vec3 pos);
     void OnReleased(int fingerIndex, double time, engine::Vec3 pos);
     // The next touch comes from the auto player and carries game time.
@@ -108,6 +114,17 @@ protected:
     void OnDestroy() override;
 
 private:
+    struct QueuedTouch {
+        bool press = true;
+        int fingerIndex = 0;
+        double time = 0;
+        engine::Vec3 pos;
+    };
+    void QueueTouch(bool press, int fingerIndex, double time, engine::Vec3 pos);
+    // Judges the touches queued since the last call, earliest first.
+    void JudgeQueuedTouches();
+    void Press(int fingerIndex, double time, engine::Vec3 pos);
+    void Release(int fingerIndex, double time, engine::Vec3 pos);
     bool Playing() const;
     int NoteCount() const;
     const Cats::LiveNote& Note(int index) const;
@@ -122,6 +139,8 @@ private:
     std::vector<InputHoldData> currenttHoldList;
     std::vector<JudgementResult> judgementResultList;
     std::vector<JudgementResult> reporting_;  // the queue being reported (kept to avoid allocating)
+    std::vector<QueuedTouch> touches_;        // the recogniser's touches not yet judged
+    std::vector<QueuedTouch> judging_;        // the ones being judged (kept to avoid allocating)
     bool isInitialized = false;
     bool autoMode = false;
     int autoTimeMs = -1;  // exact game time of the next auto touch, when given

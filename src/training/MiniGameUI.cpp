@@ -269,6 +269,14 @@ engine::Task<void> MiniGameUIButton::UnPauseRoutine()
         if (auto* ground = ui->pauseGround.Get()) ground->SetActive(false);
         if (auto* window = ui->pauseWindow.Get()) window->SetActive(false);
     }
+    co_await ResumeAfterCountdown();
+}
+
+engine::Task<void> MiniGameUIButton::ResumeAfterCountdown()
+{
+    resuming_ = true;
+    engine::Ref<MiniGameUIButton> self(this);
+    engine::Ref<MiniGameUI> ui = miniGameUI;
     if (!debugPlayFlag_ && ui)
         if (auto* telop = ui->MiniGameUITelopPart()) co_await telop->CountdownAnimation();
     if (!self) co_return;
@@ -282,6 +290,12 @@ engine::Task<void> MiniGameUIButton::OpenDescriptionRoutine()
 {
     auto* ui = miniGameUI.Get();
     if (!ui) co_return;
+    // The page stops a running game, so that no note passes unplayed behind it.
+    if (auto* manager = miniGameManger.Get();
+        manager && manager->GetStatus() == GeneralDefine::MiniGameStatus::Playing && !manager->IsPause() && !resuming_) {
+        manager->Pause();
+        pausedForDescription_ = true;
+    }
     if (auto* page = ui->HowToPlay()) page->SetActive(true);
     auto* sounds = ButtonSounds();
     PlayButtonSound(sounds ? &sounds->pushButtonSe : nullptr);
@@ -305,6 +319,11 @@ engine::Task<void> MiniGameUIButton::CloseDescriptionRoutine()
         if (auto* animator = animation->WindowAnimator()) animator->SetUpdateMode(engine::AnimatorUpdateMode::Normal);
     }
     if (auto* page = ui->HowToPlay()) page->SetActive(false);
+    // The game the page stopped goes on as after the pause window.
+    if (pausedForDescription_ && !resuming_) {
+        pausedForDescription_ = false;
+        co_await ResumeAfterCountdown();
+    }
 }
 
 void MiniGameUIButton::GoToTrainingSelect()

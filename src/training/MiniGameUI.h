@@ -131,8 +131,11 @@ private:
     engine::Task<void> UnPauseRoutine();
     engine::Task<void> OpenDescriptionRoutine();
     engine::Task<void> CloseDescriptionRoutine();
+    // The resume countdown (none in a debug play), then the session goes on.
+    engine::Task<void> ResumeAfterCountdown();
     void PlayButtonSound(const SoundInfo* sound);
 
     bool debugPlayFlag_ = false;
     bool resuming_ = false;
+    bool pausedForDescription_ = false;  // the how-to-play page paused the game
 };

@@ -191,7 +191,7 @@ namespace {
 
 void BuildDanceScene(engine::Scene& scene)
 {
-    auto* canvas = ui::CreateRootCanvas(scene, "GameCanvas", 0);
+    auto* canvas = CreatePlayCanvas(scene, "GameCanvas");
     auto* root = canvas->Owner();
     auto* backdrop = ui::CreateStretchedUiObject(*root, "Background")->Owner()->AddComponent<ui::Image>();
     backdrop->SetColor({0.98f, 0.86f, 0.9f, 1});
@@ -340,6 +340,13 @@ void BuildMiniGameHud(SceneObject& canvasRoot, MiniGameManager& manager)
     hud->howToPlayWindowAnimation = engine::Ref<CommonWindowAnimation>(WindowAnimation(*howTo));
     howTo->SetActive(false);
     hud->howToPlay = engine::Ref<SceneObject>(howTo);
+}
+
+ui::Canvas* CreatePlayCanvas(engine::Scene& scene, std::string name)
+{
+    auto* canvas = ui::CreateRootCanvas(scene, std::move(name), 0);
+    canvas->GetComponent<ui::GraphicRaycaster>()->SetEnabled(false);
+    return canvas;
 }
 
 MiniGameManager* AddMiniGameSession(SceneObject& object, const std::string& address, bool withBeatClock)

@@ -13,8 +13,12 @@
 #endif
 
 namespace engine {
+class Scene;
 class SceneManager;
 class SceneObject;
+namespace ui {
+class Canvas;
+}
 namespace assets {
 class ObjectTemplates;
 }
@@ -39,6 +43,11 @@ void RegisterTrainingScenes(engine::SceneManager& scenes);
 // The object templates of the training (registered with the scenes; tests call it alone).
 void RegisterTrainingTemplates();
 
+// The canvas a game draws its play field on (sorting order 0). It holds
+// pictures, not controls: it takes no pointer events, so a touch anywhere on
+// the field reaches the game's gesture recogniser, which stays silent for
+// touches that begin over the UI. The HUD's canvas above it keeps the buttons.
+engine::ui::Canvas* CreatePlayCanvas(engine::Scene& scene, std::string name);
 // The HUD every game scene carries, wired to the session on `game`.
 void BuildMiniGameHud(engine::SceneObject& canvasRoot, MiniGameManager& manager);
 // Each game's own scene and templates.

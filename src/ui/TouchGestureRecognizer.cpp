@@ -208,7 +208,9 @@ void TouchGestureRecognizer::TouchStep()
         if (k < 0 || k >= numberOfFingers) continue;
         auto ks = static_cast<size_t>(k);
         Vec3 pos = ToVec3(f.position);
-        // Press: the oldest Began record while the slot is free.
+        // Press: the oldest Began record while the slot is free, at that
+        // record's time (a tap that also ended in this frame keeps the time
+        // the finger came down).
         for (auto it = f.history.rbegin(); it != f.history.rend(); ++it) {
             if (it->phase != TouchPhase::Began || touchId[ks] != -1) continue;
             touchId[ks] = ++touchIdCount;
@@ -217,7 +219,7 @@ void TouchGestureRecognizer::TouchStep()
                 if (useUIJudgement) uiJudgmentFlag = UIJudgment(f.position.x, f.position.y);
             }
             draggedTouchPos[ks] = f.position;
-            if (!Muted()) Pressed.Invoke(k, f.time, pos);
+            if (!Muted()) Pressed.Invoke(k, it->time, pos);
             break;
         }
         // Hold: once per Began or Moved record of the history.

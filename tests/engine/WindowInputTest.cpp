@@ -64,6 +64,48 @@ TEST_F(WindowInputTest, FingersTakeTheLowestFreeSlotsAndMadeUpMouseEventsAreIgno
     EXPECT_EQ(TouchOf(1)->phase, input::TouchPhase::Stationary);
 }
 
+// A touch's time is its event's: the event's age by SDL's clock, taken back
+// from the game clock's now; without a clock, the frame's time.
+TEST_F(WindowInputTest, TouchesCarryTheirEventsTimeOnTheGameClock)
+{
+    input::WindowInput timed(Eng().GetInput(), &Eng().GetClock());
+    Frames(60);
+    auto add = [](Uint32 type, SDL_FingerID id, Uint32 timestamp) {
+        SDL_Event e{};
+        e.type = type;
+        e.common.timestamp = timestamp;  // kept as given by SDL_ADDEVENT
+        e.tfinger.fingerId = id;
+        e.tfinger.x = 0.5f;
+        e.tfinger.y = 0.5f;
+        ASSERT_EQ(SDL_PeepEvents(&e, 1, SDL_ADDEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT), 1) << SDL_GetError();
+    };
+    const Uint32 ticks = SDL_GetTicks();
+    add(SDL_FINGERDOWN, 5, ticks - 40);
+    add(SDL_FINGERDOWN, 6, ticks - 25);
+    add(SDL_FINGERUP, 5, ticks - 10);
+    const double now = Eng().GetClock().Now();
+    timed.Pump();
+    Frames(1);
+    const auto* first = TouchOf(0);
+    const auto* second = TouchOf(1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    // SDL's clock may have moved on by a millisecond or two before the pump read it.
+    EXPECT_LE(first->startTime, now - 0.040);
+    EXPECT_GE(first->startTime, now - 0.045);
+    EXPECT_NEAR(second->startTime - first->startTime, 0.015, 1e-9);
+    EXPECT_EQ(first->phase, input::TouchPhase::Ended);
+    EXPECT_NEAR(first->time - first->startTime, 0.030, 1e-9);
+    EXPECT_EQ(first->history.back().time, first->startTime);
+
+    // The window without the game's clock: the frame's time.
+    add(SDL_FINGERDOWN, 7, ticks - 40);
+    window_.Pump();
+    Frames(1);
+    ASSERT_NE(TouchOf(0), nullptr);
+    EXPECT_EQ(TouchOf(0)->startTime, Eng().GetTime().RealtimeSinceStartup());
+}
+
 TEST_F(WindowInputTest, TypedAndComposedTextReachTheFocusedFieldOnly)
 {
     auto* field = NewObject("Field")->AddComponent<ui::InputField>();

@@ -240,14 +240,18 @@ TEST_F(CameraTest, PlacingPutsTheNextStockedInstanceWhereTheCameraLooks)
     EXPECT_EQ(Stock().GetPlaceItemCount(1001), 1);
     EXPECT_EQ(Hub().TouchBlockCount(), 0);
 
-    // Looking at nothing, the item still lands inside its area by its type: a clock on the wall.
+    // Looking at nothing, the item still lands inside its area by its type: a
+    // clock on the wall, beside the table that stands against it.
     ASSERT_TRUE(SettleCamera());
     Camera().Owner()->GetTransform().localRotation = engine::Quat::Euler({0, 180, 0});
     Own(2001, 9);
     auto missed = Camera().PlaceItem(2001);
     ASSERT_TRUE(RunUntil([&] { return missed.IsDone(); }, 60));
-    Vec3 p = Creator().InteriorObjects().back()->Owner()->WorldPosition();
-    EXPECT_EQ(p, (Vec3{0, 0.75f, 11.2f}));
+    auto* clock = Creator().InteriorObjects().back();
+    Vec3 p = clock->Owner()->WorldPosition();
+    EXPECT_EQ(p.y, 0.75f);
+    EXPECT_EQ(p.z, 11.2f);
+    EXPECT_FALSE(clock->Overlaps(*objects[0]));
     // Nothing left in stock: nothing happens.
     auto none = Camera().PlaceItem(2001);
     ASSERT_TRUE(RunUntil([&] { return none.IsDone(); }, 60));

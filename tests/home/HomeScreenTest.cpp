@@ -21,7 +21,10 @@
 #include "shop/PresentBoxDialog.h"
 #include "shop/WeatherReportDialog.h"
 #include "story/AdvSceneController.h"
+#include "support/game/ScreenPlayer.h"
 #include "ui/MenuRoot.h"
+#include "ui/audio/AudioManager.h"
+#include "ui/audio/SoundAssets.h"
 
 namespace {
 
@@ -145,6 +148,42 @@ TEST_F(HomeScreenTest, ThePopUpChainOfEachKindOfVisit)
             EXPECT_EQ(Screen()->newLiveDialog->Description(), "にゃんだふる・デイズ\nファーストライブ");
             EXPECT_TRUE(Hub().IsNeedCheckMainStoryAndLive());  // neither the flag nor the id is cleared
         }
+    }
+}
+
+// A cat greets the player who comes home by the footer's button, once; a
+// return to the home screen by the game's own road brings no greeting.
+TEST_F(HomeScreenTest, TheFootersHomeButtonBringsOneGreeting)
+{
+    Data().StateInfo.HomeVisited = true;
+    auto greetings = [&] {
+        int playing = 0;
+        auto voices = Hub().AudioManager()->GetAudioSourceArray(AudioManager::AudioSourceName_VoiceMenu);
+        if (voices)
+            for (auto* source : *voices)
+                for (const auto& clip : Screen()->enterVoiceClips->clips)
+                    playing += source->IsPlaying() && source->Clip() == clip;
+        return playing;
+    };
+    struct Road {
+        const char* name;
+        bool byFooter;
+        int greetings;
+    };
+    for (const Road& road : {Road{"the game's own road", false, 0}, Road{"the footer", true, 1}}) {
+        SCOPED_TRACE(road.name);
+        Leave();
+        HomeReply(1, 100, false);
+        tn_test::ScreenPlayer player(Eng());
+        if (road.byFooter)
+            ASSERT_TRUE(player.Tap("ホーム")) << player.Describe();
+        else
+            Common::LoadScene("Home", false, false);
+        ASSERT_TRUE(RunUntil([&] { return Screen() && Screen()->IsStartSequenceDone(); }, 3000));
+        ASSERT_TRUE(Screen()->enterVoiceClips);
+        ASSERT_EQ(Screen()->enterVoiceClips->clips.size(), 5u);  // one greeting a cat ships
+        EXPECT_EQ(greetings(), road.greetings);
+        EXPECT_FALSE(Data().StateInfo.IsPlayEnterVoice);
     }
 }
 
@@ -317,4 +356,33 @@ TEST_F(HomeScreenTest, RoomUpgradeTextsAndTheNewSongWindow)
     auto unknown = newLive.Initialize(999);
     ASSERT_TRUE(RunUntil([&] { return unknown.IsDone(); }, 10));
     EXPECT_FALSE(unknown.Result());
+}
+
+TEST_F(HomeScreenTest, ThePresentMarkGoesOnlyWhenTheBoxIsEmptiedAndClosed)
+{
+    // The server's own "home" reply: the new player's welcome presents wait in the box.
+    Data().StateInfo.HomeVisited = true;
+    RunChain();
+    auto& mark = *Screen()->presentNoticeIcon->Owner();
+    ASSERT_TRUE(mark.IsActiveSelf());
+    tn_test::ScreenPlayer player(Eng());
+    struct Case {
+        bool collect;
+        bool markAfter;
+    };
+    const Case cases[] = {{false, true}, {true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.collect ? "collected" : "closed as it was");
+        ASSERT_TRUE(player.Tap("プレゼント")) << player.Describe();
+        ASSERT_TRUE(player.WaitUntilTappable("閉じる"));
+        if (c.collect) {
+            ASSERT_TRUE(player.Tap("一括受け取り")) << player.Describe();
+            ASSERT_TRUE(player.WaitForText(PresentBoxDialog::SuccessMessage));
+            ASSERT_TRUE(player.Tap("OK")) << player.Describe();
+        }
+        ASSERT_TRUE(player.Tap("閉じる")) << player.Describe();
+        auto* box = Screen()->GetComponent<HomeUIController>()->presentBoxDialog.Get();
+        ASSERT_TRUE(RunUntil([&] { return box->IsClosed() && Hub().TouchBlockCount() == 0; }, 600));
+        EXPECT_EQ(mark.IsActiveSelf(), c.markAfter);
+    }
 }

@@ -4,12 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
 #include "engine/nav/NavMesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/scene/Camera.h"
 #include "home/InteriorAreaController.h"
+#include "home/InteriorCameraController.h"
 #include "home/InteriorCatManager.h"
 #include "home/InteriorUIController.h"
 #include "home/RoomFixture.h"
+#include "support/game/Screenshots.h"
 #include "ui/TabButtons.h"
 
 namespace {
@@ -180,6 +187,59 @@ TEST_F(RoomBuilderTest, WallPaperGoesOnTheAreaAndBothPartitionsBesideIt)
     EXPECT_FALSE(Creator().ReplaceWallPaper(InteriorCreator::PlacedItem{4002, 51, 1, 0, 0, 0}, 1, old));
     EXPECT_FALSE(Creator().ReplaceWallPaper(std::nullopt, 0, old));
     EXPECT_FALSE(Creator().ReplaceFloorPaper(std::nullopt, 7, old));  // no such area
+}
+
+// A partition between two papered areas shows each area's paper on the side
+// that faces it, as drawn: from each area its face has the hue of that area's
+// own back wall.
+TEST_F(RoomBuilderTest, APartitionShowsEachAreasPaperOnItsOwnSide)
+{
+    Own(4001, 50, 1, true);
+    Stock().PlaceItem({4001, 50, 1, 0, 0, 0});
+    LoadRoom(2);
+    ASSERT_TRUE(SettleRoom());
+    Frames(3);
+    ASSERT_TRUE(Partition(1).IsInnerWall());  // x 15, 0.6 wide, z 5.2 to 11.2
+
+    tn_test::Screenshots shots{std::filesystem::path(TN_BINARY_DIR) / "test-output" / "home"};
+    auto* lens = Camera().GetComponent<engine::Camera>();
+    ASSERT_NE(lens, nullptr);
+    // The colour at a point of the room as drawn, brought to its largest channel.
+    struct Hue {
+        float r, g, b;
+    };
+    auto hueAt = [&](const engine::render::Picture& p, engine::Vec3 world) {
+        engine::Vec3 s = lens->WorldToScreenPoint(world);
+        uint32_t c = p.At(static_cast<int>(s.x), p.height - 1 - static_cast<int>(s.y));
+        float r = static_cast<float>(c >> 24), g = static_cast<float>((c >> 16) & 0xff), b = static_cast<float>((c >> 8) & 0xff);
+        float top = std::max({r, g, b, 1.0f});
+        return Hue{r / top, g / top, b / top};
+    };
+    auto same = [](Hue a, Hue b) {
+        return std::abs(a.r - b.r) < 0.04f && std::abs(a.g - b.g) < 0.04f && std::abs(a.b - b.b) < 0.04f;
+    };
+    // A camera in each area, turned towards the partition's side and a part
+    // of the area's back wall beside it.
+    struct View {
+        const char* name;
+        engine::Vec3 camera, face, wall;
+    };
+    const View views[] = {{"Partition-FromArea0", {8, 7, -4}, {14.7f, 7, 8.2f}, {12.5f, 7, 11.2f}},
+                          {"Partition-FromArea1", {22, 7, -4}, {15.3f, 7, 8.2f}, {17.5f, 7, 11.2f}}};
+    std::vector<Hue> walls;
+    for (const View& v : views) {
+        auto& camera = lens->Owner()->GetTransform();
+        camera.localPosition = v.camera;
+        engine::Vec3 ahead = (v.face + v.wall) * 0.5f - v.camera;
+        camera.localRotation = engine::Quat::Euler({0, std::atan2(ahead.x, ahead.z) * 180 / 3.14159265f, 0});
+        auto picture = shots.Take(v.name);
+        Hue face = hueAt(picture, v.face);
+        Hue wall = hueAt(picture, v.wall);
+        EXPECT_TRUE(same(face, wall)) << v.name << ": face " << face.r << " " << face.g << " " << face.b << ", wall "
+                                      << wall.r << " " << wall.g << " " << wall.b;
+        walls.push_back(wall);
+    }
+    EXPECT_FALSE(same(walls[0], walls[1])) << "the two papers look alike";
 }
 
 TEST_F(RoomBuilderTest, OfTwoQuickPaperChangesTheSecondShows)

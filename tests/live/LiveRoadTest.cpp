@@ -23,6 +23,7 @@
 #include "live/MusicPanel.h"
 #include "master/LivesMaster.h"
 #include "savedata/UserData.h"
+#include "support/game/ScreenPlayer.h"
 #include "ui/TextListScroller.h"
 #include "ui/audio/AudioABLoop.h"
 
@@ -144,6 +145,35 @@ TEST_F(LiveRoadTest, AutoPlayThenTouchesReportTheSameCountsAndLeadOn)
     EXPECT_EQ(reports[0], (nlohmann::json{{"liveId", 1}, {"difficultyLevel", 1}, {"isSuccess", false}, {"combo", 0},
                                           {"perfect", 0}}));
     EXPECT_EQ(Loader().CurrentGroupName(), "LiveSelect");
+}
+
+// A report the server refuses: its error window, then the title; the play
+// leaves no history entry behind, as a cleared and reported one would.
+TEST_F(LiveRoadTest, ARefusedReportGoesToTheTitleWithoutAHistoryEntry)
+{
+    StartSong(1, TN::Data::LiveDifficulty::Normal);
+    auto* manager = Part<LiveManager>();
+    manager->LiveScore()->FullPerfectSetting(manager->Chart().gameHeader.NoteCount);  // cleared
+    auto finish = manager->GameFinish();
+    auto* ok = Part<LiveGameUI>()->OkButton();
+    ASSERT_TRUE(RunUntil([&] { return ok->Owner()->IsActiveInHierarchy() && !Hub().IsEnableTouchBlock(); }, 20000));
+    server.Fault(R"({"path":"live/result","kind":"code","code":400,"message":"受け付けられません"})");
+    tn_test::ScreenPlayer player(Eng());
+    ASSERT_TRUE(player.Tap("OK")) << player.Describe();
+    ASSERT_TRUE(player.WaitForText("受け付けられません")) << player.Describe();
+    Shot("LiveResultRefused");
+    ASSERT_TRUE(RunUntil([&] {
+        for (const auto& c : player.Controls())
+            if (c.reachable && c.object->GetScene() != PlayScene()) {
+                player.TapAt(c.rect.Center());
+                return true;
+            }
+        return false;
+    }, 600)) << player.Describe();
+    ASSERT_TRUE(RunUntil([&] { return Loader().CurrentGroupName() == "Title"; }, 1200)) << Loader().CurrentGroupName();
+    EXPECT_EQ(Bodies("live/result").size(), 1u);
+    const auto& histories = Hub().UserData()->LiveInfo.histories;
+    EXPECT_FALSE(std::any_of(histories.begin(), histories.end(), [](auto& h) { return h.id == 1; }));
 }
 
 TEST_F(LiveRoadTest, AForcedResultIsNeverReported)

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneObject.h"
 #include "live/GameTime.h"
@@ -13,6 +15,7 @@
 #include "live/LiveScore.h"
 #include "savedata/UserData.h"
 #include "ServerFixture.h"
+#include "support/game/ScreenPlayer.h"
 
 namespace {
 
@@ -132,6 +135,42 @@ TEST_F(SessionTest, AStallPausesAndTheResumeKeepsMusicAndClockAligned)
         Drive(60, nullptr, 60);
         EXPECT_NEAR(Game() - offset + frame, Music(), 5e-4);
         EXPECT_LT(Game(), gameBefore + 1.2);  // the 3 s stall did not count
+        LeavePlay();
+    }
+}
+
+// Losing the focus or going to the background pauses the play with its
+// window; coming back leaves it paused until the player resumes it.
+TEST_F(SessionTest, LosingFocusOrGoingToTheBackgroundPausesThePlay)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> leave;
+        std::function<void()> back;
+    };
+    const std::vector<Case> cases{
+        {"focus", [this] { Eng().GetInput().SetApplicationFocus(false); },
+         [this] { Eng().GetInput().SetApplicationFocus(true); }},
+        {"background", [this] { Eng().SetApplicationPause(true); }, [this] { Eng().SetApplicationPause(false); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartPlay(AddSong(std::string("Away_") + c.name, SongOf(Chart({{8000, 0}}))));
+        ASSERT_TRUE(WaitUntilPlaying());
+        Drive(60, nullptr, 60);
+        c.leave();
+        Drive(60, nullptr, 1);
+        c.back();
+        Drive(60, nullptr, 60);
+        EXPECT_TRUE(Manager()->isPause);
+        EXPECT_FALSE(Manager()->isGamePlaying());
+        EXPECT_TRUE(Manager()->liveGameUI->PauseWindow()->IsActiveSelf());
+        EXPECT_EQ(Eng().GetTime().TimeScale(), 0);
+        EXPECT_FALSE(Manager()->Bgm()->IsPlaying());
+        tn_test::ScreenPlayer player(Eng());
+        ASSERT_TRUE(player.Tap("再開")) << player.Describe();
+        ASSERT_TRUE(Drive(60, [&] { return Manager()->isGamePlaying(); }, 600));
+        EXPECT_TRUE(Manager()->Bgm()->IsPlaying());
         LeavePlay();
     }
 }

@@ -24,6 +24,7 @@
 #include "training/TrainingFixture.h"
 #include "training/dance/DanceGame.h"
 #include "training/dance/DanceScene.h"
+#include "support/game/ScreenPlayer.h"
 #if TN_DEBUG_TOOLS
 #include "training/debug/MiniGameDebug.h"
 #endif
@@ -83,7 +84,7 @@ TEST_F(DanceSceneTest, EachInputNoteIsBookedOnceByItsSwipeOrTheCloseOfItsWindow)
         const char* what;
     } steps[] = {
         {1.02, 90, 0, 0, "a swipe in the lesson part"},
-        {4.03, 0, 1, 0, "bar 3 beat 1 repeats the up move"},
+        {3.90, 0, 1, 0, "bar 3 beat 1 repeats the up move, early: its window opens before the part changes"},
         {4.06, 90, 1, 0, "a second swipe in the same window"},
         {4.52, 0, 1, 0, "bar 3 beat 2 has no move"},
         {5.03, 180, 1, 1, "bar 3 beat 3 wants right: down is bad at once"},
@@ -152,6 +153,27 @@ TEST_F(DanceSceneTest, PauseHoldsTheGameAndResumesAfterThreeCounts)
     EXPECT_NEAR(clock->GetCurrentGameTime(), frozen, 0.05);  // the clock continues where it stood
     Frames(30);
     EXPECT_GT(clock->GetCurrentGameTime(), frozen + 0.4);
+}
+
+// The "?" button during play: the page holds the game (no move passes
+// unbooked behind it), and closing it resumes after the countdown.
+TEST_F(DanceSceneTest, TheHowToPlayPageHoldsTheGameWhileItIsOpen)
+{
+    ASSERT_TRUE(StartGame("TrainingDance", 1));
+    ASSERT_TRUE(Playing());
+    ASSERT_TRUE(RunToClock(3.5));  // the first dance part is near
+    tn_test::ScreenPlayer player(Eng());
+    ASSERT_TRUE(player.Tap("DescriptionButton")) << player.Describe();
+    ASSERT_TRUE(Manager()->IsPause());
+    const double clock = Manager()->GetGameTime()->GetCurrentGameTime();
+    Frames(300);  // five seconds over the part's moves
+    EXPECT_EQ(Bad(), 0);
+    EXPECT_DOUBLE_EQ(Manager()->GetGameTime()->GetCurrentGameTime(), clock);
+    ASSERT_TRUE(player.Tap("とじる")) << player.Describe();
+    EXPECT_TRUE(Manager()->IsPause());  // the countdown first
+    ASSERT_TRUE(RunUntil([&] { return !Manager()->IsPause(); }, 600));
+    EXPECT_FALSE(Hud()->howToPlay->IsActiveSelf());
+    EXPECT_NEAR(Manager()->GetGameTime()->GetCurrentGameTime(), clock, 0.05);
 }
 
 TEST_F(DanceSceneTest, QuittingGivesTheHeartsBackAndReturnsWithoutAResult)

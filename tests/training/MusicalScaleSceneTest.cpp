@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Engine.h"
+#include "engine/input/InputSystem.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/UiFactory.h"
 #include "levelgen/Charts.h"
@@ -28,15 +32,45 @@ protected:
     NotesJudgment* Judgment() { return Game()->notesJudgment.Get(); }
     const NotesInfo& Note(int i) { return Info()->NotesInfoList()[static_cast<size_t>(i)]; }
     bool RunPastNote(int i) { return RunToClock(Note(i).startTime + Note(i).actualTapTime + 0.02); }
-    // Puts finger 0 down at the height of a lane and leaves it there.
+    // Where a lane is drawn on the screen: the middle of its guide line.
+    engine::Vec2 DrawnLane(int lane)
+    {
+        auto* guide = Find<MusicalScaleManager>()->Owner()->GetScene()->FindDeep("Guide" + std::to_string(lane - 1));
+        return guide->GetComponent<engine::ui::RectTransform>()->WorldRect().Center();
+    }
+    // Puts finger 0 down on the drawn lane and leaves it there.
     void PressOnLane(int lane)
     {
-        auto* input = Judgment()->inputManager.Get();
-        float y = Info()->EachLanePos()[static_cast<size_t>(lane - 1)] + static_cast<float>(engine::ui::Screen::Height()) / 2;
-        input->Pressed.Invoke(0, 0.0, engine::Vec3{0, y, 0});
-        input->LongPress.Invoke(0, 0.0, engine::Vec3{0, y, 0});
+        Eng().GetInput().QueueTouchDown(0, DrawnLane(lane));
+        Frames(1);
     }
+    void Lift()
+    {
+        Eng().GetInput().QueueTouchUp(0, DrawnLane(5));
+        Frames(1);
+    }
+    float CursorY() { return Game()->cursorObj->GetComponent<engine::ui::RectTransform>()->AnchoredPosition().y; }
 };
+
+// A finger on a drawn lane puts the cursor on that lane whatever the screen's
+// size: the touch's height is taken through the canvas's scale.
+TEST_F(MusicalScaleSceneTest, AFingerOnADrawnLanePutsTheCursorOnItOnEveryScreen)
+{
+    const engine::Vec2 screens[] = {{1080, 1920}, {540, 960}, {720, 1280}, {1440, 2560}, {1080, 2340}, {1536, 2048}};
+    for (auto size : screens) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y)));
+        engine::ui::Screen::SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
+        ASSERT_TRUE(StartGame("TrainingMusicalScale", 1));
+        ASSERT_TRUE(Playing());
+        for (int lane : {1, 3, 9}) {
+            PressOnLane(lane);
+            Frames(1);
+            EXPECT_NEAR(CursorY(), Info()->EachLanePos()[static_cast<size_t>(lane - 1)], 1.0f) << lane;
+            Lift();
+        }
+    }
+    engine::ui::Screen::Reset();
+}
 
 TEST_F(MusicalScaleSceneTest, EachNoteIsSampledForItsLengthAndACloseNoteHasTheWiderBand)
 {
@@ -85,9 +119,7 @@ TEST_F(MusicalScaleSceneTest, APressAgainTakesASampleAtOnce)
     PressOnLane(Note(2).lane);
     // Lifted just after its fourth sample and put down again at once.
     ASSERT_TRUE(RunUntil([&] { return Judgment()->SuccessCount()[2] == 4; }, 60));
-    auto* input = Judgment()->inputManager.Get();
-    input->Released.Invoke(0, 0.0, engine::Vec3{});
-    Frames(1);
+    Lift();
     const int before = Judgment()->SuccessCount()[2];
     // Well before the next tenth of a second: the new press is sampled as
     // soon as the cursor is on the lane (the frame after it is put down).

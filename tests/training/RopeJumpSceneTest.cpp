@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "levelgen/Charts.h"
 #include "levelgen/LevelWriter.h"
 #include "live/GameTime.h"
@@ -29,6 +31,7 @@ TEST(NoteSpan, EachTurnEndsAtItsNote)
         {{300, 800}, 0, {0.3f, 0.5f}},                // too early for a whole gap: the rope starts at once
         {{300, 800}, 0.3f, {0.5f, 0.5f}},             // with a wait the first turn is the gap again
         {{1000, 1000, 1400}, 0, {0.4f, 0.0f, 0.4f}},  // the first different time gives the gap
+        {{INT_MIN, INT_MAX}, 0, {-2147483.648f, 4294967.295f}},  // gaps wider than an int: no overflow
     };
     for (const auto& c : cases) {
         NoteSpan span(c.wait);

@@ -1,4 +1,9 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/input/WindowInput.h"
 
 #include "GestureFixture.h"
 
@@ -100,6 +105,119 @@ TEST_F(GestureTest, FingerOnUiDuringGamePressIsReported)
     In().QueueTouchDown(1, kOnUi);
     Frames(1);
     EXPECT_EQ(Take(), "L0 P1 L1");
+}
+
+// A quick tap pressed and released inside one frame is pressed at the time
+// the finger came down, released at the time it lifted.
+TEST_F(GestureTest, ATapInsideOneFrameIsPressedAtItsDownTimeAndReleasedAtItsUpTime)
+{
+    MakeRecognizer();
+    Frames(10);
+    const double now = Eng().GetTime().RealtimeSinceStartup();
+    In().QueueTouchDown(0, kOffUi, now + 0.002);
+    In().QueueTouchUp(0, kOffUi, now + 0.010);
+    Frames(1);
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[0].kind, 'P');
+    EXPECT_DOUBLE_EQ(log[0].time, now + 0.002);
+    EXPECT_EQ(log[2].kind, 'R');
+    EXPECT_DOUBLE_EQ(log[2].time, now + 0.010);
+}
+
+// A finger slot lifted and taken again inside one frame, by the same finger
+// id or by another finger of the window that gets the freed slot: the new
+// press reaches Pressed, after the release, at its own time.
+TEST_F(GestureTest, ASlotLiftedAndTakenAgainInOneFrameLosesNoPress)
+{
+    engine::input::WindowInput window(In(), &Eng().GetClock());
+    // Window events at the lower left, as SDL queues them.
+    auto add = [](SDL_Event e) {
+        if (e.type == SDL_FINGERDOWN || e.type == SDL_FINGERUP) {
+            e.tfinger.x = 0.1f;
+            e.tfinger.y = 0.9f;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = 100;
+            e.button.y = 1800;
+        }
+        ASSERT_EQ(SDL_PeepEvents(&e, 1, SDL_ADDEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT), 1) << SDL_GetError();
+    };
+    auto sdl = [&](Uint32 type, SDL_FingerID id, Uint32 timestamp) {
+        SDL_Event e{};
+        e.type = type;
+        e.common.timestamp = timestamp;
+        e.tfinger.fingerId = id;
+        add(e);
+    };
+    auto click = [&](Uint32 type, Uint32 timestamp) {
+        SDL_Event e{};
+        e.type = type;
+        e.common.timestamp = timestamp;
+        add(e);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> first;   // puts the first finger down
+        std::function<void()> second;  // lifts it and presses the slot again, in one frame
+        const char* events;            // of the second frame
+    };
+    const Uint32 t = SDL_GetTicks();
+    const std::vector<Case> cases{
+        {"one finger id",
+         [&] { In().QueueTouchDown(0, kOffUi); },
+         [&] {
+             In().QueueTouchUp(0, kOffUi);
+             In().QueueTouchDown(0, kOffUi);
+         },
+         "L0 R0 P0 L0"},
+        {"a tap and a press of one finger id",
+         [] {},
+         [&] {
+             In().QueueTouchDown(0, kOffUi);
+             In().QueueTouchUp(0, kOffUi);
+             In().QueueTouchDown(0, kOffUi);
+         },
+         "P0 L0 R0 P0 L0"},
+        {"two window fingers",
+         [&] {
+             sdl(SDL_FINGERDOWN, 77, t);
+             sdl(SDL_FINGERDOWN, 88, t);
+         },
+         [&] {
+             sdl(SDL_FINGERUP, 77, t);
+             sdl(SDL_FINGERDOWN, 99, t);  // the lowest free slot: 77's
+             sdl(SDL_FINGERUP, 88, t);
+         },
+         "L0 R0 L1 R1 P0 L0"},
+        {"the window's left button clicked again",
+         [&] { click(SDL_MOUSEBUTTONDOWN, t); },
+         [&] {
+             click(SDL_MOUSEBUTTONUP, t);
+             click(SDL_MOUSEBUTTONDOWN, t);
+         },
+         "L0 R0 P0 L0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* r = MakeRecognizer();
+        c.first();
+        window.Pump();
+        Frames(1);
+        Take();
+        c.second();
+        window.Pump();
+        Frames(1);
+        EXPECT_EQ(Take(), c.events);
+        // The fingers up again for the next case.
+        r->Owner()->SetActive(false);
+        In().RemoveDevice(In().Touchscreen());
+        In().AddDevice(In().Touchscreen());
+        sdl(SDL_FINGERUP, 99, t);
+        click(SDL_MOUSEBUTTONUP, t);
+        window.Pump();
+        Frames(1);
+        log.clear();
+    }
 }
 
 TEST_F(GestureTest, FingersBeyondTheSlotCountAreIgnored)

@@ -198,6 +198,12 @@ const std::vector<PlaceholderFile>& PlaceholderSet()
         {"voice_shop_enter_0.wav", voice(415.3)},
         {"voice_shop_enter_1.wav", voice(466.16)},
         {"voice_shop_enter_2.wav", voice(554.37)},
+        // The home screen: its music by the time of day and a greeting a cat.
+        {"voice_home_enter_0.wav", voice(440)},
+        {"voice_home_enter_1.wav", voice(493.88)},
+        {"voice_home_enter_2.wav", voice(554.37)},
+        {"voice_home_enter_3.wav", voice(587.33)},
+        {"voice_home_enter_4.wav", voice(659.25)},
         {"bgm_home_morning.ogg", bgm(784, 0.5)},
         {"bgm_home_afternoon.ogg", bgm(659.25, 0.6)},
         {"bgm_home_night.ogg", bgm(523.25, 0.75)},

@@ -98,11 +98,19 @@ void InputSystem::DisableAllEnabledActions()
     for (auto* a : ListEnabledActions()) a->Disable();
 }
 
+namespace {
+bool IsOver(TouchPhase phase) { return phase == TouchPhase::Ended || phase == TouchPhase::Canceled; }
+}  // namespace
+
 const Touch* InputSystem::FindTouch(int fingerId) const
 {
-    for (auto& t : touches_)
-        if (t.fingerId == fingerId) return &t;
-    return nullptr;
+    const Touch* ended = nullptr;
+    for (auto& t : touches_) {
+        if (t.fingerId != fingerId) continue;
+        if (!IsOver(t.phase)) return &t;
+        if (!ended) ended = &t;
+    }
+    return ended;
 }
 
 void InputSystem::QueueTouchDown(int fingerId, Vec2 position, double time)
@@ -127,10 +135,7 @@ void InputSystem::QueueTap(Vec2 position, int fingerId)
 void InputSystem::BeginFrame(double realtime)
 {
     // Touches that ended last frame are gone; the others are still unless moved.
-    touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
-                                  [](const Touch& t) {
-                                      return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-                                  }),
+    touches_.erase(std::remove_if(touches_.begin(), touches_.end(), [](const Touch& t) { return IsOver(t.phase); }),
                    touches_.end());
     for (auto& t : touches_) {
         t.phase = TouchPhase::Stationary;
@@ -153,16 +158,18 @@ void InputSystem::BeginFrame(double realtime)
     for (auto& q : now) {
         // A stamp from the device (before this frame), else the frame's time.
         const double stamp = q.time >= 0 && q.time <= realtime ? q.time : realtime;
+        // The finger's touch that is still down. One that ended in this
+        // frame stays listed till the next, and a new press of the same slot
+        // in this frame is a touch of its own behind it.
         Touch* touch = nullptr;
         for (auto& t : touches_)
-            if (t.fingerId == q.fingerId) touch = &t;
+            if (t.fingerId == q.fingerId && !IsOver(t.phase)) touch = &t;
         if (q.phase == TouchPhase::Began) {
             if (touch) continue;  // that finger is already down
             touches_.push_back(Touch{q.fingerId, TouchPhase::Began, q.position, q.position, {}, stamp, stamp, {}});
             touch = &touches_.back();
         } else {
             if (!touch) continue;
-            if (touch->phase == TouchPhase::Ended || touch->phase == TouchPhase::Canceled) continue;
             touch->delta = q.position - touch->position;
             touch->position = q.position;
             touch->phase = q.phase;

@@ -187,8 +187,11 @@ public:
     // The per-finger touch interface (off until switched on).
     bool IsEnhancedTouchEnabled() const { return enhancedTouch_; }
     void SetEnhancedTouchEnabled(bool enabled) { enhancedTouch_ = enabled; }
-    // Touches of this frame (ended ones stay for the frame they ended in).
+    // Touches of this frame (ended ones stay for the frame they ended in), in
+    // the order they were put down. A finger slot lifted and pressed again in
+    // one frame lists both: the ended touch, then the new one.
     const std::vector<Touch>& Touches() const { return touches_; }
+    // The finger's touch that is down, else the one that ended this frame.
     const Touch* FindTouch(int fingerId) const;
 
     /* MOUSE (buttons 0 left, 1 right, 2 middle) */

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "engine/core/SceneObject.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/EventSystem.h"
@@ -42,7 +45,7 @@ Key KeyOf(SDL_Scancode code)
 
 }  // namespace
 
-WindowInput::WindowInput(InputSystem& input) : input_(input)
+WindowInput::WindowInput(InputSystem& input, const Clock* clock) : input_(input), clock_(clock)
 {
     SDL_InitSubSystem(SDL_INIT_EVENTS);
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StopTextInput();  // on only while a field is focused
@@ -64,6 +67,14 @@ int WindowInput::FreeSlot() const
     }
 }
 
+double WindowInput::EventTime(unsigned timestamp) const
+{
+    if (!clock_) return -1;
+    // SDL's milliseconds wrap after 49 days: the difference stays right.
+    const auto age = static_cast<int32_t>(pumpTicks_ - static_cast<Uint32>(timestamp));
+    return std::max(0.0, pumpNow_ - std::max<int32_t>(age, 0) / 1000.0);
+}
+
 void WindowInput::UpdateTextInput()
 {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
@@ -76,6 +87,8 @@ void WindowInput::UpdateTextInput()
 
 void WindowInput::Pump()
 {
+    pumpTicks_ = SDL_GetTicks();
+    pumpNow_ = clock_ ? clock_->Now() : 0;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -98,7 +111,9 @@ void WindowInput::Pump()
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
             input_.QueueMouseMove(ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
-            if (mouseDown_) input_.QueueTouchMove(0, ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            if (mouseDown_)
+                input_.QueueTouchMove(0, ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)),
+                                      EventTime(e.motion.timestamp));
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
@@ -116,18 +131,20 @@ void WindowInput::Pump()
                 for (auto& [id, s] : fingers_) taken = taken || s == 0;
                 if (taken) break;  // a finger holds slot 0: the mouse stays a mouse
                 mouseDown_ = true;
-                input_.QueueTouchDown(0, at);
+                input_.QueueTouchDown(0, at, EventTime(e.button.timestamp));
             } else {
                 mouseDown_ = false;
-                input_.QueueTouchUp(0, at);
+                input_.QueueTouchUp(0, at, EventTime(e.button.timestamp));
             }
             break;
         }
         case SDL_FINGERDOWN: {
             int slot = FreeSlot();
             fingers_[static_cast<long long>(e.tfinger.fingerId)] = slot;
-            input_.QueueTouchDown(slot, ToScreen(e.tfinger.x * static_cast<float>(ui::Screen::Width()),
-                                                 e.tfinger.y * static_cast<float>(ui::Screen::Height())));
+            input_.QueueTouchDown(slot,
+                                  ToScreen(e.tfinger.x * static_cast<float>(ui::Screen::Width()),
+                                           e.tfinger.y * static_cast<float>(ui::Screen::Height())),
+                                  EventTime(e.tfinger.timestamp));
             break;
         }
         case SDL_FINGERMOTION:
@@ -137,9 +154,9 @@ void WindowInput::Pump()
             Vec2 at = ToScreen(e.tfinger.x * static_cast<float>(ui::Screen::Width()),
                                e.tfinger.y * static_cast<float>(ui::Screen::Height()));
             if (e.type == SDL_FINGERMOTION) {
-                input_.QueueTouchMove(it->second, at);
+                input_.QueueTouchMove(it->second, at, EventTime(e.tfinger.timestamp));
             } else {
-                input_.QueueTouchUp(it->second, at);
+                input_.QueueTouchUp(it->second, at, EventTime(e.tfinger.timestamp));
                 fingers_.erase(it);
             }
             break;

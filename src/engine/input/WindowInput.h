@@ -10,6 +10,10 @@
 //     input is on only while a field is focused;
 //   - focus changes reach InputSystem::SetApplicationFocus;
 //   - closing the window (or quitting) sets CloseRequested().
+// Touches (the left button's too) carry their event's own time on the game's
+// clock: the event's age by SDL's timestamp, taken back from the clock's
+// now, so a press is judged when the finger came down, not when the frame
+// read it.
 // Points arrive in the frame's pixels (top-left origin; the renderer makes
 // SDL map window points onto the frame) and become Screen points
 // (lower-left origin).
@@ -24,6 +28,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
+#include "engine/time/Time.h"
 
 namespace engine::input {
 
@@ -31,7 +36,9 @@ class InputSystem;
 
 class WindowInput {
 public:
-    explicit WindowInput(InputSystem& input);
+    // `clock`: the game's real-time clock; without one, touches take the
+    // time of the frame that applies them.
+    explicit WindowInput(InputSystem& input, const Clock* clock = nullptr);
     ~WindowInput();
     WindowInput(const WindowInput&) = delete;
     WindowInput& operator=(const WindowInput&) = delete;
@@ -49,9 +56,14 @@ public:
 private:
     Vec2 ToScreen(float x, float y) const;
     int FreeSlot() const;
+    // The game-clock time of an event with SDL timestamp `timestamp`.
+    double EventTime(unsigned timestamp) const;
     void UpdateTextInput();
 
     InputSystem& input_;
+    const Clock* clock_;
+    double pumpNow_ = 0;        // the clock when the pump began
+    unsigned pumpTicks_ = 0;    // SDL's milliseconds then
     bool closeRequested_ = false;
     bool mouseDown_ = false;
     bool textInput_ = false;

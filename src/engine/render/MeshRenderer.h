@@ -13,9 +13,16 @@
 //   r->SetSharedMaterial(engine::render::Material::Make("Wood", {0.6f, 0.4f, 0.2f, 1}));
 //   r->GetMaterial()->mainTexture = sprite;   // this renderer only
 //
-// The renderer draws the boxes of enabled renderers of active objects in the
-// colour and main texture of material 0 (Renderer.cpp).
+// The renderer draws the boxes of enabled renderers of active objects, each
+// face in the colour and main texture of its material slot (Renderer.cpp).
+// A box's faces all use slot 0 unless the mesh gives them others: a wall
+// between two rooms carries one paper on each side.
+//
+//   auto wall = engine::render::Mesh::MakeBox({0, 1, 0}, {0.2f, 2, 4});
+//   wall->SetFaceMaterial(engine::render::Mesh::Face::Right, 1);   // slot 1 faces +x
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,12 +39,28 @@ struct Mesh {
     enum class Shape {
         Box,  // an axis-aligned box of the object's space
     };
+    // The faces of a box, by the direction each faces in the object's space.
+    enum class Face {
+        Top,     // +y
+        Bottom,  // -y
+        Right,   // +x
+        Left,    // -x
+        Back,    // +z
+        Front,   // -z
+    };
+    static constexpr size_t kFaces = 6;
+
     Shape shape = Shape::Box;
     Vec3 center;
     Vec3 size{1, 1, 1};
+    // The material slot each face is drawn with (index by Face); a slot the
+    // renderer does not have draws with slot 0.
+    std::array<uint8_t, kFaces> faceMaterials{};
 
     Bounds LocalBounds() const { return {center, size * 0.5f}; }
-    static std::shared_ptr<const Mesh> MakeBox(Vec3 center, Vec3 size)
+    size_t FaceMaterial(Face face) const { return faceMaterials[static_cast<size_t>(face)]; }
+    void SetFaceMaterial(Face face, uint8_t slot) { faceMaterials[static_cast<size_t>(face)] = slot; }
+    static std::shared_ptr<Mesh> MakeBox(Vec3 center, Vec3 size)
     {
         auto m = std::make_shared<Mesh>();
         m->center = center;

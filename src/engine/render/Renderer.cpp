@@ -117,9 +117,9 @@ void SpriteRendererGeometry(const Camera& camera, WorldGeometrySink& sink)
         }
 }
 
-// The boxes of the scene's mesh renderers, in the colour and texture of
-// their first material; faces turned away from the camera are left out, and
-// each side is shaded a little so that the box reads as one.
+// The boxes of the scene's mesh renderers, each face in the colour and
+// texture of its material slot; faces turned away from the camera are left
+// out, and each side is shaded a little so that the box reads as one.
 void MeshRendererGeometry(const Camera& camera, WorldGeometrySink& sink)
 {
     auto* engine = Engine::Current();
@@ -127,24 +127,27 @@ void MeshRendererGeometry(const Camera& camera, WorldGeometrySink& sink)
     const Vec3 eye = camera.Owner() ? camera.Owner()->WorldPosition() : Vec3{};
     const Vec3 forward = camera.Forward();
     struct Face {
+        Mesh::Face face;
         Vec3 normal, u, v;  // u, v: the face's axes, each half a side long
         float shade;
     };
+    using F = Mesh::Face;
     static const Face kFaces[] = {
-        {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}, 1.0f},    {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}, 0.6f},
-        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}, 0.85f},   {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}, 0.8f},
-        {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}, 0.75f},  {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}, 0.9f},
+        {F::Top, {0, 1, 0}, {1, 0, 0}, {0, 0, 1}, 1.0f},    {F::Bottom, {0, -1, 0}, {1, 0, 0}, {0, 0, -1}, 0.6f},
+        {F::Right, {1, 0, 0}, {0, 0, 1}, {0, 1, 0}, 0.85f}, {F::Left, {-1, 0, 0}, {0, 0, -1}, {0, 1, 0}, 0.8f},
+        {F::Back, {0, 0, 1}, {-1, 0, 0}, {0, 1, 0}, 0.75f}, {F::Front, {0, 0, -1}, {1, 0, 0}, {0, 1, 0}, 0.9f},
     };
     std::vector<WorldVertex> quads;
     for (auto* scene : engine->GetSceneManager().LoadedScenes())
         for (auto* r : scene->FindComponents<MeshRenderer>()) {
             if (!r->IsActiveAndEnabled() || !r->mesh || !camera.DrawsLayer(r->Owner()->Layer())) continue;
-            const Material* material = r->SharedMaterial(0);
-            Color base = material ? material->color : Color::White();
-            std::shared_ptr<const ui::Sprite> texture = material ? material->mainTexture : nullptr;
             const SceneObject* o = r->Owner();
             Bounds b = r->mesh->LocalBounds();
             for (const Face& f : kFaces) {
+                const size_t slot = r->mesh->FaceMaterial(f.face);
+                const Material* material = r->SharedMaterial(slot < r->MaterialCount() ? slot : 0);
+                Color base = material ? material->color : Color::White();
+                std::shared_ptr<const ui::Sprite> texture = material ? material->mainTexture : nullptr;
                 Vec3 centre = b.center + f.normal.Scale(b.extents);
                 Vec3 u = f.u.Scale(b.extents), v = f.v.Scale(b.extents);
                 Vec3 worldCentre = o->LocalToWorld(centre);

@@ -1,5 +1,6 @@
 #include "training/dance/DanceGame.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -8,6 +9,7 @@
 #include "frame/Common.h"
 #include "live/GameTime.h"
 #include "training/GameBpm.h"
+#include "training/MiniGameLevelRules.h"
 #include "training/MiniGameManager.h"
 #include "training/MiniGameRandom.h"
 #include "training/SimpleAnimationPlayer.h"
@@ -20,25 +22,46 @@ using Status = GeneralDefine::MiniGameStatus;
 
 std::string DanceGame::CheckLevel(const MiniGameLevelData& level, float judgementTime)
 {
-    if (level.bpm.empty()) return "テンポの記録がありません";
-    if (level.zones.empty()) return "ゾーンがありません";
-    for (const auto& b : level.bpm) {
-        if (!(b.BpmValue > 0) || !std::isfinite(b.BpmValue)) return "テンポが正の数ではありません";
-        if (!(judgementTime < static_cast<float>(60.0 / b.BpmValue) / 2.0f))
-            return "判定の幅が半拍以上あります";
-    }
+    using namespace MiniGameLevelRules;
+    if (auto why = Tempos(level); !why.empty()) return why;
+    // The cats that join: a bit set of the five.
+    if (auto why = ZoneParameters(level, 0, 31, "猫の組"); !why.empty()) return why;
+    for (const auto& b : level.bpm)
+        if (!(judgementTime < static_cast<float>(60.0 / b.BpmValue) / 2.0f)) return "判定の幅が半拍以上あります";
     if (level.notes.size() < 2) return "ノーツが足りません";
+    if (auto why = Times(level, Order::Ascending); !why.empty()) return why;
     const int count = static_cast<int>(level.notes.size());
     static const std::set<int> angles{0, 90, 180, 270};
     for (int i = 0; i < count; ++i) {
         const auto& n = level.notes[static_cast<size_t>(i)];
         if (!n.Flag1) {
-            if (!angles.count(n.Angle)) return "ノーツ " + std::to_string(i) + " の向きが上下左右ではありません";
-            if (n.Param2 < 1 || n.Param2 > BeatNumber) return "ノーツ " + std::to_string(i) + " の拍が 1 から 4 ではありません";
+            if (!angles.count(n.Angle)) return NoteName(static_cast<size_t>(i)) + " の向きが上下左右ではありません";
+            if (n.Param2 < 1 || n.Param2 > BeatNumber) return NoteName(static_cast<size_t>(i)) + " の拍が 1 から 4 ではありません";
             continue;
         }
         if (n.Prev < 0 || n.Prev >= count || level.notes[static_cast<size_t>(n.Prev)].Flag1)
-            return "ノーツ " + std::to_string(i) + " の Prev がレッスンのノーツではありません";
+            return NoteName(static_cast<size_t>(i)) + " の Prev がレッスンのノーツではありません";
+    }
+    // The beat counters pass the notes in their order, one beat at a time:
+    // each note's bar and beat must come after the one before, and lie no
+    // later than the bars the level's time can reach (at its fastest tempo,
+    // one part more), or the session would wait for it for ever.
+    double fastest = 0;
+    for (const auto& b : level.bpm) fastest = std::max(fastest, b.BpmValue);
+    const double reachableBeats = level.notes.back().Time / 1000.0 * fastest / 60.0;
+    const int lastBar = static_cast<int>(reachableBeats / BeatNumber) + 1 + kBarsPerPart;
+    int before = -1;
+    for (int i = 0; i < count; ++i) {
+        const auto& n = level.notes[static_cast<size_t>(i)];
+        if (n.Param1 < 1 || n.Param1 > lastBar)
+            return NoteName(static_cast<size_t>(i)) + " の小節がレベルの外にあります";
+        const int beat = n.Flag1 ? level.notes[static_cast<size_t>(n.Prev)].Param2 : n.Param2;
+        const int position = (n.Param1 - 1) * BeatNumber + (beat - 1);
+        if (position <= before) return NoteName(static_cast<size_t>(i)) + " の小節と拍が前のノーツより後ではありません";
+        before = position;
+        // Parts alternate from a lesson part: bars 1-2 lesson, 3-4 dance, ...
+        if (n.Flag1 && (n.Param1 - 1) / kBarsPerPart % 2 == 0)
+            return NoteName(static_cast<size_t>(i)) + " の小節がダンスのパートではありません";
     }
     return {};
 }
@@ -154,6 +177,17 @@ bool DanceGame::InWindow(int beat) const
     float low = centre - judgementTime;
     float high = centre + judgementTime;
     double clock = Clock();
+    return clock >= low && clock <= high;
+}
+
+bool DanceGame::InSwipeWindow() const
+{
+    if (judgementNoteIndex < maxBeatNumber) return InWindow(judgementNoteIndex);
+    // The part's last window has closed: the next part's first beat, whose
+    // window opens before the part change is seen.
+    const float low = nextModeChangeTime - judgementTime;
+    const float high = nextModeChangeTime + judgementTime;
+    const double clock = Clock();
     return clock >= low && clock <= high;
 }
 
@@ -296,7 +330,7 @@ void DanceGame::OnSwiped(float swipeAngle)
     float snapped = swipeAngle;
     int sector = 0;
     if (auto* helper = swipeSupport.Get(); helper && !helper->IsAngleInRange(swipeAngle, snapped, sector)) return;
-    if (judgementNoteIndex >= maxBeatNumber || !InWindow(judgementNoteIndex)) return;
+    if (!InSwipeWindow()) return;
     if (!IsPossibleInput()) return;
     isInputInJudgeRange = true;
     isStopInput = isLimitInput;

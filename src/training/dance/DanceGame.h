@@ -56,6 +56,7 @@ class DanceGame : public engine::Component {
 public:
     enum class SwipeDirection : int { Up = 0, Right = 90, Down = 180, Left = 270 };
     static constexpr int BeatNumber = 4;
+    static constexpr int kBarsPerPart = 2;  // a part of maxBeatNumber (8) beats
 
     /* SET BY THE SCENE */
     engine::Ref<SimpleAnimationPlayer> seekbarPlayer;
@@ -88,9 +89,11 @@ public:
     std::array<DancePracticeLevel::CharacterVoices, 5> Voices;  // Tove .. Kelda
 
     /* SESSION */
-    // Why the level cannot be played (empty when it can): no tempo record or
-    // zone, a tempo that is not positive, a window as wide as half a beat, an
-    // input note whose Prev is not a lesson note, an angle off the four.
+    // Why the level cannot be played to its end (empty when it can): the
+    // common rules (times, tempos, zones), a window as wide as half a beat,
+    // an input note whose Prev is not a lesson note, an angle off the four,
+    // notes whose bars and beats do not follow their order or lie beyond the
+    // level, an input note outside a dance part.
     static std::string CheckLevel(const MiniGameLevelData& level, float judgementTime);
     void Initialize();
     engine::Task<void> StartGame(int waitTime);
@@ -121,6 +124,8 @@ protected:
 
 private:
     bool InWindow(int beat) const;
+    // The window a swipe is judged in now (a part's first beat included).
+    bool InSwipeWindow() const;
     void CloseWindow();
     bool IsNoteSetting() const;
     bool IsPossibleInput() const;

@@ -88,7 +88,7 @@ std::shared_ptr<const AnimatorController> EtiquetteCatController()
 
 void BuildEtiquetteScene(engine::Scene& scene)
 {
-    auto* canvas = ui::CreateRootCanvas(scene, "Canvas", 0);
+    auto* canvas = CreatePlayCanvas(scene, "Canvas");
     auto* root = canvas->Owner();
     ui::CreateStretchedUiObject(*root, "Background")->Owner()->AddComponent<ui::Image>()->SetColor({0.97f, 0.93f, 0.85f, 1});
     Placed(ui::CreateImage(*root, "Floor"), {0, -300}, {1080, 700})->SetColor({0.88f, 0.78f, 0.65f, 1});

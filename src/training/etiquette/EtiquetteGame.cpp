@@ -11,6 +11,7 @@
 #include "frame/Common.h"
 #include "live/GameTime.h"
 #include "training/GameBpm.h"
+#include "training/MiniGameLevelRules.h"
 #include "training/MiniGameManager.h"
 #include "training/MiniGameRandom.h"
 #include "ui/SwipeGestureRecognizer.h"
@@ -139,10 +140,11 @@ int CharacterRandomPlacement::SelectCharacterPos()
 
 std::string EtiquetteGame::CheckLevel(const MiniGameLevelData& level)
 {
-    if (level.bpm.empty()) return "テンポの記録がありません";
-    for (const auto& b : level.bpm)
-        if (!(b.BpmValue > 0) || !std::isfinite(b.BpmValue)) return "テンポが正の数ではありません";
+    using namespace MiniGameLevelRules;
+    if (auto why = Tempos(level); !why.empty()) return why;
     if (level.notes.empty()) return "ノーツがありません";
+    // One visitor an instant: a second visitor at the same time could never be greeted.
+    if (auto why = Times(level, Order::StrictlyAscending); !why.empty()) return why;
     for (size_t i = 0; i < level.notes.size(); ++i)
         if (level.notes[i].Angle != 0 && level.notes[i].Angle != 180)
             return "ノーツ " + std::to_string(i) + " の向きが上か下ではありません";

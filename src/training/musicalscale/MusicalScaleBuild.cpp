@@ -69,7 +69,7 @@ std::shared_ptr<const AnimatorController> SingerController()
 
 void BuildMusicalScaleScene(engine::Scene& scene)
 {
-    auto* canvas = ui::CreateRootCanvas(scene, "Canvas", 0);
+    auto* canvas = CreatePlayCanvas(scene, "Canvas");
     auto* root = canvas->Owner();
     ui::CreateStretchedUiObject(*root, "Background")->Owner()->AddComponent<ui::Image>()->SetColor({0.93f, 0.9f, 0.98f, 1});
 

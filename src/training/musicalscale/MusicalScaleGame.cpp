@@ -13,6 +13,7 @@
 #include "engine/ui/Screen.h"
 #include "frame/Common.h"
 #include "live/GameTime.h"
+#include "training/MiniGameLevelRules.h"
 #include "training/MiniGameManager.h"
 #include "training/MiniGameRandom.h"
 #include "ui/TouchGestureRecognizer.h"
@@ -68,7 +69,9 @@ std::string MusicalScaleManager::CheckLevel(const MiniGameLevelData& level)
             return "ノーツ " + std::to_string(i) + " の Next が終わりのノーツではありません";
     }
     if (pairs != count / 2) return "ノーツが始まりと終わりの組になっていません";
-    return {};
+    // Each note ends at or after its start, and the notes follow each other.
+    // The game reads no tempo records and no zones: neither is checked.
+    return MiniGameLevelRules::Times(level, MiniGameLevelRules::Order::Ascending);
 }
 
 void MusicalScaleManager::Initialize() { Prepare(true); }
@@ -150,7 +153,13 @@ void MusicalScaleManager::CursorSetActive(bool active)
 
 /* ------------------------------------------------------------ cursor */
 
-float MousePos::CanvasY(float screenY) { return screenY - static_cast<float>(engine::ui::Screen::Height()) / 2.0f; }
+float MousePos::CanvasY(float screenY) const
+{
+    auto* rect = RectOf(Owner());
+    auto* parent = rect ? rect->ParentRect() : nullptr;
+    if (!parent) return screenY - static_cast<float>(engine::ui::Screen::Height()) / 2.0f;
+    return parent->InverseTransformPoint({0, screenY}).y;
+}
 
 void MousePos::OnEnable()
 {

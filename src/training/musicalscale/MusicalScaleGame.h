@@ -131,8 +131,9 @@ public:
     engine::Ref<MusicalScaleManager> msManager;
 
     engine::Vec3 TouchPos() const { return touchPos; }
-    // A screen point's height on the game's canvas.
-    static float CanvasY(float screenY);
+    // A screen point's height where the cursor is laid out: in its parent's
+    // rectangle, through the canvas's scale.
+    float CanvasY(float screenY) const;
     void PlaceOnLane(int laneIndex);
 
 protected:

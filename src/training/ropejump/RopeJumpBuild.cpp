@@ -86,7 +86,7 @@ std::shared_ptr<const AnimatorController> PulseController()
 
 void BuildRopeJumpScene(engine::Scene& scene)
 {
-    auto* canvas = ui::CreateRootCanvas(scene, "Canvas", 0);
+    auto* canvas = CreatePlayCanvas(scene, "Canvas");
     auto* root = canvas->Owner();
     ui::CreateStretchedUiObject(*root, "Background")->Owner()->AddComponent<ui::Image>()->SetColor({0.86f, 0.95f, 0.86f, 1});
     Placed(ui::CreateImage(*root, "Ground"), {0, -700}, {1080, 520})->SetColor({0.6f, 0.8f, 0.5f, 1});

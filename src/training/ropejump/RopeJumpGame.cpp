@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/SceneObject.h"
 #include "engine/media/ParticleSystem.h"
@@ -10,6 +11,7 @@
 #include "frame/Common.h"
 #include "live/GameTime.h"
 #include "training/GameBpm.h"
+#include "training/MiniGameLevelRules.h"
 #include "training/MiniGameManager.h"
 #include "training/MiniGameRandom.h"
 #include "training/SimpleAnimationPlayer.h"
@@ -35,16 +37,18 @@ void NoteSpan::Create(const std::vector<int>& a)
     if (spans.empty()) spans.assign(a.size(), 0.0f);
     if (a.empty() || spans.size() < a.size()) spans.resize(a.size());
     if (a.empty()) return;
-    const int t0 = a[0];
-    int g = 0;
+    // Differences of any two times, in 64 bits: they cannot overflow.
+    const int64_t t0 = a[0];
+    int64_t g = 0;
     for (int v : a)
         if (v != t0) {
             g = v - t0;
             break;
         }
-    const int w = static_cast<int>(firstNoteWaitTime * 1000.0f);
-    spans[0] = t0 + w < g ? static_cast<float>(t0) / 1000.0f : static_cast<float>(g) / 1000.0f;
-    for (size_t k = 1; k < a.size(); ++k) spans[k] = static_cast<float>(a[k] - a[k - 1]) / 1000.0f;
+    const auto w = static_cast<int64_t>(std::llround(std::clamp(firstNoteWaitTime, 0.0f, 3600.0f) * 1000.0f));
+    spans[0] = static_cast<float>(static_cast<double>(t0 + w < g ? t0 : g) / 1000.0);
+    for (size_t k = 1; k < a.size(); ++k)
+        spans[k] = static_cast<float>(static_cast<double>(int64_t{a[k]} - a[k - 1]) / 1000.0);
 }
 
 void NoteSpan::Create(const MiniGameLevelData& level)
@@ -190,17 +194,14 @@ void LargeRopeCharacter::UpdateStatus()
 
 std::string LargeRopeJumpGame::CheckLevel(const MiniGameLevelData& level)
 {
-    if (level.bpm.empty()) return "テンポの記録がありません";
-    for (const auto& b : level.bpm)
-        if (!(b.BpmValue > 0) || !std::isfinite(b.BpmValue)) return "テンポが正の数ではありません";
-    if (level.zones.empty()) return "ゾーンがありません";
+    using namespace MiniGameLevelRules;
+    if (auto why = Tempos(level); !why.empty()) return why;
+    // A jump of whole milliseconds, up to ten seconds.
+    if (auto why = ZoneParameters(level, 1, 10000, "ジャンプの時間"); !why.empty()) return why;
     if (level.zones.size() < level.bpm.size()) return "テンポの変化にジャンプの時間が足りません";
-    for (const auto& z : level.zones)
-        if (!(z.Parameter > 0) || !std::isfinite(z.Parameter)) return "ジャンプの時間が正の数ではありません";
     if (level.notes.empty()) return "ノーツがありません";
-    for (size_t i = 1; i < level.notes.size(); ++i)
-        if (level.notes[i].Time <= level.notes[i - 1].Time) return "ノーツ " + std::to_string(i) + " の時間が前のノーツより後ではありません";
-    return {};
+    // One pass an instant: a turn of the rope lasts from one pass to the next.
+    return Times(level, Order::StrictlyAscending);
 }
 
 void LargeRopeJumpGame::Start()

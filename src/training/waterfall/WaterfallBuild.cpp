@@ -95,7 +95,7 @@ ui::RectTransform* Mark(SceneObject& parent, const std::string& name, Vec2 at)
 
 void BuildWaterfallScene(engine::Scene& scene)
 {
-    auto* canvas = ui::CreateRootCanvas(scene, "Canvas", 0);
+    auto* canvas = CreatePlayCanvas(scene, "Canvas");
     auto* root = canvas->Owner();
     auto* back = ui::CreateStretchedUiObject(*root, "Background")->Owner()->AddComponent<ui::Image>();
     back->SetColor({0.75f, 0.88f, 0.98f, 1});

@@ -12,6 +12,7 @@
 #include "engine/ui/Screen.h"
 #include "frame/Common.h"
 #include "live/GameTime.h"
+#include "training/MiniGameLevelRules.h"
 #include "training/MiniGameManager.h"
 #include "training/waterfall/WaterfallScene.h"
 #include "ui/TouchGestureRecognizer.h"
@@ -224,13 +225,13 @@ void WaterfallCharacter::Initialize()
 
 std::string WaterfallTrainingGame::CheckLevel(const MiniGameLevelData& level)
 {
-    if (level.bpm.empty()) return "テンポの記録がありません";
-    if (level.zones.empty()) return "ゾーンがありません";
-    for (const auto& b : level.bpm)
-        if (!(b.BpmValue > 0) || !std::isfinite(b.BpmValue)) return "テンポが正の数ではありません";
-    for (const auto& z : level.zones)
-        if (!(z.Parameter > 0) || !std::isfinite(z.Parameter)) return "よける時間が正の数ではありません";
+    using namespace MiniGameLevelRules;
+    if (auto why = Tempos(level); !why.empty()) return why;
+    // A dodge of whole milliseconds, up to ten seconds.
+    if (auto why = ZoneParameters(level, 1, 10000, "よける時間"); !why.empty()) return why;
     if (level.notes.empty()) return "ノーツがありません";
+    // Obstacles land in the order of the notes (several lanes may share an instant).
+    if (auto why = Times(level, Order::Ascending); !why.empty()) return why;
     for (size_t i = 0; i < level.notes.size(); ++i) {
         const auto& n = level.notes[i];
         if (n.Lane < 0 || n.Lane >= WaterfallCharacter::maxCat) return "ノーツ " + std::to_string(i) + " のレーンが 0 から 4 ではありません";
