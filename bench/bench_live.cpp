@@ -6,8 +6,14 @@
 //                           movement, the stage presenter and everything
 //                           else a frame runs), played by the auto player;
 //                           also as a share of a 16.7 ms frame
+//   BM_NotesAtOneInstant/N  the frames around an instant that holds N notes
+//                           (all judged in one frame, each pair joined by a
+//                           same-time line), from 0.2 s before it to 0.3 s
+//                           after: the wall time those 0.5 s of play take
 
 #include <benchmark/benchmark.h>
+
+#include "Statistics.h"
 
 #include <algorithm>
 #include <chrono>
@@ -37,6 +43,7 @@
 #include "live/LiveManager.h"
 #include "live/LiveNotes.h"
 #include "live/LivePlay.h"
+#include "live/LiveScore.h"
 #include "live/LiveScenes.h"
 #include "sounds/PlaceholderAudio.h"
 
@@ -89,6 +96,24 @@ LiveLevelData DenseChart()
     return chart;
 }
 
+// `count` notes at 3 s on alternating lanes, and one more at 6 s.
+LiveLevelData CrowdChart(int count)
+{
+    LiveLevelData chart;
+    for (int i = 0; i <= count; ++i) {
+        Cats::LiveNote n;
+        n.Time = i < count ? 3000 : 6000;
+        n.Lane = i % 2;
+        chart.notes.push_back(n);
+    }
+    Cats::LiveBpm tempo;
+    tempo.BpmValue = 120;
+    tempo.BeatValue = 4;
+    tempo.DenomValue = 4;
+    chart.bpm.push_back(tempo);
+    return chart;
+}
+
 std::string Bytes(const LiveLevelData& level)
 {
     auto bytes = levelgen::WriteLevel(level);
@@ -108,9 +133,12 @@ struct LiveApp {
     fs::path folder = fs::temp_directory_path() / "tn-bench-live";
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<engine::audio::AudioSystem> audio;
-    LiveLevelData chart = DenseChart();
+    LiveLevelData chart;
+    // The bench's own auto player (the debug overlay of the default build
+    // brings one more to the scene).
+    LiveAutoInput* autoInput = nullptr;
 
-    LiveApp()
+    explicit LiveApp(LiveLevelData level) : chart(std::move(level))
     {
         fs::remove_all(folder);
         fs::create_directories(folder);
@@ -155,10 +183,20 @@ struct LiveApp {
         Common::LoadScene("LivePlay", false, false);
         engine->RunUntil([&] { return Manager() && Manager()->isGamePlaying(); }, 60 * 60);
         auto* scene = engine->GetSceneManager().GetSceneByPath(LiveScenes::kLivePlayScenePath);
-        auto* input = scene->CreateObject("Auto")->AddComponent<LiveAutoInput>();
-        engine->OnFrameBegin.Add([this, input] {
-            if (auto* m = Manager(); m && m->isGamePlaying()) input->Move(m->noteJudge.Get(), m);
+        autoInput = scene->CreateObject("Auto")->AddComponent<LiveAutoInput>();
+        engine->OnFrameBegin.Add([this] {
+            if (auto* m = Manager(); m && m->isGamePlaying()) autoInput->Move(m->noteJudge.Get(), m);
         });
+    }
+    // The same chart again from its start, the auto player with it, played
+    // on to `seconds` of game time.
+    void Restart(double seconds)
+    {
+        auto* manager = Manager();
+        manager->Initialize(0);
+        autoInput->ResetData();
+        auto restart = manager->PlayLiveGame(0);
+        while (Game() < seconds || !manager->isGamePlaying()) engine->Step(kFrameSeconds);
     }
     ~LiveApp()
     {
@@ -168,12 +206,17 @@ struct LiveApp {
         engine::assets::AssetStore::Shared().Reset();
         fs::remove_all(folder);
     }
-    LiveManager* Manager() const
+    // Found once: a search of the scene, with thousands of notes in it,
+    // would cost more than the frame it is asked in.
+    LiveManager* Manager()
     {
-        auto* scene = engine->GetSceneManager().GetSceneByPath(LiveScenes::kLivePlayScenePath);
-        return scene ? scene->FindComponent<LiveManager>(true) : nullptr;
+        if (!manager_)
+            if (auto* scene = engine->GetSceneManager().GetSceneByPath(LiveScenes::kLivePlayScenePath))
+                manager_ = engine::Ref<LiveManager>(scene->FindComponent<LiveManager>(true));
+        return manager_.Get();
     }
-    double Game() const { return Manager()->GameTime()->GetGameTime(); }
+    engine::Ref<LiveManager> manager_;
+    double Game() { return Manager()->GameTime()->GetGameTime(); }
 };
 
 void BM_LoadChart2000(benchmark::State& state)
@@ -189,13 +232,11 @@ void BM_LoadChart2000(benchmark::State& state)
     }
     state.counters["notes"] = static_cast<double>(control.levelData.notes.size());
 }
-BENCHMARK(BM_LoadChart2000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics(
-    "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })->ComputeStatistics(
-    "max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
+BENCHMARK(BM_LoadChart2000)->Unit(benchmark::kMillisecond)->Repetitions(5)->Apply(tn_bench::MinMax);
 
 void BM_LiveFrameAtDensest(benchmark::State& state)
 {
-    LiveApp app;
+    LiveApp app(DenseChart());
     auto* manager = app.Manager();
     if (!manager) {
         state.SkipWithError("the play scene did not start");
@@ -210,9 +251,7 @@ void BM_LiveFrameAtDensest(benchmark::State& state)
         onStage = std::max(onStage, notes->TapNoteList().size() + 2 * notes->HoldNoteList().size());
         if (app.Game() > 110) {  // near the chart's end: play it again to the dense part
             state.PauseTiming();
-            manager->Initialize(0);
-            auto restart = manager->PlayLiveGame(0);
-            while (app.Game() < 20 || !manager->isGamePlaying()) app.engine->Step(kFrameSeconds);
+            app.Restart(20);
             state.ResumeTiming();
         }
         app.engine->Step(kFrameSeconds);
@@ -220,10 +259,35 @@ void BM_LiveFrameAtDensest(benchmark::State& state)
     state.counters["share_of_16.7ms_frame"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * kFrameSeconds, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["notes_on_stage_max"] = static_cast<double>(onStage);
+    // Every note the auto player met was played, none missed.
+    const auto* score = manager->LiveScore();
+    state.counters["missed"] = static_cast<double>(score ? score->badCount : -1);
 }
-BENCHMARK(BM_LiveFrameAtDensest)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ComputeStatistics(
-    "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })->ComputeStatistics(
-    "max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
+BENCHMARK(BM_LiveFrameAtDensest)->Unit(benchmark::kMicrosecond)->Repetitions(5)->Apply(tn_bench::MinMax);
+
+void BM_NotesAtOneInstant(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    LiveApp app(CrowdChart(count));
+    auto* manager = app.Manager();
+    if (!manager) {
+        state.SkipWithError("the play scene did not start");
+        return;
+    }
+    while (app.Game() < 2.8) app.engine->Step(kFrameSeconds);
+    int judged = 0;
+    for (auto _ : state) {
+        while (app.Game() < 3.3) app.engine->Step(kFrameSeconds);
+        state.PauseTiming();
+        const auto* score = manager->LiveScore();
+        judged = score ? score->perfectCount : 0;
+        app.Restart(2.8);
+        state.ResumeTiming();
+    }
+    state.counters["judged"] = judged;
+}
+BENCHMARK(BM_NotesAtOneInstant)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)
+    ->Apply(tn_bench::MinMax);
 
 }  // namespace
 

@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "AppEngine.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -43,18 +45,8 @@ struct App {
     // The screen `width` × `height` (0: the reference phone's).
     explicit App(int width = 0, int height = 0)
     {
-        std::filesystem::remove_all(data);
-        engine::ui::Screen::Reset();
+        engine = tn_bench::MakeAppEngine(data, kContent);
         if (width > 0 && height > 0) engine::ui::Screen::SetSize(width, height);
-        engine::assets::AssetStore::Shared().Reset();
-        engine::Application::Reset();
-        engine::Application::SetDataPath(data);
-        engine::Application::SetContentPath(kContent);
-        engine = std::make_unique<engine::Engine>();
-        Frame::FrameSceneOptions options;
-        options.contentDir = kContent;
-        Frame::LoadKeyMaterial(kContent / "keys");
-        Frame::RegisterFrameScenes(engine->GetSceneManager(), options);
         Frame::Boot(*engine);
     }
     ~App()

@@ -189,7 +189,7 @@ std::string Game::Home(const Call&, Account& a)
     p.normalTicket = a.normalTicket;
     p.followers = a.followers;
     bool eventWaiting = a.eventStoriesGiven.size() < catalog_.eventStories.size();
-    p.timeToDelivery = eventWaiting ? Now().AddHours(1).Format("yyyy-MM-dd HH:mm:ss") : "";
+    p.timeToDelivery = eventWaiting ? nextDelivery_.value_or(Now().AddHours(1)).Format("yyyy-MM-dd HH:mm:ss") : "";
     p.newStoryId = 0;
     return Reply(r);
 }
@@ -554,6 +554,7 @@ std::string Game::StoryEventDecision(const Call&, Account& a)
         if (a.eventStoriesGiven.insert(id).second) {
             Unlock(a, StoryType::Event, id);
             r.param.newStoryId = id;
+            nextDelivery_.reset();  // the next one comes at the usual time
             break;
         }
     return Reply(r);

@@ -110,6 +110,12 @@ Account& Game::Authenticated(const Call& call)
     return *a;
 }
 
+void Game::SetNextDelivery(engine::DateTime at)
+{
+    std::lock_guard lock(mutex_);
+    nextDelivery_ = at;
+}
+
 std::string Game::StateJson() const
 {
     std::lock_guard lock(mutex_);

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "Catalog.h"
+#include "engine/text/DateTime.h"
 #include "MasterFiles.h"
 
 namespace DevServer {
@@ -81,6 +83,11 @@ public:
     // a failed call). Access tokens are left out.
     std::string StateJson() const;
 
+    // The next event story's delivery (the control plane): every home reply
+    // names `at` while an event story waits, until a decision hands one out.
+    // Without it, each home reply names an hour after that call.
+    void SetNextDelivery(engine::DateTime at);
+
 private:
     // A handler of a call without an identity, and one of a signed-in player's call.
     using OpenHandler = std::string (Game::*)(const Call&);
@@ -130,6 +137,7 @@ private:
     MasterFiles masters_;
     mutable std::mutex mutex_;
     std::vector<std::unique_ptr<Account>> accounts_;
+    std::optional<engine::DateTime> nextDelivery_;  // set by the control plane
     long long nextLoginId_ = 100000001;
 };
 

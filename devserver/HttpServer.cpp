@@ -368,6 +368,21 @@ void HttpServer::Routes()
         ClockShiftDays() += static_cast<int>(days.get<long long>());
         res.set_content(NowText(), "text/plain");
     });
+    s.Post("/_faults/delivery", [this](const httplib::Request& req, httplib::Response& res) {
+        Json j = Json::parse(req.body, nullptr, false);
+        const Json seconds = j.is_object() ? j.value("seconds", Json()) : Json();
+        constexpr long long kMaxSeconds = static_cast<long long>(kMaxDayShift) * 86400;
+        if (!seconds.is_number_integer() || seconds.get<long long>() < -kMaxSeconds ||
+            seconds.get<long long>() > kMaxSeconds || !game_) {
+            res.status = 400;
+            res.set_content("seconds must be a whole number within " + std::to_string(kMaxDayShift) + " days",
+                            "text/plain");
+            return;
+        }
+        const auto at = Now().AddSeconds(static_cast<double>(seconds.get<long long>()));
+        game_->SetNextDelivery(at);
+        res.set_content(at.Format("yyyy-MM-dd HH:mm:ss"), "text/plain");
+    });
     s.Get("/_faults/state", [this](const httplib::Request&, httplib::Response& res) {
         res.set_content(game_ ? game_->StateJson() : "[]", "application/json");
     });

@@ -28,6 +28,10 @@
 //   POST /_faults/master    "<mstName> none|short|digest|stall": a master file's fault
 //   POST /_faults/day       {"days":N}: the server's clock moves on N days (1 to
 //                           kMaxDayShift; default 1); answers the server's new date
+//   POST /_faults/delivery  {"seconds":N}: the next event story is delivered N
+//                           seconds from the server's now (a whole number, at most
+//                           kMaxDayShift days either way; 0 or less: due already),
+//                           until a decision hands it out; answers that time
 //
 // Fault kinds (FaultKind, named as below), each for the next `count` calls of
 // the path (default 1). All but the date kinds and "lostReply" answer without

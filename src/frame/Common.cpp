@@ -37,6 +37,16 @@ engine::Camera* Common::UICamera() const { return uiCamera.Get(); }
 void Common::SetNetwork(std::unique_ptr<::Network> network) { network_ = std::move(network); }
 void Common::SetUserData(std::unique_ptr<TN::Data::UserData> data) { userData_ = std::move(data); }
 
+void Common::KeepLoginBonus(const std::string& loginId, const TN::Network::LoginResponseBody::LoginBonus& bonus)
+{
+    unseenLoginBonus_ = KeptLoginBonus{loginId, bonus};
+}
+
+const TN::Network::LoginResponseBody::LoginBonus* Common::UnseenLoginBonus(const std::string& loginId) const
+{
+    return unseenLoginBonus_ && unseenLoginBonus_->loginId == loginId ? &unseenLoginBonus_->bonus : nullptr;
+}
+
 /* ------------------------------------------------------------ lifecycle */
 
 void Common::Awake()

@@ -22,6 +22,7 @@
 #include "engine/text/DateTime.h"
 #include "frame/ISceneArgument.h"
 #include "frame/SceneGroup.h"
+#include "server/bodies/AccountBodies.h"
 #include "server/bodies/GameBodies.h"
 
 namespace Utilities {
@@ -96,6 +97,19 @@ public:
     bool IsNeedCheckMainStoryAndLive() const { return isNeedCheckMainStoryAndLive_; }
     void SetIsNeedCheckMainStoryAndLive(bool value) { isNeedCheckMainStoryAndLive_ = value; }
 
+    /* THE DAY'S LOGIN BONUS */
+    // The server gives the day's bonus with the day's first login reply only.
+    // The hub keeps it over returns to the title (a declined download, a
+    // failed request) until the player has seen it: the login bonus screen
+    // and then the home screen's first visit with its weather and notice
+    // windows. A later login of the same player whose reply brings no bonus
+    // gets it back (LoginFlow).
+    void KeepLoginBonus(const std::string& loginId, const TN::Network::LoginResponseBody::LoginBonus& bonus);
+    // The kept bonus of that player; nullptr when none is kept for them.
+    const TN::Network::LoginResponseBody::LoginBonus* UnseenLoginBonus(const std::string& loginId) const;
+    // The home screen's first visit after the login has shown its windows.
+    void SetLoginBonusSeen() { unseenLoginBonus_.reset(); }
+
     /* TOUCH BLOCK AND CONNECTING SCOPES */
     bool LoadingSceneGroup() const { return loadingSceneGroup_; }
     void SetLoadingSceneGroup(bool value);
@@ -111,6 +125,14 @@ public:
     // While a scope lives, the full-screen touch block is shown. Scopes are
     // move-only and close once: a second Dispose does nothing, so it never
     // takes away another scope's count. Without a hub they do nothing.
+    //
+    // The block covers the screens and the ordinary dialog stack, never a
+    // system error window: the windows of the error stack (the server
+    // client's, Network::OpenErrorWindow, SystemWindow::ShowAsync) are drawn
+    // and hit-tested above the top screen layer, its fade included. So a step
+    // holds its scope across its requests, and no screen lifts its block for
+    // an error window; the error stack lets touches pass only while it opens
+    // or closes a window (ModalLayer.h).
     class TouchBlockRegion {
     public:
         TouchBlockRegion();
@@ -230,6 +252,11 @@ private:
     std::unique_ptr<::Network> network_;
     std::unique_ptr<TN::Data::UserData> userData_;
     bool isNeedCheckMainStoryAndLive_ = false;
+    struct KeptLoginBonus {
+        std::string loginId;
+        TN::Network::LoginResponseBody::LoginBonus bonus;
+    };
+    std::optional<KeptLoginBonus> unseenLoginBonus_;
     int touchBlockCount_ = 0;
     int connectingCount_ = 0;
     bool loadingSceneGroup_ = false;

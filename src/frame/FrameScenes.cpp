@@ -53,7 +53,9 @@
 namespace Frame {
 namespace {
 
-constexpr int kTopScreenLayerSortingOrder = 1000;  // above the error stack (200)
+static_assert(TopScreenLayer::kSortingOrder > MenuRoot::kModalLayerSortingOrder &&
+                  TopScreenLayer::kSortingOrder < MenuRoot::kErrorModalLayerSortingOrder,
+              "the touch block covers the screens' dialogs, never an error window");
 constexpr int kUiLayer = 5;                         // the layer of UI objects
 
 // The fade: a black image whose alpha the states drive.
@@ -149,8 +151,8 @@ void BuildCommonScene(engine::Scene& scene, const FrameSceneOptions& options)
     scene.CreateObject("ScreenAdjustment")->AddComponent<ScreenAdjustment>();
     auto* menu = MenuRoot::Create(scene, SystemWindow::kTemplateKey);
 
-    // The top layer draws above the menu frame and both dialog stacks.
-    auto* topCanvas = engine::ui::CreateRootCanvas(scene, "TopScreenLayer", kTopScreenLayerSortingOrder);
+    // The top layer draws above the menu frame and the ordinary stack, below the error stack.
+    auto* topCanvas = engine::ui::CreateRootCanvas(scene, "TopScreenLayer", TopScreenLayer::kSortingOrder);
     auto* top = topCanvas->Owner();
     auto* layer = top->AddComponent<TopScreenLayer>();
     auto* block = engine::ui::CreateStretchedUiObject(*top, "TouchBlock")->Owner()->AddComponent<engine::ui::Image>();

@@ -181,11 +181,33 @@ bool ModalLayer::RemoveContent(DialogBase& dialog)
 
 /* OPERATIONS */
 
+ModalLayer::Moving::Moving(ModalLayer& layer) : layer_(&layer)
+{
+    ++layer.moving_;
+    layer.UpdateContentTouches();
+}
+
+ModalLayer::Moving::~Moving()
+{
+    if (auto* layer = layer_.Get()) {
+        layer->moving_ = std::max(0, layer->moving_ - 1);
+        layer->UpdateContentTouches();
+    }
+}
+
+void ModalLayer::UpdateContentTouches()
+{
+    auto* content = contentRootTransform.Get();
+    auto* group = content ? content->GetComponent<engine::ui::CanvasGroup>() : nullptr;
+    if (group) group->SetBlocksRaycasts(moving_ == 0);
+}
+
 engine::Task<void> ModalLayer::Push(DialogBase* dialog, int beforeInterval, int afterInterval)
 {
     engine::Ref<ModalLayer> self(this);
     engine::Ref<DialogBase> window(dialog);
     auto block = DialogServices::OpenTouchBlock();
+    Moving moving(*this);
     co_await WaitInterval(beforeInterval);
     if (!self) co_return;
     if (!window || window->IsDestroying()) {
@@ -202,6 +224,7 @@ engine::Task<void> ModalLayer::Pop(int beforeInterval, int afterInterval)
 {
     engine::Ref<ModalLayer> self(this);
     auto block = DialogServices::OpenTouchBlock();
+    Moving moving(*this);
     co_await WaitInterval(beforeInterval);
     if (!self) co_return;
     engine::Ref<DialogBase> top(self->PeekContent());
@@ -217,6 +240,7 @@ engine::Task<void> ModalLayer::Pop(DialogBase& dialog, int beforeInterval, int a
     engine::Ref<ModalLayer> self(this);
     engine::Ref<DialogBase> window(&dialog);
     auto block = DialogServices::OpenTouchBlock();
+    Moving moving(*this);
     co_await WaitInterval(beforeInterval);
     if (!self) co_return;
     bool stacked = window && self->Contains(window.Get());
@@ -274,10 +298,12 @@ ModalLayer* ModalLayer::Create(engine::SceneObject& parent, std::string name, in
     auto* canvas = engine::ui::CreateNestedCanvas(parent, std::move(name), sortingOrder);
     auto* layer = canvas->Owner()->AddComponent<ModalLayer>();
     auto* content = engine::ui::CreateStretchedUiObject(*canvas->Owner(), "Content");
+    content->Owner()->AddComponent<engine::ui::CanvasGroup>();  // lets touches pass while the layer moves
     auto* background = engine::ui::CreateButton(*content->Owner(), "Background");
     background->GetComponent<engine::ui::RectTransform>()->Stretch();
     background->TargetGraphic()->SetColor({0, 0, 0, 0.5f});
-    background->SetInteractable(false);
+    background->SetInteractable(false);  // until a dialog lets a touch on it cancel
+    background->SetTransition(engine::ui::Button::Transition::None);  // the same shade either way
     layer->rootCanvas = engine::Ref<engine::ui::Canvas>(canvas);
     layer->backgroundButton = engine::Ref<engine::ui::Button>(background);
     layer->contentRootTransform = engine::Ref<engine::ui::RectTransform>(content);

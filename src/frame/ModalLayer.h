@@ -10,7 +10,10 @@
 //
 // Every push and pop waits its intervals (milliseconds of scaled game time,
 // 200 by default; an interval below 1 is not waited) before and after the
-// dialog's own animation, and holds the touch block for all of it.
+// dialog's own animation, and holds the touch block for all of it. For that
+// time the layer's own dialogs let touches through to the touch block, so a
+// half-shown window is not pressed even on a stack drawn above the block (the
+// error stack, MenuRoot.h).
 //
 //   co_await layer->Push(dialog);                          // opened, stays
 //   auto r = co_await layer->PushWithWaitResult(window);   // opened, decided, stays
@@ -111,8 +114,22 @@ private:
     // Takes the dialog off the stack and out of the layer; false when it was not stacked.
     bool RemoveContent(DialogBase& dialog);
     void Detach(DialogBase& dialog);
+    // Held by each push and pop for its whole time: while any is
+    // held, touches pass the layer's content.
+    class Moving {
+    public:
+        explicit Moving(ModalLayer& layer);
+        ~Moving();
+        Moving(const Moving&) = delete;
+        Moving& operator=(const Moving&) = delete;
+
+    private:
+        engine::Ref<ModalLayer> layer_;
+    };
+    void UpdateContentTouches();
 
     std::vector<engine::Ref<DialogBase>> dialogStack;
+    int moving_ = 0;
     engine::Ref<DialogBase> cacheWindow;
     int backgroundListener_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "engine/assets/AssetStore.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Scene.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiFactory.h"
 #include "frame/ModalLayer.h"
+#include "frame/WindowLayout.h"
 
 using engine::Ref;
 using engine::ui::RectTransform;
@@ -46,7 +48,10 @@ void SystemWindow::SetTitle(std::string title)
 std::string SystemWindow::ContentText() const { return contentText ? contentText->GetText() : std::string(); }
 void SystemWindow::SetContentText(std::string text)
 {
-    if (auto* t = contentText.Get()) t->SetText(std::move(text));
+    if (auto* t = contentText.Get()) {
+        t->SetSupportRichText(false);  // a server's message is shown as it came, tags and all
+        t->SetText(std::move(text));
+    }
 }
 
 void SystemWindow::SetWindowSize(engine::Vec2 size)
@@ -146,15 +151,12 @@ void SystemWindowButton::SetType(SystemWindow::DialogResult type)
 
 namespace {
 
-const std::vector<std::shared_ptr<const engine::ui::Sprite>>& ButtonSprites()
+// One per SystemWindow::DialogResult: None, Ok, Retry, Cancel.
+std::vector<std::shared_ptr<const engine::ui::Sprite>> ButtonSprites()
 {
-    static const std::vector<std::shared_ptr<const engine::ui::Sprite>> sprites = {
-        std::make_shared<engine::ui::Sprite>("system_button_none", engine::Vec2{360, 120}),
-        std::make_shared<engine::ui::Sprite>("system_button_ok", engine::Vec2{360, 120}),
-        std::make_shared<engine::ui::Sprite>("system_button_retry", engine::Vec2{360, 120}),
-        std::make_shared<engine::ui::Sprite>("system_button_cancel", engine::Vec2{360, 120}),
-    };
-    return sprites;
+    return {engine::assets::ShippedSprite("Common/SystemButtonNone"), engine::assets::ShippedSprite("Common/SystemButtonOk"),
+            engine::assets::ShippedSprite("Common/SystemButtonRetry"),
+            engine::assets::ShippedSprite("Common/SystemButtonCancel")};
 }
 
 void BuildButton(engine::SceneObject& root)
@@ -171,6 +173,7 @@ void BuildButton(engine::SceneObject& root)
     caption->GetComponent<RectTransform>()->Stretch();
     caption->SetAlignment(engine::ui::Text::Anchor::MiddleCenter);
     caption->SetFontSize(40);
+    caption->SetRaycastTarget(false);
     button->text = Ref<engine::ui::Text>(caption);
 }
 
@@ -178,7 +181,9 @@ void BuildWindow(engine::SceneObject& root)
 {
     auto* rect = root.AddComponent<RectTransform>();
     rect->SetSizeDelta(SystemWindow::kWindowSize);
-    root.AddComponent<engine::ui::Image>();  // the panel: taps on it stay on the window
+    auto* panel = root.AddComponent<engine::ui::Image>();  // taps on the panel stay on the window
+    panel->SetSprite(engine::assets::ShippedSprite("Common/WindowFrame"));
+    panel->SetType(engine::ui::Image::Type::Sliced);
     auto* animator = root.AddComponent<engine::Animator>();
     animator->SetController(CommonWindowAnimation::MakeController(0.25, 0.2));
     auto* animation = root.AddComponent<CommonWindowAnimation>();
@@ -194,12 +199,16 @@ void BuildWindow(engine::SceneObject& root)
     titleRect->SetSizeDelta({800, 100});
     title->SetAlignment(engine::ui::Text::Anchor::MiddleCenter);
     title->SetFontSize(48);
+    title->SetColor(WindowLayout::kInk);
+    title->SetRaycastTarget(false);
     window->titleText = Ref<engine::ui::Text>(title);
 
     auto* content = engine::ui::CreateText(root, "Content");
     content->GetComponent<RectTransform>()->SetSizeDelta({800, 560});
     content->SetAlignment(engine::ui::Text::Anchor::MiddleCenter);
-    content->SetFontSize(36);
+    content->SetFontSize(40);
+    content->SetColor(WindowLayout::kInk);
+    content->SetRaycastTarget(false);
     window->contentText = Ref<engine::ui::Text>(content);
 
     auto* buttons = engine::ui::CreateUiObject(root, "Buttons");

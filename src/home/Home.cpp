@@ -65,15 +65,11 @@ engine::Task<void> Home::StartSequence()
     std::optional<FanranksMasterData> currentFanrankData;
     int prevFanrank = 0;
     {
-        std::optional<Common::TouchBlockRegion> block;
-        block.emplace();
+        Common::TouchBlockRegion block;
         co_await Common::WaitForSceneReady(true, true);
         if (!self) co_return;
         if (auto* c = canvas.Get()) c->SetEnabled(true);
-        // The request holds its own block; its error window must stay answerable.
-        block.reset();
         if (auto* network = hub->Network()) response = co_await network->HomeRequestAsync();
-        block.emplace();
         if (!self) co_return;
         prevFanrank = data->Info.fanrank;
         if (response && response->sceneCode != TN::Network::SceneResultCode::Success) {
@@ -144,6 +140,7 @@ engine::Task<void> Home::StartSequence()
             if (!self) co_return;
         }
     }
+    if (!homeVisited) hub->SetLoginBonusSeen();  // the day's bonus and its windows have been shown
     // 20: the home tutorial.
     co_await TutorialWindowManager::OpenTutorialWindow(tutorialTemplate, TN::Data::TutorialStepType::Home);
     if (!self) co_return;

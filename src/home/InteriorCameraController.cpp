@@ -440,11 +440,8 @@ engine::Task<void> InteriorCameraController::EditingModeChanged()
     auto* ui = interiorUIController.Get();
     engine::Ref<InteriorUIController> uiRef(ui);
     if (editing && ui) {
-        // The stock list request holds its own block; its error window must stay answerable.
-        block.reset();
         bool made = co_await ui->CreateUserStockItemsUI();
         if (!self || !made) co_return;
-        block.emplace();
     }
     OnBeginEditingModeChanged.Invoke(editing);
     if (auto* menu = Common::Instance() ? Common::Instance()->MenuLayerRoot() : nullptr)

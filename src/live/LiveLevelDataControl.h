@@ -25,15 +25,22 @@ public:
     // from levelData as it stands. A missing or damaged chart is logged, left
     // empty and raises nothing.
     Cats::LevelLoadResult LoadLevelData();
-    // LoadLevelData, then CheckChart: what a play scene plays. A chart that
-    // cannot be played is logged and left empty.
-    Cats::LevelLoadResult LoadPlayableLevelData();
+    // LoadLevelData, then CheckChart against the music's length (seconds;
+    // negative: not known): what a play scene plays. A chart that cannot be
+    // played is logged and left empty.
+    Cats::LevelLoadResult LoadPlayableLevelData(double musicSeconds = -1);
     void SetMusicScore(std::shared_ptr<const engine::assets::TextAsset> score) { musicScore = std::move(score); }
     // The rules a chart must keep to be played: notes in time order, at least
-    // one; holds paired start-to-end on one lane; at least one tempo, each
-    // positive, in time order. Notes on lanes that are not played are taken
-    // out first (links renumbered). Why it fails, when it does.
-    static Cats::LevelLoadResult CheckChart(LiveLevelData& chart);
+    // one, none before the music starts nor more than kMusicMarginMs after it
+    // ends (when its length is known); holds paired start-to-end on one lane;
+    // at least one tempo, each positive, in time order. Notes no touch can
+    // reach are taken out first (links renumbered): those on lanes that are
+    // not played, special notes off the centre lane and taps and holds on it.
+    // Why it fails, when it does.
+    static Cats::LevelLoadResult CheckChart(LiveLevelData& chart, double musicSeconds = -1);
+    static constexpr int kMusicMarginMs = 5000;
+    // Whether a touch can reach a note of that type on that lane.
+    static bool IsReachable(Cats::LiveNoteType type, int lane);
     // Whether the note shares its time with a neighbour in file order.
     bool IsSameTimeNote(int noteindex) const;
 
@@ -52,6 +59,8 @@ public:
 
 private:
     void ListSameTimeNotes();
+
+    std::vector<bool> sameTime_;  // per note: listed in sameTimeNoteIndexList
 
     std::shared_ptr<const engine::assets::TextAsset> musicScore;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -424,7 +425,9 @@ void LiveAutoInput::Move(::LiveNoteJudge* judge, LiveManager* manager)
     const auto& notes = manager->Chart().notes;
     const double g = manager->GameTime() ? manager->GameTime()->GetGameTime() : 0.0;
     while (noteIndex < static_cast<int>(notes.size())) {
-        const int due = manager->NotesTime().GetNoteTimeMill(noteIndex) + judgeTime;
+        const int due = static_cast<int>(std::clamp<long long>(
+            static_cast<long long>(manager->NotesTime().GetNoteTimeMill(noteIndex)) + judgeTime,
+            std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
         if (g < due / 1000.0) break;
         const auto& note = notes[static_cast<size_t>(noteIndex)];
         judge->OnAutoInput(due);

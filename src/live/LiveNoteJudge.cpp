@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 #include "engine/ui/Screen.h"
 #include "live/GameTime.h"
@@ -15,6 +16,23 @@ using JudgeLevel = LiveNoteJudge::JudgeLevel;
 namespace {
 
 bool IsPressNote(const Cats::LiveNote& n) { return n.Type != Cats::LiveNoteType::Hold || n.Prev < 0; }
+
+// The judge's millisecond arithmetic runs in 64 bits, so that no chart time
+// (INT_MIN or INT_MAX included) and no clock reading can overflow it; what is
+// stored is kept inside int.
+int ClampToInt(long long v)
+{
+    return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// Seconds as whole milliseconds, truncated toward zero, kept inside int.
+int Milliseconds(double seconds)
+{
+    const double ms = seconds * 1000.0;
+    if (!(ms == ms)) return 0;
+    return static_cast<int>(std::clamp(ms, static_cast<double>(std::numeric_limits<int>::min()),
+                                       static_cast<double>(std::numeric_limits<int>::max())));
+}
 bool IsHoldStart(const Cats::LiveNote& n) { return n.Type == Cats::LiveNoteType::Hold && n.Next >= 0; }
 
 const Cats::LiveNote kNoNote{};
@@ -119,14 +137,14 @@ void LiveNoteJudge::OnAutoInput(int gameTimeMilliseconds)
 
 int LiveNoteJudge::GetGameTime(double time) const
 {
-    if (autoMode) return autoTimeMs >= 0 ? autoTimeMs : static_cast<int>(time * 1000);
+    if (autoMode) return autoTimeMs >= 0 ? autoTimeMs : Milliseconds(time);
     const double outside = liveManager && liveManager->GameTime() ? liveManager->GameTime()->GetTotalTimeOutSideGame() : 0;
-    return static_cast<int>(time * 1000) - static_cast<int>(outside * 1000);
+    return ClampToInt(static_cast<long long>(Milliseconds(time)) - Milliseconds(outside));
 }
 
 JudgeLevel LiveNoteJudge::GetJudgeLevel(int timeDiff, int perfect, int good, int bad)
 {
-    const int a = std::abs(timeDiff);
+    const long long a = std::abs(static_cast<long long>(timeDiff));
     if (a <= perfect) return JudgeLevel::Perfect;
     if (a <= good) return JudgeLevel::Good;
     if (a <= bad) return JudgeLevel::Bad;
@@ -143,7 +161,7 @@ int LiveNoteJudge::GetLane(int fingerIndex, engine::Vec3 pos, Cats::LiveNoteType
 bool LiveNoteJudge::IsPressNoteJudgement(int fingerIndex, double time, engine::Vec3 pos, int index, bool& isBreak)
 {
     isBreak = false;
-    if (GetGameTime(time) < NoteTime(index) - badTime) {
+    if (static_cast<long long>(GetGameTime(time)) < static_cast<long long>(NoteTime(index)) - badTime) {
         isBreak = true;
         return false;
     }
@@ -155,7 +173,7 @@ bool LiveNoteJudge::IsPressNoteJudgement(int fingerIndex, double time, engine::V
 
 JudgeLevel LiveNoteJudge::GetJudgementResult(int fingerIndex, double time, int index, JudgementResult& result)
 {
-    const int d = GetGameTime(time) - NoteTime(index);
+    const int d = ClampToInt(static_cast<long long>(GetGameTime(time)) - NoteTime(index));
     result = JudgementResult{GetJudgeLevel(d), Note(index), index, fingerIndex, d};
     return result.judgeLevel;
 }
@@ -230,11 +248,11 @@ void LiveNoteJudge::Update()
     JudgeQueuedTouches();
     if (!Playing()) return;
     const int count = NoteCount();
-    const int c = static_cast<int>(static_cast<float>(liveManager->GameTime()->GetGameTime()) * 1000.0f);
+    const long long c = Milliseconds(static_cast<float>(liveManager->GameTime()->GetGameTime()));
     while (noteIndex < count && c - NoteTime(noteIndex) > badTime) {
         if (!IsJudged(noteIndex)) {
             const auto& note = Note(noteIndex);
-            judgementResultList.push_back({JudgeLevel::Bad, note, noteIndex, 0, c - NoteTime(noteIndex)});
+            judgementResultList.push_back({JudgeLevel::Bad, note, noteIndex, 0, ClampToInt(c - NoteTime(noteIndex))});
             MarkJudged(noteIndex);
             CloseHoldOfBadStart(note);
         }

@@ -472,16 +472,13 @@ void LiveNoteControl::Update()
             Spawn(currentNoteIndex);
             ++currentNoteIndex;
         }
-        for (size_t i = 0; i < tapNoteList.size();) {
-            auto* note = tapNoteList[i].Get();
+        std::erase_if(tapNoteList, [g](const engine::Ref<LiveTapNote>& ref) {
+            auto* note = ref.Get();
             if (note) note->Move(g);
-            if (!note || note->IsDelete()) {
-                Hide(note);
-                tapNoteList.erase(tapNoteList.begin() + static_cast<std::ptrdiff_t>(i));
-            } else {
-                ++i;
-            }
-        }
+            if (note && !note->IsDelete()) return false;
+            Hide(note);
+            return true;
+        });
         for (auto& ref : holdNoteList) {
             auto* hold = ref.Get();
             if (!hold) continue;
@@ -494,11 +491,20 @@ void LiveNoteControl::Update()
             if (start) start->Move(g);
             if (end) end->Move(g);
         }
-        std::erase_if(lineNoteList, [](const engine::Ref<LiveTapNote>& r) { return !r || r->IsDelete(); });
-        DrawSameTimeLine();
+        linesDirty_ = true;
     }
     for (auto& ref : holdNoteList)
         if (auto* hold = ref.Get()) hold->UpdateLine();
+}
+
+void LiveNoteControl::LateUpdate()
+{
+    // Once a frame, after the notes moved and the frame's judgements took
+    // theirs away (many notes judged at one instant redraw once).
+    if (!linesDirty_) return;
+    linesDirty_ = false;
+    std::erase_if(lineNoteList, [](const engine::Ref<LiveTapNote>& r) { return !r || r->IsDelete(); });
+    DrawSameTimeLine();
 }
 
 void LiveNoteControl::NoteJudge(JudgeLevel level, const Cats::LiveNote& note, int index, float timeDiff, bool)
@@ -527,15 +533,14 @@ void LiveNoteControl::NoteJudge(JudgeLevel level, const Cats::LiveNote& note, in
             }
         }
     }
-    std::erase_if(lineNoteList, [](const engine::Ref<LiveTapNote>& r) { return !r || r->IsDelete(); });
-    DrawSameTimeLine();
+    linesDirty_ = true;
 }
 
 void LiveNoteControl::ResetSynchronizeLine() { synchronizeLine.HideAll(); }
 
 void LiveNoteControl::DrawSameTimeLine()
 {
-    if (lineNoteList.empty()) return;
+    ++sameTimeLineDraws_;
     synchronizeLine.HideAll();
     const int n = NoteCount();
     for (size_t i = 0; i + 1 < lineNoteList.size(); ++i) {

@@ -226,6 +226,8 @@ public:
     const std::vector<engine::Ref<LiveTapNote>>& TapNoteList() const { return tapNoteList; }
     const std::vector<engine::Ref<LiveHoldNote>>& HoldNoteList() const { return holdNoteList; }
     int LinesShown() const;
+    // How often the same-time lines were drawn (at most once a frame).
+    int SameTimeLineDraws() const { return sameTimeLineDraws_; }
     // The pool sizes a chart needs with the travel time: (taps, holds, lines, effects).
     struct PoolSizes {
         int taps = 0, holds = 0, lines = 0, effects = 0;
@@ -241,6 +243,7 @@ public:
 protected:
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
 private:
@@ -258,6 +261,8 @@ private:
     std::vector<engine::Ref<LiveHoldNote>> holdNoteList;
     std::vector<engine::Ref<LiveTapNote>> lineNoteList;
     bool isInitialized = false;
+    bool linesDirty_ = false;  // the lines are drawn again at the end of the frame
+    int sameTimeLineDraws_ = 0;
     int judgeId_ = 0;
     int finishedId_ = 0;
 };

@@ -98,11 +98,11 @@ engine::Task<void> LivePlay::StartRoutine()
     }
     SetTouchEffects(false);
     Cats::LevelLoadResult chart{false, "no chart"};
-    if (loaded && liveLevelDataControl) chart = liveLevelDataControl->LoadPlayableLevelData();
     auto* music = liveManager ? liveManager->Bgm() : nullptr;
+    if (loaded && liveLevelDataControl)
+        chart = liveLevelDataControl->LoadPlayableLevelData(music && music->Clip() ? music->Clip()->Length() : -1);
     if (!loaded || !chart || !music || !music->Clip()) {
         if (why.empty()) why = !chart ? chart.error : "no music";
-        block.Dispose();
         co_await FailToStart(why);
         co_return;
     }

@@ -169,8 +169,6 @@ engine::Task<DownloadScene::SequenceResult> DownloadScene::LoadContentCatalogAsy
         store.AddCatalog(*handle.Result());
         result = SequenceResult::Yes;
     } else {
-        // The window lies below the block: the player must be able to answer it.
-        block.Dispose();
         auto pressed = co_await Network::OpenErrorWindow(true, kErrorTitle, kErrorText);
         if (pressed == SystemWindowDialogResult::Retry) result = SequenceResult::Retry;
     }
@@ -194,7 +192,6 @@ engine::Task<int64_t> DownloadScene::GetDownloadSizeAsync(std::string label)
     if (finished && handle.Status() == engine::assets::OperationStatus::Succeeded) {
         size = handle.Result();
     } else {
-        block.Dispose();
         auto pressed = co_await Network::OpenErrorWindow(true, kErrorTitle, kErrorText);
         if (pressed == SystemWindowDialogResult::Retry) size = -1;
     }
@@ -204,8 +201,7 @@ engine::Task<int64_t> DownloadScene::GetDownloadSizeAsync(std::string label)
 
 engine::Task<bool> DownloadScene::DownloadAssets(std::vector<DownloadLabelInfo> infos, int64_t totalSize)
 {
-    std::optional<Common::TouchBlockRegion> block;
-    block.emplace();
+    Common::TouchBlockRegion block;
     auto* hub = Common::Instance();
     if (auto* audio = hub ? hub->AudioManager() : nullptr) co_await audio->PlayBgm(bgm, 0.5f);
     auto& store = engine::assets::AssetStore::Shared();
@@ -254,13 +250,11 @@ engine::Task<bool> DownloadScene::DownloadAssets(std::vector<DownloadLabelInfo> 
             ++i;
             continue;
         }
-        block.reset();  // the window must be answerable
         auto pressed = co_await Network::OpenErrorWindow(true, kErrorTitle, kErrorText);
         if (pressed != SystemWindowDialogResult::Retry) {
             success = false;
             break;
         }
-        block.emplace();
     }
     store.SetCompress(compress);
     co_return success;

@@ -11,8 +11,8 @@
 // table list. Every catalogue load first clears the asset store's resolved
 // values and initialises it (a cache that cannot be made fails like the
 // catalogue). A catalogue that does not load, a failed size request or a
-// failed download shows the retryable error window, with the touch block
-// lifted so that the player can answer it. Each label downloads under its own
+// failed download shows the retryable error window (it takes taps over the
+// touch block the steps hold). Each label downloads under its own
 // compression setting; the earlier setting is restored afterwards.
 
 #include <cstdint>

@@ -31,6 +31,7 @@
 #include "profile/Settings.h"
 #include "server/AccountDialogs.h"
 #include "server/UserRegistration.h"
+#include "ui/ChackLetterCount.h"
 #include "ui/TabButtons.h"
 #include "ui/audio/CommonSoundFiles.h"
 
@@ -46,6 +47,7 @@ using namespace WindowLayout;
 
 constexpr engine::Color kLight{1, 1, 1, 1};
 constexpr engine::Color kBrown{0.45f, 0.3f, 0.22f, 1};
+constexpr engine::Color kAlert{0.72f, 0.04f, 0.16f, 1};  // a word on what keeps OK grey
 constexpr Vec2 kWide{440, 130};
 
 std::filesystem::path Sounds() { return engine::Application::StreamingAssetsPath() / "sounds"; }
@@ -152,6 +154,11 @@ void RegisterTemplates(engine::assets::ObjectTemplates& templates)
             Heading(panel, kInputWindow, "ニックネーム");
             auto field = Entry(panel, "NicknameInputField", "10文字まで入力できます", 20, false);
             w.SetNicknameInputField(field.Get());
+            // The live count beside the caption: red while the name is too long for OK.
+            auto* counter = panel.AddComponent<ChackLetterCount>();
+            counter->inputField = field;
+            counter->text = Caption(panel, "LetterCountText", "0/10", {250, 100}, {180, 50}, 30,
+                                    engine::ui::Text::Anchor::MiddleRight);
             CancelAndOk(panel, w.cancelButton, w.okButton, kOkCancelY);
         });
     });
@@ -202,6 +209,8 @@ void RegisterTemplates(engine::assets::ObjectTemplates& templates)
                                            engine::ui::Text::Anchor::MiddleRight);
         panel->reEnterPasswordCountText = Caption(*windowPanel, "ReEnterPasswordCountText", "0/16", {250, -70},
                                                   {180, 50}, 30, engine::ui::Text::Anchor::MiddleRight);
+        panel->mismatchText = Caption(*windowPanel, "MismatchText", "パスワードが一致しません", {0, -260}, {640, 50}, 30,
+                                      engine::ui::Text::Anchor::MiddleCenter, kAlert);
         panel->okButton = window.okButton;
     });
     templates.Register(kSettingsCompletionWindow, [](SceneObject& root) {
@@ -228,6 +237,7 @@ EditProfile::EditItems Row(SceneObject& parent, const char* name, const char* ca
     row.button->GetComponent<engine::ui::Image>()->SetColor(engine::Color::Clear());
     auto& button = *row.button->Owner();
     row.text = Caption(button, "Text", "", {-20, 0}, {800, 90}, 46, engine::ui::Text::Anchor::MiddleLeft);
+    row.text->SetSupportRichText(false);  // the player's own nickname, drawn as typed
     row.editImage = Ref<engine::ui::Image>(Picture(button, "EditMark", "Profile/EditMark", {390, 0}, {56, 56}));
     row.lineImage = Ref<engine::ui::Image>(Picture(button, "Line", "Profile/EditLine", {0, -52}, {860, 6}));
     return row;
@@ -244,8 +254,10 @@ SceneObject* BuildConfirmationTemplate(engine::Scene& scene)
         auto pair = [&](const char* name, const char* caption, float y) {
             Caption(panel, (std::string(name) + "Caption").c_str(), caption, {0, y + 50}, {680, 44}, 30,
                     engine::ui::Text::Anchor::MiddleLeft);
-            return Caption(panel, (std::string(name) + "Text").c_str(), "", {0, y}, {680, 64}, 42,
-                           engine::ui::Text::Anchor::MiddleLeft);
+            auto value = Caption(panel, (std::string(name) + "Text").c_str(), "", {0, y}, {680, 64}, 42,
+                                 engine::ui::Text::Anchor::MiddleLeft);
+            value->SetSupportRichText(false);  // values as the player gave them
+            return value;
         };
         w.nicknameText = pair("Nickname", "ニックネーム", 190);
         w.prefecturesText = pair("Prefectures", "住まい", 40);

@@ -21,12 +21,9 @@ TN::Network::LoginData LoginFlow::LoadData()
 engine::Task<SceneResultCode> LoginFlow::Execute()
 {
     if (!network) co_return SceneResultCode::ReturnToTitle;
-    // The flow's own block is lifted while the request runs: the request
-    // holds one for each exchange itself, and its error window lies below
-    // the block and must stay answerable.
+    Common::TouchBlockRegion block;
     auto response = co_await network->LoginRequestAsync();
     if (!response) co_return SceneResultCode::Failed;
-    Common::TouchBlockRegion block;
     if (response->sceneCode == SceneResultCode::Success) {
         auto* hub = Common::Instance();
         auto* data = hub ? hub->UserData() : nullptr;
@@ -40,8 +37,18 @@ engine::Task<SceneResultCode> LoginFlow::Execute()
             data->Info.membership = param.membership;
             data->StateInfo.NoticeLink = param.noticeUrl;
             data->StateInfo.Banners = param.bannerList;
-            data->StateInfo.LoginBonus = param.loginBonus;
-            data->StateInfo.LoginBonusExists = CheckLoginBonus(param.loginBonus);
+            // The day's bonus comes with its first reply only: kept by the hub
+            // until seen, and given back to a later login that brings none.
+            const auto& loginId = network->loginData.loginId;
+            if (CheckLoginBonus(param.loginBonus)) {
+                hub->KeepLoginBonus(loginId, param.loginBonus);
+                data->StateInfo.LoginBonus = param.loginBonus;
+            } else if (const auto* kept = hub->UnseenLoginBonus(loginId)) {
+                data->StateInfo.LoginBonus = *kept;
+            } else {
+                data->StateInfo.LoginBonus = param.loginBonus;
+            }
+            data->StateInfo.LoginBonusExists = CheckLoginBonus(data->StateInfo.LoginBonus);
         }
     }
     co_return response->sceneCode;

@@ -6,12 +6,15 @@
 //   LoginFlow flow(Common::Instance()->Network());
 //   auto code = co_await flow.Execute();              // then PostLoginFlow on Success
 //
-// Touches are blocked for the whole login except while an error window of
-// the request waits for the player (it lies below the block). On a reply of code 200 it
+// Touches are blocked for the whole login (an error window of the request
+// takes taps all the same). On a reply of code 200 it
 // stores, in this order: the weather codes as received, the tutorial flags
 // (replacing the held ones), the unread stories (added to the held ones),
 // the membership, the notice link, the banners, the login bonus and whether
-// any bonus has rewards today. Any other outcome changes nothing; its code is
+// any bonus has rewards today. A reply with no bonus today gets back the one
+// the hub keeps for the player, unseen since an earlier login (a return to
+// the title before the bonus screen and the home screen's first visit).
+// Any other outcome changes nothing; its code is
 // returned unchanged, and no reply at all gives Failed. Memory only.
 
 #include "engine/tasks/Task.h"

@@ -31,19 +31,10 @@ engine::Task<SceneResultCode> PostLoginFlow::Execute()
 {
     if (!network) co_return SceneResultCode::ReturnToTitle;
     Common::ConnectingRegion connecting;
-    // The flow blocks touches between its steps; while a request or the
-    // master download runs, those hold their own blocks, and their error
-    // windows (below the block) must stay answerable, so the flow's block
-    // is lifted around them.
-    std::optional<Common::TouchBlockRegion> block;
-    block.emplace();
-    auto lift = [&block] { block.reset(); };
-    auto restore = [&block] { block.emplace(); };
+    Common::TouchBlockRegion block;
 
     DownloadMasterFlow download;
-    lift();
     const auto downloaded = co_await download.Execute();
-    restore();
     if (downloaded != SceneResultCode::Success) co_return downloaded;
 
     bool tablesLoaded = true;
@@ -54,22 +45,16 @@ engine::Task<SceneResultCode> PostLoginFlow::Execute()
         tablesLoaded = false;
     }
     if (!tablesLoaded) {
-        // The window is answered by the player, so the block gives way to it.
-        lift();
         co_await Network::OpenErrorWindow(Network::WindowButtons::Ok, Network::ErrorTitle, Network::Error_0000);
         co_return SceneResultCode::ReturnToTitle;
     }
 
-    lift();
     auto training = co_await network->RecommendedTrainingRequestAsync();
-    restore();
     if (!training) co_return SceneResultCode::Failed;
     if (!training->IsSuccess()) co_return training->sceneCode;
     if (auto* data = Data()) data->TrainingInfo.statusValues = training->param.statusValues;
 
-    lift();
     auto lives = co_await network->LiveListRequestAsync();
-    restore();
     if (!lives) co_return SceneResultCode::Failed;
     if (!lives->IsSuccess()) co_return lives->sceneCode;
     if (auto* data = Data()) {
@@ -78,16 +63,12 @@ engine::Task<SceneResultCode> PostLoginFlow::Execute()
         data->LiveInfo = std::move(info);
     }
 
-    lift();
     auto owned = co_await network->ItemListInteriorsRequestAsync();
-    restore();
     if (!owned) co_return SceneResultCode::Failed;
     if (!owned->IsSuccess()) co_return owned->sceneCode;
     if (auto* data = Data()) data->InteriorInfo.allTagIds = owned->param.allTagIds;
 
-    lift();
     auto placement = co_await network->RoomPlacementRequestAsync();
-    restore();
     if (!placement) co_return SceneResultCode::Failed;
     if (!placement->IsSuccess()) co_return placement->sceneCode;
     if (auto* data = Data())

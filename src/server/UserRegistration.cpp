@@ -193,6 +193,7 @@ void TakeoverSetting::Start()
     if (auto* f = passwordInputField.Get()) password = f->GetText();
     if (auto* f = reEnterPasswordInputField.Get()) reEnterPassword = f->GetText();
     if (auto* b = okButton.Get()) changeButtonStates = engine::Ref<ChangeButtonStates>(b->GetComponent<ChangeButtonStates>());
+    if (auto* t = mismatchText.Get()) t->SetEnabled(false);
     SwitchOk(false);
 }
 
@@ -209,7 +210,9 @@ void TakeoverSetting::Update()
     const int first = CharacterCount(password);
     const int second = CharacterCount(reEnterPassword);
     auto allowed = [this](int n) { return n >= passwordMinLength && n <= passwordMaxLength; };
-    SwitchOk(allowed(first) && allowed(second) && password == reEnterPassword);
+    const bool lengths = allowed(first) && allowed(second);
+    if (auto* t = mismatchText.Get()) t->SetEnabled(lengths && password != reEnterPassword);
+    SwitchOk(lengths && password == reEnterPassword);
 }
 
 void TakeoverSetting::SwitchOk(bool enabled)

@@ -64,7 +64,9 @@ private:
 // TakeoverSetting: the password panel of the takeover-password dialog. Each
 // frame it counts the two entries ("<color=#FF0000>5</color>/16" below the
 // minimum, green from it, "0/16" when empty) and enables the OK button only
-// while both entries have an allowed length and are equal.
+// while both entries have an allowed length and are equal. Two entries of an
+// allowed length that differ show the mismatch text (when the panel has one),
+// since both counters are green then.
 class TakeoverSetting : public engine::Component {
 public:
     engine::Ref<engine::ui::InputField> passwordInputField;
@@ -72,6 +74,7 @@ public:
     engine::Ref<ChangeButtonStates> changeButtonStates;  // looked up on the OK button at start
     engine::Ref<engine::ui::Text> passwordCountText;
     engine::Ref<engine::ui::Text> reEnterPasswordCountText;
+    engine::Ref<engine::ui::Text> mismatchText;  // may be empty
     std::string password;
     std::string reEnterPassword;
     engine::Ref<engine::ui::Button> okButton;

@@ -117,14 +117,14 @@ void ItemGiftUIController::OpenSelectPresentTargetUI(const GiftItem& giftItem)
 engine::Task<void> ItemGiftUIController::StartSequence()
 {
     engine::Ref<ItemGiftUIController> self(this);
-    StepTouchBlock block;
+    Common::TouchBlockRegion block;
     auto ready = Common::WaitForSceneReady(true, true);
     co_await ready;
     if (!self) co_return;
     auto* network = HubNetwork("プレゼント");
     std::optional<TN::Network::ItemListUsesResponseBody> response;
     if (network) {
-        auto request = block.Unblocked(network->ItemListUsesRequestAsync());
+        auto request = network->ItemListUsesRequestAsync();
         response = co_await request;
     }
     if (!self) co_return;
@@ -213,12 +213,12 @@ engine::Task<void> ItemGiftUIController::Give(int catIndex)
     giving_ = true;
     engine::Ref<ItemGiftUIController> self(this);
     Common::ConnectingRegion connecting;
-    StepTouchBlock block;
+    Common::TouchBlockRegion block;
     const auto itemId = items[static_cast<size_t>(presentItemIndex)].id;
     auto* network = HubNetwork("プレゼント");
     std::optional<TN::Network::PresentItemResponseBody> response;
     if (network) {
-        auto request = block.Unblocked(network->PresentItemRequestAsync(itemId, catIndex));
+        auto request = network->PresentItemRequestAsync(itemId, catIndex);
         response = co_await request;
     }
     if (!self) co_return;

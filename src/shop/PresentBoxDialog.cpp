@@ -190,11 +190,11 @@ void PresentBoxDialog::Awake()
 
 engine::Task<bool> PresentBoxDialog::Initialize()
 {
-    StepTouchBlock block;
+    Common::TouchBlockRegion block;
     auto* network = HubNetwork("プレゼントボックス");
     if (!network) co_return false;
     engine::Ref<PresentBoxDialog> self(this);
-    auto request = block.Unblocked(network->PresentListRequestAsync());
+    auto request = network->PresentListRequestAsync();
     auto response = co_await request;
     if (!self) co_return false;
     auto code = response ? response->sceneCode : TN::Network::SceneResultCode::Error;
@@ -292,6 +292,11 @@ engine::Task<void> PresentBoxDialog::ProcessRequest(std::vector<int> userPresent
         co_return;
     }
     const auto& param = response->param;
+    if (!ReplyBalancesHold("プレゼントボックス", param.shopPoint, param.normalTicket)) {
+        auto refused = RefuseReplyBalances();
+        co_await refused;
+        co_return;
+    }
     beforeList = param.beforeList;
     afterList = param.afterList;
     Common::SetShopPoint(param.shopPoint, false);

@@ -5,6 +5,7 @@
 #include "engine/ui/Selectable.h"
 #include "frame/Common.h"
 #include "master/ItemPackMaster.h"
+#include "master/ShopItemMaster.h"
 
 namespace {
 
@@ -22,6 +23,8 @@ void ShopPriceUI::Initialize(int shopPoint, int nTicket)
     SetPrice(shopPointText.Get(), shopPointImage.Get(), shopPoint, shopPointSprites);
     SetPrice(nTicketText.Get(), nTicketImage.Get(), nTicket, nTicketSprites);
 }
+
+void ShopPriceUI::Initialize(const ShopItem& item) { Initialize(item.PointPrice, item.NTicketPrice); }
 
 void ShopPriceUI::SetPrice(engine::ui::Text* text, engine::ui::Image* image, int price,
                            const std::vector<std::shared_ptr<const engine::ui::Sprite>>& sprites)

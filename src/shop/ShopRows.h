@@ -31,6 +31,8 @@ class Sprite;
 class Text;
 }  // namespace engine::ui
 
+struct ShopItem;
+
 class ShopPriceUI : public engine::Component {
 public:
     /* SET BY THE SCENE (sprites: 0 sold for this currency, 1 not) */
@@ -44,6 +46,8 @@ public:
     static constexpr const char* NotSold = "‐";  // U+2010
 
     void Initialize(int shopPoint, int nTicket);
+    // The prices of a shop entry of the tables.
+    void Initialize(const ShopItem& item);
 
 private:
     static void SetPrice(engine::ui::Text* text, engine::ui::Image* image, int price,

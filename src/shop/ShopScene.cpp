@@ -1,6 +1,7 @@
 #include "shop/ShopScene.h"
 
 #include <algorithm>
+#include <span>
 
 #include "engine/core/Instantiate.h"
 #include "engine/core/SceneObject.h"
@@ -29,6 +30,14 @@ namespace {
 
 // How long the shop waits for the master tables it names its rows from.
 constexpr double kTablesWaitSeconds = 30;
+// The first ShopScene::MaxRowsPerPage records of a list; the rest is logged as left out.
+template <typename T>
+std::span<const T> RowsTaken(const std::vector<T>& records, const char* what)
+{
+    if (records.size() <= ShopScene::MaxRowsPerPage) return records;
+    engine::Log::Error("ショップ: {}が{}件あります。最初の{}件だけを並べます", what, records.size(), ShopScene::MaxRowsPerPage);
+    return std::span<const T>(records.data(), ShopScene::MaxRowsPerPage);
+}
 
 int Sign(int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
 
@@ -106,14 +115,14 @@ void ShopScene::Start() { Spawn(StartSequence()); }
 engine::Task<void> ShopScene::StartSequence()
 {
     engine::Ref<ShopScene> self(this);
-    StepTouchBlock block;
+    Common::TouchBlockRegion block;
     auto tables = engine::WaitUntil([] { return ShopItemMaster::Instance().IsLoaded() && ItemPackMaster::Instance().IsLoaded(); },
                                     engine::WaitBound(kTablesWaitSeconds, engine::DelayType::Realtime, "the shop's tables"));
     co_await tables;
     auto* network = HubNetwork("ショップ");
     std::optional<TN::Network::ShopListResponseBody> response;
     if (network) {
-        auto request = block.Unblocked(network->ShopListRequestAsync());
+        auto request = network->ShopListRequestAsync();
         response = co_await request;
     }
     if (!self) co_return;
@@ -130,7 +139,7 @@ engine::Task<void> ShopScene::StartSequence()
         copy->SetActive(true);
         return copy;
     };
-    for (const auto& pack : response->param.packs) {
+    for (const auto& pack : RowsTaken(response->param.packs, "パック")) {
         auto* object = rowUnder(giftContentMenuItemTemplate, itemPackScrollRect);
         auto* row = object ? object->GetComponent<ShopGiftItemMenuItem>() : nullptr;
         if (!row) continue;
@@ -150,7 +159,7 @@ engine::Task<void> ShopScene::StartSequence()
             });
         packRows_.emplace_back(row);
     }
-    for (const auto& item : response->param.interior) {
+    for (const auto& item : RowsTaken(response->param.interior, "インテリア")) {
         auto* object = rowUnder(interiorContentMenuItemTemplate, interiorItemScrollRect);
         auto* row = object ? object->GetComponent<ShopInteriorItemMenuItem>() : nullptr;
         if (!row) continue;
@@ -205,7 +214,11 @@ engine::Task<void> ShopScene::StartSequence()
         if (auto* argument = hub->SceneArgumentAs<SceneArgument>()) {
             int tab = argument->InitTabIndex;
             hub->SetSceneArgument(nullptr);
-            if (auto* tabs = shopTab.Get()) tabs->ChangeTab(tab, false, true);
+            // A tab the shop does not have would show neither page: the scene's tab stays.
+            if (auto* tabs = shopTab.Get(); tabs && tab >= 0 && tab < static_cast<int>(tabs->tabButtons.size()))
+                tabs->ChangeTab(tab, false, true);
+            else
+                engine::Log::Warning("ショップ: タブ {} はありません", tab);
         }
     auto* audio = hub ? hub->AudioManager() : nullptr;
     if (audio) {
@@ -224,7 +237,7 @@ engine::Task<void> ShopScene::StartSequence()
             co_await fading;
             if (!self) co_return;
         }
-    block.Release();
+    block.Dispose();
     started_ = true;
     if (tutorialTemplate.IsSet()) {
         auto tutorial = TutorialWindowManager::OpenTutorialWindow(tutorialTemplate, TN::Data::TutorialStepType::Shop);
@@ -235,7 +248,7 @@ engine::Task<void> ShopScene::StartSequence()
 void ShopScene::ResetScroll(engine::ui::ScrollRect* scroll)
 {
     if (!scroll) return;
-    // The scroll view has no inertia of its own: the content's place is all there is to reset.
+    scroll->StopMovement();
     if (auto* content = scroll->Content()) content->SetAnchoredPosition({0, 0});
 }
 
@@ -386,7 +399,7 @@ bool ShopScene::TryGetBuyInteriorItemRequestBody(TN::Network::ShopBuyItemIterior
 engine::Task<void> ShopScene::BuyConfirmed()
 {
     engine::Ref<ShopScene> self(this);
-    StepTouchBlock block;
+    Common::TouchBlockRegion block;
     auto* hub = Common::Instance();
     auto* stack = hub && hub->MenuLayerRoot() ? hub->MenuLayerRoot()->ModalLayer() : nullptr;
     if (stack) {
@@ -406,11 +419,16 @@ engine::Task<void> ShopScene::BuyConfirmed()
             engine::Log::Error("ショップ: 購入できない内容です (パック {})", buyingItem.ItemId);
             co_return;
         }
-        auto request = block.Unblocked(network->ShopBuyPackRequestAsync(body));
+        auto request = network->ShopBuyPackRequestAsync(body);
         auto response = co_await request;
         if (!self) co_return;
         if (!response || !response->IsSuccess()) {
             Common::ReturnToTitle();
+            co_return;
+        }
+        if (!ReplyBalancesHold("ショップ", response->param.shopPoint, response->param.normalTicket)) {
+            auto refused = RefuseReplyBalances();
+            co_await refused;
             co_return;
         }
         Common::SetShopPoint(response->param.shopPoint, false);
@@ -423,11 +441,16 @@ engine::Task<void> ShopScene::BuyConfirmed()
             engine::Log::Error("ショップ: 購入できない内容です (インテリア {})", buyingItem.ItemId);
             co_return;
         }
-        auto request = block.Unblocked(network->ShopBuyInteriorRequestAsync(body));
+        auto request = network->ShopBuyInteriorRequestAsync(body);
         auto response = co_await request;
         if (!self) co_return;
         if (!response || !response->IsSuccess()) {
             Common::ReturnToTitle();
+            co_return;
+        }
+        if (!ReplyBalancesHold("ショップ", response->param.shopPoint, response->param.normalTicket)) {
+            auto refused = RefuseReplyBalances();
+            co_await refused;
             co_return;
         }
         UpdateInteriorItemNum(response->param.num);

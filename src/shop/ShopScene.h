@@ -6,7 +6,9 @@
 // the request, the balances from the server's answer, and the result (a pack
 // opens as a box and can be handed to the gift scene).
 //
-//   ShopSceneTransition on a button: stores ShopScene::SceneArgument{tab} and loads the shop.
+//   ShopSceneTransition on a button (ShopSceneTransition.h): stores
+//   ShopScene::SceneArgument{tab} and loads the shop. A tab the shop does not
+//   have is ignored.
 //
 // A purchase the client cannot make a request for (a negative price, no
 // method) sends nothing and shows no result: the windows close and the shop
@@ -22,11 +24,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/tasks/Task.h"
-#include "frame/ISceneArgument.h"
-#include "frame/SceneTransition.h"
 #include "master/InteriorItemMaster.h"
 #include "server/bodies/GameBodies.h"
 #include "shop/ShopDialogs.h"
+#include "shop/ShopSceneTransition.h"
 #include "ui/audio/SoundAssets.h"
 
 class ShopGiftItemMenuItem;
@@ -39,11 +40,7 @@ class ScrollRect;
 
 class ShopScene : public engine::Component {
 public:
-    struct SceneArgument : SceneArgumentRecord<SceneArgument> {
-        SceneArgument() = default;
-        explicit SceneArgument(int initTabIndex) : InitTabIndex(initTabIndex) {}
-        int InitTabIndex = 0;  // 0 packs, 1 interior items
-    };
+    using SceneArgument = ShopSceneArgument;
 
     struct BuyingItemInfo {
         int Type = 0;  // 0 pack, 1 interior item
@@ -53,6 +50,11 @@ public:
         std::string ItemName;
         ShopPurchaseDialogResult BuyMethod = ShopPurchaseDialogResult::BuyNormalTicket;
     };
+
+    // The rows a page takes, in the server's order (the rest of a longer list
+    // is left out and logged): every row costs each frame, and a shop of its
+    // tables' size stays far below this.
+    static constexpr std::size_t MaxRowsPerPage = 200;
 
     using Comparison = std::function<int(const ShopInteriorItemMenuItem&, const ShopInteriorItemMenuItem&)>;
 
@@ -130,5 +132,3 @@ private:
     engine::Ref<engine::ui::ScrollRect> interiorItemScrollRect;
     bool started_ = false;
 };
-
-class ShopSceneTransition : public SceneTransitionWithArg<ShopScene::SceneArgument> {};

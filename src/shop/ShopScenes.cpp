@@ -47,6 +47,7 @@ ui::ScrollRect* ScrollList(SceneObject& parent, const char* name, float spacing)
     auto* view = ui::CreateStretchedUiObject(parent, name);
     auto* scroll = view->Owner()->AddComponent<ui::ScrollRect>();
     scroll->SetHorizontal(false);
+    scroll->SetInertia(true);  // a flick glides on, as lists on a phone do
     view->Owner()->AddComponent<ui::RectMask2D>();
     auto* content = Area(*view->Owner(), "Content", {0.5f, 1}, {0, 0}, {view->SizeDelta().x, 0});
     content->SetAnchors({0, 1}, {1, 1});

@@ -2,23 +2,12 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/assets/ObjectTemplates.h"
-#include "engine/core/Engine.h"
 #include "engine/platform/Log.h"
 #include "engine/tasks/Scheduler.h"
 #include "story/StoryEngineStarter.h"
 #include "ui/assets/InteriorAssetLoader.h"
 
 using engine::vn::AdvCommandWaitType;
-
-namespace {
-
-double UnscaledNow()
-{
-    auto* e = engine::Engine::Current();
-    return e ? e->GetTime().UnscaledTimeSinceStart() : 0.0;
-}
-
-}  // namespace
 
 /* EXEFFECT */
 
@@ -55,6 +44,8 @@ void AdvExclamationEffectCommand::OnStart(engine::vn::AdvEngine& engine, engine:
 
 engine::Task<void> AdvExclamationEffectCommand::Run(engine::vn::AdvEngine* engine, engine::vn::AdvScenarioThread* thread)
 {
+    static int takes = 0;
+    const int take = ++takes;
     const Key key{keyName, effectName};
     auto& dictionary = EffectDictionary();
     // A cached object that no longer exists counts as missing: it is loaded again.
@@ -76,6 +67,7 @@ engine::Task<void> AdvExclamationEffectCommand::Run(engine::vn::AdvEngine* engin
             co_return;
         }
         effectObject = it->second.object;
+        it->second.take = take;
         effectObject->SetParent(layer->Owner());
         engine::vn::SetLayerRecursive(effectObject.Get(), layer->RenderLayer());
     } else {
@@ -110,7 +102,7 @@ engine::Task<void> AdvExclamationEffectCommand::Run(engine::vn::AdvEngine* engin
             co_return;
         }
         effectObject = state->made;
-        dictionary[key] = Entry{effectObject, false};
+        dictionary[key] = Entry{effectObject, false, take};
     }
 
     auto* animator = effectObject->GetComponent<engine::Animator>();
@@ -121,21 +113,23 @@ engine::Task<void> AdvExclamationEffectCommand::Run(engine::vn::AdvEngine* engin
     }
     if (restart) {
         animator->ResetTrigger("Exit");
-        animator->Play("Enter", 0, 0);
+        animator->Play("Enter", -1, 0);
     }
     auto& transform = animator->Owner()->GetTransform();
     transform.localPosition = localPosition + engine::Vec3{0, 0, -1};
     transform.localScale = localScale;
     engine::Ref<engine::Animator> ref(animator);
+    if (auto* character = engine->GraphicManager().CharacterManager().FindObject(keyName))
+        thread->Spawn(LeaveWithCharacter(ref, engine::Ref<engine::vn::AdvGraphicObject>(character), key, take));
     auto exit = Exit(ref, *engine);
     if (WaitType() == AdvCommandWaitType::NoWait) {
         OnComplete(*thread);
         co_await exit;
         co_return;
     }
-    double start = UnscaledNow();
+    double start = engine::Now(engine::DelayType::Unscaled);
     auto loop = engine::WaitUntil([ref, start] {
-        return !ref || ref->GetCurrentAnimatorStateInfo(0).IsName("Loop") || UnscaledNow() - start >= kLoopWaitSeconds;
+        return !ref || ref->GetCurrentAnimatorStateInfo(0).IsName("Loop") || engine::Now(engine::DelayType::Unscaled) - start >= kLoopWaitSeconds;
     });
     co_await loop;
     if (ref && !ref->GetCurrentAnimatorStateInfo(0).IsName("Loop"))
@@ -155,6 +149,22 @@ engine::Task<void> AdvExclamationEffectCommand::Exit(engine::Ref<engine::Animato
         co_await engine::NextFrame();
     }
     if (auto* a = animator.Get()) a->SetTrigger("Exit");
+}
+
+engine::Task<void> AdvExclamationEffectCommand::LeaveWithCharacter(engine::Ref<engine::Animator> animator,
+                                                                    engine::Ref<engine::vn::AdvGraphicObject> character,
+                                                                    Key key, int take)
+{
+    auto stillOurs = [key, take] {
+        auto it = EffectDictionary().find(key);
+        return it != EffectDictionary().end() && it->second.take == take;
+    };
+    // Lasts while the character stays, at most to the end of the scenario (the thread's tasks end with it).
+    auto gone = engine::WaitUntil([animator, character, stillOurs] { return !animator || !character || !stillOurs(); });
+    co_await gone;
+    if (!animator || character || !stillOurs()) co_return;
+    const auto state = animator->GetCurrentAnimatorStateInfo(0);
+    if (!state.IsName("Exit") && !state.IsName("Reset")) animator->SetTrigger("Exit");
 }
 
 /* ANIMATIONCONTROL */
@@ -177,7 +187,7 @@ void AdvAnimationControlCommand::DoCommand(engine::vn::AdvEngine& engine)
         engine::Log::Error("AnimationControl {}: no character \"{}\"; its animation is left out", Row().Where(), charaName);
     } else if (auto* animator = chara->Owner()->GetComponentInChildren<engine::Animator>()) {
         animator->SetSpeed(animationSpeed);
-        if (!animator->Play(stateName, 0, normalizeStartTime))
+        if (!animator->Play(stateName, -1, normalizeStartTime))
             engine::Log::Error("AnimationControl {}: \"{}\" has no state \"{}\"", Row().Where(), charaName, stateName);
         chara->FadeIn(fadeTime);
     } else {

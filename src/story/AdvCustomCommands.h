@@ -15,7 +15,8 @@
 //
 // Each manager adds its command's creator to the engine's parser when the
 // engine boots and removes it when the manager is destroyed. Effect objects
-// are kept per (key, effect) for later commands of the same story.
+// are kept per (key, effect) for later commands of the same story; an effect
+// over a character plays its exit when that character leaves.
 
 #include <map>
 #include <memory>
@@ -38,6 +39,7 @@ public:
     struct Entry {
         engine::Ref<engine::SceneObject> object;  // empty while it loads
         bool loading = false;
+        int take = 0;  // the command that shows it now (each command's own number)
     };
     using Key = std::pair<std::string, std::string>;  // keyName, effectName
 
@@ -65,6 +67,10 @@ private:
     // The layer for the key: the layer of the character named so, else the
     // character layer of that name; nullptr when neither exists.
     static engine::vn::AdvGraphicLayer* LayerOf(engine::vn::AdvEngine& engine, const std::string& keyName);
+    // An effect over a character leaves with it: once the character is gone
+    // (and no later command has taken the effect over) it plays its exit.
+    static engine::Task<void> LeaveWithCharacter(engine::Ref<engine::Animator> animator,
+                                                 engine::Ref<engine::vn::AdvGraphicObject> character, Key key, int take);
 
     std::string keyName;
     std::string effectName;

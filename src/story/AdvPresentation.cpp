@@ -48,6 +48,7 @@ void AdvCustomMessageWindow::OnTextChanged(const engine::vn::AdvMessageWindow& w
         if (auto* root = characterRoot.Get(); root && root->IsActiveInHierarchy())
             targetTransform = engine::Ref<engine::SceneObject>(FindCharacter(root, window.characterLabel));
     UpdateTailPoint();
+    if (auto* plate = namePlate.Get()) plate->SetActive(!window.nameText.empty());
     AdvUiMessageWindow::OnTextChanged(window);
 }
 

@@ -37,6 +37,7 @@ public:
     /* SET BY THE SCENE */
     engine::Ref<engine::SceneObject> characterRoot;  // the engine's character objects lie below
     engine::Ref<engine::ui::Image> tailImage;
+    engine::Ref<engine::SceneObject> namePlate;  // behind the name; shown only with a name (narration has none)
     engine::Vec2 offset{0, 0};  // added to the tail's computed position
     float minX = 0;
     float maxX = 0;

@@ -63,16 +63,20 @@ std::shared_ptr<const engine::AnimatorController> CatController()
     return c;
 }
 
-// Enter → Loop; the trigger Exit → Exit → Reset.
+// Enter → Loop; the trigger Exit → Exit → Reset. The mark pops up, bobs,
+// shrinks away and stays hidden until the next Enter.
 std::shared_ptr<const engine::AnimatorController> EffectController()
 {
+    using engine::AnimatedProperty;
     auto c = std::make_shared<engine::AnimatorController>();
     c->AddTrigger("Exit");
     auto& base = c->AddLayer("Base Layer");
-    base.AddState("Enter", 0.25);
-    base.AddState("Loop", 0.5, true);
-    base.AddState("Exit", 0.25);
-    base.AddState("Reset", 1.0, true);
+    base.AddState("Enter", 0.25)
+        .Curve(AnimatedProperty::Active, {{0, 1}}, "Mark")
+        .Curve(AnimatedProperty::Scale, {{0, 0}, {0.7f, 1.2f}, {1, 1}}, "Mark");
+    base.AddState("Loop", 0.5, true).Curve(AnimatedProperty::PositionY, {{0, 0}, {0.5f, 0.06f}, {1, 0}}, "Mark");
+    base.AddState("Exit", 0.25).Curve(AnimatedProperty::Scale, {{0, 1}, {1, 0}}, "Mark");
+    base.AddState("Reset", 1.0, true).Curve(AnimatedProperty::Active, {{0, 0}}, "Mark");
     base.AddTransition("Enter", "Loop").AtExitTime();
     base.AddTransition("", "Exit").When("Exit");
     base.AddTransition("Exit", "Reset").AtExitTime();
@@ -234,6 +238,7 @@ void BuildAdvScene(engine::Scene& scene)
     auto* messageRect = Rect(*bubble, "MessageArea", {0, 0}, {1, 1}, {0.5f, 0}, {0, 30}, {-100, -150});
     auto* message = Label(*messageRect->Owner(), "Message", 48, {0.25f, 0.2f, 0.3f, 1});
     window->nameText = engine::Ref<engine::ui::Text>(name);
+    window->namePlate = engine::Ref<SceneObject>(nameRect->Owner());
     window->messageText = engine::Ref<engine::ui::Text>(message);
     window->windowRoot = engine::Ref<SceneObject>(bubble);
     window->tailImage = engine::Ref<engine::ui::Image>(tail);

@@ -61,12 +61,6 @@ bool IsStoryType(StoryType type)
     return v >= 0 && v <= 3;
 }
 
-double UnscaledNow()
-{
-    auto* e = engine::Engine::Current();
-    return e ? e->GetTime().UnscaledTimeSinceStart() : 0.0;
-}
-
 }  // namespace
 
 void AdvSceneController::CustomFileTypeRootDir(const std::string& fileType, std::string& rootDir)
@@ -168,8 +162,8 @@ engine::Task<void> AdvSceneController::StartSequence()
         auto* load = starter.Get();
         if (!adv || !load) throw std::runtime_error("the scene has no scenario engine or starter");
         if (!co_await load->Load(scenarioName)) throw std::runtime_error("the story's files did not load");
-        double start = UnscaledNow();
-        auto booted = engine::WaitUntil([adv, start] { return !adv->IsLoading() || UnscaledNow() - start >= kBootWaitSeconds; });
+        double start = engine::Now(engine::DelayType::Unscaled);
+        auto booted = engine::WaitUntil([adv, start] { return !adv->IsLoading() || engine::Now(engine::DelayType::Unscaled) - start >= kBootWaitSeconds; });
         co_await booted;
         if (adv->IsLoading() || !adv->IsBooted())
             throw std::runtime_error("the scenario engine did not boot: " +

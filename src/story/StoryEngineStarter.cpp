@@ -18,17 +18,11 @@ using engine::assets::OperationStatus;
 
 namespace {
 
-double UnscaledNow()
-{
-    auto* e = engine::Engine::Current();
-    return e ? e->GetTime().UnscaledTimeSinceStart() : 0.0;
-}
-
 // Waits per frame until the operation is done or the bound passed; false (logged) on the bound.
 engine::Task<bool> WaitOperation(engine::assets::OperationHandle handle, double seconds, std::string what)
 {
-    double start = UnscaledNow();
-    auto wait = engine::WaitUntil([handle, start, seconds] { return handle.IsDone() || UnscaledNow() - start >= seconds; });
+    double start = engine::Now(engine::DelayType::Unscaled);
+    auto wait = engine::WaitUntil([handle, start, seconds] { return handle.IsDone() || engine::Now(engine::DelayType::Unscaled) - start >= seconds; });
     co_await wait;
     if (!handle.IsDone()) engine::Log::Error("{}: no answer within {} seconds", what, seconds);
     co_return handle.IsDone();
@@ -117,10 +111,10 @@ engine::Task<bool> StoryEngineStarter::LoadEngineAsync()
 
 engine::Task<bool> StoryEngineStarter::WaitLoaded(engine::vn::AdvAssetFile* file)
 {
-    double start = UnscaledNow();
+    double start = engine::Now(engine::DelayType::Unscaled);
     double bound = fileLoadTimeoutSeconds;
     auto wait = engine::WaitUntil(
-        [file, start, bound] { return file->IsLoadEnd() || file->IsLoadFailed() || UnscaledNow() - start >= bound; });
+        [file, start, bound] { return file->IsLoadEnd() || file->IsLoadFailed() || engine::Now(engine::DelayType::Unscaled) - start >= bound; });
     co_await wait;
     if (file->IsLoadEnd()) co_return true;
     engine::Log::Error("StoryEngineStarter: {} did not load{}", file->FileName(),

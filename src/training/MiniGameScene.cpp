@@ -79,7 +79,6 @@ engine::Task<void> RunStart(engine::Component& owner, MiniGameManager& manager, 
         loaded = error.empty();
     }
     if (!loaded) {
-        block.reset();
         co_await RefuseLevel(error);
         co_return;
     }

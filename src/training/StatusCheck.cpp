@@ -237,7 +237,11 @@ void GameStartConfirmationWindow::Choose(ButtonState state)
     int chosen = state == ButtonState::Dokidoki1 ? 0 : state == ButtonState::Dokidoki3 ? 1 : state == ButtonState::DokidokiMax ? 2 : -1;
     for (int i = 0; i < 3; ++i) {
         if (auto* image = startButtonImages[static_cast<size_t>(i)].Get()) image->SetColor(buttonColors[i == chosen ? 1 : 0]);
-        if (auto* button = startButtons[static_cast<size_t>(i)].Get()) button->SetInteractable(i != chosen);
+        if (auto* button = startButtons[static_cast<size_t>(i)].Get()) {
+            // The chosen amount is switched off but shown in its colour, not as disabled.
+            button->SetTransition(i == chosen ? engine::ui::Button::Transition::None : engine::ui::Button::Transition::ColorTint);
+            button->SetInteractable(i != chosen);
+        }
     }
 }
 

@@ -157,7 +157,8 @@ public:
     int StatusIncreaseSoundNum() const { return statusIncreaseSoundNum; }
     bool GameGaugeMoving() const { return gameGaugeMoveFlag; }
     bool StatusGaugeMoving() const { return statusGaugeMoveFlag; }
-    // The level the trained gauge shows now.
+    // The trained status's level in the animation (raised at each level-up
+    // it shows; a skip shows the final level without raising it).
     int ShownLevel() const;
     int LevelUpSoundsPlayed() const { return levelUps_; }
     int AllGoalSoundsPlayed() const { return allGoals_; }

@@ -87,11 +87,9 @@ engine::SceneObject* TrainingButtonCreator::Create(const std::string& gameNmae, 
 
 engine::Task<std::optional<TN::Network::RecommendedTrainingsResponseBody>> TrainingSelectFlow::Execute()
 {
-    // No touch block of the flow's own: the server client blocks touches for
-    // the exchange and lifts its block for its error window, which a block
-    // held here would keep the player from answering.
     std::optional<TN::Network::RecommendedTrainingsResponseBody> answer;
     if (!network) co_return answer;
+    Common::TouchBlockRegion block;
     try {
         answer = co_await network->RecommendedTrainingRequestAsync();
         if (answer && !answer->IsSuccess())
@@ -230,13 +228,8 @@ engine::Task<void> TrainingSelect::StartRoutine()
         });
     co_await Common::WaitForSceneReady(true, true);
     if (!self) co_return;
-    // The server client blocks touches for its exchanges itself and then
-    // shows its error window, which this screen's block would keep the
-    // player from answering.
-    block.reset();
     auto code = co_await ServerRequest();
     if (!self) co_return;
-    block = std::make_unique<Common::TouchBlockRegion>();
     if (code != TN::Network::SceneResultCode::Success) {
         Common::ReturnToTitle();
         ready_ = true;

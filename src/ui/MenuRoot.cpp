@@ -20,6 +20,7 @@
 #include "frame/SceneGroupLoader.h"
 #include "frame/SceneTransition.h"
 #include "shop/FrpAdditionPop.h"
+#include "shop/ShopSceneTransition.h"
 #include "ui/MenuFooter.h"
 #include "ui/MenuHeader.h"
 #include "ui/SafeAreaLayout.h"
@@ -254,11 +255,21 @@ MenuFooter* BuildFooter(engine::SceneObject& layer, MenuRoot& root)
     for (auto [name, group, caption] : buttons) {
         auto* button = engine::ui::CreateButton(*content->Owner(), name);
         if (auto* image = button->GetComponent<engine::ui::Image>()) image->SetColor(kButtonColor);
-        auto* transition = button->Owner()->AddComponent<SceneTransition>();
-        transition->nextLevel = group;
-        button->OnClick().Add([transition = Ref<SceneTransition>(transition)] {
-            if (auto* t = transition.Get()) t->Next();
-        });
+        if (std::string(name) == "ShopButton") {
+            // The shop opens on its packs.
+            auto* transition = button->Owner()->AddComponent<ShopSceneTransition>();
+            transition->SceneArgument.InitTabIndex = 0;
+            transition->nextLevel = group;
+            button->OnClick().Add([transition = Ref<ShopSceneTransition>(transition)] {
+                if (auto* t = transition.Get()) t->Next();
+            });
+        } else {
+            auto* transition = button->Owner()->AddComponent<SceneTransition>();
+            transition->nextLevel = group;
+            button->OnClick().Add([transition = Ref<SceneTransition>(transition)] {
+                if (auto* t = transition.Get()) t->Next();
+            });
+        }
         auto* r = button->GetComponent<RectTransform>();
         r->SetAnchors({0.5f, 0}, {0.5f, 1});
         r->SetSizeDelta({240, -20});

@@ -10,11 +10,15 @@
 //
 // Drawing order of what MenuRoot::Create builds (canvas sorting orders): the
 // menu layer 20 (the open menu 50 within it), the ordinary stack 100, the
-// error stack 200. A screen's canvases sort below the menu layer (0 to 19),
+// error stack 3000. A screen's canvases sort below the menu layer (0 to 19),
 // so the header and footer stay in front of its content whatever the screen
 // draws; its windows open on the stacks above. The top screen layer with the
-// touch block must sort above 200. The root is a canvas scaled to the reference resolution
-// 1080 × 1920 (expanding), so the frame is laid out in those units.
+// touch block and the fade (TopScreenLayer::kSortingOrder) sorts between the
+// two stacks: a screen's touch block covers the screen and its dialogs, while
+// an error window stays in front of it, seen and answered whatever blocks a
+// screen holds, also on a covered screen. The root is a canvas scaled to the
+// reference resolution 1080 × 1920 (expanding), so the frame is laid out in
+// those units.
 
 #include <string>
 #include <vector>
@@ -46,7 +50,7 @@ public:
     static constexpr int kMenuLayerSortingOrder = 20;
     static constexpr int kMenuSortingOrder = 50;
     static constexpr int kModalLayerSortingOrder = 100;
-    static constexpr int kErrorModalLayerSortingOrder = 200;
+    static constexpr int kErrorModalLayerSortingOrder = 3000;  // above the top layer and the debug panels
 
     /* SET BY THE SCENE */
     engine::Ref<engine::ui::Button> menuButton;

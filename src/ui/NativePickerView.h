@@ -24,7 +24,7 @@ class Text;
 
 class NativePickerView : public engine::Component {
 public:
-    static constexpr int kSortingOrder = 900;  // above both dialog stacks, below the top layer
+    static constexpr int kSortingOrder = 900;  // above the ordinary stack, below the top layer
     static constexpr int kRows = 5;            // entries shown; the middle one is the value
     static constexpr float kRowHeight = 110;
 

@@ -32,7 +32,12 @@ bool TabButtonBase::interactable()
 
 void TabButtonBase::SetInteractable(bool value)
 {
-    if (auto* b = buttonUI()) b->SetInteractable(value);
+    if (auto* b = buttonUI()) {
+        // The selected tab is the one switched off: its look components show
+        // that it is selected, so its button draws no disabled tint.
+        b->SetTransition(Button::Transition::None);
+        b->SetInteractable(value);
+    }
     OnInteractableChanged();
 }
 

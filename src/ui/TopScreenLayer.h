@@ -61,6 +61,11 @@ private:
 
 class TopScreenLayer : public engine::Component {
 public:
+    // Above the screens, the menu frame and the ordinary dialog stack; below
+    // the error stack (MenuRoot::kErrorModalLayerSortingOrder), whose windows
+    // take taps whatever the touch block says.
+    static constexpr int kSortingOrder = 1000;
+
     /* SET BY THE SCENE */
     // Enabled while touches are blocked (the full-screen image of the layer).
     engine::Ref<engine::Component> touchBlockImage;

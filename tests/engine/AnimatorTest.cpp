@@ -224,3 +224,21 @@ TEST_F(AnimatorTest, AnAnimatorMaySwitchItsOwnObjectOff)
     Frames(2);
     EXPECT_FALSE(object->IsActiveSelf());
 }
+
+TEST_F(AnimatorTest, PlayOnLayerMinusOneTakesTheFirstLayerWithTheState)
+{
+    auto ctrl = std::make_shared<AnimatorController>();
+    ctrl->AddLayer("Base Layer").AddState("Idle", 1.0, true);
+    auto& face = ctrl->AddLayer("Face");
+    face.AddState("Still", 1.0, true);
+    face.AddState("Smile", 2.0, true);
+    auto* a = NewObject()->AddComponent<Animator>();
+    a->SetController(ctrl);
+    EXPECT_FALSE(a->Play("Smile", 0)) << "layer 0 has no such state";
+    EXPECT_TRUE(a->Play("Smile", -1, 0.5));
+    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(1).IsName("Face.Smile"));
+    EXPECT_DOUBLE_EQ(a->GetCurrentAnimatorStateInfo(1).normalizedTime, 0.5);
+    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("Idle")) << "the other layers stay";
+    EXPECT_FALSE(a->Play("Nowhere", -1));
+    EXPECT_FALSE(a->Play("Smile", 2)) << "no third layer";
+}

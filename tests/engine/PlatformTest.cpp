@@ -9,6 +9,8 @@
 #include "engine/platform/Clipboard.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/UrlOpener.h"
 #include "support/TempDir.h"
 
 using engine::Application;
@@ -139,4 +141,48 @@ TEST(Clipboard, HoldsTheTextInMemoryHeadlessAndUsesTheDesktopsWhileAWindowIsOpen
     unsetenv("SDL_VIDEODRIVER");
     EXPECT_EQ(Clipboard::GetText(), "7654321");  // headless again: the last text set here
     Clipboard::Reset();
+}
+
+TEST(UrlOpener, HandsAddressesToTheDesktopWhileAWindowIsOpenAndLogsThemHeadless)
+{
+    // The desktop's opener is xdg-open on the PATH: a stand-in writes down what it was given.
+    tn_test::TempDir bin;
+    const auto got = bin / "opened.txt";
+    {
+        std::ofstream script(bin / "xdg-open");
+        script << "#!/bin/sh\nprintf '%s' \"$1\" > '" << got.string() << "'\n";
+    }
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (bin.Path().string() + ":" + oldPath).c_str(), 1);
+    engine::UrlOpener::Reset();
+    auto readBack = [&] {
+        std::ifstream in(got);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+
+    // Headless: nothing reaches the desktop; the log names the address.
+    {
+        engine::LogCapture log;
+        EXPECT_TRUE(engine::UrlOpener::Open("https://example.test/privacy"));
+        EXPECT_TRUE(log.Contains("https://example.test/privacy"));
+        EXPECT_FALSE(fs::exists(got));
+    }
+
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    std::string error;
+    auto window = engine::platform::Window::Open("opener", 64, 64, &error);
+    ASSERT_TRUE(window) << error;
+    const std::string mail = "mailto:support@example.test?subject=%E3%81%82&body=a%20b%0A%26";
+    EXPECT_TRUE(engine::UrlOpener::Open(mail));
+    EXPECT_EQ(readBack(), mail) << "one argument, as it stands";
+    fs::remove(got);
+    EXPECT_FALSE(engine::UrlOpener::Open("file:///etc/passwd"));
+    EXPECT_FALSE(engine::UrlOpener::Open("https://x.test/\"; touch /tmp/pwned; \""));  // not an address either
+    EXPECT_FALSE(fs::exists(got)) << "a refused address never reaches the desktop";
+    window.reset();
+    unsetenv("SDL_VIDEODRIVER");
+    setenv("PATH", oldPath.c_str(), 1);
+    EXPECT_EQ(engine::UrlOpener::Opened(), (std::vector<std::string>{"https://example.test/privacy", mail}));
+    engine::UrlOpener::Reset();
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -194,6 +195,49 @@ TEST_F(RendererTest, JapaneseTextDrawsDistinctGlyphsInsideItsRectangle)
     EXPECT_GT(Differing(first, second, inside), 300);
 }
 
+TEST_F(RendererTest, AControlSwitchedOffIsDrawnDimmedWithWhatLiesOnItUnlessItShowsItsStateItself)
+{
+    // White buttons on black, each with a white icon of its own (drawn above it, over black).
+    struct Case {
+        const char* what;
+        bool interactable;
+        ui::Selectable::Transition transition;
+        bool withTarget;
+        bool dimmed;
+    };
+    const Case cases[] = {
+        {"usable", true, ui::Selectable::Transition::ColorTint, true, false},
+        {"switched off", false, ui::Selectable::Transition::ColorTint, true, true},
+        {"switched off, its look its own (a selected tab)", false, ui::Selectable::Transition::None, true, false},
+        {"switched off, no target (a gauge)", false, ui::Selectable::Transition::ColorTint, false, false},
+    };
+    std::vector<ui::Image*> buttons, icons;
+    float x = 0;
+    for (const auto& c : cases) {
+        auto* image = Box(*canvas_->Owner(), c.what, {x, 0, 40, 50}, Color::White());
+        auto* button = image->Owner()->AddComponent<ui::Button>();
+        if (c.withTarget) button->SetTargetGraphic(image);
+        button->SetInteractable(c.interactable);
+        button->SetTransition(c.transition);
+        auto* icon = Box(*image->Owner(), "Icon", {0, 60, 40, 40}, Color::White());
+        buttons.push_back(image);
+        icons.push_back(icon);
+        x += 50;
+    }
+    Picture p = Draw();
+    // White times the disabled colour (0.78 grey at half alpha) over black.
+    const int dimmed = static_cast<int>(std::lround(255 * ui::Selectable::kDisabledColor.r * ui::Selectable::kDisabledColor.a));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const int cx = 50 * static_cast<int>(i) + 20;
+        const int want = cases[i].dimmed ? dimmed : 255;
+        EXPECT_NEAR(static_cast<int>(At(p, cx, 20) >> 24), want, 2) << cases[i].what << ": the button";
+        EXPECT_NEAR(static_cast<int>(At(p, cx, 80) >> 24), want, 2) << cases[i].what << ": the icon on it";
+    }
+    // Switched on again, it is drawn as it was.
+    buttons[1]->GetComponent<ui::Button>()->SetInteractable(true);
+    EXPECT_EQ(At(Draw(), 70, 20), 0xffffffffu);
+}
+
 TEST_F(RendererTest, TextScaledToNothingIsNotDrawn)
 {
     auto* panel = ui::CreateStretchedUiObject(*canvas_->Owner(), "Panel");
@@ -285,6 +329,39 @@ TEST_F(RendererTest, AMarkedUpTextBreaksIntoLinesInsideItsWidth)
         << "nothing outside its rectangle";
     EXPECT_GT(Differing(empty, drawn, {50, 0, 100, 55}), 100) << "the lines below the first";
 }
+TEST_F(RendererTest, LinesBreakBetweenPhrasesAndNeverBeforeASmallKanaOrALongVowelMark)
+{
+    // Each text wrapped in its width is drawn as the same text broken by hand
+    // where it should break. 20 pixels a character.
+    ui::Screen::SetSize(400, 200);
+    auto* text = ui::CreateText(*canvas_->Owner(), "Label", "");
+    auto* rect = text->GetComponent<ui::RectTransform>();
+    rect->SetAnchors({0, 0}, {0, 0});
+    rect->SetPivot({0, 0});
+    text->SetFontSize(20);
+    text->SetAlignment(ui::Text::Anchor::UpperLeft);
+    struct Case {
+        const char* text;
+        float width;
+        const char* lines;
+    } cases[] = {
+        {"ボタンをスワイプする", 130, "ボタンを\nスワイプする"},           // not ボタンをスワ / イプする
+        {"ああカーソルを動かす", 70, "ああ\nカーソ\nルを\n動かす"},    // a phrase longer than the line: not before ー
+        {"はい、ちょっと待ってね。", 90, "はい、\nちょっと\n待ってね。"},  // not はい、ち / ょっと
+        {"<b>スワイプ</b>して<color=#FF0000>ジャンプ</color>", 130, "<b>スワイプ</b>して\n<color=#FF0000>ジャンプ</color>"},
+        {"Tap the button", 100, "Tap the\nbutton"},
+    };
+    for (const auto& c : cases) {
+        rect->SetSizeDelta({c.width, 200});
+        text->SetText(c.text);
+        Picture wrapped = Draw();
+        rect->SetSizeDelta({400, 200});
+        text->SetText(c.lines);
+        Picture byHand = Draw();
+        EXPECT_EQ(Differing(wrapped, byHand, {0, 0, 400, 200}), 0) << c.text;
+    }
+}
+
 TEST_F(RendererTest, SceneSpritesAreProjectedAndTheNearerCoversTheFarther)
 {
     auto* cameraObject = NewObject("Camera");

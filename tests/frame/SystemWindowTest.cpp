@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "DialogFixture.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/render/Renderer.h"
+#include "support/game/GameFixture.h"
+#include "support/game/Legibility.h"
+#include "support/game/ScreenPlayer.h"
 
 using namespace tn_test;
 using engine::LogLevel;
@@ -11,6 +16,15 @@ namespace {
 
 class SystemWindowTest : public DialogTest {
 protected:
+    // The buttons' sprites are the shipped pictures.
+    SystemWindowTest()
+    {
+        auto& store = engine::assets::AssetStore::Shared();
+        store.Reset();
+        store.SetContentFolder(TN_BINARY_DIR "/content");
+        store.AddShippedCatalogs(TN_BINARY_DIR "/content/catalogs");
+    }
+    ~SystemWindowTest() override { engine::assets::AssetStore::Shared().Reset(); }
     SystemWindow* ShownWindow()
     {
         auto dialogs = ErrorLayer().Dialogs();
@@ -42,15 +56,15 @@ TEST_F(SystemWindowTest, TheFourButtonSetsShowTheirButtonsCaptionsAndResults)
         Result secondResult;
     };
     const Row rows[] = {
-        {Buttons::Ok, "OK", Result::Ok, "system_button_ok", engine::Color::White(), nullptr, Result::None},
-        {Buttons::Reboot, "タイトルへ", Result::Ok, "system_button_ok", engine::Color::White(), nullptr, Result::None},
-        {Buttons::CancelRetry, "キャンセル", Result::Cancel, "system_button_cancel", kCancelColour, "リトライ",
+        {Buttons::Ok, "OK", Result::Ok, "SystemButtonOk", engine::Color::White(), nullptr, Result::None},
+        {Buttons::Reboot, "タイトルへ", Result::Ok, "SystemButtonOk", engine::Color::White(), nullptr, Result::None},
+        {Buttons::CancelRetry, "キャンセル", Result::Cancel, "SystemButtonCancel", kCancelColour, "リトライ",
          Result::Retry},
         // Reads "to the title" but is drawn and answers as a cancel button.
-        {Buttons::RebootRetry, "タイトルへ", Result::Cancel, "system_button_cancel", kCancelColour, "リトライ",
+        {Buttons::RebootRetry, "タイトルへ", Result::Cancel, "SystemButtonCancel", kCancelColour, "リトライ",
          Result::Retry},
         // Not a set: the OK set, so that the window can be closed at all.
-        {static_cast<Buttons>(7), "OK", Result::Ok, "system_button_ok", engine::Color::White(), nullptr,
+        {static_cast<Buttons>(7), "OK", Result::Ok, "SystemButtonOk", engine::Color::White(), nullptr,
          Result::None},
     };
     for (const auto& row : rows) {
@@ -79,7 +93,7 @@ TEST_F(SystemWindowTest, TheFourButtonSetsShowTheirButtonsCaptionsAndResults)
             EXPECT_EQ(second->Owner()->IsActiveSelf(), row.second != nullptr);
             if (row.second) {
                 EXPECT_EQ(second->Text()->GetText(), row.second);
-                EXPECT_EQ(SpriteOf(*second), "system_button_retry");
+                EXPECT_EQ(SpriteOf(*second), "SystemButtonRetry");
                 EXPECT_EQ(second->Text()->GetColor(), engine::Color::White());
                 EXPECT_EQ(window->Button2Result, row.secondResult);
             }
@@ -131,12 +145,49 @@ TEST_F(SystemWindowTest, EachOpeningResetsTheSizeAndWaitsForANewPress)
     // None changes the sprite only; a type without a sprite keeps the old one.
     auto* button = window->Button1();
     button->SetType(Result::None);
-    EXPECT_EQ(SpriteOf(*button), "system_button_none");
+    EXPECT_EQ(SpriteOf(*button), "SystemButtonNone");
     EXPECT_EQ(button->Text()->GetColor(), kCancelColour);
     button->sprites.resize(2);
     button->SetType(Result::Retry);
-    EXPECT_EQ(SpriteOf(*button), "system_button_none");
+    EXPECT_EQ(SpriteOf(*button), "SystemButtonNone");
     EXPECT_EQ(button->Text()->GetColor(), engine::Color::White());
     EXPECT_TRUE(log_.Contains(LogLevel::Warning, "no sprite"));
     ErrorLayer().CloseAll();
+}
+
+// As the running game shows it on the hub's error stack, every button set
+// can be read: the title, the message and each caption stand out from the
+// panel or the button behind them; the window is answered by a tap.
+TEST_F(GameTest, EveryButtonSetOfTheSystemWindowCanBeRead)
+{
+    Boot(false);
+    std::string error;
+    auto renderer = engine::render::Renderer::CreateOffscreen({TN_BINARY_DIR "/content/fonts/ui.ttf"}, &error);
+    ASSERT_TRUE(renderer) << error;
+    tn_test::ScreenPlayer player(Eng());
+    auto& layer = *Hub().MenuLayerRoot()->ErrorModalLayer();
+    struct Row {
+        Buttons set;
+        std::vector<std::string> captions;
+    } rows[] = {
+        {Buttons::Ok, {"OK"}},
+        {Buttons::Reboot, {"タイトルへ"}},
+        {Buttons::CancelRetry, {"キャンセル", "リトライ"}},
+        {Buttons::RebootRetry, {"タイトルへ", "リトライ"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.captions.front());
+        auto choice = SystemWindow::ShowAsync(layer, row.set, "エラー", "通信に失敗しました。\nもう一度お試しください。");
+        ASSERT_TRUE(player.WaitUntilTappable(row.captions.front())) << player.Describe();
+        std::vector<std::string> measured;
+        for (const auto& t : tn_test::MeasureTexts(*renderer, *layer.PeekContent()->Owner())) {
+            EXPECT_GE(t.contrast, tn_test::kMinContrast) << t.text << " (" << t.glyphPixels << " pixels)";
+            measured.push_back(t.text);
+        }
+        std::vector<std::string> expected{"エラー", "通信に失敗しました。\nもう一度お試しください。"};
+        expected.insert(expected.end(), row.captions.begin(), row.captions.end());
+        EXPECT_EQ(measured, expected);
+        ASSERT_TRUE(player.Tap(row.captions.back())) << player.Describe();
+        ASSERT_TRUE(RunUntil([&] { return choice.IsDone(); }));
+    }
 }

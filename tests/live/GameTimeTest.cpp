@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <span>
 
 #include "engine/assets/AssetStore.h"
@@ -164,6 +165,69 @@ TEST(LiveLevelDataControlCasts, TruncateTowardZeroAndKnowTheLanes)
     EXPECT_FLOAT_EQ(LiveLevelDataControl::CastSecond(1392), 1.392f);
     for (int lane : {0, 1, 4}) EXPECT_TRUE(LiveLevelDataControl::LaneChacker(lane));
     for (int lane : {2, 3, 5, -1}) EXPECT_FALSE(LiveLevelDataControl::LaneChacker(lane));
+}
+
+// What the chart check lets through: notes a touch can reach, within the
+// music (margin included); the rest is dropped (unreachable notes) or the
+// chart refused (times outside the music).
+TEST(LiveChartCheck, KeepsReachableNotesWithinTheMusic)
+{
+    using T = Cats::LiveNoteType;
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    const int margin = LiveLevelDataControl::kMusicMarginMs;
+    struct Note {
+        T type;
+        int time;
+        int lane;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Note> notes;  // a hold is two Hold notes in a row, linked here
+        double musicSeconds;
+        bool accepted;
+        size_t kept;
+    };
+    const std::vector<Case> cases{
+        {"taps and a special note on their lanes", {{T::Tap, 0, 0}, {T::TapSp, 500, 4}, {T::Tap, 1000, 1}}, 2, true, 3},
+        {"a tap on the centre lane", {{T::Tap, 500, 4}, {T::Tap, 1000, 0}}, 2, true, 1},
+        {"a hold on the centre lane", {{T::Hold, 500, 4}, {T::Hold, 800, 4}, {T::Tap, 1000, 1}}, 2, true, 1},
+        {"a special note on a side lane", {{T::TapSp, 500, 0}, {T::Tap, 1000, 1}}, 2, true, 1},
+        {"only unreachable notes", {{T::Tap, 500, 4}}, 2, false, 0},
+        {"a note before the music", {{T::Tap, -1, 0}, {T::Tap, 1000, 0}}, 2, false, 0},
+        {"a note at INT_MIN", {{T::Tap, kMin, 0}, {T::Tap, 1000, 0}}, 2, false, 0},
+        {"the last note at the margin's end", {{T::Tap, 2000 + margin, 0}}, 2, true, 1},
+        {"the last note past it", {{T::Tap, 2001 + margin, 0}}, 2, false, 0},
+        {"a note at INT_MAX", {{T::Tap, 1000, 0}, {T::Tap, kMax, 1}}, 2, false, 0},
+        {"a note an hour after the music", {{T::Tap, 3600 * 1000, 1}}, 120, false, 0},
+        {"any time when the music's length is not known", {{T::Tap, kMax, 1}}, -1, true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LiveLevelData chart;
+        for (const auto& n : c.notes) {
+            Cats::LiveNote note;
+            note.Type = n.type;
+            note.Time = n.time;
+            note.Lane = n.lane;
+            chart.notes.push_back(note);
+        }
+        for (size_t i = 0; i + 1 < chart.notes.size(); ++i)
+            if (chart.notes[i].Type == T::Hold && chart.notes[i + 1].Type == T::Hold) {
+                chart.notes[i].Next = static_cast<int>(i + 1);
+                chart.notes[i + 1].Prev = static_cast<int>(i);
+                ++i;
+            }
+        chart.gameHeader.NoteCount = static_cast<int32_t>(chart.notes.size());
+        Cats::LiveBpm tempo;
+        tempo.BpmValue = 120;
+        chart.bpm.push_back(tempo);
+        const auto result = LiveLevelDataControl::CheckChart(chart, c.musicSeconds);
+        EXPECT_EQ(static_cast<bool>(result), c.accepted) << result.error;
+        if (c.accepted) {
+            EXPECT_EQ(chart.notes.size(), c.kept);
+        }
+    }
 }
 
 class LiveLevelDataControlTest : public tn_test::EngineTest {

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Screen.h"
 #include "live/LiveFixture.h"
+#include "live/LiveLevelDataControl.h"
 #include "live/LiveManager.h"
 #include "live/LiveScore.h"
 #include "support/game/ScreenPlayer.h"
@@ -145,6 +147,44 @@ TEST_F(JudgeTest, TheTouchesOfAFrameAreJudgedInTheOrderTheyHappened)
     EXPECT_EQ(judged[2].level, JudgeLevel::Bad);  // released in the other lane
     EXPECT_EQ(Score()->maxCombo, 2);
     EXPECT_EQ(Score()->currentCombo, 0);
+}
+
+// Note times at the ends of int, as a chart that skipped the check would
+// hold them, with no note delay and with the largest one on top: the judge's
+// arithmetic neither overflows nor stops the miss rule. The note at INT_MIN
+// is missed at once, the one between is judged as usual, the one at INT_MAX
+// is never reached (a touch in its lane passes it by).
+TEST_F(JudgeTest, NoteTimesAtTheEndsOfIntNeitherOverflowNorStopTheMissRule)
+{
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    for (int v : {0, -49}) {
+        SCOPED_TRACE(v);
+        const int delay = -v * 8;
+        StartPlay(AddSong("Extremes" + std::to_string(-v), live_test::SongOf(Chart({{1000, 0}, {2000, 1}, {3000, 0}}))));
+        ASSERT_TRUE(RunUntil([&] { return Manager()->NotesTime().GetNoteTimeMillArray().size() == 3; }));  // initialised
+        auto& notes = Manager()->liveLevelDataControl->levelData.notes;
+        notes[0].Time = kMin;
+        notes[2].Time = kMax;
+        Manager()->NotesTime().Initialize(v, {kMin, 2000, kMax}, {}, {}, {0});
+        judged.clear();
+        RecordJudgements();
+        ASSERT_TRUE(WaitUntilPlaying());
+        ScriptTap(RealTimeOfGameMs(2000 + delay), 0, LaneX(1));
+        ScriptTap(RealTimeOfGameMs(2600 + delay), 0, LaneX(0));
+        ASSERT_TRUE(Drive(60, [&] { return Now() > RealTimeOfGameMs(3500 + delay); }));
+        ASSERT_EQ(judged.size(), 2u);
+        EXPECT_EQ(judged[0].noteIndex, 0);
+        EXPECT_EQ(judged[0].level, JudgeLevel::Bad);
+        EXPECT_GT(judged[0].timeDiff, 2.0e9f);  // the whole distance, inside int
+        EXPECT_EQ(judged[1].noteIndex, 1);
+        EXPECT_EQ(judged[1].level, JudgeLevel::Perfect);
+        EXPECT_EQ(judged[1].timeDiff, 0.0f);
+        EXPECT_FALSE(Judge()->IsJudged(2));
+        EXPECT_EQ(Manager()->NotesTime().GetNoteTimeMill(2), kMax);
+        LeavePlay();
+        catalogEntries_.clear();
+    }
 }
 
 // What a touch can reach: each row's chart is played by its touches (at

@@ -188,8 +188,12 @@ TEST_F(SessionTest, AnUnplayableSongFailsCleanlyBackToTheTitle)
     noScore.score = false;
     live_test::Song badHold = SongOf(Chart({{500, 0}}));
     badHold.normal.notes[0].Type = Cats::LiveNoteType::Hold;  // a hold without its end
+    live_test::Song early = SongOf(Chart({{-500, 0}, {500, 1}}));
+    live_test::Song late = SongOf(Chart({{500, 0}, {3600 * 1000, 1}}));  // an hour after the music
+    late.musicSeconds = 3;
     for (auto [name, song] : {std::pair{"no notes", noNotes}, {"no music", noMusic}, {"no chart", noScore},
-                              {"broken hold", badHold}}) {
+                              {"broken hold", badHold}, {"a note before the music", early},
+                              {"a note after the music", late}}) {
         SCOPED_TRACE(name);
         windows.shown.clear();
         std::string key = name;

@@ -123,6 +123,33 @@ TEST_F(StageTest, SameTimeNotesAreJoinedAndABadHoldStartTakesItsHoldAway)
     EXPECT_FALSE(hold->Owner()->IsActiveSelf());
 }
 
+// Hundreds of notes at one instant, judged in one frame: their lines are
+// drawn once a frame, not once a judgement, and none is left on the stage
+// once the notes have gone.
+TEST_F(StageTest, ManyNotesAtOneInstantDrawTheirLinesOnceAFrame)
+{
+    std::vector<std::pair<int, int>> notes;
+    for (int i = 0; i < 400; ++i) notes.push_back({5000, i % 2});
+    notes.push_back({9000, 0});  // the song goes on after them
+    StartPlay(AddSong("Crowd", SongOf(Chart(notes))));
+    ASSERT_TRUE(WaitUntilPlaying());
+    AutoPlay();
+    Drive(60, [&] { return Seconds() > 1.5; }, 600);
+    EXPECT_EQ(Notes()->LinesShown(), 399);  // the crowd is on its way
+    int most = 0;
+    Drive(60, [&] {
+        static int before = -1;
+        const int draws = Notes()->SameTimeLineDraws();
+        if (before >= 0) most = std::max(most, draws - before);
+        before = draws;
+        return Seconds() > 5.5;
+    }, 600);
+    EXPECT_EQ(most, 1);
+    EXPECT_EQ(Score()->perfectCount, 400);
+    EXPECT_EQ(Notes()->LinesShown(), 0);
+    EXPECT_EQ(Notes()->LinePool().Grown(), 0);
+}
+
 TEST_F(StageTest, PoolsAreSizedFromTheChartAndNeverRunDry)
 {
     // 150 taps within one travel time and 40 holds open at once: beyond the smallest pools.

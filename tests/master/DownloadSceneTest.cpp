@@ -306,7 +306,7 @@ TEST_F(DownloadSceneTest, AnAssetCacheThatCannotBeMadeShowsTheRetryWindow)
     EXPECT_FALSE(*result);
     ASSERT_EQ(windows_.size(), 2u);
     EXPECT_EQ(windows_[0].content, "通信に失敗しました。");
-    EXPECT_EQ(windows_[0].touchBlockCount, 0);
+    EXPECT_EQ(windows_[0].touchBlockCount, 1);  // the step keeps its block: the window takes taps over it
     EXPECT_EQ(server_.Hits("/assets/Android/catalog_1.0.json"), 0);
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@
 #include "support/game/DialogScript.h"
 #include "support/game/GameFixture.h"
 #include "support/game/MasterRows.h"
+#include "support/game/ScreenPlayer.h"
+#include "support/game/Screenshots.h"
 #include "ui/MenuRoot.h"
 #include "ui/NativePicker.h"
 #include "ui/TabButtons.h"
@@ -113,6 +116,7 @@ protected:
         return clips;
     }
     static std::string TextOf(const EditProfile::EditItems& row) { return row.text->GetText(); }
+    tn_test::Screenshots shots{tn_test::Screenshots::FolderFrom("TN_PROFILE_SCREENSHOTS")};
     static void PickOnPicker(int index)
     {
         auto dialog = NativePicker::CurrentDialog();
@@ -178,6 +182,68 @@ TEST_F(ProfileScreenTest, TheRegistrationButtonTurnsPinkOnlyOnceEveryRowHasText)
     screen.nicknameItems.text->SetText("");
     Frames(1);
     EXPECT_FALSE(button->Interactable());
+}
+
+TEST_F(ProfileScreenTest, ANicknameTooLongForOkShowsItsCountInRed)
+{
+    NewPlayer();
+    Open("UserRegist");
+    tn_test::ScreenPlayer player(Eng());
+    ASSERT_TRUE(player.Tap("NicknameButton")) << player.Describe();
+    ASSERT_TRUE(player.Tap("NicknameInputField")) << player.Describe();
+    // The counter's text as it stands, with its colour.
+    auto counter = [&] {
+        for (auto* scene : Eng().GetSceneManager().LoadedScenes())
+            if (auto* o = scene->FindDeep("LetterCountText")) return o->GetComponent<engine::ui::Text>()->GetText();
+        return std::string("(none)");
+    };
+    EXPECT_EQ(counter(), "<color=#FF0000>0</color>/10");
+    ASSERT_TRUE(player.Type("あいうえおかきくけこさ"));
+    Frames(2);
+    shots.Shot("NicknameTooLong");
+    EXPECT_EQ(player.TextOf("LetterCountText"), "11/10") << player.Describe();
+    EXPECT_EQ(counter(), "<color=#FF0000>11</color>/10");
+    EXPECT_FALSE(player.Find("OK")->reachable);
+    ASSERT_TRUE(player.Backspace());
+    Frames(2);
+    EXPECT_EQ(counter(), "<color=#00FF00>10</color>/10");
+    EXPECT_TRUE(player.WaitUntilTappable("OK", 10)) << player.Describe();
+}
+
+TEST_F(ProfileScreenTest, ANicknameIsShownAsItWasTypedNotAsMarkup)
+{
+    // A name that would paint a giant magenta X were its tags read.
+    const std::string name = "<size=900><color=#ff00ff>X";
+    Registered(name, 13, 1990, 4, 42);
+    auto& screen = Open("Profile");
+    tn_test::ScreenPlayer player(Eng());
+    struct Place {
+        const char* what;
+        std::function<void()> open;
+    } places[] = {
+        {"the profile's row", [] {}},
+        {"the nickname dialog's field", [&] {
+             ASSERT_TRUE(player.Tap("EditButton")) << player.Describe();
+             ASSERT_TRUE(player.Tap("NicknameButton")) << player.Describe();
+             ASSERT_TRUE(player.WaitUntilTappable("キャンセル")) << player.Describe();
+         }},
+        {"the edit's confirmation", [&] {
+             // Cancel the dialog, change the prefecture: OK opens the confirmation with the name.
+             ASSERT_TRUE(player.Tap("キャンセル")) << player.Describe();
+             ASSERT_TRUE(Idle(screen));
+             screen.prefecturesItems.text->SetText("石川県");
+             screen.PrefecturesId = 17;
+             ASSERT_TRUE(player.Tap("OK")) << player.Describe();
+             ASSERT_TRUE(RunUntil([&] { return player.Shows("この内容でよろしいですか？") && Ready(); }, 600)) << player.Describe();
+         }},
+    };
+    for (const auto& place : places) {
+        place.open();
+        Frames(2);
+        const auto picture = shots.Take(std::string("NicknameAsTyped-") + place.what);
+        EXPECT_TRUE(player.Shows(name)) << place.what << "\n" << player.Describe();
+        EXPECT_EQ(tn_test::Screenshots::CountOf(picture, 0xff00ff), 0) << place.what;
+    }
 }
 
 TEST_F(ProfileScreenTest, TheRegisteredProfileIsShownWithItsMemberNumber)

@@ -22,6 +22,8 @@
 #include "server/AccountDialogs.h"
 #include "server/UserRegistration.h"
 #include "support/game/DialogScript.h"
+#include "support/game/ScreenPlayer.h"
+#include "support/game/Screenshots.h"
 #include "ui/MenuRoot.h"
 #include "ui/TopScreenLayer.h"
 #include "ServerFixture.h"
@@ -91,6 +93,7 @@ protected:
     }
 
     std::string userId_;
+    tn_test::Screenshots shots{tn_test::Screenshots::FolderFrom("TN_PROFILE_SCREENSHOTS")};
 };
 
 TEST_F(SettingWindowTest, CancellingThePasswordWindowSendsNothing)
@@ -104,6 +107,30 @@ TEST_F(SettingWindowTest, CancellingThePasswordWindowSendsNothing)
     ASSERT_TRUE(Done());
     EXPECT_EQ(Requests("link/setting"), 0);
     EXPECT_EQ(Count<PasswordSettingWindow>(), 0);
+}
+
+TEST_F(SettingWindowTest, TwoPasswordsThatDifferSaySoBesideTheGreyOk)
+{
+    Open();
+    tn_test::ScreenPlayer player(Eng());
+    ASSERT_TRUE(player.Tap("引き継ぎパスワード設定")) << player.Describe();
+    ASSERT_TRUE(player.Tap("PasswordInputField")) << player.Describe();
+    ASSERT_TRUE(player.Type("nekoneko22"));
+    ASSERT_TRUE(player.Tap("ReEnterPasswordInputField")) << player.Describe();
+    ASSERT_TRUE(player.Type("nekon"));
+    Frames(2);
+    EXPECT_FALSE(player.Shows("パスワードが一致しません")) << "still typing: too short to compare";
+    ASSERT_TRUE(player.Type("eko23"));
+    Frames(2);
+    shots.Shot("PasswordMismatch");
+    EXPECT_TRUE(player.Shows("パスワードが一致しません")) << player.Describe();
+    EXPECT_FALSE(player.Find("OK")->reachable);
+
+    ASSERT_TRUE(player.Backspace());
+    ASSERT_TRUE(player.Type("2"));
+    Frames(2);
+    EXPECT_FALSE(player.Shows("パスワードが一致しません")) << player.Describe();
+    EXPECT_TRUE(player.WaitUntilTappable("OK", 10)) << player.Describe();
 }
 
 TEST_F(SettingWindowTest, AfterTwoFailuresTheThirdAttemptSetsThePasswordAndEveryWindowGoes)

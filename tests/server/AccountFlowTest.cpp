@@ -99,6 +99,35 @@ TEST_F(AccountFlowTest, LoginBonusExistsOnlyWithRewardsForToday)
     }
 }
 
+// The day's bonus comes with the day's first login reply only. A return to
+// the title before the player has seen it (a declined download) loses
+// nothing: the next login of the same player gets it back, until the home
+// screen's first visit has shown it; another player's login does not.
+TEST_F(AccountFlowTest, TheDaysBonusOutlivesAReturnToTheTitleUntilItIsSeen)
+{
+    const Json bonus = {{"cur", {{{"type", 1}, {"itemId", 3}, {"num", 100}}}}, {"messageId", 4}};
+    auto loginAfterTheTitle = [&](Network* who, Json loginBonus) {
+        Common::InitializeData();  // what the logo screen does after a return to the title
+        LoginReply({{"loginBonus", loginBonus}});
+        LoginFlow flow(who);
+        EXPECT_EQ(Await(flow.Execute()), SceneResultCode::Success);
+        return Data().StateInfo;
+    };
+    auto first = loginAfterTheTitle(player.get(), {{"normal", bonus}});
+    ASSERT_TRUE(first.LoginBonusExists);
+    for (int again = 0; again < 2; ++again) {
+        auto state = loginAfterTheTitle(player.get(), Json::object());
+        EXPECT_TRUE(state.LoginBonusExists) << again;
+        ASSERT_TRUE(state.LoginBonus.normal) << again;
+        EXPECT_EQ(state.LoginBonus.normal->messageId, 4);
+    }
+    auto other = NewPlayer("ほか");
+    EXPECT_FALSE(loginAfterTheTitle(other.get(), Json::object()).LoginBonusExists);
+
+    Hub().SetLoginBonusSeen();
+    EXPECT_FALSE(loginAfterTheTitle(player.get(), Json::object()).LoginBonusExists);
+}
+
 TEST_F(AccountFlowTest, FailedLoginChangesNothing)
 {
     Data().StateInfo.WeatherCodes = {1, 2};

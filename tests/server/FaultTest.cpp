@@ -103,6 +103,7 @@ TEST(DevServerFaults, TheControlPlaneExistsOnlyWhenAskedFor)
     EXPECT_THROW(plain.Fault(R"({"path":"home","kind":"empty"})"), std::runtime_error);
     EXPECT_THROW(plain.State(), std::runtime_error);
     EXPECT_THROW(plain.AdvanceDays(1), std::runtime_error);
+    EXPECT_THROW(plain.SetNextDelivery(0), std::runtime_error);
 }
 
 TEST_F(ServerTest, MovingTheServersClockOnADayGivesThatDaysLoginBonus)
@@ -121,6 +122,34 @@ TEST_F(ServerTest, MovingTheServersClockOnADayGivesThatDaysLoginBonus)
     const double hours = Server::lastResponseDateTime().SecondsSince(today) / 3600;
     EXPECT_GE(hours, 24);
     EXPECT_LT(hours, 25);
+}
+
+// The event story's delivery time: an hour after each home visit unless a
+// test sets it; set, it stays put over visits until the story is handed out.
+TEST_F(ServerTest, TheNextEventStorysDeliveryCanBeSet)
+{
+    auto player = NewPlayer();
+    auto deliveryAfterAHome = [&] {
+        auto home = Await(player->HomeRequestAsync());
+        EXPECT_TRUE(home && home->IsSuccess());
+        auto at = home ? engine::DateTime::Parse(home->param.timeToDelivery) : std::nullopt;
+        EXPECT_TRUE(at) << (home ? home->param.timeToDelivery : "no reply");
+        return at ? at->SecondsSince(Server::lastResponseDateTime()) : 0.0;
+    };
+    EXPECT_NEAR(deliveryAfterAHome(), 3600, 5);
+
+    for (long long refused : {-400LL * 86400 * 10, 400LL * 86400 * 10})
+        EXPECT_THROW(server.SetNextDelivery(refused), std::runtime_error) << refused;
+    const auto due = server.SetNextDelivery(-5);
+    for (int visit = 0; visit < 2; ++visit) {
+        auto home = Await(player->HomeRequestAsync());
+        ASSERT_TRUE(home);
+        EXPECT_EQ(home->param.timeToDelivery, due) << "visit " << visit;
+    }
+    auto decision = Await(player->StoryEventDecisionRequestAsync());
+    ASSERT_TRUE(decision && decision->IsSuccess());
+    EXPECT_GE(decision->param.newStoryId, 1);
+    EXPECT_NEAR(deliveryAfterAHome(), 3600, 5);  // the next one at the usual time
 }
 
 }  // namespace

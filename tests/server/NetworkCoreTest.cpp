@@ -8,6 +8,8 @@
 #include <cmath>
 
 #include "ServerFixture.h"
+#include "support/game/ScreenPlayer.h"
+#include "support/game/Screenshots.h"
 #include "server/Server.h"
 
 using namespace TN::Network;
@@ -287,6 +289,24 @@ TEST_F(NetworkCoreTest, ARequestThatMayNotBeSentFailsTheAttemptAndSendsNothing)
     ASSERT_TRUE(placed);
     EXPECT_EQ(placed->error.code, 0);
     EXPECT_TRUE(Calls().empty());
+}
+
+TEST_F(NetworkCoreTest, TheServersMessageIsShownAsItCameNotAsMarkup)
+{
+    Network player(LoginData(engine::Guid::NewGuid(), "100000001"));
+    const std::string message = "<size=900><color=#ff00ff>X";
+    server.Fault(CodeFault("home", 503, message));
+    windows.hold = true;
+    auto call = player.HomeRequestAsync();
+    ASSERT_TRUE(RunUntil([&] { return windows.OpenCount() == 1 && !Hub().IsEnableTouchBlock(); }, 3000));
+    Frames(30);  // opened and resting
+    tn_test::ScreenPlayer view(Eng());
+    EXPECT_TRUE(view.Shows(message)) << view.Describe();
+    tn_test::Screenshots shots(tn_test::Screenshots::FolderFrom("TN_SERVER_SCREENSHOTS"));
+    const auto picture = shots.Take("ErrorWindowWithMarkup");
+    EXPECT_EQ(tn_test::Screenshots::CountOf(picture, 0xff00ff), 0) << "the tags were read";
+    windows.Press(0, Choice::Cancel);
+    EXPECT_TRUE(Await(std::move(call)));
 }
 
 TEST_F(NetworkCoreTest, TwoOverlappingFailuresStackTwoWindows)

@@ -4,6 +4,7 @@
 
 #include "engine/assets/AssetStore.h"
 #include "engine/net/Http.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "frame/ModalLayer.h"
 #include "ui/MenuRoot.h"
@@ -73,9 +74,9 @@ void ErrorWindows::OnFrame()
             if (!script.empty()) script.pop_front();
         }
     }
-    // Only the top window can be touched, once nothing blocks the touches.
+    // Only the top window can be touched, once it is fully open.
     auto* top = dialogs.empty() ? nullptr : dynamic_cast<SystemWindow*>(dialogs.back());
-    if (!top || hub->IsEnableTouchBlock()) return;
+    if (!top) return;
     Shown* entry = nullptr;
     for (auto& w : shown)
         if (w.window.Get() == top) entry = &w;
@@ -85,7 +86,10 @@ void ErrorWindows::OnFrame()
                                          top->Button2()->Owner()->IsActiveSelf()
                                      ? top->Button2()
                                      : top->Button1();
-    engine_.GetInput().QueueTap(button->GetComponent<engine::ui::RectTransform>()->WorldRect().Center());
+    const auto centre = button->GetComponent<engine::ui::RectTransform>()->WorldRect().Center();
+    auto* hit = engine::ui::RaycastTop(centre);
+    if (!hit || (hit != button->Owner() && !hit->IsChildOf(button->Owner()))) return;  // not yet reachable
+    engine_.GetInput().QueueTap(centre);
 }
 
 /* ------------------------------------------------------------ fixture */

@@ -20,8 +20,8 @@
 namespace tn_test {
 
 // The error windows of the test: the system windows on the hub's error
-// stack, noticed each frame and answered by a tap on their buttons (so a tap
-// only lands once no touch block is left). By default each is answered with
+// stack, noticed each frame and answered by a tap on their buttons once the
+// hit test reaches them (the window is fully open). By default each is answered with
 // the next scripted choice, or else with its first button.
 class ErrorWindows {
 public:

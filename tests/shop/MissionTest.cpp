@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "ShopFixture.h"
 #include "engine/ui/Graphic.h"
@@ -13,6 +14,7 @@
 #include "shop/MissionDialog.h"
 #include "shop/RewardWindows.h"
 #include "support/game/MasterRows.h"
+#include "support/game/ScreenPlayer.h"
 #include "ui/PageControlUI.h"
 #include "ui/TabButtons.h"
 
@@ -175,6 +177,45 @@ TEST_F(MissionTest, AnEventTabWithoutMissionsIsComplete)
     EXPECT_FALSE(window->CollectAllButton()->ButtonUI()->IsInteractable());
     EXPECT_TRUE(window->missionRoot[2]->IsActiveSelf());
     EXPECT_FALSE(window->missionRoot[0]->IsActiveSelf());
+}
+
+TEST_F(MissionTest, AMissionNotYetAchievedAndNothingToCollectLookSwitchedOffAndTapsOnThemDoNothing)
+{
+    // A live: one of the three daily missions is achieved.
+    ASSERT_TRUE(Await(Hub().Network()->LiveResultRequestAsync({1, 0, true, 100, 80})));
+    Open(0);
+    Frames(2);
+    tn_test::ScreenPlayer player(Eng());
+    std::optional<tn_test::ScreenPlayer::Control> achieved, notYet;
+    for (const auto& c : player.Controls()) {
+        if (c.label != "ゲット") continue;
+        (c.reachable ? achieved : notYet) = c;
+    }
+    ASSERT_TRUE(achieved && notYet) << player.Describe();
+    auto all = player.Find("一括受け取り");
+    ASSERT_TRUE(all && all->reachable) << player.Describe();
+    auto picture = shots.Take("MissionsOneAchieved");
+    using tn_test::Screenshots;
+    EXPECT_LT(Screenshots::Spread(picture, notYet->rect), 0.6f * Screenshots::Spread(picture, achieved->rect))
+        << "a mission not achieved shows its button faded";
+    const float allWithSomething = Screenshots::Spread(picture, all->rect);
+
+    const auto calls = Calls().size();
+    player.TapAt(notYet->rect.Center());
+    Frames(30);
+    EXPECT_EQ(Calls().size(), calls) << "a tap on it sends nothing";
+
+    // Collected (as the home's mission road does on that button): nothing is
+    // left to collect, and the collect-all button says so.
+    auto collect = window->DoneMissions();
+    AnswerRewards([&] { return collect.IsDone(); });
+    Frames(2);
+    all = player.Find("一括受け取り");
+    ASSERT_TRUE(all) << player.Describe();
+    EXPECT_FALSE(all->reachable);
+    picture = shots.Take("MissionsNothingToCollect");
+    EXPECT_LT(Screenshots::Spread(picture, all->rect), 0.6f * allWithSomething)
+        << "with nothing to collect the button is drawn faded, not brighter";
 }
 
 TEST_F(MissionTest, CollectingOneAndThenAllAgainstTheServer)

@@ -200,3 +200,35 @@ TEST_F(PresentBoxTest, AFailedReceiveClosesTheBoxAndGoesBackToTheTitle)
     EXPECT_TRUE(RunUntil([&] { return Loader().CurrentGroupName() == "Logo"; }, 600));
     EXPECT_EQ(Player()["presents"], before["presents"]);
 }
+
+namespace {
+
+// Balances of a receive answer (coins, tickets) that no player can hold.
+class PresentBoxBadBalancesTest : public PresentBoxTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+}  // namespace
+
+TEST_P(PresentBoxBadBalancesTest, AReceiveAnswerWithBalancesNoPlayerCanHoldIsRefused)
+{
+    const auto [coins, tickets] = GetParam();
+    Reply("present/list", {{"beforeList", json::array({Present(7), Present(8)})}, {"afterList", json::array()}});
+    Open();
+    Data().Info.shopPoint = 300;
+    Data().Info.nTicket = 4;
+    Reply("present/receive", {{"beforeList", json::array({Present(8)})}, {"afterList", json::array()},
+                              {"errorCodes", json::array()}, {"shopPoint", coins}, {"normalTicket", tickets}});
+    ASSERT_TRUE(TapOn(box->presentBoxItemUIs[0]->receiveButton->Owner()));
+    ASSERT_TRUE(RunUntil([&] { return !windows.shown.empty(); }, 3000));
+    EXPECT_EQ(windows.shown[0].buttons, Network::WindowButtons::Reboot) << "its one way leads to the title";
+    EXPECT_EQ(Data().Info.shopPoint, 300) << "nothing of the answer is taken";
+    EXPECT_EQ(Data().Info.nTicket, 4);
+    EXPECT_EQ(box->BeforeList().size(), 2u);
+    Frames(30);
+    EXPECT_FALSE(Result()->Owner()->IsActiveSelf()) << "no success is shown";
+    ASSERT_TRUE(RunUntil([&] { return Loader().CurrentGroupName() == "Logo"; }, 600));
+    EXPECT_EQ(windows.shown.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, PresentBoxBadBalancesTest,
+                         ::testing::Values(std::pair{-1, 5}, std::pair{1200, 2147483647}, std::pair{Common::MaxCoin + 1, 0},
+                                           std::pair{0, Common::MaxNTicket + 1}));

@@ -3,6 +3,7 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/text/DateTime.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
 #include "master/GiftItemMaster.h"
@@ -43,6 +44,22 @@ engine::SceneObject& ShopTest::Windows()
         windows_ = engine::ui::CreateStretchedUiObject(*canvas->Owner(), "Windows")->Owner();
     }
     return *windows_;
+}
+
+bool ShopTest::TapOn(engine::SceneObject* control, int maxFrames)
+{
+    auto reachable = [&] {
+        auto* rect = control ? control->GetComponent<engine::ui::RectTransform>() : nullptr;
+        if (!rect || !control->IsActiveInHierarchy()) return false;
+        if (auto* selectable = control->GetComponent<engine::ui::Selectable>(); selectable && !selectable->IsInteractable())
+            return false;
+        for (auto* hit = engine::ui::RaycastTop(rect->WorldRect().Center()); hit; hit = hit->Parent())
+            if (hit == control) return true;
+        return false;
+    };
+    if (!RunUntil(reachable, maxFrames)) return false;
+    player.TapAt(control->GetComponent<engine::ui::RectTransform>()->WorldRect().Center());
+    return true;
 }
 
 void ShopTest::Reply(const std::string& path, const nlohmann::json& param)

@@ -18,6 +18,7 @@
 #include "frame/DialogButton.h"
 #include "savedata/UserData.h"
 #include "server/ServerFixture.h"
+#include "support/game/ScreenPlayer.h"
 #include "support/game/Screenshots.h"
 
 namespace tn_test {
@@ -40,6 +41,12 @@ protected:
     nlohmann::json Player(const std::string& part) { return Player()[part]; }
     // The server clock, as a reply's date header would set it.
     static void SetServerTime(const std::string& dateTime);
+
+    // The player's touches and eyes (ScreenPlayer.h).
+    ScreenPlayer player{Eng()};
+    // Waits until `control` can be tapped (shown, interactable, reached by
+    // the hit test at its centre) and taps it there, as a finger would.
+    bool TapOn(engine::SceneObject* control, int maxFrames = 600);
 
     // Clicks a dialog button's control.
     static void Press(DialogButtonBase* button) { button->ButtonUI()->Click(); }

@@ -6,7 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "ShopFixture.h"
+#include <optional>
+
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "ui/MenuRoot.h"
 #include "frame/ModalLayer.h"
@@ -18,6 +22,7 @@
 #include "shop/ShopRows.h"
 #include "shop/ShopScene.h"
 #include "support/game/MasterRows.h"
+#include "support/game/ScreenPlayer.h"
 #include "ui/TabButtons.h"
 
 namespace {
@@ -204,6 +209,28 @@ TEST_F(ShopSceneTest, ThePurchaseWindowsOfferWhatThePlayerCanPay)
     EXPECT_EQ(shop->InteriorRows()[0]->numText->GetText(), "0");
     EXPECT_TRUE(shop->InteriorRows()[0]->ActionButton()->IsInteractable()) << "owning none is no reason not to buy";
     EXPECT_TRUE(Calls().size() == 1u) << "only the catalogue was asked for";
+}
+
+TEST_F(ShopSceneTest, ACurrencyThePackIsNotSoldForLooksSwitchedOffAndATapOnItDoesNothing)
+{
+    Reply("shop/list", {{"packs", {Pack(1, 100, 0)}}, {"interior", json::array()}});
+    ASSERT_NE(Open(), nullptr);
+    Data().Info.shopPoint = 1000;
+    Data().Info.nTicket = 1000;  // enough of both: only the price rules the ticket out
+    tn_test::ScreenPlayer player(Eng());
+    ASSERT_TRUE(player.Tap("購入")) << player.Describe();
+    ASSERT_TRUE(player.WaitUntilTappable("コインで購入")) << player.Describe();
+    auto coin = player.Find("コインで購入"), ticket = player.Find("Nチケットで購入");
+    ASSERT_TRUE(coin && ticket) << player.Describe();
+    EXPECT_FALSE(ticket->reachable);
+    const auto picture = shots.Take("ShopPurchaseCoinsOnly");
+    EXPECT_LT(tn_test::Screenshots::Spread(picture, ticket->rect), 0.6f * tn_test::Screenshots::Spread(picture, coin->rect))
+        << "the ticket button is drawn faded beside the coin button";
+
+    player.TapAt(ticket->rect.Center());
+    Frames(30);
+    EXPECT_FALSE(Shop()->shopPurchaseConfirmDialog->Owner()->IsActiveInHierarchy()) << "no confirmation for tickets";
+    EXPECT_TRUE(player.WaitUntilTappable("コインで購入", 1));
 }
 
 TEST_F(ShopSceneTest, APackShowsWhatItMayGiveBestGradeFirstAndReusesItsLines)
@@ -422,3 +449,141 @@ TEST_F(ShopSceneTest, TheFirstVisitShowsTheTutorialUntilItIsRead)
     EXPECT_TRUE(std::any_of(calls.begin(), calls.end(), [](auto& c) { return c.path.find("tutorial") != std::string::npos; }))
         << "the step is told to the server";
 }
+
+TEST_F(ShopSceneTest, TheShopOpensOnTheTabItIsGivenAndIgnoresATabItDoesNotHave)
+{
+    struct Case {
+        std::optional<int> tab;
+        bool interior;  // the page shown once the shop stands
+    } cases[] = {{std::nullopt, false}, {0, false}, {1, true}, {2, false}, {-1, false}, {1000, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tab ? std::to_string(*c.tab) : "none");
+        if (c.tab) Hub().SetSceneArgument(ShopScene::SceneArgument(*c.tab));
+        auto* shop = Open();
+        ASSERT_NE(shop, nullptr);
+        EXPECT_EQ(Hub().SceneArgument(), nullptr) << "the argument is taken";
+        EXPECT_EQ(shop->interiorItemShopRoot->IsActiveInHierarchy(), c.interior);
+        EXPECT_EQ(shop->itemPackShopRoot->IsActiveInHierarchy(), !c.interior);
+        EXPECT_EQ(player.Shows("ノーマルパック"), !c.interior) << player.Describe();
+        Common::LoadScene("Home", false, false);
+        ASSERT_TRUE(RunUntil([&] { return Loader().CurrentGroupName() == "Home" && !Shop(); }, 3000));
+    }
+}
+
+TEST_F(ShopSceneTest, TheMenusShopButtonOpensTheShopOnItsPacks)
+{
+    Data().StateInfo.HomeVisited = true;
+    Data().StateInfo.TutorialStep |= TN::Data::TutorialStepType::Home;
+    Common::LoadScene("Home", false, false);
+    ASSERT_TRUE(RunUntil([&] { return Loader().CurrentGroupName() == "Home" && !Hub().IsEnableTouchBlock(); }, 3000));
+    auto* button = Hub().MenuLayerRoot()->Owner()->FindDeep("ShopButton");
+    ASSERT_NE(button, nullptr);
+    auto* transition = button->GetComponent<ShopSceneTransition>();
+    ASSERT_NE(transition, nullptr) << "the shop's menu button hands over the tab";
+    EXPECT_EQ(transition->SceneArgument.InitTabIndex, 0);
+    ASSERT_TRUE(player.Tap("ショップ")) << player.Describe();
+    ASSERT_TRUE(RunUntil([&] { return Shop() && Shop()->IsStartSequenceDone(); }, 3000));
+    EXPECT_TRUE(Shop()->itemPackShopRoot->IsActiveInHierarchy());
+    EXPECT_EQ(Hub().SceneArgument(), nullptr);
+}
+
+TEST_F(ShopSceneTest, AFilterStopsAListThatGlidesAndShowsItFromTheTop)
+{
+    json rows = json::array();
+    for (int i = 0; i < 30; ++i) rows.push_back(Interior(1001, 300, 0, "", "", true));
+    Reply("shop/list", {{"packs", json::array()}, {"interior", rows}});
+    Hub().SetSceneArgument(ShopScene::SceneArgument(1));
+    auto* shop = Open();
+    ASSERT_NE(shop, nullptr);
+    auto* list = shop->interiorItemShopRoot->FindDeep("Scroll")->GetComponent<engine::ui::ScrollRect>();
+    auto* content = list->Content();
+    const auto area = list->GetComponent<engine::ui::RectTransform>()->WorldRect();
+    // A quick flick up the list: it glides on after the finger has left.
+    player.Drag({area.Center().x, area.y + area.height * 0.2f}, {area.Center().x, area.y + area.height * 0.8f}, 4);
+    Frames(2);
+    ASSERT_GT(list->Velocity().y, 0) << "the list glides";
+    const float moved = content->AnchoredPosition().y;
+    ASSERT_GT(moved, 0);
+    ASSERT_TRUE(player.Tap("新着・限定")) << player.Describe();
+    EXPECT_EQ(list->Velocity(), engine::Vec2{});
+    Frames(30);
+    EXPECT_EQ(content->AnchoredPosition(), engine::Vec2{}) << "the filtered list stays at its top";
+}
+
+TEST_F(ShopSceneTest, ALongCatalogueFillsEachPageUpToItsBound)
+{
+    const int n = static_cast<int>(ShopScene::MaxRowsPerPage) + 50;
+    json packs = json::array(), interior = json::array();
+    for (int i = 0; i < n; ++i) {
+        packs.push_back(Pack(i == 0 ? 2 : 1, 300, 1));
+        interior.push_back(Interior(i == 0 ? 2001 : 1001, 300, 0, "", "", true));
+    }
+    Reply("shop/list", {{"packs", packs}, {"interior", interior}});
+    auto* shop = Open();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->PackRows().size(), ShopScene::MaxRowsPerPage);
+    EXPECT_EQ(shop->InteriorRows().size(), ShopScene::MaxRowsPerPage);
+    EXPECT_EQ(shop->PackRows()[0]->ResponseInfo().id, 2) << "the server's first records are taken";
+    EXPECT_TRUE(log_.Contains(engine::LogLevel::Error, std::to_string(n)));
+    // The shop works as ever.
+    ASSERT_TRUE(TapOn(shop->PackRows()[0]->ActionButton()->Owner()));
+    EXPECT_TRUE(UntilShown(shop->shopPurchaseDialog.Get()));
+}
+
+namespace {
+
+// A purchase answer whose balances no player can hold: an error window whose
+// one way leads to the title, and nothing of the answer is taken.
+struct BadBalances {
+    const char* path;
+    int shopPoint, normalTicket;
+};
+std::ostream& operator<<(std::ostream& out, const BadBalances& b)
+{
+    return out << b.path << " coins " << b.shopPoint << " tickets " << b.normalTicket;
+}
+class ShopBadBalancesTest : public ShopSceneTest, public ::testing::WithParamInterface<BadBalances> {};
+
+}  // namespace
+
+TEST_P(ShopBadBalancesTest, APurchaseAnswerWithBalancesNoPlayerCanHoldIsRefused)
+{
+    const auto c = GetParam();
+    const bool pack = std::string(c.path) == "shop/buy/pack";
+    Hub().SetSceneArgument(ShopScene::SceneArgument(pack ? 0 : 1));
+    auto* shop = Open();
+    ASSERT_NE(shop, nullptr);
+    Data().Info.shopPoint = 5000;
+    Data().Info.nTicket = 50;
+    if (pack)
+        Reply(c.path, {{"itemId", 1}, {"shopPoint", c.shopPoint}, {"normalTicket", c.normalTicket}});
+    else
+        Reply(c.path, {{"num", 7}, {"shopPoint", c.shopPoint}, {"normalTicket", c.normalTicket}});
+    ShopInteriorItemMenuItem* row = nullptr;
+    if (!pack) {
+        ASSERT_TRUE(TapOn(shop->interiorShopTab->tabButtons[1]->Owner()));  // the floor group
+        for (auto& r : shop->InteriorRows())
+            if (!row && r->Owner()->IsActiveInHierarchy()) row = r.Get();
+        ASSERT_NE(row, nullptr);
+    }
+    ASSERT_TRUE(TapOn(pack ? shop->PackRows()[0]->ActionButton()->Owner() : row->ActionButton()->Owner()));
+    ASSERT_TRUE(TapOn(shop->shopPurchaseDialog->CoinButton()->ButtonUI()->Owner()));
+    ASSERT_TRUE(TapOn(shop->shopPurchaseConfirmDialog->buttons[0]->ButtonUI()->Owner()));
+    bool shownInShop = false;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (Shop() && (Data().Info.shopPoint != 5000 || Data().Info.nTicket != 50)) shownInShop = true;
+            if (Shop() && shop->shopGiftItemPackResultDialog->Owner()->IsActiveSelf()) shownInShop = true;
+            if (Shop() && shop->shopInteriorItemResultDialog->Owner()->IsActiveSelf()) shownInShop = true;
+            return Loader().CurrentGroupName() == "Logo";
+        },
+        3000));
+    EXPECT_FALSE(shownInShop) << "no balance, count or result was shown";
+    ASSERT_EQ(windows.shown.size(), 1u);
+    EXPECT_EQ(windows.shown[0].buttons, Network::WindowButtons::Reboot);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ShopBadBalancesTest,
+                         ::testing::Values(BadBalances{"shop/buy/pack", -1, 5}, BadBalances{"shop/buy/pack", 1200, 2147483647},
+                                           BadBalances{"shop/buy/interior", Common::MaxCoin + 1, 0},
+                                           BadBalances{"shop/buy/interior", 0, -1}));

@@ -16,6 +16,7 @@
 #include "story/AdvSceneController.h"
 #include "story/MiravoTimeUIController.h"
 #include "support/game/GameFixture.h"
+#include "support/game/ScreenPlayer.h"
 #include "ui/MenuRoot.h"
 
 using TN::Network::SceneResultCode;
@@ -59,6 +60,15 @@ protected:
             return Answer(reply_);
         };
         Frames(1);
+    }
+    // The request as the server client makes it when a reply is lost: its
+    // error window, then, on "リトライ", the reply.
+    engine::Task<std::optional<Decision>> FailOnceThenAnswer()
+    {
+        auto choice = co_await Network::OpenErrorWindow(Network::WindowButtons::CancelRetry, Network::ErrorTitle,
+                                                        Network::Error_0000);
+        if (choice != SystemWindowDialogResult::Retry) co_return Reply(SceneResultCode::Failed, 0);
+        co_return reply_;
     }
     // The cases that stay home, or the one leading to the title given by its index.
     void RunDecisionCases(bool toTitle, int titleCase = 0);
@@ -132,10 +142,20 @@ TEST_F(MiravoTimeTest, StartsTheStoryOnlyOnceDueAndTheHomeScreenIsIdle)
     ASSERT_TRUE(RunUntil([&] { return menu->ModalLayer()->IsAnyShowDialog() && window->Owner()->IsActiveSelf(); }));
     Frames(10);
     EXPECT_EQ(calls_, 0) << "a dialog is shown";
+    // The decision's first reply is lost: the server client's error window
+    // comes up while the countdown holds its touch block, and takes the
+    // player's tap on "リトライ" all the same.
+    countdown_->decisionRequest = [this] {
+        ++calls_;
+        return FailOnceThenAnswer();
+    };
     window->Cancel();
     ASSERT_TRUE(RunUntil([&] { return calls_ > 0; }));
-    EXPECT_EQ(Hub().TouchBlockCount(), 1) << "the decision runs under a touch block";
     EXPECT_FALSE(countdown_->IsEnabled());
+    tn_test::ScreenPlayer player(Eng());
+    ASSERT_TRUE(player.WaitUntilTappable("リトライ")) << player.Describe();
+    EXPECT_EQ(Hub().TouchBlockCount(), 1) << "the decision runs under a touch block";
+    ASSERT_TRUE(player.Tap("リトライ")) << player.Describe();
 
     ASSERT_TRUE(RunUntil([&] { return Hub().TouchBlockCount() == 0; }));
     auto* arg = Hub().SceneArgumentAs<AdvSceneController::SceneArgument>();

@@ -22,7 +22,11 @@
 #include "engine/ui/UiFactory.h"
 #include "engine/vn/AdvColorFadeShader.h"
 #include "engine/vn/AdvEngine.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
 #include "savedata/UserData.h"
+#include "ui/audio/AudioManager.h"
 #include "story/AdvCustomCommands.h"
 #include "story/AdvCustomFileManager.h"
 #include "story/AdvPresentation.h"
@@ -76,6 +80,9 @@ protected:
                 auto& base = c->AddLayer("Base Layer");
                 base.AddState("Idle", 1, true);
                 base.AddState("Happy", 2, true);
+                auto& face = c->AddLayer("Face");
+                face.AddState("Still", 1, true);
+                face.AddState("Wink", 1, true);
                 root.CreateChild("Body")->AddComponent<engine::Animator>()->SetController(c);
             });
         for (const char* effect : {"Story/Pop", "Story/Spark"})
@@ -83,10 +90,17 @@ protected:
                 root.AddComponent<engine::Animator>()->SetController(EffectController());
                 root.CreateChild("Mark");
             });
+        // An effect whose animator never reaches its loop.
+        templates.Register("Story/Stuck", [](engine::SceneObject& root) {
+            auto c = std::make_shared<engine::AnimatorController>();
+            c->AddLayer("Base Layer").AddState("Enter", 1, true);
+            root.AddComponent<engine::Animator>()->SetController(c);
+        });
         std::string error;
         auto catalog = engine::assets::Catalog::Parse(R"({"version":1,"entries":[
             {"key":"Test/Tove","kind":"template"},{"key":"Test/Orla","kind":"template"},
-            {"key":"Story/Pop","kind":"template"},{"key":"Story/Spark","kind":"template"}]})", "", &error);
+            {"key":"Story/Pop","kind":"template"},{"key":"Story/Spark","kind":"template"},
+            {"key":"Story/Stuck","kind":"template"}]})", "", &error);
         EXPECT_TRUE(catalog) << error;
         engine::assets::AssetStore::Shared().AddCatalog(std::move(*catalog));
 
@@ -222,6 +236,31 @@ TEST_F(StoryEngineTest, StarterLoadsChaptersInListOrderAndSetsTheVolumes)
     EXPECT_EQ(files->Find("Story/First.chapter.asset"), nullptr);  // given back
 }
 
+TEST_F(StoryEngineTest, TheStarterFadesOutAndStopsTheMenuMusicBeforeTheStoryBoots)
+{
+    std::map<std::string, tn_test::MemoryContent> memory;
+    memory["Story/Adv.scenarios.asset"] = tn_test::Words(kSettings);
+    memory["Story/Main001.chapter.asset"] = tn_test::Words(Chapter(R"({"Text":"一"})"));
+    tn_test::ServeFromMemory(*files, memory);
+    auto* audio = Hub().AudioManager();
+    ASSERT_NE(audio, nullptr);
+    auto music = audio->PlayBgm(engine::audio::AudioClip::CreateSilent("home", 1000, 1, 60'000), 0);
+    ASSERT_TRUE(RunUntil([&] { return music.IsDone(); }, 60));
+    auto* bgm = audio->GetAudioSource(AudioManager::AudioSourceName_BgmMenu);
+    ASSERT_TRUE(bgm && bgm->IsPlaying());
+    auto& mixer = *audio->MainAudioMixer();
+    auto load = starter->Load("Main001");
+    bool fadedWhilePlaying = false;
+    ASSERT_TRUE(RunUntil([&] {
+        fadedWhilePlaying |= bgm->IsPlaying() && mixer.TargetSnapshot() == AudioManager::SnapshotName_MenuFadeOut;
+        return load.IsDone();
+    }, 120));
+    ASSERT_TRUE(load.Result());
+    EXPECT_TRUE(fadedWhilePlaying) << "the music fades out first";
+    EXPECT_FALSE(bgm->IsPlaying()) << "then it stops";
+    EXPECT_EQ(mixer.TargetSnapshot(), AudioManager::SnapshotName_Default) << "and the mixer is back at once";
+}
+
 TEST_F(StoryEngineTest, StarterGivesUpOnAFileThatDoesNotLoad)
 {
     std::map<std::string, tn_test::MemoryContent> memory;
@@ -341,10 +380,67 @@ TEST_F(StoryEngineTest, ExEffectReusesTheCachedEffectAndRestartsItAsAsked)
     EXPECT_EQ(Effect("Tove", "Spark"), first);
 }
 
+TEST_F(StoryEngineTest, ACachedEffectThatIsGoneIsLoadedAgainAndAnEffectWithoutALoopDoesNotHoldTheStory)
+{
+    Play(R"({"Command":"Character","Arg1":"Tove","Arg6":"0"},
+            {"Command":"ExEffect","Arg1":"Tove","Arg2":"Pop","Arg6":"-1"},
+            {"Text":"一"},
+            {"Command":"ExEffect","Arg1":"Tove","Arg2":"Pop","Arg6":"-1"},
+            {"Text":"二"},
+            {"Command":"ExEffect","Arg1":"Tove","Arg2":"Stuck","Arg6":"0"},
+            {"Text":"三"})");
+    ASSERT_TRUE(RunUntil([&] { return adv->Page().Text() == "一"; }, 120));
+    engine::Ref<engine::SceneObject> first(Effect("Tove", "Pop"));
+    ASSERT_TRUE(first);
+    engine::Destroy(first.Get());  // gone with its key still cached
+    Frames(1);
+    ASSERT_FALSE(first);
+    adv->Page().EndPage();
+    ASSERT_TRUE(RunUntil([&] { return adv->Page().Text() == "二"; }, 120)) << "the effect is loaded again";
+    ASSERT_NE(Effect("Tove", "Pop"), nullptr);
+    EXPECT_EQ(Effect("Tove", "Pop")->Parent(), adv->GraphicManager().CharacterManager().FindObject("Tove")->Layer()->Owner());
+
+    adv->Page().EndPage();
+    const double start = Eng().GetTime().UnscaledTimeSinceStart();
+    ASSERT_TRUE(RunUntil([&] { return adv->Page().Text() == "三"; }, 60 * 15)) << "the wait for the loop has its bound";
+    EXPECT_GE(Eng().GetTime().UnscaledTimeSinceStart() - start, AdvExclamationEffectCommand::kLoopWaitSeconds);
+    EXPECT_TRUE(log_.Contains(engine::LogLevel::Warning, "did not reach \"Loop\""));
+}
+
+TEST_F(StoryEngineTest, AnEffectOverACatLeavesWithHer)
+{
+    Play(R"({"Command":"Character","Arg1":"Tove","Arg6":"0"},
+            {"Command":"Character","Arg1":"Orla","Arg6":"0"},
+            {"Command":"ExEffect","Arg1":"Tove","Arg2":"Pop","Arg6":"-1","WaitType":"NoWait"},
+            {"Command":"ExEffect","Arg1":"Orla","Arg2":"Spark","Arg6":"-1","WaitType":"NoWait"},
+            {"Text":"一"},
+            {"Command":"CharacterOff","Arg1":"Tove","Arg6":"0.2"},
+            {"Text":"二"},
+            {"Command":"Character","Arg1":"Tove","Arg6":"0"},
+            {"Command":"ExEffect","Arg1":"Tove","Arg2":"Pop","Arg6":"-1","WaitType":"NoWait"},
+            {"Text":"三"})");
+    auto state = [&](const char* key, const char* effect) {
+        auto* object = Effect(key, effect);
+        return object ? object->GetComponent<engine::Animator>()->GetCurrentAnimatorStateInfo(0).name : std::string("none");
+    };
+    ASSERT_TRUE(RunUntil([&] { return adv->Page().Text() == "一" && state("Tove", "Pop") == "Loop"; }, 120));
+    adv->Page().EndPage();
+    ASSERT_TRUE(RunUntil([&] { return adv->Page().Text() == "二"; }, 120));
+    ASSERT_TRUE(RunUntil([&] { return state("Tove", "Pop") == "Reset"; }, 120)) << "her effect plays its exit";
+    EXPECT_EQ(adv->GraphicManager().CharacterManager().FindObject("Tove"), nullptr);
+    EXPECT_EQ(state("Orla", "Spark"), "Loop") << "the cat who stays keeps hers";
+    // Back again, her effect starts anew and stays: the watch of the earlier one is over.
+    adv->Page().EndPage();
+    ASSERT_TRUE(RunUntil([&] { return adv->Page().Text() == "三"; }, 120));
+    Frames(120);
+    EXPECT_EQ(state("Tove", "Pop"), "Loop");
+}
+
 TEST_F(StoryEngineTest, AnimationControlPosesTheCharacterThenShowsItsText)
 {
     Play(R"({"Command":"Character","Arg1":"Tove","Arg6":"0"},
             {"Command":"AnimationControl","Arg1":"Tove","Arg2":"Happy","Arg3":"0.5","Text":"ポーズ"},
+            {"Command":"AnimationControl","Arg1":"Tove","Arg2":"Wink","Text":"ウインク"},
             {"Command":"AnimationControl","Arg1":"Orla","Arg2":"Happy","Arg4":"1","Text":"いない"})");
     ASSERT_TRUE(RunUntil([&] { return adv->Page().IsInPage(); }, 30));
     EXPECT_EQ(adv->Page().Text(), "ポーズ");
@@ -354,6 +450,12 @@ TEST_F(StoryEngineTest, AnimationControlPosesTheCharacterThenShowsItsText)
     EXPECT_DOUBLE_EQ(animator->Speed(), 0.0);  // no speed given: the pose stands still
     Frames(30);
     EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5, 1e-6);
+    adv->Page().EndPage();
+    // A state of another layer of the animator.
+    ASSERT_TRUE(RunUntil([&] { return adv->Page().Text() == "ウインク"; }, 10));
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(1).IsName("Face.Wink"));
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Happy"));
+    EXPECT_FALSE(log_.Contains(engine::LogLevel::Error, "has no state"));
     adv->Page().EndPage();
     // A character that is not there: its animation is left out, its text is shown.
     ASSERT_TRUE(RunUntil([&] { return adv->Page().Text() == "いない"; }, 10));

@@ -37,6 +37,7 @@
 #include "story/ViewersCountController.h"
 #include "support/StaticHttpServer.h"
 #include "support/game/GameFixture.h"
+#include "support/game/ScreenPlayer.h"
 #include "support/game/MasterRows.h"
 
 using TN::Data::StoryType;
@@ -200,13 +201,20 @@ TEST_F(StorySceneTest, AStoryReadByTapsAutomaticallyOrSkippedIsReportedOnceAndLe
         EXPECT_FLOAT_EQ(viewers->TargetViewers(), 0);  // the introduction's scenario counts no followers
 
         auto* tap = Eng().GetSceneManager().ActiveScene()->FindDeep("TapArea")->GetComponent<engine::ui::Button>();
+        tn_test::ScreenPlayer player(Eng());
+        const engine::Vec2 tapAt = tap->GetComponent<engine::ui::RectTransform>()->WorldRect().Center();
         switch (how) {
         case Read::Taps:
             for (int i = 0; i < 100 && !adv->IsEndScenario(); ++i) {
-                tap->Click();
-                ASSERT_TRUE(adv->Page().IsWaitInput() || !adv->Page().IsInPage()) << "the first tap completes the typing";
-                tap->Click();
-                RunUntil([&] { return adv->Page().IsInPage() || adv->IsEndScenario(); }, 600);
+                auto& page = adv->Page();
+                ASSERT_TRUE(page.IsTyping()) << "page " << page.PageNo() << " types its text";
+                const int pageNo = page.PageNo();
+                player.TapAt(tapAt);
+                ASSERT_TRUE(page.IsInPage() && page.PageNo() == pageNo) << "the first tap keeps the page";
+                EXPECT_EQ(page.ShownLength(), page.TextLength()) << "and shows its whole text";
+                player.TapAt(tapAt);
+                EXPECT_TRUE(!page.IsInPage() || page.PageNo() != pageNo || adv->IsEndScenario()) << "the second ends it";
+                RunUntil([&] { return page.IsInPage() || adv->IsEndScenario(); }, 600);
             }
             break;
         case Read::Auto:
@@ -427,6 +435,58 @@ TEST_F(StoryDrawingTest, AnExclamationShowsOverTheSpeakerWithAWhiteFlash)
     EXPECT_GT(Differing(shown, hidden, around), 64 * 96 / 4);
     // The flash whitens the world under the window: most of the picture changed.
     EXPECT_GT(Differing(flash, shown, {0, 500, 1080, 1200}), 1080 * 1200 / 2);
+}
+
+TEST_F(StoryDrawingTest, NarrationHasNoNamePlateAndTheEmotionsLeaveWithTheirCats)
+{
+    auto* story = Open(StoryType::Main, 1);
+    ASSERT_NE(story, nullptr);
+    auto* adv = story->advEngine.Get();
+    auto& page = adv->Page();
+    auto* window = dynamic_cast<AdvCustomMessageWindow*>(adv->MessageWindow());
+    ASSERT_NE(window, nullptr);
+    auto* plate = window->namePlate.Get();
+    ASSERT_NE(plate, nullptr);
+    const engine::Rect plateRect = plate->GetComponent<engine::ui::RectTransform>()->WorldRect();
+    auto* camera = story->advEngine->Owner()->GetScene()->FindComponent<engine::Camera>();
+    // Pixels of `area` that change when `object` is not drawn.
+    auto drawnPixels = [&](engine::SceneObject* object, engine::Rect area, const char* name) {
+        auto with = Draw(name);
+        const bool active = object->IsActiveSelf();
+        object->SetActive(false);
+        auto without = Draw((std::string(name) + "_without").c_str());
+        object->SetActive(active);
+        return Differing(with, without, area);
+    };
+
+    ASSERT_TRUE(RunUntil([&] { return page.IsInPage(); }, 1200));
+    Eng().RunFor(1.0);
+    EXPECT_GT(drawnPixels(plate, plateRect, "story_speaker"), static_cast<int>(plateRect.width * plateRect.height / 2))
+        << "a speaker's name stands on its plate";
+
+    // Read on by taps, quicker than the emotions' loops, to the narration after the cats have left.
+    tn_test::ScreenPlayer player(Eng());
+    const engine::Vec2 tapAt{540, 960};
+    while (!page.CharacterLabel().empty() && !adv->IsEndScenario()) {
+        player.TapAt(tapAt);
+        player.TapAt(tapAt);
+        RunUntil([&] { return page.IsInPage() || adv->IsEndScenario(); }, 600);
+    }
+    ASSERT_EQ(page.PageNo(), 5) << "the narration, the last page";
+    EXPECT_EQ(adv->GraphicManager().CharacterManager().FindObject("Tove"), nullptr) << "the cats have left";
+    Eng().RunFor(1.5);
+    EXPECT_EQ(drawnPixels(plate, plateRect, "story_narration"), 0) << "no empty plate";
+    for (const char* effect : {"Effect/Exclamation", "Effect/Heart"}) {
+        SCOPED_TRACE(effect);
+        auto& cached = AdvExclamationEffectCommand::EffectDictionary();
+        auto it = std::find_if(cached.begin(), cached.end(), [&](auto& e) { return e.first.second == effect; });
+        ASSERT_NE(it, cached.end());
+        auto* object = it->second.object.Get();
+        ASSERT_NE(object, nullptr);
+        engine::Vec3 at = camera->WorldToScreenPoint(object->WorldPosition());
+        EXPECT_EQ(drawnPixels(object, {at.x - 80, at.y - 80, 160, 160}, "story_narration_effect"), 0)
+            << "no emotion floats where its cat was";
+    }
 }
 
 #if TN_DEBUG_TOOLS

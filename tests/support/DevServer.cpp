@@ -148,4 +148,9 @@ std::string DevServer::Masked(std::string_view secret)
 std::string DevServer::State() { return Get("/_faults/state"); }
 std::string DevServer::AdvanceDays(int days) { return Post("/_faults/day", R"({"days":)" + std::to_string(days) + "}"); }
 
+std::string DevServer::SetNextDelivery(long long seconds)
+{
+    return Post("/_faults/delivery", R"({"seconds":)" + std::to_string(seconds) + "}");
+}
+
 }  // namespace tn_test

@@ -43,6 +43,9 @@ public:
     // Moves the server's clock on by whole days (a new day for the login
     // bonus); the server's new date ("yyyy-MM-dd HH:mm:ss").
     std::string AdvanceDays(int days = 1);
+    // The next event story is delivered `seconds` from the server's now (0 or
+    // less: due at once), until it is handed out; that time.
+    std::string SetNextDelivery(long long seconds);
 
     // Stops the server now (the destructor does it too).
     void Stop();

@@ -27,6 +27,7 @@
 #include "training/debug/MiniGameDebug.h"
 #include "training/debug/NoteImageMove.h"
 #include "training/debug/PercentageAdjustment.h"
+#include "training/etiquette/EtiquetteGame.h"
 #include "training/musicalscale/MusicalScaleGame.h"
 
 namespace {
@@ -318,6 +319,28 @@ TEST_F(DebugSupportTest, EveryGamesRandomLevelPlaysThroughAfterTheStartButton)
         ASSERT_TRUE(Finished());
         EXPECT_EQ(Good(), max);
         EXPECT_EQ(Bad(), 0);
+    }
+}
+
+// After a debug run of the etiquette, the next run begins as the first did:
+// the visitor due before its walk could begin stands on its way again.
+TEST_F(DebugSupportTest, EachEtiquetteRunBeginsWithItsFirstVisitorPlaced)
+{
+    ASSERT_TRUE(StartFromTheDebugMenu("TrainingEtiquette"));
+    ASSERT_TRUE(Playing());
+    auto* game = Find<EtiquetteGame>();
+    Auto(true);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_TRUE(Finished());
+        EXPECT_EQ(Good(), Manager()->ScoreManager()->MaxCount());
+        Frames(2);
+        ASSERT_EQ(game->VisitorsList().size(), 1u);  // note 0 at 0.6 s, a walk of 1.2 s
+        auto* visitor = game->VisitorsList().front().Get();
+        EXPECT_TRUE(visitor->Owner()->IsActiveSelf());
+        EXPECT_NEAR(visitor->animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5, 1e-6);
+        Find<MiniGameDebug>()->startButton->Click();
+        ASSERT_TRUE(Playing());
     }
 }
 

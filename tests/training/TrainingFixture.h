@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
 #include "frame/Common.h"
 #include "savedata/UserData.h"
 #include "training/MiniGameRecords.h"
@@ -22,6 +25,15 @@ namespace tn_test {
 // TrainingsMaster, CharacterStatusLevelsMaster and MainStoryConditionsMaster from content/master.
 void LoadTrainingTables();
 
+// The first component of type T in the loaded scenes (inactive objects too).
+template <typename T>
+T* FindLoaded(engine::Engine& engine)
+{
+    for (auto* scene : engine.GetSceneManager().LoadedScenes())
+        if (auto* found = scene->FindComponent<T>(true)) return found;
+    return nullptr;
+}
+
 class TrainingTest : public GameTest {
 protected:
     TrainingTest();
@@ -31,9 +43,7 @@ protected:
     template <typename T>
     T* Find()
     {
-        for (auto* scene : Eng().GetSceneManager().LoadedScenes())
-            if (auto* found = scene->FindComponent<T>(true)) return found;
-        return nullptr;
+        return FindLoaded<T>(Eng());
     }
     // Starts a mini-game as the start confirmation does (regular argument) and
     // waits for its scene group.

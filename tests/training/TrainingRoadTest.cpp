@@ -43,9 +43,7 @@ protected:
     template <typename T>
     T* Find()
     {
-        for (auto* scene : Eng().GetSceneManager().LoadedScenes())
-            if (auto* found = scene->FindComponent<T>(true)) return found;
-        return nullptr;
+        return tn_test::FindLoaded<T>(Eng());
     }
     ModalLayer& Stack() { return *Hub().MenuLayerRoot()->ModalLayer(); }
     // Waits for a window of type W to rest on top of the stack.

@@ -15,7 +15,10 @@
 #include "training/debug/MiniGameDebug.h"
 #endif
 #include "training/waterfall/WaterfallGame.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/Selectable.h"
+#include "support/game/Screenshots.h"
 
 namespace {
 
@@ -100,6 +103,29 @@ TEST_F(WaterfallSceneTest, AutoPlayDodgesEveryObstacle)
     ASSERT_TRUE(result);
     EXPECT_EQ(result->score, Manager() ? Manager()->GetMaxNoteCount() : 20);
     EXPECT_FLOAT_EQ(result->scorePercentage, 100.0f);
+}
+
+// The debug overlay outlines each lane where its taps count, on a screen the
+// canvas scales (the desktop window's size).
+TEST_F(WaterfallSceneTest, TheDebugOverlayOutlinesEveryLane)
+{
+    engine::ui::Screen::SetSize(540, 960);
+    ASSERT_TRUE(StartGame("TrainingWaterfall", 1));
+    ASSERT_TRUE(Playing());
+    auto* outlines = Find<WaterfallDebug>()->InputRangeImagesParent();
+    ASSERT_NE(outlines, nullptr);
+    EXPECT_TRUE(outlines->IsActiveInHierarchy());
+    const auto& lanes = Game()->Character()->waterfallLaneRange->LaneRange();
+    ASSERT_EQ(outlines->ChildCount(), lanes.size());
+    for (size_t i = 0; i < lanes.size(); ++i) {
+        const auto drawn = outlines->Child(i)->GetComponent<engine::ui::RectTransform>()->WorldRect();
+        EXPECT_NEAR(drawn.x, lanes[i].x, 1) << i;
+        EXPECT_NEAR(drawn.y, lanes[i].y, 1) << i;
+        EXPECT_NEAR(drawn.width, lanes[i].width, 1) << i;
+        EXPECT_NEAR(drawn.height, lanes[i].height, 1) << i;
+    }
+    tn_test::Screenshots(tn_test::Screenshots::FolderFrom("TN_TRAINING_SCREENSHOTS")).Shot("WaterfallLaneOutlines");
+    engine::ui::Screen::Reset();
 }
 #endif
 

@@ -193,6 +193,11 @@ int Animator::GetInteger(std::string_view name) const
 
 bool Animator::Play(std::string_view state, int layer, double normalizedTime)
 {
+    if (controller_ && layer == -1) {
+        for (int i = 0; i < static_cast<int>(layers_.size()); ++i)
+            if (Play(state, i, normalizedTime)) return true;
+        return false;
+    }
     if (!controller_ || layer < 0 || layer >= static_cast<int>(layers_.size())) return false;
     const auto& l = controller_->layers[layer];
     auto dot = state.find('.');

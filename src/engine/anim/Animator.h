@@ -217,8 +217,8 @@ public:
     bool IsTriggerSet(std::string_view name) const;
 
     /* STATES */
-    // Jumps to a state (short name or full path) at a normalized time.
-    // False when the layer has no such state.
+    // Jumps to a state (short name or full path) at a normalized time; layer
+    // -1 plays the first layer that has the state. False when none has it.
     bool Play(std::string_view state, int layer = 0, double normalizedTime = 0);
     AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer = 0) const;
     int LayerCount() const { return static_cast<int>(layers_.size()); }

@@ -12,6 +12,11 @@
 // When every object is in use, Take makes one more and logs a warning naming
 // the pool, so a pool that was sized too small never runs dry; Grown() tells
 // how often that happened.
+//
+// Take runs in constant time (amortised): it pops a list of free objects,
+// which HideAll and Reserve fill and which is rebuilt, by one look at every
+// object, only when it runs empty (objects hidden by their users are found
+// then). Objects come out lowest first after each rebuild.
 
 #include <functional>
 #include <string>
@@ -39,6 +44,7 @@ public:
         parent_ = Ref<SceneObject>(&parent);
         while (Capacity() < count)
             if (!Make()) break;
+        FindFree();
     }
     int Capacity() const { return static_cast<int>(items_.size()); }
     int InUse() const
@@ -51,14 +57,21 @@ public:
     int Grown() const { return grown_; }
 
     /* USE */
-    // The first free object, shown. With none free, one more is made (logged).
+    // A free object, shown. With none free, one more is made (logged).
     T* Take()
     {
-        for (auto& r : items_)
-            if (auto* t = r.Get(); t && !t->Owner()->IsActiveSelf()) {
-                t->Owner()->SetActive(true);
-                return t;
+        for (int pass = 0; pass < 2; ++pass) {
+            while (!free_.empty()) {
+                const size_t i = free_.back();
+                free_.pop_back();
+                // Listed free, but it may have been shown or destroyed since.
+                if (auto* t = items_[i].Get(); t && !t->Owner()->IsActiveSelf()) {
+                    t->Owner()->SetActive(true);
+                    return t;
+                }
             }
+            if (pass == 0) FindFree();
+        }
         if (!parent_) return nullptr;
         ++grown_;
         Log::Warning("pool {0}: all {1} objects in use; one more is made", name_, Capacity());
@@ -71,11 +84,20 @@ public:
     {
         for (auto& r : items_)
             if (auto* t = r.Get()) t->Owner()->SetActive(false);
+        FindFree();
     }
     // The pooled components in the order they were made (destroyed ones read empty).
     const std::vector<Ref<T>>& Items() const { return items_; }
 
 private:
+    // Lists every free object, the lowest last (it is taken first).
+    void FindFree()
+    {
+        free_.clear();
+        for (size_t i = items_.size(); i-- > 0;)
+            if (auto* t = items_[i].Get(); t && !t->Owner()->IsActiveSelf()) free_.push_back(i);
+    }
+
     T* Make()
     {
         SceneObject* parent = parent_.Get();
@@ -97,6 +119,7 @@ private:
     Factory factory_;
     Ref<SceneObject> parent_;
     std::vector<Ref<T>> items_;
+    std::vector<size_t> free_;  // indices of items_ that were free when listed
     int grown_ = 0;
 };
 

@@ -1,7 +1,10 @@
 #include "engine/platform/UrlOpener.h"
 
+#include <SDL.h>
+
 #include "engine/net/Url.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Window.h"
 
 namespace engine {
 namespace {
@@ -28,7 +31,13 @@ bool UrlOpener::Open(const std::string& url)
         return false;
     }
     State().opened.push_back(url);
-    if (State().launcher) State().launcher(url);
+    if (State().launcher) {
+        State().launcher(url);
+    } else if (platform::Window::AnyOpen()) {
+        if (SDL_OpenURL(url.c_str()) != 0) Log::Warning("the desktop did not open {}: {}", url, SDL_GetError());
+    } else {
+        Log::Info("no desktop to open {} on (headless)", url);
+    }
     return true;
 }
 

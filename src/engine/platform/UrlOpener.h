@@ -1,10 +1,12 @@
 #pragma once
 // Opening an address outside the app (the system browser, the mail
 // composer). Only http(s) and mailto addresses (engine/net/Url.h) are
-// opened; any other is refused and logged. Opened addresses are recorded, which is what a
-// headless run and its tests can observe; with a desktop opener set (the
-// window backend sets one), the address is also handed to it as one argument,
-// never through a shell.
+// opened; any other is refused and logged. Opened addresses are recorded, which
+// is what a test can observe. Where an address goes:
+//   - to the launcher, when one is set (a test's stand-in for the desktop);
+//   - otherwise, while a window is open, to the desktop through SDL_OpenURL
+//     (the address is one argument of the desktop's opener, never a shell line);
+//   - otherwise (headless) nowhere, and the log says which address it was.
 
 #include <functional>
 #include <string>
@@ -19,7 +21,7 @@ public:
     static bool IsAllowed(const std::string& url);
 
     static const std::vector<std::string>& Opened();
-    // The desktop side: called with the address when one is opened.
+    // Called with the address, in place of the desktop, when one is opened.
     static void SetLauncher(std::function<void(const std::string&)> launcher);
     static void Reset();
 };

@@ -30,6 +30,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/Selectable.h"
 
 namespace engine::render {
 
@@ -795,11 +796,11 @@ struct Renderer::Impl : WorldGeometrySink {
             it->second.used = frame;
             return &it->second;
         }
-        TTF_Font* font = Font(size);
-        if (!font) return nullptr;
-        TTF_SetFontWrappedAlign(font, align == 0 ? TTF_WRAPPED_ALIGN_LEFT : align == 1 ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_RIGHT);
-        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
-                                                        static_cast<Uint32>(std::max(wrap, 1)));
+        // One white run, laid out as marked-up texts are; tinted when drawn.
+        RichTextStyle style{size, 1, wrap, align, SDL_Color{255, 255, 255, 255}};
+        TextRun run;
+        run.text = text;
+        SDL_Surface* s = RenderRichText({run}, style, [this](int px) { return Font(px); });
         return Keep(std::move(key), s);
     }
 
@@ -879,6 +880,8 @@ struct Renderer::Impl : WorldGeometrySink {
         for (auto* graphic : ui::CollectDrawOrder()) {
             Color color = graphic->GetColor();
             color.a *= ui::GroupAlpha(graphic->Owner());
+            const Color tint = ui::DisabledTint(graphic->Owner());
+            color = {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a};
             if (color.a <= 0) continue;
             SDL_Rect clip;
             bool clipped = ClipOf(graphic->Owner(), clip);

@@ -11,7 +11,8 @@
 //   3. the UI: the drawn graphics of every canvas in the order of
 //      ui::CollectDrawOrder() (canvases by sorting order, then tree order):
 //      images with their sprite, colour and fill, texts, each times the alpha
-//      of its canvas groups, clipped by their RectMask2D.
+//      of its canvas groups and the disabled colour of a control switched off
+//      (ui/Selectable.h), clipped by their RectMask2D.
 // A sprite without pixels draws as a rectangle in its image's colour.
 //
 // A frame is first collected as a list of draw commands and drawn only when

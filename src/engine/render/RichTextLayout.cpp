@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "engine/text/LineBreaks.h"
+
 namespace engine::render {
 
 namespace {
@@ -15,12 +17,15 @@ struct Piece {
     int style = TTF_STYLE_NORMAL;
     bool space = false;
     bool newline = false;
+    bool phrase = false;   // a line may best start here (a phrase begins)
+    bool allowed = false;  // a line may start here at all
     int width = 0;
 };
 
 struct Line {
     std::vector<Piece> pieces;
     int width = 0;
+    bool broken = false;  // begun because the one before was full
 };
 
 size_t CodePointLength(unsigned char lead)
@@ -37,37 +42,46 @@ int Measure(const Piece& p)
     return w;
 }
 
-// Words of Latin letters stay whole; every other character is a piece of its own.
-void Split(const TextRun& run, TTF_Font* font, std::vector<Piece>& out)
+// The runs cut into pieces: each space and line feed alone, the rest at every
+// place where a line may start (FindLineBreaks, over the runs' text as one).
+std::vector<Piece> Split(const std::vector<TextRun>& runs, const std::vector<TTF_Font*>& fonts)
 {
-    int style = (run.bold ? TTF_STYLE_BOLD : 0) | (run.italic ? TTF_STYLE_ITALIC : 0);
-    const std::string& t = run.text;
-    for (size_t i = 0; i < t.size();) {
-        Piece p{{}, &run, font, style};
-        unsigned char c = static_cast<unsigned char>(t[i]);
-        if (c == '\n') {
-            p.newline = true;
-            ++i;
-        } else if (c == ' ') {
-            p.space = true;
-            p.text = " ";
-            ++i;
-        } else if (c < 0x80) {
-            size_t end = i;
-            while (end < t.size() && static_cast<unsigned char>(t[end]) < 0x80 && t[end] != ' ' && t[end] != '\n') ++end;
-            p.text = t.substr(i, end - i);
-            i = end;
-        } else {
-            size_t n = std::min(CodePointLength(c), t.size() - i);
-            p.text = t.substr(i, n);
-            i += n;
+    std::string all;
+    for (const TextRun& run : runs) all += run.text;
+    const LineBreaks breaks = FindLineBreaks(all);
+    std::vector<Piece> out;
+    size_t base = 0;
+    for (size_t r = 0; r < runs.size(); ++r) {
+        const TextRun& run = runs[r];
+        const int style = (run.bold ? TTF_STYLE_BOLD : 0) | (run.italic ? TTF_STYLE_ITALIC : 0);
+        const std::string& t = run.text;
+        for (size_t i = 0; i < t.size();) {
+            Piece p{{}, &run, fonts[r], style};
+            const size_t at = base + i;
+            p.allowed = std::binary_search(breaks.allowed.begin(), breaks.allowed.end(), at);
+            p.phrase = std::binary_search(breaks.phrases.begin(), breaks.phrases.end(), at);
+            if (t[i] == '\n' || t[i] == ' ') {
+                p.newline = t[i] == '\n';
+                p.space = !p.newline;
+                p.text = p.space ? " " : "";
+                ++i;
+            } else {
+                size_t end = i + 1;
+                while (end < t.size() && t[end] != '\n' && t[end] != ' ' &&
+                       !std::binary_search(breaks.allowed.begin(), breaks.allowed.end(), base + end))
+                    ++end;
+                p.text = t.substr(i, end - i);
+                i = end;
+            }
+            if (!p.newline) p.width = Measure(p);
+            out.push_back(std::move(p));
         }
-        if (!p.newline) p.width = Measure(p);
-        out.push_back(std::move(p));
+        base += t.size();
     }
+    return out;
 }
 
-// A piece wider than a line, cut between its characters.
+// A piece cut between its characters (for a word longer than a line).
 std::vector<Piece> Characters(const Piece& word)
 {
     std::vector<Piece> out;
@@ -82,45 +96,78 @@ std::vector<Piece> Characters(const Piece& word)
     return out;
 }
 
-std::vector<Line> BreakLines(std::vector<Piece> pieces, int wrap)
+// Fills lines greedily, a phrase at a time: a phrase that does not fit the
+// rest of a line starts the next; one longer than a whole line is broken where
+// the rules allow, and a part still longer between its characters.
+std::vector<Line> BreakLines(const std::vector<Piece>& pieces, int wrap)
 {
     std::vector<Line> lines(1);
-    auto endLine = [&] {
+    auto endLine = [&](bool broken) {
         Line& line = lines.back();
         while (!line.pieces.empty() && line.pieces.back().space) {
             line.width -= line.pieces.back().width;
             line.pieces.pop_back();
         }
-        lines.emplace_back();
+        lines.emplace_back().broken = broken;
     };
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        Piece& p = pieces[i];
+    auto place = [&](const Piece& p) {
+        lines.back().width += p.width;
+        lines.back().pieces.push_back(p);
+    };
+    auto width = [&](size_t from, size_t to) {
+        int w = 0;
+        for (size_t k = from; k < to; ++k) w += pieces[k].width;
+        return w;
+    };
+    // Places pieces [from, to) as one unit, starting a new line when it does not fit this one.
+    auto placeUnit = [&](size_t from, size_t to) {
+        const int w = width(from, to);
+        if (lines.back().width + w > wrap && !lines.back().pieces.empty()) endLine(true);
+        for (size_t k = from; k < to; ++k) place(pieces[k]);
+        return w;
+    };
+    for (size_t i = 0; i < pieces.size();) {
+        const Piece& p = pieces[i];
         if (p.newline) {
-            endLine();
-            continue;
-        }
-        Line& line = lines.back();
-        if (line.width + p.width <= wrap || (line.pieces.empty() && p.width <= wrap)) {
-            if (!(p.space && line.pieces.empty() && lines.size() > 1)) {  // no space at the start of a broken line
-                line.width += p.width;
-                line.pieces.push_back(std::move(p));
-            }
+            endLine(false);
+            ++i;
             continue;
         }
         if (p.space) {
-            endLine();
+            Line& line = lines.back();
+            if (line.pieces.empty() && line.broken) {
+                // no space at the start of a broken line
+            } else if (line.width + p.width <= wrap) {
+                place(p);
+            } else {
+                endLine(true);
+            }
+            ++i;
             continue;
         }
-        if (p.width > wrap && p.text.size() > CodePointLength(static_cast<unsigned char>(p.text[0]))) {
-            auto chars = Characters(p);
-            pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(i));
-            pieces.insert(pieces.begin() + static_cast<std::ptrdiff_t>(i), chars.begin(), chars.end());
-            --i;
+        size_t end = i + 1;
+        while (end < pieces.size() && !pieces[end].space && !pieces[end].newline && !pieces[end].phrase) ++end;
+        if (width(i, end) <= wrap) {
+            placeUnit(i, end);
+            i = end;
             continue;
         }
-        if (!line.pieces.empty()) endLine();
-        lines.back().width += p.width;
-        lines.back().pieces.push_back(std::move(p));
+        // Longer than a line: its parts between the places the rules allow, on from this line.
+        for (size_t k = i; k < end;) {
+            size_t partEnd = k + 1;
+            while (partEnd < end && !pieces[partEnd].allowed) ++partEnd;
+            if (lines.back().width + width(k, partEnd) <= wrap || width(k, partEnd) <= wrap) {
+                placeUnit(k, partEnd);
+            } else {
+                for (size_t c = k; c < partEnd; ++c)
+                    for (const Piece& character : Characters(pieces[c])) {
+                        if (lines.back().width + character.width > wrap && !lines.back().pieces.empty()) endLine(true);
+                        place(character);
+                    }
+            }
+            k = partEnd;
+        }
+        i = end;
     }
     if (lines.back().pieces.empty() && lines.size() > 1) lines.pop_back();
     return lines;
@@ -139,14 +186,14 @@ SDL_Surface* RenderRichText(const std::vector<TextRun>& runs, const RichTextStyl
 {
     TTF_Font* baseFont = fontOfSize(style.size);
     if (!baseFont) return nullptr;
-    std::vector<Piece> pieces;
+    std::vector<TTF_Font*> fonts;
     for (const TextRun& run : runs) {
         float size = run.size > 0 ? run.size * style.unitScale : static_cast<float>(style.size) * run.sizeFactor;
         TTF_Font* font = fontOfSize(std::max(1, static_cast<int>(std::lround(size))));
         if (!font) return nullptr;
-        Split(run, font, pieces);
+        fonts.push_back(font);
     }
-    std::vector<Line> lines = BreakLines(std::move(pieces), std::max(1, style.wrap));
+    std::vector<Line> lines = BreakLines(Split(runs, fonts), std::max(1, style.wrap));
 
     struct Metrics {
         int ascent = 0, height = 0;

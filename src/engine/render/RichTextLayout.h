@@ -1,8 +1,11 @@
 #pragma once
-// Lays out the runs of a marked-up text into one picture: each run in its
-// font size, style and colour, lines broken at spaces (a word longer than the
-// line, and text without spaces such as Japanese, between characters), each
-// line on a common baseline, aligned left, centred or right.
+// Lays out the runs of a text into one picture: each run in its font size,
+// style and colour, each line on a common baseline, aligned left, centred or
+// right. Lines break where the rules of engine/text/LineBreaks.h let them:
+// between words and Japanese phrases, never before a small kana, "ー" or
+// closing punctuation; a phrase longer than a line at the places the rules
+// allow inside it, and a word still longer between its characters. Plain
+// texts are laid out the same way, as one run.
 
 #include <SDL.h>
 #include <SDL_ttf.h>

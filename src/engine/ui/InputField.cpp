@@ -164,6 +164,7 @@ void InputField::Backspace()
 void InputField::SetTextComponent(Text* text)
 {
     textComponent_ = Ref<Text>(text);
+    if (text) text->SetSupportRichText(false);  // what was typed, tags and all
     UpdateVisuals();
 }
 

@@ -75,6 +75,8 @@ public:
     Event<const std::string&>& OnEndEdit() { return onEndEdit_; }
 
     /* PARTS */
+    // The text element that shows the text; it draws it plainly (markup tags
+    // typed into the field are shown, not read).
     void SetTextComponent(Text* text);
     void SetPlaceholder(Graphic* placeholder);
 

@@ -18,6 +18,20 @@ bool Selectable::IsInteractable() const
 
 void Selectable::SetTargetGraphic(Graphic* graphic) { targetGraphic_ = Ref<Graphic>(graphic); }
 
+Color DisabledTint(const SceneObject* object)
+{
+    Color tint = Color::White();
+    for (auto* o = object; o; o = o->Parent())
+        for (auto* control : o->GetComponents<Selectable>()) {
+            if (!control->IsEnabled() || control->Interactable() || !control->TargetGraphic() ||
+                control->GetTransition() != Selectable::Transition::ColorTint)
+                continue;
+            Color c = control->DisabledColor();
+            tint = {tint.r * c.r, tint.g * c.g, tint.b * c.b, tint.a * c.a};
+        }
+    return tint;
+}
+
 void Selectable::OnPointerDown(const PointerEventData&)
 {
     if (IsInteractable()) pressed_ = true;

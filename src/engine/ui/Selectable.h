@@ -5,6 +5,13 @@
 // it says otherwise. A control that is not interactable still lies where it
 // is drawn: its image keeps swallowing taps, it only does not react.
 //
+// A control whose own flag is off shows it: with its transition ColorTint (the
+// default) the renderer draws its target graphic and everything beneath the
+// control (its caption, its icons) multiplied by the disabled colour. A
+// control without a target graphic (a gauge that only shows a value) keeps its
+// look, and so does one set to Transition::None (a selected tab, whose look
+// components say that it is selected).
+//
 //   button->OnClick().Add([] { ... });           // a listener
 //   co_await button->WaitForClick(token);        // the next click
 //
@@ -25,6 +32,13 @@ class Graphic;
 
 class Selectable : public Component, public IPointerDownHandler, public IPointerUpHandler {
 public:
+    enum class Transition {
+        None,       // the control's graphics keep their colours
+        ColorTint,  // drawn in the disabled colour while the flag is off
+    };
+    // Unity's grey at half alpha: dimmed and see-through, its caption still legible.
+    static constexpr Color kDisabledColor{200 / 255.0f, 200 / 255.0f, 200 / 255.0f, 128 / 255.0f};
+
     bool Interactable() const { return interactable_; }
     void SetInteractable(bool value) { interactable_ = value; }
     // Its flag, its canvas groups, and active and enabled.
@@ -34,6 +48,13 @@ public:
     // The graphic that shows the control (its image); may be empty.
     Graphic* TargetGraphic() const { return targetGraphic_.Get(); }
     void SetTargetGraphic(Graphic* graphic);
+
+    /* LOOK */
+    Transition GetTransition() const { return transition_; }
+    void SetTransition(Transition transition) { transition_ = transition; }
+    // Multiplies the colours of the control's graphics while it is not interactable.
+    Color DisabledColor() const { return disabledColor_; }
+    void SetDisabledColor(Color color) { disabledColor_ = color; }
 
     void OnPointerDown(const PointerEventData& data) override;
     void OnPointerUp(const PointerEventData& data) override;
@@ -45,7 +66,15 @@ private:
     bool interactable_ = true;
     bool pressed_ = false;
     Ref<Graphic> targetGraphic_;
+    Transition transition_ = Transition::ColorTint;
+    Color disabledColor_ = kDisabledColor;
 };
+
+// What the renderer multiplies the colour of a graphic on `object` by: the
+// disabled colour of a control at or above the object that is switched off
+// (its own flag; enabled, with a target graphic and ColorTint), white when
+// none is. Two such controls multiply.
+Color DisabledTint(const SceneObject* object);
 
 class Button : public Selectable, public IPointerClickHandler {
 public:

@@ -18,12 +18,6 @@ namespace {
 // a scenario that jumps in a circle never freezes the frame loop.
 constexpr int kRowsPerFrame = 10'000;
 
-double UnscaledNow()
-{
-    Engine* e = Engine::Current();
-    return e ? e->GetTime().UnscaledTimeSinceStart() : 0.0;
-}
-
 }  // namespace
 
 /* DATA MANAGER */
@@ -266,10 +260,10 @@ Task<bool> AdvEngine::LoadChapter(std::string address)
         co_return false;
     }
     AdvAssetFile* file = FileManager().Load(address, this, AdvAssetFileType::Text);
-    double start = UnscaledNow();
+    double start = Now(DelayType::Unscaled);
     double bound = config_.fileLoadTimeoutSeconds;
     auto wait = WaitUntil([file, start, bound] {
-        return file->IsLoadEnd() || file->IsLoadFailed() || UnscaledNow() - start >= bound;
+        return file->IsLoadEnd() || file->IsLoadFailed() || Now(DelayType::Unscaled) - start >= bound;
     });
     co_await wait;
     if (!file->IsLoadEnd() || !file->Text()) {
@@ -306,10 +300,10 @@ Task<void> AdvEngine::LoadFiles(std::vector<AdvFileRequest> requests)
 {
     std::vector<AdvAssetFile*> files;
     for (const auto& r : requests) files.push_back(FileManager().Load(r.path, this, r.type, r.settingData));
-    double start = UnscaledNow();
+    double start = Now(DelayType::Unscaled);
     double bound = config_.fileLoadTimeoutSeconds;
     auto wait = WaitUntil([&files, start, bound] {
-        return UnscaledNow() - start >= bound ||
+        return Now(DelayType::Unscaled) - start >= bound ||
                std::all_of(files.begin(), files.end(), [](auto* f) { return f->IsLoadEnd() || f->IsLoadFailed(); });
     });
     co_await wait;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/assets/ObjectTemplates.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
@@ -225,6 +226,9 @@ void WaterfallDebug::Start()
     if (auto* object = FindObject("MiniGameManager"))
         miniGameManager = engine::Ref<MiniGameManager>(object->GetComponent<MiniGameManager>());
     if (auto* object = FindObject("MiniGameUI")) miniGameUI = engine::Ref<MiniGameUI>(object->GetComponent<MiniGameUI>());
+    if (auto* scene = Owner()->GetScene())
+        if (auto* object = scene->FindDeep("Canvas")) gameCanvas = engine::Ref<engine::SceneObject>(object);
+    CreateInputRangeImages();
     ConnectPanel<WaterfallDebug>(
         *this, miniGameDebug.Get(), miniGameManager, [](auto& d) { d.StartGameDebug(); },
         [](auto& d) {
@@ -261,7 +265,49 @@ void WaterfallDebug::OnClickAtuoToggle(bool isOn)
 
 void WaterfallDebug::Initialize()
 {
+    SetInputRangeImage();
     if (ResetAutoInput(autoInput.Get(), miniGameManager.Get())) SetAutoInputPos();
+}
+
+void WaterfallDebug::CreateInputRangeImages()
+{
+    auto* canvas = gameCanvas.Get();
+    if (!canvas || inputRangeImagesParent) return;
+    auto* outlines = engine::assets::ObjectTemplates::Shared().Instantiate(kInputRangeImages, *canvas);
+    if (!outlines) return;
+    // Over the play field (the last of the game canvas), under the HUD's canvas.
+    inputRangeImagesParent = engine::Ref<engine::SceneObject>(outlines);
+    inputRangeImages.clear();
+    for (auto& child : outlines->Children())
+        if (auto* rect = child->GetComponent<engine::ui::RectTransform>()) inputRangeImages.emplace_back(rect);
+    SetDrawInputRange(isDrawInputRange);
+}
+
+void WaterfallDebug::SetInputRangeImage()
+{
+    auto* game = waterfallGame.Get();
+    auto* cats = game ? game->Character() : nullptr;
+    auto* lanes = cats ? cats->waterfallLaneRange.Get() : nullptr;
+    auto* parent = inputRangeImagesParent ? inputRangeImagesParent->GetComponent<engine::ui::RectTransform>() : nullptr;
+    if (!lanes || !parent) return;
+    const auto& ranges = lanes->LaneRange();
+    for (size_t i = 0; i < inputRangeImages.size() && i < ranges.size(); ++i) {
+        auto* outline = inputRangeImages[i].Get();
+        if (!outline) continue;
+        // Screen points into the parent's units; each outline as large as lane 0.
+        const auto& r = ranges[i];
+        const engine::Vec2 low = parent->InverseTransformPoint({r.x, r.y});
+        const engine::Vec2 high = parent->InverseTransformPoint({r.x + ranges[0].width, r.y + ranges[0].height});
+        outline->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        outline->SetAnchoredPosition(parent->InverseTransformPoint(r.Center()));
+        outline->SetSizeDelta(high - low);
+    }
+}
+
+void WaterfallDebug::SetDrawInputRange(bool draw)
+{
+    isDrawInputRange = draw;
+    if (auto* outlines = inputRangeImagesParent.Get()) outlines->SetActive(draw);
 }
 
 void WaterfallDebug::SetAutoInputPos()

@@ -11,12 +11,15 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine::ui {
 class Button;
+class RectTransform;
 class Text;
 class Toggle;
 }  // namespace engine::ui
@@ -93,7 +96,11 @@ private:
 
 class WaterfallDebug : public MiniGameDebugPart {
 public:
-    bool isGameLoop = false;  // start again after every finish
+    // The outline object of the lanes: five child rectangles, one per lane.
+    static constexpr const char* kInputRangeImages = "Training/Waterfall/InputRangeImages";
+
+    bool isGameLoop = false;       // start again after every finish
+    bool isDrawInputRange = true;  // show the lane outlines
     engine::Ref<MiniGameAutoInput> autoInput;
 
     void StartGameDebug();
@@ -101,14 +108,24 @@ public:
     void Initialize();
     // The press of each note: the lower-left corner of its lane's rectangle.
     void SetAutoInputPos();
+    // Each outline over its lane's screen rectangle, through the game canvas.
+    void SetInputRangeImage();
+    // Shows or hides the outlines.
+    void SetDrawInputRange(bool draw);
+    engine::SceneObject* InputRangeImagesParent() const { return inputRangeImagesParent.Get(); }
 
 protected:
     void Start() override;
     void Update() override;
 
 private:
+    void CreateInputRangeImages();
+
     engine::Ref<WaterfallTrainingGame> waterfallGame;
     engine::Ref<WaterfallTrainingScene> waterfallTrainingScene;
+    engine::Ref<engine::SceneObject> gameCanvas;
+    engine::Ref<engine::SceneObject> inputRangeImagesParent;
+    std::vector<engine::Ref<engine::ui::RectTransform>> inputRangeImages;
     int pressListener_ = 0;
 };
 

@@ -220,6 +220,13 @@ void EtiquetteGame::FirstSetting()
     auto* manager = miniGameManager.Get();
     auto* control = visitorsControl.Get();
     if (!manager || !control) return;
+    // From the first note, for every run: the figures of an earlier run leave the stage.
+    for (auto* list : {&visitorsList, &drawingVisitorsList}) {
+        for (auto& ref : *list)
+            if (auto* v = ref.Get()) v->EndAnimation();
+        list->clear();
+    }
+    noteIndex = 0;
     for (; noteIndex < manager->GetMaxNoteCount(); ++noteIndex) {
         float time = NoteTime(noteIndex);
         if (!(time - appearIntervalTime < 0)) break;

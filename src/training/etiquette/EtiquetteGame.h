@@ -129,6 +129,8 @@ public:
     void Initialize();
     engine::Task<void> StartGame(int waitTime);
     void GameReset();
+    // Places the visitors of the notes due within one walk of the start,
+    // from the first note on (a new run starts its visitors afresh).
     void FirstSetting();
     void OnSwiped(float swipeAngle);
     void OnReleased() { isInputStop = false; }

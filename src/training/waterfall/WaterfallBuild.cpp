@@ -181,6 +181,26 @@ void BuildWaterfallScene(engine::Scene& scene)
 
 void RegisterWaterfallTemplates(engine::assets::ObjectTemplates& templates)
 {
+#if TN_DEBUG_TOOLS
+    // The debug overlay's lane outlines: a frame of four thin edges per lane.
+    templates.Register(WaterfallDebug::kInputRangeImages, [](SceneObject& root) {
+        root.AddComponent<ui::RectTransform>()->Stretch();
+        for (int lane = 0; lane < 5; ++lane) {
+            auto* frame = ui::CreateUiObject(root, "InputRange" + std::to_string(lane))->Owner();
+            const Vec2 anchors[4][2] = {{{0, 0}, {0, 1}}, {{1, 0}, {1, 1}}, {{0, 0}, {1, 0}}, {{0, 1}, {1, 1}}};
+            for (const auto& a : anchors) {
+                auto* edge = ui::CreateImage(*frame, "Edge");
+                auto* rect = edge->GetComponent<ui::RectTransform>();
+                rect->SetAnchors(a[0], a[1]);
+                rect->SetPivot(a[0]);
+                rect->SetAnchoredPosition({0, 0});
+                rect->SetSizeDelta(a[0].x == a[1].x ? Vec2{6, 0} : Vec2{0, 6});
+                edge->SetColor({1, 0.3f, 0.2f, 0.8f});
+                edge->SetRaycastTarget(false);
+            }
+        }
+    });
+#endif
     for (int size = 0; size < 3; ++size)
         templates.Register(kObstacles[size], [size](SceneObject& root) {
             root.AddComponent<ui::RectTransform>()->SetSizeDelta({kObstacleSizes[size], kObstacleSizes[size]});

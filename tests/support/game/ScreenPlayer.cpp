@@ -43,7 +43,11 @@ bool Interactable(const engine::SceneObject& object)
     return true;
 }
 
-std::string Plain(const engine::ui::Text& text) { return engine::StripRichTextTags(text.GetText()); }
+// A text as it is drawn: its markup read, unless it is drawn plainly.
+std::string Plain(const engine::ui::Text& text)
+{
+    return text.SupportRichText() ? engine::StripRichTextTags(text.GetText()) : text.GetText();
+}
 
 // The object's name is `path`, or its end: "Row/Button" names a Button
 // whose parent is a Row (or whose nearer ancestors lead to one).

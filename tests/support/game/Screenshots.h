@@ -8,14 +8,15 @@
 //   tn_test::Screenshots shots(tn_test::Screenshots::FolderFrom("TN_HOME_SCREENSHOTS"));
 //   shots.Shot("Home");
 //   engine::render::Picture before = shots.Take("Countdown-1");
+//   float ok = Screenshots::Spread(before, player.Find("OK")->rect);
 
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "engine/core/Math.h"
 #include "engine/render/Renderer.h"
-
 
 namespace tn_test {
 
@@ -33,6 +34,15 @@ public:
     void Shot(const std::string& name);
     // Draws one picture and gives it; saved as by Shot when there is a folder.
     engine::render::Picture Take(const std::string& name);
+    // The mean colour (0..1 a channel, alpha 1) of the pixels inside `rect`
+    // (screen pixels from the lower-left corner, as ScreenPlayer gives them).
+    static engine::Color Mean(const engine::render::Picture& picture, engine::Rect rect);
+    // How much the picture varies inside the rectangle: the standard deviation
+    // of the pixels' brightness (Rec. 601), 0..0.5. A control switched off is
+    // drawn faded: its caption and edges stand out less from its face.
+    static float Spread(const engine::render::Picture& picture, engine::Rect rect);
+    // The number of pixels of exactly this colour (0xRRGGBB).
+    static int CountOf(const engine::render::Picture& picture, uint32_t rgb);
 
 private:
     engine::render::Renderer& Renderer();
