@@ -42,11 +42,55 @@ size_t CharacterCount(const std::string& s)
         std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-// The profile fields of a registration or an edit.
+// The code points of a UTF-8 text; nothing when it is not UTF-8 (a bad or
+// overlong sequence, a surrogate, past U+10FFFF).
+std::optional<std::vector<char32_t>> CodePoints(const std::string& s)
+{
+    std::vector<char32_t> out;
+    for (size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        const int extra = b < 0x80 ? 0 : (b >> 5) == 0x6 ? 1 : (b >> 4) == 0xE ? 2 : (b >> 3) == 0x1E ? 3 : -1;
+        if (extra < 0 || s.size() - i <= static_cast<size_t>(extra)) return std::nullopt;
+        char32_t c = extra == 0 ? b : b & (0x3F >> extra);
+        for (int k = 1; k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
+            if ((next & 0xC0) != 0x80) return std::nullopt;
+            c = (c << 6) | (next & 0x3F);
+        }
+        static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+        if (c < kLeast[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
+        out.push_back(c);
+        i += static_cast<size_t>(extra) + 1;
+    }
+    return out;
+}
+
+// Text a player can type and another can be shown: UTF-8 without control
+// characters (NUL, line breaks, C1) and without the marks that turn the
+// writing direction of what follows (embeddings, overrides, isolates).
+bool PlainText(const std::string& s)
+{
+    auto points = CodePoints(s);
+    return points && std::none_of(points->begin(), points->end(), [](char32_t c) {
+               return c < 0x20 || (c >= 0x7F && c <= 0x9F) || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+           });
+}
+
+// A favourite cat: none, or one of the five.
+bool ValidCat(TN::Data::CatId cat)
+{
+    const int c = static_cast<int>(cat);
+    return cat == TN::Data::CatId::None ||
+           (c >= static_cast<int>(TN::Data::CatId::Tove) && c <= static_cast<int>(TN::Data::CatId::Kelda));
+}
+
+// The profile fields of a registration or an edit. A birth year is not given
+// (0) or lies from 1900 to next year (the clocks of the world differ).
 bool ValidProfile(const std::string& userName, int cityId, const Birth& birth)
 {
-    return !userName.empty() && CharacterCount(userName) <= 20 && cityId >= 0 && cityId <= 47 && birth.month >= 0 &&
-           birth.month <= 12;
+    const bool year = birth.year == 0 || (birth.year >= 1900 && birth.year <= Now().Year() + 1);
+    return !userName.empty() && CharacterCount(userName) <= 20 && PlainText(userName) && cityId >= 0 && cityId <= 47 &&
+           year && birth.month >= 0 && birth.month <= 12;
 }
 
 std::string NewToken() { return engine::crypto::ToHex(engine::crypto::SecureRandomBytes(24)); }
@@ -83,7 +127,8 @@ std::string Game::MasterShareVersion(const Call&)
 std::string Game::Regist(const Call& call)
 {
     auto body = Read<RegistRequestBody>(call);
-    if (!IsGuidN(body.uuid) || !ValidProfile(body.userName, body.cityId, body.birth)) RefuseBadRequest();
+    if (!IsGuidN(body.uuid) || !ValidProfile(body.userName, body.cityId, body.birth) || !ValidCat(body.favoriteCatId))
+        RefuseBadRequest();
     for (auto& a : accounts_)
         if (a->uuid == body.uuid) Refuse(ServerCode::DeviceRegistered, "この端末はすでに登録されています");
     auto account = std::make_unique<Account>(NewAccount(catalog_));
@@ -143,7 +188,7 @@ std::string Game::Login(const Call& call)
 std::string Game::UserEdit(const Call& call, Account& a)
 {
     auto body = Read<UserEditRequestBody>(call);
-    if (!ValidProfile(body.userName, body.cityId, body.birth)) RefuseBadRequest();
+    if (!ValidProfile(body.userName, body.cityId, body.birth) || !ValidCat(body.favoriteCatId)) RefuseBadRequest();
     a.name = body.userName;
     a.cityId = body.cityId;
     a.birth = body.birth;
@@ -156,6 +201,10 @@ std::string Game::LinkSetting(const Call& call, Account& a)
     auto body = Read<LinkSettingRequestBody>(call);
     size_t n = CharacterCount(body.password);
     if (n < 8 || n > 16) Refuse(ServerCode::PasswordLength, "パスワードは8文字以上16文字以下で入力してください");
+    // Blanks only, or control characters: nothing a player means as a password.
+    auto points = CodePoints(body.password);
+    const bool blank = points && std::all_of(points->begin(), points->end(), [](char32_t c) { return c == U' ' || c == U'\u3000'; });
+    if (!PlainText(body.password) || blank) RefuseBadRequest();
     a.password = body.password;
     return Reply(LinkSettingResponseBody{});
 }
@@ -264,9 +313,9 @@ std::string Game::TrainingResult(const Call& call, Account& a)
     if (!t) Refuse(ServerCode::UnknownTraining, "トレーニングが見つかりません");
     // The player chooses how many of the hearts held to spend (none is
     // allowed); each one multiplies the growth.
-    if (body.useDokidoki < 0) RefuseBadRequest();
+    if (body.useDokidoki < 0 || body.successRate < 0 || body.successRate > 100) RefuseBadRequest();
     if (a.dokidoki < body.useDokidoki) Refuse(ServerCode::NotEnoughStamina, "ドキドキが足りません");
-    int rate = std::clamp(body.successRate, 0, 100);
+    const int rate = body.successRate;
     // The client's bands: below 60 a failure, from 90 a great success.
     ResultType result = rate >= 90 ? ResultType::GreatSuccess : rate >= 60 ? ResultType::Success : ResultType::Failed;
     int factor = static_cast<int>(result);  // the rewards: none, single or double
@@ -406,8 +455,9 @@ std::string Game::ItemPresent(const Call& call, Account& a)
     const GiftEntry* g = catalog_.Gift(body.itemId);
     if (body.catId < static_cast<int>(TN::Data::CatId::Tove) || body.catId > static_cast<int>(TN::Data::CatId::Kelda))
         RefuseBadRequest();
-    if (!g || a.gifts[body.itemId] <= 0) Refuse(ServerCode::GiftNotHeld, "アイテムが足りません");
-    --a.gifts[body.itemId];
+    auto held = a.gifts.find(body.itemId);
+    if (!g || held == a.gifts.end() || held->second <= 0) Refuse(ServerCode::GiftNotHeld, "アイテムが足りません");
+    --held->second;
     ++a.giftsGiven;
     AddFollowers(a, g->followers);
     auto rank = AddFanPoints(a, catalog_, g->fanPoints);
@@ -446,6 +496,12 @@ std::string Game::LiveResult(const Call& call, Account& a)
     bool normal = body.difficultyLevel == static_cast<int>(LiveDifficulty::Normal);
     int notes = normal ? live->notesNormal : live->notesHard;
     if (body.combo < 0 || body.combo > notes || body.perfect < 0 || body.perfect > notes) RefuseBadRequest();
+    // The notes not perfect break the perfect ones into at most that many + 1
+    // runs, so the longest run (a combo) is at least the share of one; and a
+    // live is cleared only with notes hit.
+    const int runs = notes - body.perfect + 1;
+    if (body.combo < (body.perfect + runs - 1) / runs || (body.isSuccess && notes > 0 && body.combo == 0))
+        RefuseBadRequest();
     auto it = std::find_if(a.lives.begin(), a.lives.end(), [&](auto& h) { return h.id == body.liveId; });
     if (it == a.lives.end()) {
         a.lives.push_back(LiveHistory{body.liveId, {live->notesNormal, 0, 0, 0}, {live->notesHard, 0, 0, 0}});

@@ -3,9 +3,16 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <arpa/inet.h>
 #include <dirent.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 
 #include <chrono>
 #include <cstdlib>
@@ -37,6 +44,29 @@ bool FromLoopback(const httplib::Request& req) { return req.remote_addr == "127.
 bool IsIdentityKey(const std::string& key) { return key == "uuid" || key == "accessToken"; }
 bool IsPasswordKey(const std::string& key) { return key == "password"; }
 
+// Whether a JSON text nests its arrays and objects at most `limit` deep (a
+// scan of the brackets outside strings), so that what walks it recursively
+// (masking, writing) is bounded.
+bool NestsAtMost(const std::string& text, std::size_t limit)
+{
+    std::size_t depth = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return false;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return true;
+}
+
 void MaskSecrets(Json& j)
 {
     if (j.is_array()) {
@@ -58,6 +88,8 @@ void MaskSecrets(Json& j)
 // body that is not JSON is not kept.
 std::string LoggedBody(const std::string& body)
 {
+    // The game's bodies nest a few levels; a deeper one is not kept.
+    if (!NestsAtMost(body, HttpServer::kMaxLoggedDepth)) return {};
     Json j = Json::parse(body, nullptr, false);
     if (j.is_discarded()) return {};
     MaskSecrets(j);
@@ -144,6 +176,126 @@ std::optional<Fault> ParseFault(const Json& j)
     return f;
 }
 
+// A connection's stream whose reads of one request are bounded as a whole:
+// the request (its line, headers and body) must have come within
+// kRequestSeconds of the moment its first byte could be read, and hold at
+// most its byte bound; past either, reads fail and the request ends. Each
+// read also waits at most the read time-out, each write the write time-out.
+class BoundedStream final : public httplib::Stream {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    BoundedStream(socket_t sock, int readMs, int writeMs, Clock::time_point deadline, std::size_t maxBytes)
+        : sock_(sock), readMs_(readMs), writeMs_(writeMs), deadline_(deadline), maxBytes_(maxBytes)
+    {
+    }
+
+    bool is_readable() const override
+    {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now()).count();
+        if (left <= 0) return false;
+        return Wait(POLLIN, static_cast<int>(std::min<long long>(left, readMs_)));
+    }
+    bool is_writable() const override { return Wait(POLLOUT, writeMs_); }
+    ssize_t read(char* ptr, size_t size) override
+    {
+        if (read_ >= maxBytes_ || !is_readable()) return -1;
+        size = std::min(size, maxBytes_ - read_);
+        ssize_t n;
+        do n = ::recv(sock_, ptr, size, 0);
+        while (n < 0 && errno == EINTR);
+        if (n > 0) read_ += static_cast<std::size_t>(n);
+        return n;
+    }
+    ssize_t write(const char* ptr, size_t size) override
+    {
+        if (!is_writable()) return -1;
+        ssize_t n;
+        do n = ::send(sock_, ptr, size, MSG_NOSIGNAL);
+        while (n < 0 && errno == EINTR);
+        return n;
+    }
+    void get_remote_ip_and_port(std::string& ip, int& port) const override { Address(::getpeername, ip, port); }
+    void get_local_ip_and_port(std::string& ip, int& port) const override { Address(::getsockname, ip, port); }
+    socket_t socket() const override { return sock_; }
+
+private:
+    bool Wait(short events, int ms) const
+    {
+        pollfd p{sock_, events, 0};
+        int r;
+        do r = ::poll(&p, 1, ms);
+        while (r < 0 && errno == EINTR);
+        return r > 0;
+    }
+    void Address(int (*get)(int, sockaddr*, socklen_t*), std::string& ip, int& port) const
+    {
+        sockaddr_storage addr{};
+        socklen_t length = sizeof addr;
+        ip.clear();
+        port = 0;
+        if (get(sock_, reinterpret_cast<sockaddr*>(&addr), &length) != 0) return;
+        char text[INET6_ADDRSTRLEN] = {};
+        if (addr.ss_family == AF_INET) {
+            auto* a = reinterpret_cast<sockaddr_in*>(&addr);
+            ::inet_ntop(AF_INET, &a->sin_addr, text, sizeof text);
+            port = ntohs(a->sin_port);
+        } else if (addr.ss_family == AF_INET6) {
+            auto* a = reinterpret_cast<sockaddr_in6*>(&addr);
+            ::inet_ntop(AF_INET6, &a->sin6_addr, text, sizeof text);
+            port = ntohs(a->sin6_port);
+        }
+        ip = text;
+    }
+
+    socket_t sock_;
+    int readMs_;
+    int writeMs_;
+    Clock::time_point deadline_;
+    std::size_t maxBytes_;
+    std::size_t read_ = 0;
+};
+
+// The library's server, with each request read through a BoundedStream: a
+// caller that drips its request holds a worker for kRequestSeconds at most.
+// The keep-alive loop is the library's: up to its count of requests, each
+// once the connection becomes readable within the keep-alive time.
+class BoundedServer final : public httplib::Server {
+private:
+    bool process_and_close_socket(socket_t sock) override
+    {
+        int one = 1;
+        ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        const int readMs = static_cast<int>(read_timeout_sec_ * 1000 + read_timeout_usec_ / 1000);
+        const int writeMs = static_cast<int>(write_timeout_sec_ * 1000 + write_timeout_usec_ / 1000);
+        bool ok = true;
+        for (std::size_t left = keep_alive_max_count_; left > 0 && ok; --left) {
+            if (!ReadableWithin(sock, std::chrono::seconds(keep_alive_timeout_sec_))) break;
+            BoundedStream stream(sock, readMs, writeMs,
+                                 BoundedStream::Clock::now() + std::chrono::seconds(HttpServer::kRequestSeconds),
+                                 HttpServer::kMaxRequestBytes + HttpServer::kMaxHeadBytes);
+            bool closed = false;
+            ok = process_request(stream, left == 1, closed, nullptr);
+            if (closed) break;
+        }
+        ::shutdown(sock, SHUT_RDWR);
+        ::close(sock);
+        return ok;
+    }
+    // Readable (a request, or the end of the connection) within `wait`, while the server runs.
+    bool ReadableWithin(socket_t sock, std::chrono::seconds wait) const
+    {
+        const auto end = std::chrono::steady_clock::now() + wait;
+        while (svr_sock_ != INVALID_SOCKET && std::chrono::steady_clock::now() < end) {
+            pollfd p{sock, POLLIN, 0};
+            int r = ::poll(&p, 1, 50);
+            if (r > 0) return true;
+            if (r < 0 && errno != EINTR) return false;
+        }
+        return false;
+    }
+};
+
 }  // namespace
 
 std::string MaskedSecret(std::string_view secret)
@@ -152,7 +304,7 @@ std::string MaskedSecret(std::string_view secret)
     return "masked:" + engine::crypto::ToHex(engine::crypto::Sha1(engine::crypto::AsBytes(secret))).substr(0, 12);
 }
 
-HttpServer::HttpServer(bool faultsEnabled) : server_(std::make_unique<httplib::Server>()), faultsEnabled_(faultsEnabled)
+HttpServer::HttpServer(bool faultsEnabled) : server_(std::make_unique<BoundedServer>()), faultsEnabled_(faultsEnabled)
 {
     Routes();
 }
@@ -204,6 +356,14 @@ void HttpServer::Routes()
     s.set_tcp_nodelay(true);      // replies go out at once (no wait for the delayed ACK)
 
     s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        // A body of unannounced length could pass the body limit: only bodies
+        // whose length is given are read. The connection closes, its body unread.
+        if (req.has_header("Transfer-Encoding")) {
+            res.status = 411;
+            res.set_header("Connection", "close");
+            res.set_content("a request body needs a Content-Length", "text/plain");
+            return httplib::Server::HandlerResponse::Handled;
+        }
         if (req.get_header_value("Host") != host_) {
             res.status = 421;
             res.set_content("this server answers " + host_ + " only", "text/plain");

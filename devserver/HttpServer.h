@@ -10,9 +10,11 @@
 // Only requests whose Host is the address it listens on ("127.0.0.1:PORT")
 // are answered, so a web page cannot reach it through a name that resolves to
 // loopback (DNS rebinding); others get 421. A request body may hold at most
-// kMaxRequestBytes (413 past it). Reads time out after kReadTimeoutSeconds, and
-// at most kWorkers connections are served at once, the newest first
-// (ConnectionQueue.h), so idle or dripping connections do not starve a caller.
+// kMaxRequestBytes (413 past it); a body without a Content-Length (chunked) is
+// refused unread (411). Reads time out after kReadTimeoutSeconds, a request is
+// read whole within kRequestSeconds, and at most kWorkers connections are
+// served at once, the newest first (ConnectionQueue.h), so idle or dripping
+// connections do not starve a caller.
 //
 // With faults on (--faults), and only from loopback, a control plane for tests:
 //
@@ -23,7 +25,8 @@
 //                           port: calls over one kept-alive connection share
 //                           it); the access token, the login uuid and
 //                           passwords are masked (MaskedSecret), and a body
-//                           that is not JSON is not kept
+//                           that is not JSON, or nests deeper than
+//                           kMaxLoggedDepth, is not kept
 //   GET  /_faults/state     the players' state (Game::StateJson)
 //   POST /_faults/master    "<mstName> none|short|digest|stall": a master file's fault
 //   POST /_faults/day       {"days":N}: the server's clock moves on N days (1 to
@@ -90,6 +93,12 @@ class HttpServer {
 public:
     // The largest request body: the game's requests are a few kilobytes of JSON.
     static constexpr std::size_t kMaxRequestBytes = std::size_t{1} << 20;
+    // What a request's line and headers may take besides its body.
+    static constexpr std::size_t kMaxHeadBytes = std::size_t{64} << 10;
+    // A request is read whole within this many seconds of its first byte.
+    static constexpr int kRequestSeconds = 10;
+    // The nesting of a body the log of calls keeps.
+    static constexpr std::size_t kMaxLoggedDepth = 32;
     static constexpr std::size_t kRequestLogEntries = 500;
     static constexpr std::size_t kWorkers = 256;
     static constexpr int kReadTimeoutSeconds = 2;

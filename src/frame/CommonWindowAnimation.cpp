@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/anim/EnterLoopExit.h"
+#include "engine/anim/ShippedController.h"
 #include "engine/core/SceneObject.h"
 #include "frame/DialogServices.h"
 
@@ -56,22 +58,38 @@ engine::Task<void> CommonWindowAnimation::Close()
     co_await PlayThrough(windowAnimator, exitId, exitHash, Describe(*this, "closing"));
 }
 
+namespace {
+
+// Opening grows the window from 60 % past its size and back; closing shrinks it again.
+std::shared_ptr<const engine::AnimatorController> WindowController(double enterSeconds, double exitSeconds)
+{
+    engine::EnterLoopExit shape;
+    shape.rest = "Idle";
+    shape.enterSeconds = enterSeconds;
+    shape.exitSeconds = exitSeconds;
+    engine::ScaleIn(shape, "", 0.6f, 1.04f, false);
+    return engine::MakeEnterLoopExit(shape);
+}
+
+const engine::ShippedController kWindow{"Frame/Window", [] { return WindowController(0.25, 0.2); }};
+const engine::ShippedController kQuickWindow{"Frame/QuickWindow", [] { return WindowController(0.2, 0.2); }};
+
+// Closed it has no size; it opens from 60 % past its size and closes the same way.
+const engine::ShippedController kInteriorWindow{"Frame/InteriorWindow", [] {
+    engine::EnterLoopExit shape;
+    shape.triggers = false;
+    engine::ScaleIn(shape, "", 0.6f, 1.04f, true);
+    return engine::MakeEnterLoopExit(shape);
+}};
+
+}  // namespace
+
+std::shared_ptr<const engine::AnimatorController> InteriorWindowAnimation() { return kInteriorWindow.Get(); }
+
 std::shared_ptr<const engine::AnimatorController> CommonWindowAnimation::MakeController(double enterSeconds,
                                                                                         double exitSeconds)
 {
-    auto controller = std::make_shared<engine::AnimatorController>();
-    controller->AddTrigger("Enter");
-    controller->AddTrigger("Exit");
-    using engine::AnimatedProperty;
-    auto& base = controller->AddLayer("Base Layer");
-    base.AddState("Idle", 1.0, true);
-    // Opening grows the window from 60 % past its size and back; closing shrinks it again.
-    base.AddState("Enter", enterSeconds).Curve(AnimatedProperty::Scale, {{0, 0.6f}, {0.7, 1.04f}, {1, 1}});
-    base.AddState("Loop", 1.0, true).Curve(AnimatedProperty::Scale, {{0, 1}});
-    base.AddState("Exit", exitSeconds).Curve(AnimatedProperty::Scale, {{0, 1}, {1, 0.6f}});
-    base.AddTransition("Idle", "Enter").When("Enter");
-    base.AddTransition("Enter", "Loop").AtExitTime(1.0);
-    base.AddTransition("Loop", "Exit").When("Exit");
-    base.AddTransition("Exit", "Idle").AtExitTime(1.0);
-    return controller;
+    if (exitSeconds == 0.2 && enterSeconds == 0.25) return kWindow.Get();
+    if (exitSeconds == 0.2 && enterSeconds == 0.2) return kQuickWindow.Get();
+    return WindowController(enterSeconds, exitSeconds);
 }

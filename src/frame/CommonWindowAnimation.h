@@ -35,6 +35,8 @@ public:
 
     // A controller with what this component expects: Idle → (trigger "Enter")
     // Enter → Loop → (trigger "Exit") Exit → Idle, on the layer "Base Layer".
+    // The windows' usual paces (0.25 or 0.2 s in, 0.2 s out) give the game's
+    // shipped controllers.
     static std::shared_ptr<const engine::AnimatorController> MakeController(double enterSeconds, double exitSeconds);
 
 private:
@@ -43,6 +45,10 @@ private:
     int exitId = engine::Animator::StringToHash("Exit");
     int exitHash = engine::Animator::StringToHash("Base Layer.Exit");
 };
+
+// The controller a window of a screen (InteriorWindowBase) plays by name:
+// "Reset" (closed, no size), "Enter" until "Loop", "Exit" until "Reset".
+std::shared_ptr<const engine::AnimatorController> InteriorWindowAnimation();
 
 // The length in seconds of the state with that full-path hash on layer 0 of
 // the animator's controller (at the animator's speed); 0 when unknown.

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/ShippedController.h"
 #include "engine/core/Engine.h"
 #include "engine/media/ParticleSystem.h"
 #include "engine/platform/Log.h"
@@ -76,6 +77,7 @@ std::shared_ptr<const engine::AnimatorController> FadeController()
     base.AddTransition("FadeIn", "Clear").AtExitTime();
     return c;
 }
+const engine::ShippedController kFadeController{"Frame/Fade", FadeController};
 
 // The connecting icon: its spinner is shown and turns once a second while "Flag" is set.
 std::shared_ptr<const engine::AnimatorController> ConnectingController()
@@ -92,6 +94,7 @@ std::shared_ptr<const engine::AnimatorController> ConnectingController()
     base.AddTransition("Spinning", "Hidden").When("Flag", engine::AnimatorCondition::Mode::IfNot);
     return c;
 }
+const engine::ShippedController kConnectingController{"Frame/Connecting", ConnectingController};
 
 // The touch effects of the top layer: a burst where a finger lands and a
 // trail that follows a held finger (canvas units; they run on unscaled time,
@@ -163,7 +166,7 @@ void BuildCommonScene(engine::Scene& scene, const FrameSceneOptions& options)
     fadeImage->SetRaycastTarget(false);
     auto* fadeObject = fadeImage->Owner();
     auto* fadeAnimator = fadeObject->AddComponent<engine::Animator>();
-    fadeAnimator->SetController(FadeController());
+    fadeAnimator->SetController(kFadeController.Get());
     fadeAnimator->SetUpdateMode(engine::AnimatorUpdateMode::UnscaledTime);
     auto* fade = fadeObject->AddComponent<FadeInAndOut>();
     fade->fadeAnimator = engine::Ref<engine::Animator>(fadeAnimator);
@@ -181,7 +184,7 @@ void BuildCommonScene(engine::Scene& scene, const FrameSceneOptions& options)
     spinner->SetRaycastTarget(false);
     spinner->Owner()->SetActive(false);
     auto* iconAnimator = iconObject->AddComponent<engine::Animator>();
-    iconAnimator->SetController(ConnectingController());
+    iconAnimator->SetController(kConnectingController.Get());
     auto* icon = iconObject->AddComponent<ConnectingIcon>();
     icon->connectingAnimator = engine::Ref<engine::Animator>(iconAnimator);
     auto* effects = engine::ui::CreateStretchedUiObject(*top, "TouchEffectCanvas")->Owner();

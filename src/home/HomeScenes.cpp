@@ -22,11 +22,13 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiFactory.h"
 #include "frame/Common.h"
+#include "frame/CommonWindowAnimation.h"
 #include "frame/NoticeDialog.h"
 #include "frame/SceneTransition.h"
 #include "frame/TutorialWindow.h"
 #include "home/HashTagGroup.h"
 #include "home/Home.h"
+#include "home/HomeAnimations.h"
 #include "home/HomeUIController.h"
 #if TN_DEBUG_TOOLS
 #include "home/debug/InteriorDebug.h"
@@ -141,25 +143,6 @@ std::shared_ptr<const RandomAudioClips> LoadGreetings()
     return voices;
 }
 
-// The window animation every home and edit window plays: "Enter" to "Loop",
-// "Exit" to "Reset".
-std::shared_ptr<const engine::AnimatorController> WindowController()
-{
-    static auto controller = [] {
-        auto c = std::make_shared<engine::AnimatorController>();
-        auto& base = c->AddLayer("Base Layer");
-        // Closed it has no size; it opens from 60 % past its size and closes the same way.
-        using engine::AnimatedProperty;
-        base.AddState("Reset", 1.0, true).Curve(AnimatedProperty::Scale, {{0, 0}});
-        base.AddState("Enter", 0.2).Curve(AnimatedProperty::Scale, {{0, 0.6f}, {0.7, 1.04f}, {1, 1}});
-        base.AddState("Loop", 1.0, true).Curve(AnimatedProperty::Scale, {{0, 1}});
-        base.AddState("Exit", 0.2).Curve(AnimatedProperty::Scale, {{0, 1}, {1, 0.6f}});
-        base.AddTransition("Enter", "Loop").AtExitTime();
-        base.AddTransition("Exit", "Reset").AtExitTime();
-        return c;
-    }();
-    return controller;
-}
 
 // A window of the InteriorWindowBase family: frame, title, description and
 // its buttons (captions and results), inactive where it lies. The dialog
@@ -190,7 +173,7 @@ Window* MakeWindow(SceneObject& parent, const char* name, std::string title, std
         window->buttons.emplace_back(dialogButton);
     }
     auto* animator = root->AddComponent<engine::Animator>();
-    animator->SetController(WindowController());
+    animator->SetController(InteriorWindowAnimation());
     window->windowAnimator = Ref<engine::Animator>(animator);
     root->SetActive(false);
     return window;
@@ -475,7 +458,7 @@ InteriorUIController* BuildEditScreen(engine::Scene& scene, engine::Camera* lens
     tags->padding = {20, 20, 20, 20};
     tags->spacing = {16, 16};
     auto* panelAnimator = fold->Owner()->AddComponent<engine::Animator>();
-    panelAnimator->SetController(WindowController());
+    panelAnimator->SetController(InteriorWindowAnimation());
     tags->animator = Ref<engine::Animator>(panelAnimator);
     ui->hashTagGroup = Ref<HashTagGroup>(tags);
 
@@ -561,41 +544,6 @@ void BuildHomeRoom(engine::Scene& scene)
 
 /* ------------------------------------------------------------ the home screen */
 
-std::shared_ptr<const engine::AnimatorController> FluctController()
-{
-    auto c = std::make_shared<engine::AnimatorController>();
-    c->AddTrigger("Increase");
-    c->AddTrigger("Decrease");
-    auto& base = c->AddLayer("Base Layer");
-    // The change shows for a moment, then goes.
-    using engine::AnimatedProperty;
-    base.AddState("Idle", 1.0, true).Curve(AnimatedProperty::Scale, {{0, 0}});
-    base.AddState("Increase", 1.5).Curve(AnimatedProperty::Scale, {{0, 0.6f}, {0.1, 1}, {0.85, 1}, {1, 0}});
-    base.AddState("Decrease", 1.5).Curve(AnimatedProperty::Scale, {{0, 0.6f}, {0.1, 1}, {0.85, 1}, {1, 0}});
-    base.AddTransition("", "Increase").When("Increase");
-    base.AddTransition("", "Decrease").When("Decrease");
-    base.AddTransition("Increase", "Idle").AtExitTime();
-    base.AddTransition("Decrease", "Idle").AtExitTime();
-    return c;
-}
-
-std::shared_ptr<const engine::AnimatorController> PopController()
-{
-    auto c = std::make_shared<engine::AnimatorController>();
-    c->AddTrigger("Enter");
-    c->AddTrigger("Exit");
-    auto& base = c->AddLayer("Base Layer");
-    using engine::AnimatedProperty;
-    base.AddState("Reset", 1.0, true).Curve(AnimatedProperty::Scale, {{0, 0}});
-    base.AddState("Enter", 0.2).Curve(AnimatedProperty::Scale, {{0, 0}, {1, 1}});
-    base.AddState("Loop", 1.0, true).Curve(AnimatedProperty::Scale, {{0, 1}});
-    base.AddState("Exit", 0.2).Curve(AnimatedProperty::Scale, {{0, 1}, {1, 0}});
-    base.AddTransition("Reset", "Enter").When("Enter");
-    base.AddTransition("Enter", "Loop").AtExitTime();
-    base.AddTransition("Loop", "Exit").When("Exit");
-    base.AddTransition("Exit", "Reset").AtExitTime();
-    return c;
-}
 
 void BuildHome(engine::Scene& scene)
 {
@@ -650,12 +598,12 @@ void BuildHome(engine::Scene& scene)
     followerUI->followerNum = Ref<engine::ui::Text>(Label(*followers->Owner(), "FollowerNum", "0", 40, {1, 0}, {-14, 8}, {220, 56}));
     auto* fluct = Box(*followers->Owner(), "Fluct", {1, 1}, {0, 40}, {200, 40})->Owner();
     auto* fluctAnimator = fluct->AddComponent<engine::Animator>();
-    fluctAnimator->SetController(FluctController());
+    fluctAnimator->SetController(Interior::FollowerFluctAnimation());
     followerUI->fluctAnimator = Ref<engine::Animator>(fluctAnimator);
     followerUI->fluctValueText = Ref<engine::ui::Text>(Label(*fluct, "Value", "", 28, {0.5f, 0.5f}, {0, 0}, {200, 40}, kAccent));
     auto* pop = Box(*followers->Owner(), "ExactPop", {0.5f, 0}, {0, -60}, {300, 56})->Owner();
     auto* popAnimator = pop->AddComponent<engine::Animator>();
-    popAnimator->SetController(PopController());
+    popAnimator->SetController(Interior::FollowerPopAnimation());
     followerUI->exactNumPopAnimator = Ref<engine::Animator>(popAnimator);
     followerUI->exactNumText = Ref<engine::ui::Text>(Label(*pop, "Exact", "", 30, {0.5f, 0.5f}, {0, 0}, {300, 56}));
     home->followerUIController = Ref<FollowerUIController>(followerUI);

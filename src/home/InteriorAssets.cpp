@@ -18,6 +18,7 @@
 #include "home/InteriorCatController.h"
 #include "home/InteriorRoomRangeDefines.h"
 #include "home/InteriorUserItemController.h"
+#include "home/HomeAnimations.h"
 #include "master/GiftItemMaster.h"
 #include "shop/GiftItemController.h"
 
@@ -106,60 +107,38 @@ void BuildItem(engine::SceneObject& root, const ItemShape& shape)
     auto* pivot = contextObject->CreateChild("UIPivot");
     pivot->GetTransform().localPosition = center + Vec3{0, shape.size.y / 2 + 0.5f, 0};
     context->uiPivot = engine::Ref<engine::SceneObject>(pivot);
+    // The animators: one drives every slot, or each slot has its own. A
+    // slot's pivot and the heart that follows its cat lie below the animator
+    // that drives it.
+    std::vector<engine::SceneObject*> actions;
+    for (int i = 0; i < shape.animators; ++i) actions.push_back(contextObject->CreateChild("Action" + std::to_string(i)));
+    auto driver = [&](size_t slot) {
+        if (actions.size() == 1) return actions.front();
+        return slot < actions.size() ? actions[slot] : contextObject;
+    };
     for (size_t i = 0; i < shape.slots.size(); ++i) {
-        auto* slot = contextObject->CreateChild("Slot" + std::to_string(i));
+        auto* parent = driver(i);
+        auto* slot = parent->CreateChild("Slot" + std::to_string(i));
         slot->GetTransform().localPosition = shape.slots[i].pivot;
         context->actionContexts.push_back(
             {engine::Ref<engine::SceneObject>(slot), static_cast<ActionDirection>(shape.slots[i].direction)});
+        context->traceTargetTransforms.emplace_back(AddCatFollower(*parent, "Heart" + std::to_string(i), *parent));
     }
-    for (int i = 0; i < shape.animators; ++i) {
-        auto* animator = contextObject->CreateChild("Action" + std::to_string(i))->AddComponent<engine::Animator>();
-        animator->SetController(ItemActionController());
+    for (size_t i = 0; i < actions.size(); ++i) {
+        auto* animator = actions[i]->AddComponent<engine::Animator>();
+        const bool shared = actions.size() == 1;
+        animator->SetController(ItemActionAnimation(shared ? 0 : static_cast<int>(i),
+                                                    shared ? static_cast<int>(shape.slots.size()) : 1));
         animator->SetEnabled(false);
         context->animators.emplace_back(animator);
     }
-}
-
-std::shared_ptr<const engine::AnimatorController> CatBodyController()
-{
-    static auto controller = [] {
-        auto c = std::make_shared<engine::AnimatorController>();
-        c->AddInt("MoveType");
-        c->AddInt("FaceType");
-        auto& base = c->AddLayer("Base Layer");
-        const char* states[] = {"Idle", "Walk", "Run", "Skip"};
-        for (const char* s : states) base.AddState(s, 1.0, true);
-        for (int i = 0; i < 4; ++i)
-            base.AddTransition("", states[i]).When("MoveType", engine::AnimatorCondition::Mode::Equals, i);
-        return c;
-    }();
-    return controller;
-}
-
-std::shared_ptr<const engine::AnimatorController> GiftController()
-{
-    static auto controller = [] {
-        auto c = std::make_shared<engine::AnimatorController>();
-        c->AddInt("CharaIndex");
-        c->AddTrigger("Play");
-        auto& base = c->AddLayer("Base Layer");
-        base.AddState("Reset", 1.0, true);
-        for (int i = 0; i < 5; ++i) {
-            std::string play = "Play" + std::to_string(i);
-            base.AddState(play, 2.0);
-            base.AddTransition("Reset", play).When("Play").When("CharaIndex", engine::AnimatorCondition::Mode::Equals, i);
-            base.AddTransition(play, "Reset").AtExitTime();
-        }
-        return c;
-    }();
-    return controller;
 }
 
 void BuildCat(engine::SceneObject& root, const CatSpec& spec, int index)
 {
     auto* agent = root.AddComponent<engine::nav::NavMeshAgent>();
     auto* bodyAnimator = root.AddComponent<engine::Animator>();
-    bodyAnimator->SetController(CatBodyController());
+    bodyAnimator->SetController(CatBodyAnimation());
     auto* cat = root.AddComponent<InteriorCatController>();
     cat->animator = engine::Ref<engine::Animator>(bodyAnimator);
     cat->agent = engine::Ref<engine::nav::NavMeshAgent>(agent);
@@ -192,12 +171,13 @@ void BuildGift(engine::SceneObject& root, const GiftItem& item)
     auto* model = root.CreateChild("Model");
     AddBox(*model, {0, 0.3f, 0}, {0.6f, 0.6f, 0.6f}, SharedMaterial("Gift/" + item.Asset, {0.95f, 0.45f, 0.6f, 1}));
     auto* animator = root.AddComponent<engine::Animator>();
-    animator->SetController(GiftController());
+    animator->SetController(GiftAnimation());
     animator->SetEnabled(false);
     gift->animator = engine::Ref<engine::Animator>(animator);
     auto* pivot = root.CreateChild("ActionPivot");
     pivot->GetTransform().localPosition = {0.9f, 0, 0};
     gift->actionPivot = engine::Ref<engine::SceneObject>(pivot);
+    gift->traceTargetTransforms.emplace_back(AddCatFollower(root, "Heart0", root));
 }
 
 void BuildHolder(engine::SceneObject& root)
@@ -313,27 +293,6 @@ const std::vector<std::string>& CatAssetKeys()
         return k;
     }();
     return keys;
-}
-
-std::shared_ptr<const engine::AnimatorController> ItemActionController()
-{
-    static auto controller = [] {
-        auto c = std::make_shared<engine::AnimatorController>();
-        c->AddTrigger("Enter");
-        c->AddTrigger("Exit");
-        auto& base = c->AddLayer("Base Layer");
-        base.AddState("Reset", 1.0, true);
-        base.AddState("Enter", 0.5);
-        base.AddState("Loop", 2.0, true);
-        base.AddState("Exit", 0.5);
-        base.AddTransition("Reset", "Enter").When("Enter");
-        base.AddTransition("Enter", "Loop").AtExitTime();
-        base.AddTransition("Loop", "Exit").When("Exit");
-        base.AddTransition("Enter", "Exit").When("Exit");
-        base.AddTransition("Exit", "Reset").AtExitTime();
-        return c;
-    }();
-    return controller;
 }
 
 std::shared_ptr<const engine::ui::Sprite> RoomSprite(std::string_view key, engine::Vec2 size)

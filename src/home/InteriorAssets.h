@@ -58,10 +58,6 @@ ItemShape ShapeOf(const std::string& asset, ::InteriorType type);
 // The cats of the room, in cat id order (0 Tove … 4 Kelda).
 const std::vector<std::string>& CatAssetKeys();
 
-// The state machine of an item's action animator ("Reset" → "Enter" → "Loop"
-// → "Exit" → "Reset"; triggers "Enter" and "Exit").
-std::shared_ptr<const engine::AnimatorController> ItemActionController();
-
 // The room's own templates: a placed object's holder, an area, a partition.
 inline constexpr const char* kInteriorObjectTemplate = "Room/InteriorObject";
 inline constexpr const char* kAreaTemplate = "Room/Area";

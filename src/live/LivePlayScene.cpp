@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/ShippedController.h"
 #include "engine/assets/ObjectTemplates.h"
 #include "engine/core/SceneObject.h"
 #include "engine/media/VideoPlayer.h"
@@ -92,6 +93,7 @@ std::shared_ptr<const AnimatorController> LabelController()
         for (const char* l : levels) base.AddTransition(from, l).When(l);
     return c;
 }
+const engine::ShippedController kLabelController{"Live/JudgeLabel", LabelController};
 
 std::shared_ptr<const AnimatorController> PulseController(const char* trigger, const char* state, double length)
 {
@@ -105,6 +107,7 @@ std::shared_ptr<const AnimatorController> PulseController(const char* trigger, c
     base.AddTransition(state, "Idle").AtExitTime();
     return c;
 }
+const engine::ShippedController kComboPulse{"Live/ComboPulse", [] { return PulseController("ComboUp", "ComboUp", 0.15); }};
 
 // The start telop: the song's window comes and goes, then "READY".
 std::shared_ptr<const AnimatorController> StartTelopController()
@@ -132,6 +135,7 @@ std::shared_ptr<const AnimatorController> StartTelopController()
     }
     return c;
 }
+const engine::ShippedController kStartTelopController{"Live/StartTelop", StartTelopController};
 
 // The resume countdown: 3, 2, 1 a second each.
 std::shared_ptr<const AnimatorController> CountdownController()
@@ -150,6 +154,7 @@ std::shared_ptr<const AnimatorController> CountdownController()
     base.AddTransition("Countdown", "Hidden").AtExitTime();
     return c;
 }
+const engine::ShippedController kCountdownController{"Live/Countdown", CountdownController};
 
 std::shared_ptr<const AnimatorController> TapAreaController()
 {
@@ -163,6 +168,7 @@ std::shared_ptr<const AnimatorController> TapAreaController()
     base.AddTransition("Special", "Normal").When("isChangeForm", engine::AnimatorCondition::Mode::IfNot);
     return c;
 }
+const engine::ShippedController kTapAreaController{"Live/TapArea", TapAreaController};
 
 // The cats' poses move the picture child "Body" (the cat stands where the
 // stage puts it): a hop on the beat, a lean when failing, a lift when holding.
@@ -183,14 +189,14 @@ std::shared_ptr<const AnimatorController> CatController()
         {nullptr, "CatIdle", 1.0, true, rest, rest, one},
         {nullptr, "CatBeat", 0.25, false, {{0, 0}, {0.4f, 0.12f}, {1, 0}}, rest, one},
         {"Success", "CatSuccess", 0.6, false, {{0, 0}, {0.5f, 0.2f}, {1, 0}}, rest, one},
-        {"Failed", "CatFailed", 0.8, true, {{0, -0.08f}, {1, -0.08f}}, {{0, 12}, {1, 12}}, one},
+        {"Failed", "CatFailed", 0.8, true, {{0, -0.08f}, {1, -0.08f}}, {{0, 12}, {0.5f, 8}, {1, 12}}, one},
         {"SpecialSuccess", "CatSpecialSuccess", 1.0, true, {{0, 0.1f}, {0.5f, 0.25f}, {1, 0.1f}}, rest, {{0, 1.2f}, {1, 1.2f}}},
-        {"SpecialFailed", "CatSpecialFailed", 1.0, true, {{0, -0.1f}, {1, -0.1f}}, {{0, -15}, {1, -15}}, one},
-        {"StartHold", "CatStartHold", 1.0, true, {{0, 0.18f}, {1, 0.18f}}, rest, {{0, 1.1f}, {1, 1.1f}}},
+        {"SpecialFailed", "CatSpecialFailed", 1.0, true, {{0, -0.1f}, {1, -0.1f}}, {{0, -15}, {0.5f, -11}, {1, -15}}, one},
+        {"StartHold", "CatStartHold", 1.0, true, {{0, 0.18f}, {0.5f, 0.22f}, {1, 0.18f}}, rest, {{0, 1.1f}, {1, 1.1f}}},
         {"EndHold", "CatEndHold", 0.5, false, {{0, 0.18f}, {1, 0}}, rest, {{0, 1.1f}, {1, 1}}},
         {"DancePose", "DancePose", 0.6, false, {{0, 0}, {0.5f, 0.15f}, {1, 0}}, {{0, 0}, {1, 360}}, one},
         {"LiveSuccess", "CatLiveSuccess", 1.0, true, {{0, 0}, {0.5f, 0.2f}, {1, 0}}, rest, {{0, 1.15f}, {1, 1.15f}}},
-        {"LiveFailed", "CatLiveFailed", 1.0, true, {{0, -0.12f}, {1, -0.12f}}, {{0, 20}, {1, 20}}, one},
+        {"LiveFailed", "CatLiveFailed", 1.0, true, {{0, -0.12f}, {1, -0.12f}}, {{0, 20}, {0.5f, 16}, {1, 20}}, one},
     };
     c->AddTrigger("Idle");
     for (const Pose& p : poses) {
@@ -207,6 +213,7 @@ std::shared_ptr<const AnimatorController> CatController()
     base.AddTransition("CatBeat", "CatBeat").When("Idle");
     return c;
 }
+const engine::ShippedController kCatController{"Live/Cat", CatController};
 
 // A glow stick sways to one side a beat long (at the speed of the beat).
 std::shared_ptr<const AnimatorController> PsylliumController()
@@ -222,7 +229,7 @@ std::shared_ptr<const AnimatorController> PsylliumController()
     };
     const Sway sways[] = {{"ShakeRight", {{0, 0}, {0.5f, -25}, {1, 0}}, false},
                           {"ShakeLeft", {{0, 0}, {0.5f, 25}, {1, 0}}, false},
-                          {"LiveFailedShake", {{0, -40}, {1, -40}}, true},
+                          {"LiveFailedShake", {{0, -40}, {0.5f, -34}, {1, -40}}, true},
                           {"LiveSuccessShake", {{0, -30}, {0.5f, 30}, {1, -30}}, true}};
     for (const Sway& sway : sways) {
         c->AddTrigger(sway.trigger);
@@ -231,6 +238,7 @@ std::shared_ptr<const AnimatorController> PsylliumController()
     }
     return c;
 }
+const engine::ShippedController kPsylliumController{"Live/Psyllium", PsylliumController};
 
 // The stage lights: a glow behind the cats, brighter in an appeal zone and once cleared.
 std::shared_ptr<const AnimatorController> LightController()
@@ -247,6 +255,7 @@ std::shared_ptr<const AnimatorController> LightController()
     }
     return c;
 }
+const engine::ShippedController kLightController{"Live/Light", LightController};
 
 // The cut-in panel opens from a line, stays, and folds away.
 std::shared_ptr<const AnimatorController> CutinController()
@@ -273,6 +282,7 @@ std::shared_ptr<const AnimatorController> CutinController()
     base.AddTransition("", "Hidden").When("Reset");
     return c;
 }
+const engine::ShippedController kCutinController{"Live/Cutin", CutinController};
 
 // The result panel: the Success and False branches reveal the three counts,
 // the full mark when one was fired, the combo count-up, then rest.
@@ -298,21 +308,28 @@ std::shared_ptr<const AnimatorController> ResultController()
             if (!rows[i].empty()) shown.push_back(rows[i]);
             auto& state = base.AddState(chain[i], lengths[i]);
             ShowOnly(state, parts, shown);
-            if (i == 0) state.Curve(AnimatedProperty::Scale, {{0, 0.85f}, {1, 1}}, "ResultPanel");
+            // Each part pops in as it is revealed.
+            state.Curve(AnimatedProperty::Scale, {{0, i == 0 ? 0.85f : 1.3f}, {1, 1}}, i == 0 ? "ResultPanel" : rows[i]);
         }
         auto full = shown;
         full.push_back(p + "FullComboNormal");
-        ShowOnly(base.AddState(branch + "_full", 0.6), parts, full);
+        base.AddState(branch + "_full", 0.6)
+            .ShowOnly(parts, full)
+            .Curve(AnimatedProperty::Scale, {{0, 1.4f}, {0.5f, 1}}, p + "FullComboNormal");
         // The combo row comes last, in the state after the full mark when there is one.
         auto withCombo = shown;
         withCombo.push_back(p + "ComboRow");
         // The full mark, once shown, stays (no curve of it after its state).
         std::vector<std::string> notFull = parts;
         std::erase(notFull, p + "FullComboNormal");
-        ShowOnly(base.AddState(branch + "_comboup", 0.5), notFull, withCombo);
+        base.AddState(branch + "_comboup", 0.5)
+            .ShowOnly(notFull, withCombo)
+            .Curve(AnimatedProperty::Scale, {{0, 1.3f}, {1, 1}}, p + "ComboRow");
         auto all = withCombo;
         all.push_back(p + "OkButton");
-        ShowOnly(base.AddState(branch + "Idle", 1.0, true), notFull, all);
+        base.AddState(branch + "Idle", 1.0, true)
+            .ShowOnly(notFull, all)
+            .Curve(AnimatedProperty::Scale, {{0, 1}, {0.5f, 1.06f}, {1, 1}}, p + "OkButton");  // the way on beckons
         base.AddTransition("Hidden", chain[0]).When(branch);
         for (int i = 0; i + 1 < 4; ++i) base.AddTransition(chain[i], chain[i + 1]).AtExitTime();
         base.AddTransition(chain[3], branch + "_full").AtExitTime().When("FullCombo");
@@ -331,6 +348,7 @@ std::shared_ptr<const AnimatorController> ResultController()
     marks.AddTransition("None", "NewRecord").When("NewRecord");
     return c;
 }
+const engine::ShippedController kResultController{"Live/Result", ResultController};
 
 /* TEMPLATES */
 
@@ -396,7 +414,7 @@ void RegisterTemplates(engine::assets::ObjectTemplates& templates)
     templates.Register(kSpGoodEffect, [](SceneObject& root) { BuildEffect(root, "Live/Effect/SpGood", {0.7f, 0.7f, 1, 1}, 0.8f); });
     templates.Register(kAudience, [](SceneObject& root) {
         auto* audience = root.AddComponent<LiveAudience>();
-        auto controller = PsylliumController();
+        auto controller = kPsylliumController.Get();
         for (int row = 0; row < 2; ++row) {
             auto* rowObject = root.CreateChild("Row" + std::to_string(row));
             rowObject->GetTransform().localPosition = {0, -0.35f * static_cast<float>(row), 0};
@@ -476,7 +494,7 @@ void BuildScene(engine::Scene& scene)
         r->sortingOrder = -10;
     }
     auto* tapAnimator = tapAreaObject->AddComponent<engine::Animator>();
-    tapAnimator->SetController(TapAreaController());
+    tapAnimator->SetController(kTapAreaController.Get());
     auto* tapArea = tapAreaObject->AddComponent<LiveTapArea>();
     tapArea->changeFormAnimator = RefOf(tapAnimator);
     tapArea->perfectEffect.key = kPerfectEffect;
@@ -489,7 +507,7 @@ void BuildScene(engine::Scene& scene)
 
     auto* catsObject = stage->CreateChild("Cats");
     auto* cats = catsObject->AddComponent<LiveCatControl>();
-    auto catController = CatController();
+    auto catController = kCatController.Get();
     const char* catNames[] = {"Tove", "Orla", "Nanse", "Pell", "Kelda"};
     const engine::Color catColors[] = {{1, 0.8f, 0.6f, 1}, {0.7f, 0.7f, 0.7f, 1}, {1, 1, 1, 1}, {0.4f, 0.35f, 0.3f, 1},
                                        {0.9f, 0.6f, 0.3f, 1}};
@@ -515,7 +533,7 @@ void BuildScene(engine::Scene& scene)
     glow->color = {1, 0.9f, 0.6f, 0.18f};
     glow->sortingOrder = -500;
     auto* lightAnimator = lightObject->AddComponent<engine::Animator>();
-    lightAnimator->SetController(LightController());
+    lightAnimator->SetController(kLightController.Get());
     auto* light = lightObject->AddComponent<PerformanceLight>();
     light->animator = RefOf(lightAnimator);
 
@@ -599,12 +617,12 @@ void BuildScene(engine::Scene& scene)
         combo->numberSpriteTransform.emplace_back(image->Owner());
     }
     auto* comboAnimator = comboRoot->AddComponent<engine::Animator>();
-    comboAnimator->SetController(PulseController("ComboUp", "ComboUp", 0.15));
+    comboAnimator->SetController(kComboPulse.Get());
     Label(*comboRoot, "ComboLabel", "COMBO", middle, {0, -75}, {300, 50}, 34);
 
     // A judgement label over each lane (0 left, 1 right, 4 centre).
     std::vector<engine::Ref<LiveDrawJudgement>> labels(5);
-    auto labelController = LabelController();
+    auto labelController = kLabelController.Get();
     for (auto [lane, x] : {std::pair{0, -300.0f}, {1, 300.0f}, {4, 0.0f}}) {
         auto* labelObject = engine::ui::CreateUiObject(*ui, "JudgementLane" + std::to_string(lane))->Owner();
         Place(labelObject->GetComponent<RectTransform>(), bottom, {x, 560}, {320, 80});
@@ -635,12 +653,12 @@ void BuildScene(engine::Scene& scene)
     auto* ready = Label(*telopObject, "Ready", "READY?", middle, {0, 80}, {700, 160}, 110);
     ready->Owner()->SetActive(false);
     auto* telopAnimator = telopObject->AddComponent<engine::Animator>();
-    telopAnimator->SetController(StartTelopController());
+    telopAnimator->SetController(kStartTelopController.Get());
     auto* countdownObject = engine::ui::CreateStretchedUiObject(*ui, "Countdown")->Owner();
     for (auto [name, digit] : {std::pair{"Three", "3"}, {"Two", "2"}, {"One", "1"}})
         Label(*countdownObject, name, digit, middle, {0, 100}, {300, 300}, 200)->Owner()->SetActive(false);
     auto* countdownAnimator = countdownObject->AddComponent<engine::Animator>();
-    countdownAnimator->SetController(CountdownController());
+    countdownAnimator->SetController(kCountdownController.Get());
     auto* telop = telopObject->AddComponent<LiveUITelop>();
     telop->startGameAniamtor = RefOf(telopAnimator);
     telop->countdownAnimation = RefOf(countdownAnimator);
@@ -649,7 +667,7 @@ void BuildScene(engine::Scene& scene)
     auto* cutinObject = engine::ui::CreateUiObject(*ui, "Cutin")->Owner();
     Place(cutinObject->GetComponent<RectTransform>(), middle, {0, 250}, {960, 540});
     auto* cutinAnimator = cutinObject->AddComponent<engine::Animator>();
-    cutinAnimator->SetController(CutinController());
+    cutinAnimator->SetController(kCutinController.Get());
     auto* cutinPanel = engine::ui::CreateStretchedUiObject(*cutinObject, "Panel")->Owner();
     auto* videoImage = Picture(*cutinPanel, "Video", middle, {0, 0}, {960, 540});
     videoImage->SetSprite(Sprite("Live/Cutin/Video", {960, 540}));
@@ -680,7 +698,7 @@ void BuildScene(engine::Scene& scene)
     // The result panel.
     auto* resultObject = engine::ui::CreateStretchedUiObject(*front, "LiveResult")->Owner();
     auto* resultAnimator = resultObject->AddComponent<engine::Animator>();
-    resultAnimator->SetController(ResultController());
+    resultAnimator->SetController(kResultController.Get());
     auto* result = resultObject->AddComponent<DrawLiveResult>();
     auto* panel = Picture(*resultObject, "ResultPanel", middle, {0, 0}, {960, 1400}, {0.2f, 0.15f, 0.32f, 0.95f}, true);
     panel->SetSprite(Sprite("Live/UI/ResultPanel", {960, 1400}));

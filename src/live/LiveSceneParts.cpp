@@ -22,10 +22,7 @@ std::shared_ptr<const engine::ui::Sprite> Sprite(const std::string& name, Vec2 s
 
 void ShowOnly(engine::AnimatorState& state, const std::vector<std::string>& children, const std::vector<std::string>& shown)
 {
-    for (const auto& child : children) {
-        const float on = std::find(shown.begin(), shown.end(), child) != shown.end() ? 1.0f : 0.0f;
-        state.Curve(engine::AnimatedProperty::Active, {{0, on}, {1, on}}, child);
-    }
+    state.ShowOnly(children, shown);
 }
 
 RectTransform* Place(RectTransform* rect, Vec2 anchor, Vec2 position, Vec2 size)

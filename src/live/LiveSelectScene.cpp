@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/ShippedController.h"
 #include "engine/assets/ObjectTemplates.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Application.h"
@@ -96,6 +97,7 @@ std::shared_ptr<const AnimatorController> PanelController()
     entry.AddTransition("In", "Shown").AtExitTime();
     return c;
 }
+const engine::ShippedController kPanelController{"Live/SelectPanel", PanelController};
 
 // The next-song banner: it drops in on "In".
 std::shared_ptr<const AnimatorController> BannerController()
@@ -110,6 +112,7 @@ std::shared_ptr<const AnimatorController> BannerController()
     base.AddTransition("In", "Shown").AtExitTime();
     return c;
 }
+const engine::ShippedController kBannerController{"Live/NextSongBanner", BannerController};
 
 /* PIECES */
 
@@ -229,7 +232,7 @@ void MusicPanelTemplate(SceneObject& root)
     auto* toggle = root.AddComponent<engine::ui::Toggle>();
     toggle->SetTargetGraphic(small->GetComponentInChildren<engine::ui::Image>());
     auto* animator = root.AddComponent<engine::Animator>();
-    animator->SetController(PanelController());
+    animator->SetController(kPanelController.Get());
     panel->panelChangedAnimator = RefOf(animator);
 }
 
@@ -356,7 +359,7 @@ void BuildScene(engine::Scene& scene)
     banner->SetSprite(Sprite("Live/Select/NextBanner", {600, 110}));
     Label(*banner->Owner(), "Text", "NEXT LIVE", kMiddle, {0, 0}, {600, 110}, 56);
     auto* bannerAnimator = banner->Owner()->AddComponent<engine::Animator>();
-    bannerAnimator->SetController(BannerController());
+    bannerAnimator->SetController(kBannerController.Get());
     auto* topPanelRoot = engine::ui::CreateUiObject(*topView->Owner(), "TopMusicPanel");
     Place(topPanelRoot, kMiddle, {0, 40}, kBigPanel);
     auto* topPanel = topPanelRoot->Owner()->AddComponent<MusicPanel>();

@@ -21,9 +21,10 @@ void BuildDownloadScreen(engine::Scene& scene)
     auto* layout = engine::ui::CreateStretchedUiObject(*canvas->Owner(), "Layout");
     layout->Owner()->AddComponent<engine::ui::Image>()->SetColor({0, 0, 0, 0.5f});
 
-    // The progress: a bar filled up to the share downloaded, the percentage above it.
+    // The progress: a bar filled up to the share downloaded, the percentage above
+    // it; both below the title's start label, which stays on screen beneath.
     auto* barRect = engine::ui::CreateUiObject(*layout->Owner(), "DownloadBar");
-    barRect->SetAnchoredPosition({0, -520});
+    barRect->SetAnchoredPosition({0, -760});
     barRect->SetSizeDelta({800, 40});
     barRect->Owner()->AddComponent<engine::ui::Image>()->SetColor({1, 1, 1, 0.85f});
     auto* fill = engine::ui::CreateImage(*barRect->Owner(), "Fill");
@@ -33,7 +34,7 @@ void BuildDownloadScreen(engine::Scene& scene)
     bar->SetFillRect(fill->GetComponent<engine::ui::RectTransform>());
     bar->SetInteractable(false);
     screen->downloadBar = engine::Ref<engine::ui::Slider>(bar);
-    screen->currentSize = WindowLayout::Label(*layout->Owner(), "CurrentSize", "", -460, {800, 60}, 40);
+    screen->currentSize = WindowLayout::Label(*layout->Owner(), "CurrentSize", "", -690, {800, 60}, 40);
     screen->currentSize->SetColor(engine::Color::White());
 
     // The size confirmation: a window of the dialog stack (a full-screen root,

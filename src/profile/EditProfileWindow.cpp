@@ -367,8 +367,9 @@ engine::Task<void> EditProfileWindow::Registration()
     }
     if (r.sceneResult != SceneResultCode::Success) co_return;  // the screen stays for another try
     auto* hub = Common::Instance();
-    if (!hub || !r.loginData.IsValid()) {
-        // An account the client cannot use is no registration.
+    if (!hub || !r.loginData.IsValid() || r.loginData.loginId.empty()) {
+        // An account the client cannot use (no device id, or no account id to
+        // log in with) is no registration.
         engine::Log::Error("profile: the registration gave no usable login identity");
         co_await Network::OpenErrorWindow(Network::WindowButtons::Ok, Network::ErrorTitle, Network::Error_0000);
         co_return;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/ShippedController.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/ObjectTemplates.h"
 #include "engine/core/SceneObject.h"
@@ -406,6 +407,7 @@ std::shared_ptr<const engine::AnimatorController> SwitchController()
     base.AddTransition("TurnOff", "OffIdle").AtExitTime();
     return c;
 }
+const engine::ShippedController kSwitchController{"Profile/Switch", SwitchController};
 
 PushNotificationSettings* Switch(SceneObject& parent, float y)
 {
@@ -417,7 +419,7 @@ PushNotificationSettings* Switch(SceneObject& parent, float y)
     on->Owner()->SetActive(false);
     Picture(*button->Owner(), "Knob", "Settings/SwitchKnob", {-42, 0}, {72, 72});
     auto* animator = button->Owner()->AddComponent<engine::Animator>();
-    animator->SetController(SwitchController());
+    animator->SetController(kSwitchController.Get());
     auto* widget = button->Owner()->AddComponent<PushNotificationSettings>();
     widget->pushNotificationAnimator = Ref<engine::Animator>(animator);
     button->OnClick().Add([widget = Ref<PushNotificationSettings>(widget)] {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/ShippedController.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Application.h"
@@ -122,6 +123,7 @@ std::shared_ptr<const engine::AnimatorController> PresentationController()
     }();
     return controller;
 }
+const engine::ShippedController kPresentationController{"LoginBonus/Presentation", PresentationController};
 
 std::shared_ptr<const engine::AnimatorController> TouchIconController()
 {
@@ -137,6 +139,7 @@ std::shared_ptr<const engine::AnimatorController> TouchIconController()
     }();
     return controller;
 }
+const engine::ShippedController kTouchIconController{"LoginBonus/TouchIcon", TouchIconController};
 
 void Build(engine::Scene& scene)
 {
@@ -153,7 +156,7 @@ void Build(engine::Scene& scene)
     // reward panel, the hand that holds it, the next login's panel.
     auto* stage = ui::CreateStretchedUiObject(*root, "Presentation")->Owner();
     auto* animator = stage->AddComponent<engine::Animator>();
-    animator->SetController(PresentationController());
+    animator->SetController(kPresentationController.Get());
 
     auto* character = Area(*stage, "Character", kCentre, {kOffScreenX, 180}, {620, 820});
     auto* characterImage = Slot(*character->Owner(), "CharacterImage", {0, 0}, {620, 820});
@@ -190,7 +193,7 @@ void Build(engine::Scene& scene)
     prompt->Owner()->AddComponent<ui::CanvasGroup>()->SetAlpha(0);
     Label(*prompt->Owner(), "Caption", "画面をタップしてね", 46, kCentre, {0, 0}, {760, 96}, kInk);
     auto* touchAnimator = prompt->Owner()->AddComponent<engine::Animator>();
-    touchAnimator->SetController(TouchIconController());
+    touchAnimator->SetController(kTouchIconController.Get());
 
     // The controls: each covers the screen, and only one shows at a time.
     auto* messageSkip = TapArea(*root, "MessageSkipButton");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/ShippedController.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Application.h"
@@ -68,13 +69,14 @@ PresentBoxItemUI* PresentRow(SceneObject& parent, int index)
     auto* description = Label(*object, "Description", "", 28, {0, 0.5f}, {196, -6}, {470, 56});
     description->SetAlignment(ui::Text::Anchor::MiddleLeft);
     row->descriptionText = Ref<ui::Text>(description);
-    auto* time = Label(*object, "Time", "", 26, {0, 0}, {196, 14}, {360, 44}, {0.5f, 0.42f, 0.46f, 1});
+    auto* time = Label(*object, "Time", "", 26, {0, 0}, {196, 14}, {250, 44}, {0.5f, 0.42f, 0.46f, 1});
     time->SetAlignment(ui::Text::Anchor::MiddleLeft);
     row->presentTimeText = Ref<ui::Text>(time);
-    // The time left sits beside the date, clear of the count and the button.
-    auto* limitBg = Picture(*object, "LimitBg", "Shop/PresentBox/LimitBg", {0, 0}, {380, 12}, {200, 48});
+    // The time left sits beside the date ("2026年12月28日" fills some 190 of its
+    // 250), clear of the count and the button.
+    auto* limitBg = Picture(*object, "LimitBg", "Shop/PresentBox/LimitBg", {0, 0}, {460, 12}, {200, 48});
     row->limitTimeBg = Ref<SceneObject>(limitBg->Owner());
-    row->limitTimeText = Ref<ui::Text>(Label(*object, "Limit", "", 26, {0, 0}, {380, 12}, {200, 48}, kAccent));
+    row->limitTimeText = Ref<ui::Text>(Label(*object, "Limit", "", 26, {0, 0}, {460, 12}, {200, 48}, kAccent));
     row->receiveButton = Ref<ui::Button>(
         Press(*object, "ReceiveButton", "Common/Button", "受け取る", {1, 0}, {-18, 18}, {200, 90}, 32));
     return row;
@@ -92,13 +94,15 @@ std::shared_ptr<const engine::AnimatorController> CheckMarkController()
         base.AddState("Enter", 0.6, true)
             .Curve(AnimatedProperty::Active, {{0, 1}}, "Mark")
             .Curve(AnimatedProperty::Scale, {{0, 0.9f}, {0.5f, 1.1f}, {1, 0.9f}}, "Mark");
-        base.AddState("End", 1.0, true)
+        // Done: the mark stamps down and stays.
+        base.AddState("End", 0.25)
             .Curve(AnimatedProperty::Active, {{0, 1}}, "Mark")
-            .Curve(AnimatedProperty::Scale, {{0, 1}}, "Mark");
+            .Curve(AnimatedProperty::Scale, {{0, 1.3f}, {1, 1}}, "Mark");
         return c;
     }();
     return controller;
 }
+const engine::ShippedController kCheckMarkController{"Shop/MissionCheckMark", CheckMarkController};
 
 Sprites StateSprites(const char* part) { return SpriteList(std::string("Shop/Mission/") + part, {"0", "1", "2"}); }
 
@@ -127,7 +131,7 @@ MissionDialogItemUI* MissionRow(SceneObject& parent, int index)
     auto* check = Area(*object, "CheckMark", {1, 0.5f}, {-24, 0}, {190, 100})->Owner();
     Picture(*check, "Mark", "Shop/Mission/CheckMark", {0.5f, 0.5f}, {-142, 0}, {80, 80})->Owner()->SetActive(false);
     auto* animator = check->AddComponent<engine::Animator>();
-    animator->SetController(CheckMarkController());
+    animator->SetController(kCheckMarkController.Get());
     row->checkMarkAnimator = Ref<engine::Animator>(animator);
     row->iconRootBgSprites = StateSprites("IconBg");
     row->itemBgSprites = StateSprites("Row");
@@ -184,6 +188,7 @@ std::shared_ptr<const engine::AnimatorController> MaskController()
     }();
     return controller;
 }
+const engine::ShippedController kMaskController{"Shop/WeatherMask", MaskController};
 
 std::shared_ptr<const WeatherMessages> LoadWeatherMessages()
 {
@@ -324,7 +329,7 @@ WeatherReportDialog* BuildWeatherReportDialog(SceneObject& parent)
     auto* mask = Picture(*slots, "Mask", "", {0.5f, 0.5f}, {0, 0}, {kSlotWidth, 170}, {1, 0.85f, 0.3f, 0.5f});
     (void)mask;
     auto* maskAnimator = slots->AddComponent<engine::Animator>();
-    maskAnimator->SetController(MaskController());
+    maskAnimator->SetController(kMaskController.Get());
     window->weatherMaskAnimator = Ref<engine::Animator>(maskAnimator);
     for (int k = 0; k < kWeatherSlots; ++k) {
         float x = (static_cast<float>(k) - (kWeatherSlots - 1) / 2.0f) * kSlotWidth;

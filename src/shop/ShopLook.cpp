@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/EnterLoopExit.h"
+#include "engine/anim/ShippedController.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/platform/Application.h"
 #include "frame/Common.h"
@@ -126,22 +128,17 @@ PageControlUI* Pages(SceneObject& parent, Vec2 anchor, Vec2 offset)
     return pages;
 }
 
-std::shared_ptr<const engine::AnimatorController> WindowController()
-{
-    static auto controller = [] {
-        using engine::AnimatedProperty;
-        auto c = std::make_shared<engine::AnimatorController>();
-        auto& base = c->AddLayer("Base Layer");
-        base.AddState("Reset", 1.0, true).Curve(AnimatedProperty::Scale, {{0, 0}}, "Panel");
-        base.AddState("Enter", 0.15).Curve(AnimatedProperty::Scale, {{0, 0.85f}, {1, 1}}, "Panel");
-        base.AddState("Loop", 1.0, true).Curve(AnimatedProperty::Scale, {{0, 1}}, "Panel");
-        base.AddState("Exit", 0.12).Curve(AnimatedProperty::Scale, {{0, 1}, {1, 0.85f}}, "Panel");
-        base.AddTransition("Enter", "Loop").AtExitTime();
-        base.AddTransition("Exit", "Reset").AtExitTime();
-        return c;
-    }();
-    return controller;
-}
+// A window of the shop grows its panel in from 85 % and shrinks it out again.
+const engine::ShippedController kWindow{"Shop/Window", [] {
+    engine::EnterLoopExit shape;
+    shape.triggers = false;
+    shape.enterSeconds = 0.15;
+    shape.exitSeconds = 0.12;
+    engine::ScaleIn(shape, "Panel", 0.85f, 1, true);
+    return engine::MakeEnterLoopExit(shape);
+}};
+
+std::shared_ptr<const engine::AnimatorController> WindowController() { return kWindow.Get(); }
 
 SceneObject* WindowRoot(SceneObject& parent, std::string name, Vec2 size)
 {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/ShippedController.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/ObjectTemplates.h"
 #include "engine/core/SceneObject.h"
@@ -230,6 +231,7 @@ std::shared_ptr<const engine::AnimatorController> BoxController()
     }();
     return controller;
 }
+const engine::ShippedController kBoxController{"Shop/PackBox", BoxController};
 
 ShopGiftItemPackBox* PackBox(SceneObject& parent)
 {
@@ -242,7 +244,7 @@ ShopGiftItemPackBox* PackBox(SceneObject& parent)
     box->boxBImage = Ref<ui::Image>(Picture(*stage, "BoxB", "", {0.5f, 0.5f}, {0, -20}, {560, 160}));
     stage->SetActive(false);
     auto* animator = root->AddComponent<engine::Animator>();
-    animator->SetController(BoxController());
+    animator->SetController(kBoxController.Get());
     box->animator = Ref<engine::Animator>(animator);
     box->boxASprites = SpriteList("Shop/Box/A", {"0", "1", "2"});
     box->boxBSprites = SpriteList("Shop/Box/B", {"0", "1", "2"});

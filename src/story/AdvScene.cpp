@@ -2,8 +2,12 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/EnterLoopExit.h"
+#include "engine/anim/ShippedController.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/ObjectTemplates.h"
 #include "engine/core/SceneObject.h"
@@ -50,54 +54,74 @@ void LoadSprite(engine::render::SpriteRenderer* renderer, std::string key)
         nullptr);
 }
 
+// A cat of the story: its body and face move together.
 std::shared_ptr<const engine::AnimatorController> CatController()
 {
+    using engine::AnimatedProperty;
     auto c = std::make_shared<engine::AnimatorController>();
     auto& base = c->AddLayer("Base Layer");
-    base.AddState("Idle", 2.0, true);
-    base.AddState("Happy", 1.0, true);
-    base.AddState("Surprised", 0.6, false);
-    base.AddState("Nod", 0.8, false);
+    auto both = [](engine::AnimatorState& s, AnimatedProperty property, std::vector<engine::Keyframe> keys) {
+        for (const char* part : {"Body", "Face"}) s.Curve(property, keys, part);
+    };
+    both(base.AddState("Idle", 2.0, true), AnimatedProperty::PositionY, {{0, 0}, {0.5f, 4}, {1, 0}});
+    both(base.AddState("Happy", 1.0, true), AnimatedProperty::PositionY, {{0, 0}, {0.25f, 24}, {0.5f, 0}, {0.75f, 24}, {1, 0}});
+    auto& surprised = base.AddState("Surprised", 0.6, false);
+    both(surprised, AnimatedProperty::PositionY, {{0, 0}, {0.2f, 40}, {0.5f, 0}, {1, 0}});
+    both(surprised, AnimatedProperty::ScaleY, {{0, 1}, {0.2f, 1.08f}, {0.5f, 0.94f}, {1, 1}});
+    auto& nod = base.AddState("Nod", 0.8, false);
+    nod.Curve(AnimatedProperty::PositionY, {{0, 0}, {0.3f, -16}, {0.6f, 0}, {0.8f, -8}, {1, 0}}, "Face");
+    nod.Curve(AnimatedProperty::PositionY, {{0, 0}, {0.3f, -5}, {0.6f, 0}, {1, 0}}, "Body");
     base.AddTransition("Surprised", "Idle").AtExitTime();
     base.AddTransition("Nod", "Idle").AtExitTime();
     return c;
 }
+const engine::ShippedController kCatController{"Story/Cat", CatController};
 
 // Enter → Loop; the trigger Exit → Exit → Reset. The mark pops up, bobs,
 // shrinks away and stays hidden until the next Enter.
-std::shared_ptr<const engine::AnimatorController> EffectController()
-{
+const engine::ShippedController kEffectController{"Story/Effect", [] {
     using engine::AnimatedProperty;
-    auto c = std::make_shared<engine::AnimatorController>();
-    c->AddTrigger("Exit");
-    auto& base = c->AddLayer("Base Layer");
-    base.AddState("Enter", 0.25)
-        .Curve(AnimatedProperty::Active, {{0, 1}}, "Mark")
-        .Curve(AnimatedProperty::Scale, {{0, 0}, {0.7f, 1.2f}, {1, 1}}, "Mark");
-    base.AddState("Loop", 0.5, true).Curve(AnimatedProperty::PositionY, {{0, 0}, {0.5f, 0.06f}, {1, 0}}, "Mark");
-    base.AddState("Exit", 0.25).Curve(AnimatedProperty::Scale, {{0, 1}, {1, 0}}, "Mark");
-    base.AddState("Reset", 1.0, true).Curve(AnimatedProperty::Active, {{0, 0}}, "Mark");
-    base.AddTransition("Enter", "Loop").AtExitTime();
-    base.AddTransition("", "Exit").When("Exit");
-    base.AddTransition("Exit", "Reset").AtExitTime();
-    return c;
-}
+    engine::EnterLoopExit shape;
+    shape.startInEnter = true;
+    shape.enterSeconds = 0.25;
+    shape.loopSeconds = 0.5;
+    shape.exitSeconds = 0.25;
+    shape.enterLook = [](engine::AnimatorState& s) {
+        s.Curve(AnimatedProperty::Active, {{0, 1}}, "Mark");
+        s.Curve(AnimatedProperty::Scale, {{0, 0}, {0.7f, 1.2f}, {1, 1}}, "Mark");
+    };
+    shape.loopLook = [](engine::AnimatorState& s) {
+        s.Curve(AnimatedProperty::PositionY, {{0, 0}, {0.5f, 0.06f}, {1, 0}}, "Mark");
+    };
+    shape.exitLook = [](engine::AnimatorState& s) { s.Curve(AnimatedProperty::Scale, {{0, 1}, {1, 0}}, "Mark"); };
+    shape.restLook = [](engine::AnimatorState& s) {
+        s.Curve(AnimatedProperty::Active, {{0, 0}}, "Mark");
+        s.Curve(AnimatedProperty::Scale, {{0, 0}}, "Mark");
+    };
+    return engine::MakeEnterLoopExit(shape);
+}};
 
+// The change of the viewers: it pops up and floats off, up for more, down for fewer.
 std::shared_ptr<const engine::AnimatorController> FluctController()
 {
+    using engine::AnimatedProperty;
     auto c = std::make_shared<engine::AnimatorController>();
     c->AddTrigger("Increase");
     c->AddTrigger("Decrease");
     auto& base = c->AddLayer("Base Layer");
-    base.AddState("Off", 1.0, true);
-    base.AddState("Increase", 0.8);
-    base.AddState("Decrease", 0.8);
+    base.AddState("Off", 1.0, true).Curve(AnimatedProperty::ColorA, {{0, 0}}, "Value");
+    for (const auto& [state, rise] : {std::pair{"Increase", 24.0f}, std::pair{"Decrease", -24.0f}})
+        base.AddState(state, 0.8)
+            .Curve(AnimatedProperty::Scale, {{0, 0.6f}, {0.15f, 1.15f}, {0.3f, 1}}, "Value")
+            .Curve(AnimatedProperty::PositionY, {{0, 0}, {1, rise}}, "Value")
+            .Curve(AnimatedProperty::ColorA, {{0, 1}, {0.75f, 1}, {1, 0}}, "Value");
     base.AddTransition("", "Increase").When("Increase");
     base.AddTransition("", "Decrease").When("Decrease");
     base.AddTransition("Increase", "Off").AtExitTime();
     base.AddTransition("Decrease", "Off").AtExitTime();
     return c;
 }
+const engine::ShippedController kFluctController{"Story/ViewersFluct", FluctController};
 
 void RegisterTemplates(engine::assets::ObjectTemplates& templates)
 {
@@ -105,7 +129,7 @@ void RegisterTemplates(engine::assets::ObjectTemplates& templates)
         const std::string cat = name;
         templates.Register(std::string(kRootResourceDir) + "/Cat/" + cat, [cat](SceneObject& root) {
             auto* controller = root.AddComponent<AdvCatController>();
-            root.AddComponent<engine::Animator>()->SetController(CatController());
+            root.AddComponent<engine::Animator>()->SetController(kCatController.Get());
             for (const char* part : {"body", "face"}) {
                 auto* object = root.CreateChild(part == std::string("body") ? "Body" : "Face");
                 object->GetTransform().localPosition = {0, 0, part == std::string("body") ? 0.0f : -0.1f};
@@ -119,7 +143,7 @@ void RegisterTemplates(engine::assets::ObjectTemplates& templates)
     for (const char* effect : kEffectNames) {
         const std::string key = std::string(kRootResourceDir) + "/" + effect;
         templates.Register(key, [key](SceneObject& root) {
-            root.AddComponent<engine::Animator>()->SetController(EffectController());
+            root.AddComponent<engine::Animator>()->SetController(kEffectController.Get());
             auto* mark = root.CreateChild("Mark");
             auto* sprite = mark->AddComponent<engine::render::SpriteRenderer>();
             sprite->pixelsPerUnit = 100;  // the command scales it by 100: one picture pixel a unit
@@ -264,7 +288,7 @@ void BuildAdvScene(engine::Scene& scene)
         Label(*countRect->Owner(), "Value", 48, engine::Color::White(), engine::ui::Text::Anchor::MiddleCenter));
     auto* fluctRect = Rect(*viewersRect->Owner(), "Fluct", {1, 0.5f}, {1, 0.5f}, {0, 0.5f}, {20, 0}, {200, 80});
     auto* fluctAnimator = fluctRect->Owner()->AddComponent<engine::Animator>();
-    fluctAnimator->SetController(FluctController());
+    fluctAnimator->SetController(kFluctController.Get());
     viewers->fluctValueAnimation = engine::Ref<engine::Animator>(fluctAnimator);
     viewers->fluctValueText = engine::Ref<engine::ui::Text>(
         Label(*fluctRect->Owner(), "Value", 40, {1, 0.9f, 0.4f, 1}, engine::ui::Text::Anchor::MiddleLeft));
@@ -304,6 +328,9 @@ void BuildAdvScene(engine::Scene& scene)
 }
 
 }  // namespace
+
+std::shared_ptr<const engine::AnimatorController> CatAnimation() { return kCatController.Get(); }
+std::shared_ptr<const engine::AnimatorController> EffectAnimation() { return kEffectController.Get(); }
 
 void RegisterAdvScene(engine::SceneManager& scenes)
 {

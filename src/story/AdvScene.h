@@ -5,7 +5,10 @@
 // download screen; and the object templates the stories show (the cats and
 // the effects).
 
+#include <memory>
+
 namespace engine {
+struct AnimatorController;
 class SceneManager;
 }
 
@@ -18,6 +21,12 @@ inline constexpr const char* kRootResourceDir = "Story";
 inline constexpr const char* kCatNames[] = {"Tove", "Orla", "Nanse", "Pell", "Kelda"};
 // The effect templates "ExEffect" can show (by effect name under the root).
 inline constexpr const char* kEffectNames[] = {"Effect/Exclamation", "Effect/Heart"};
+
+// The animations of the templates: a cat's ("Idle", "Happy", "Surprised",
+// "Nod", played by name) and an effect's ("Enter" to "Loop"; the trigger
+// "Exit" plays "Exit" to "Reset").
+std::shared_ptr<const engine::AnimatorController> CatAnimation();
+std::shared_ptr<const engine::AnimatorController> EffectAnimation();
 
 // Registers the scene and the templates.
 void RegisterAdvScene(engine::SceneManager& scenes);

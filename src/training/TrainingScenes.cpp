@@ -1,4 +1,5 @@
 #include "training/TrainingScenes.h"
+#include "training/TrainingAnimations.h"
 #include "training/TrainingLook.h"
 
 #include <memory>
@@ -39,7 +40,6 @@
 namespace Training {
 namespace {
 
-using engine::AnimatorController;
 using engine::SceneObject;
 using engine::Vec2;
 namespace ui = engine::ui;
@@ -63,89 +63,6 @@ ui::Button* LabelledButton(SceneObject& parent, const char* name, const char* la
     auto* text = Caption(*button->Owner(), "Label", label);
     text->GetComponent<ui::RectTransform>()->Stretch();
     return button;
-}
-
-std::shared_ptr<const AnimatorController> BannerController()
-{
-    auto c = std::make_shared<AnimatorController>();
-    c->AddTrigger("LessonStart");
-    c->AddTrigger("LessonFinish");
-    auto& base = c->AddLayer("Base Layer");
-    base.AddState("NoneMotion", 1.0, true);
-    base.AddState("LessonStart", 1.0);
-    base.AddState("LessonFinish", 1.0);
-    base.AddTransition("NoneMotion", "LessonStart").When("LessonStart");
-    base.AddTransition("NoneMotion", "LessonFinish").When("LessonFinish");
-    base.AddTransition("LessonStart", "NoneMotion").AtExitTime();
-    base.AddTransition("LessonFinish", "NoneMotion").AtExitTime();
-    return c;
-}
-
-std::shared_ptr<const AnimatorController> OneShotController(const char* trigger, const char* state, double seconds)
-{
-    auto c = std::make_shared<AnimatorController>();
-    c->AddTrigger(trigger);
-    c->AddFloat("Speed");
-    auto& base = c->AddLayer("Base Layer");
-    base.AddState("Idle", 1.0, true);
-    base.AddState(state, seconds);
-    base.AddTransition("", state).When(trigger);
-    base.AddTransition(state, "Idle").AtExitTime();
-    return c;
-}
-
-std::shared_ptr<const AnimatorController> SeekBarController()
-{
-    auto c = std::make_shared<AnimatorController>();
-    c->AddTrigger("Play");
-    c->AddTrigger("Stop");
-    c->AddFloat("Speed");
-    auto& base = c->AddLayer("Base Layer");
-    base.AddState("Stopped", 1.0, true);
-    base.AddState("Run", 1.0);
-    base.AddTransition("", "Run").When("Play");
-    base.AddTransition("", "Stopped").When("Stop");
-    base.AddTransition("Run", "Stopped").AtExitTime();
-    return c;
-}
-
-// The trainer and the cats: a pose trigger per move, back to waiting after it.
-std::shared_ptr<const AnimatorController> DancerController(bool trainer)
-{
-    auto c = std::make_shared<AnimatorController>();
-    for (const char* t : {"Wait", "Up", "Down", "Left", "Right"}) c->AddTrigger(t);
-    c->AddTrigger(trainer ? "UpDown" : "Miss");
-    c->AddFloat("Speed");
-    if (!trainer)
-        for (const char* b : {"_face_success_up", "_face_success_down", "_face_success_right", "_face_success_left"})
-            c->AddBool(b);
-    auto& base = c->AddLayer("Base Layer");
-    base.AddState("Wait", 1.0, true);
-    for (const char* s : {"Up", "Down", "Left", "Right"}) {
-        base.AddState(s, 0.4);
-        base.AddTransition("", s).When(s);
-        base.AddTransition(s, "Wait").AtExitTime();
-    }
-    const char* extra = trainer ? "UpDown" : "Miss";
-    base.AddState(extra, 0.5);
-    base.AddTransition("", extra).When(extra);
-    base.AddTransition(extra, "Wait").AtExitTime();
-    base.AddTransition("", "Wait").When("Wait");
-    return c;
-}
-
-std::shared_ptr<const AnimatorController> EffectController()
-{
-    auto c = std::make_shared<AnimatorController>();
-    auto& base = c->AddLayer("Base Layer");
-    base.AddState("Idle", 1.0, true);
-    for (const char* t : {"Up", "Right", "Down", "Left", "Next", "Wait"}) {
-        c->AddTrigger(t);
-        base.AddState(t, 0.3);
-        base.AddTransition("", t).When(t);
-        base.AddTransition(t, "Idle").AtExitTime();
-    }
-    return c;
 }
 
 CommonWindowAnimation* WindowAnimation(SceneObject& window)
@@ -243,8 +160,9 @@ void BuildDanceScene(engine::Scene& scene)
 
     auto* seek = Place(ui::CreateUiObject(*root, "SeekBar"), {0, 180}, {900, 16})->Owner();
     seek->AddComponent<ui::Image>()->SetColor({0.9f, 0.5f, 0.7f, 1});
+    AddSeekBarMarker(*seek);
     auto* seekAnimator = seek->AddComponent<engine::Animator>();
-    seekAnimator->SetController(SeekBarController());
+    seekAnimator->SetController(SeekBarAnimation());
     auto* seekPlayer = seek->AddComponent<SimpleAnimationPlayer>();
     seekPlayer->SetAnimator(seekAnimator);
     seekPlayer->playParameter = "Play";
@@ -280,11 +198,10 @@ void BuildDanceScene(engine::Scene& scene)
 void BuildDancer(SceneObject& parent, const char* name, Vec2 at, engine::Color color, bool trainer,
                  engine::Animator** animator)
 {
-    auto* image = Placed(ui::CreateImage(parent, name), at, trainer ? Vec2{260, 360} : Vec2{170, 220});
-    image->SetSprite(engine::assets::ShippedSprite(std::string("Training/Picture/Dance/") + name));
-    if (!image->GetSprite()) image->SetColor(color);  // without the picture, the cat's own colour
-    *animator = image->Owner()->AddComponent<engine::Animator>();
-    (*animator)->SetController(DancerController(trainer));
+    auto* dancer = Place(ui::CreateUiObject(parent, name), at, trainer ? Vec2{260, 360} : Vec2{170, 220})->Owner();
+    BuildDancerParts(*dancer, name, color, trainer);
+    *animator = dancer->AddComponent<engine::Animator>();
+    (*animator)->SetController(DancerAnimation(trainer));
 }
 
 }  // namespace
@@ -306,17 +223,19 @@ void BuildMiniGameHud(SceneObject& canvasRoot, MiniGameManager& manager)
     hud->descriptionButton = engine::Ref<ui::Button>(LabelledButton(*hudObject, "DescriptionButton", "?", {460, 730}, {110, 110}));
 
     auto* banner = Place(ui::CreateUiObject(*hudObject, "EventPopUp"), {0, 200}, {900, 240})->Owner();
-    Stretched(Caption(*banner, "Text", "", 72));
+    AddBannerWords(*banner);
     auto* bannerAnimator = banner->AddComponent<engine::Animator>();
-    bannerAnimator->SetController(BannerController());
+    bannerAnimator->SetController(BannerAnimation());
     telop->eventPopUp = engine::Ref<engine::Animator>(bannerAnimator);
     auto* speed = Place(ui::CreateUiObject(*hudObject, "SpeedUp"), {0, 500}, {600, 120})->Owner();
+    AddTempoUpWord(*speed);
     auto* speedAnimator = speed->AddComponent<engine::Animator>();
-    speedAnimator->SetController(OneShotController("TempoUp", "TempoUp", 1.0));
+    speedAnimator->SetController(TempoUpAnimation());
     telop->speedUp = engine::Ref<engine::Animator>(speedAnimator);
     auto* count = Place(ui::CreateUiObject(*hudObject, "Countdown"), {0, 0}, {300, 300})->Owner();
+    AddCountdownDigits(*count);
     auto* countAnimator = count->AddComponent<engine::Animator>();
-    countAnimator->SetController(OneShotController("Enter", "Countdown", 3.0));
+    countAnimator->SetController(CountdownAnimation());
     telop->countdownAnimation = engine::Ref<engine::Animator>(countAnimator);
 
     auto* ground = ui::CreateStretchedUiObject(*hudObject, "PauseGround")->Owner();
@@ -456,8 +375,9 @@ void RegisterTrainingTemplates()
         BuildDancer(root, "Trainer", {0, 0}, {0.95f, 0.75f, 0.5f, 1}, true, &animator);
         trainer->trainerAnimator = engine::Ref<engine::Animator>(animator);
         auto* effect = Placed(ui::CreateUiObject(root, "Effect"), {0, 220}, {200, 80})->Owner();
+        AddDanceEffectMarks(*effect);
         auto* effectAnimator = effect->AddComponent<engine::Animator>();
-        effectAnimator->SetController(EffectController());
+        effectAnimator->SetController(DanceEffectAnimation());
         trainer->teacherDireEffect = engine::Ref<engine::Animator>(effectAnimator);
     });
     templates.Register(kDanceCats, [](SceneObject& root) {

@@ -1,4 +1,5 @@
 #include "training/TrainingScreens.h"
+#include "training/TrainingAnimations.h"
 
 #include <array>
 #include <filesystem>
@@ -260,30 +261,6 @@ void BuildTrainingSelect(engine::Scene& scene)
     select->tutorialTemplate.key = kTutorialPages;
 }
 
-std::shared_ptr<const engine::AnimatorController> ResultController()
-{
-    auto c = std::make_shared<engine::AnimatorController>();
-    for (const char* b : {"Failed", "Success", "GreatSuccess"}) c->AddBool(b);
-    for (const char* t : {"Enter", "Skip", "Ok"}) c->AddTrigger(t);
-    auto& base = c->AddLayer("Base Layer");
-    base.AddState("hidden", 1.0, true);
-    base.AddState("result1", 0.8);
-    base.AddState("result2", 1.0);
-    base.AddState("idle", 1.0, true);
-    base.AddTransition("hidden", "result1").When("Enter");
-    base.AddTransition("result1", "result2").AtExitTime();
-    base.AddTransition("result2", "idle").AtExitTime();
-    base.AddTransition("", "idle").When("Skip");
-    // The band's stamp shows from the moment its bool is set.
-    auto& band = c->AddLayer("Band");
-    band.AddState("none", 1.0, true);
-    for (const char* b : {"Failed", "Success", "GreatSuccess"}) {
-        band.AddState(b, 1.0, true).Curve(engine::AnimatedProperty::Active, {{0, 1}, {1, 1}}, std::string(b) + "Stamp");
-        band.AddTransition("none", b).When(b);
-    }
-    return c;
-}
-
 // The stamps of the three bands, hidden until the window's animator shows one.
 void BandStamps(SceneObject& window)
 {
@@ -321,7 +298,7 @@ void BuildTrainingResult(engine::Scene& scene)
 
     auto* window = At(ui::CreateUiObject(*root, "ResultWindow"), {0, 0}, {1000, 1800});
     auto* anim = window->Owner()->AddComponent<engine::Animator>();
-    anim->SetController(ResultController());
+    anim->SetController(ResultAnimation());
     display->resultWindowAnim = engine::Ref<engine::Animator>(anim);
     display->miniGameNameText = engine::Ref<ui::Text>(At(Caption(*window->Owner(), "GameName"), {0, 800}, {900, 90}));
     display->upStatusText = engine::Ref<ui::Text>(At(Caption(*window->Owner(), "UpStatus"), {0, 680}, {900, 90}));

@@ -4,6 +4,8 @@
 #include <optional>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/EnterLoopExit.h"
+#include "engine/anim/ShippedController.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
@@ -102,21 +104,19 @@ constexpr engine::Color kButtonTextColor{0.25f, 0.18f, 0.16f, 1};
 // The pop: hidden in "Reset", coming in, holding in "Loop", going out.
 std::shared_ptr<const engine::AnimatorController> PopController()
 {
-    auto c = std::make_shared<engine::AnimatorController>();
-    c->AddTrigger("Enter");
-    c->AddTrigger("Exit");
-    using engine::AnimatedProperty;
-    auto& base = c->AddLayer("Base Layer");
-    base.AddState("Reset", 1.0, true).Curve(AnimatedProperty::Scale, {{0, 0}});
-    base.AddState("Enter", 0.25).Curve(AnimatedProperty::Scale, {{0, 0}, {0.7, 1.1f}, {1, 1}});
-    base.AddState("Loop", 1.0, true).Curve(AnimatedProperty::Scale, {{0, 1}});
-    base.AddState("Exit", 0.25).Curve(AnimatedProperty::Scale, {{0, 1}, {1, 0}});
-    base.AddTransition("Reset", "Enter").When("Enter");
-    base.AddTransition("Enter", "Loop").AtExitTime();
-    base.AddTransition("Loop", "Exit").When("Exit");
-    base.AddTransition("Exit", "Reset").AtExitTime();
-    return c;
+    engine::EnterLoopExit shape;
+    shape.enterSeconds = 0.25;
+    shape.exitSeconds = 0.25;
+    engine::ScaleIn(shape, "", 0, 1.1f, true);
+    return engine::MakeEnterLoopExit(shape);
 }
+const engine::ShippedController kPopController{"Ui/MenuPop", PopController};
+
+}  // namespace
+
+std::shared_ptr<const engine::AnimatorController> MenuPopAnimation() { return kPopController.Get(); }
+
+namespace {
 
 // A rectangle at `x` from the left edge of its parent, vertically centred.
 RectTransform* LeftBox(engine::SceneObject& parent, const char* name, float x, Vec2 size)
@@ -181,7 +181,7 @@ MenuHeader* BuildHeader(engine::SceneObject& layer, MenuRoot& root)
     // The pop shows where the stamina, shop points and tickets were.
     auto* popRect = LeftBox(strip, "FrpAdditionPop", 20, {640, 100});
     auto* popAnimator = popRect->Owner()->AddComponent<engine::Animator>();
-    popAnimator->SetController(PopController());
+    popAnimator->SetController(kPopController.Get());
     auto* pop = popRect->Owner()->AddComponent<FrpAdditionPop>();
     pop->animator = Ref<engine::Animator>(popAnimator);
     pop->pointText = Ref<engine::ui::Text>(BoxText(*popRect, "PointText", ""));

@@ -20,6 +20,7 @@
 // reference resolution 1080 × 1920 (expanding), so the frame is laid out in
 // those units.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "engine/core/SceneObject.h"
 
 namespace engine {
+struct AnimatorController;
 class Scene;
 namespace ui {
 class Button;
@@ -44,6 +46,10 @@ class SceneGroupLoader;
 class ModalLayer;
 class MenuHeader;
 class MenuFooter;
+
+// The header's pop of the fan-rank points (FrpAdditionPop): "Reset" (no
+// size), "Enter" to "Loop", "Exit" back.
+std::shared_ptr<const engine::AnimatorController> MenuPopAnimation();
 
 class MenuRoot : public engine::Component {
 public:

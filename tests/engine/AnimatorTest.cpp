@@ -225,6 +225,107 @@ TEST_F(AnimatorTest, AnAnimatorMaySwitchItsOwnObjectOff)
     EXPECT_FALSE(object->IsActiveSelf());
 }
 
+// An event is called once each time its state passes its moment: on the frame
+// that reaches it, once when a long frame steps over it, not again while a
+// state that does not loop holds its end, and on every pass of a loop (also
+// several passes in one frame). The animator is advanced by hand here, so the
+// frames' lengths are exact.
+TEST_F(AnimatorTest, AnEventIsCalledOncePerPassOnTheFrameThatReachesIt)
+{
+    struct Case {
+        const char* name;
+        bool loop;
+        float at;                    // the event's normalized time in a 1-second state
+        std::vector<double> frames;  // seconds each
+        std::vector<int> calls;      // after each frame
+    };
+    const Case cases[] = {
+        {"the frame that passes it", false, 0.5f, {0.2, 0.2, 0.2, 0.2}, {0, 0, 1, 1}},
+        {"a frame that ends on it", false, 0.5f, {0.25, 0.25, 0.25}, {0, 1, 1}},
+        {"a frame that steps over it", false, 0.5f, {0.1, 0.7, 0.5}, {0, 1, 1}},
+        {"the start, on the frame the state is entered", false, 0, {0.1, 0.1}, {1, 1}},
+        {"the end of a state that holds it", false, 1, {0.5, 0.5, 0.5}, {0, 1, 1}},
+        {"each pass of a loop", true, 0.5f, {0.4, 0.4, 0.4, 0.4}, {0, 1, 1, 2}},
+        {"two passes in one long frame", true, 0.5f, {0.4, 2.0}, {0, 2}},
+        {"the seam of a loop", true, 0, {0.5, 0.5, 0.5, 0.5}, {1, 2, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int calls = 0;
+        auto ctrl = std::make_shared<AnimatorController>();
+        auto& base = ctrl->AddLayer("Base Layer");
+        base.AddState("Idle", 1.0, true);
+        base.AddState("Play", 1.0, c.loop).Event(c.at, "Count", [&calls](Animator&) { ++calls; });
+        auto* a = NewObject()->AddComponent<Animator>();
+        a->SetController(ctrl);
+        ASSERT_TRUE(a->Play("Play"));
+        for (size_t i = 0; i < c.frames.size(); ++i) {
+            a->Advance(c.frames[i]);
+            EXPECT_EQ(calls, c.calls[i]) << "after frame " << i + 1;
+        }
+    }
+
+    // A state left at its exit time by frames that add up to a hair short of
+    // its length still calls its event at the end.
+    int ends = 0;
+    auto ctrl = std::make_shared<AnimatorController>();
+    auto& base = ctrl->AddLayer("Base Layer");
+    base.AddState("Idle", 1.0, true);
+    base.AddState("Play", 1.0).Event(1, "End", [&ends](Animator&) { ++ends; });
+    base.AddTransition("Play", "Idle").AtExitTime();
+    auto* a = NewObject()->AddComponent<Animator>();
+    a->SetController(ctrl);
+    a->Play("Play");
+    for (int frame = 0; frame < 60 && a->GetCurrentAnimatorStateInfo().IsName("Play"); ++frame) a->Advance(1.0 / 60);
+    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo().IsName("Idle"));
+    EXPECT_EQ(ends, 1);
+}
+
+// Events of a state left and of the state entered in the same frame are
+// called in that order, after the frame's curves; a handler may play a state,
+// whose start counts from then on, and Rebind makes the default state's start
+// due again.
+TEST_F(AnimatorTest, EventsRunInTheOrderPassedAndAHandlerMayPlayAState)
+{
+    std::vector<std::string> calls;
+    auto* object = NewObject("Panel");
+    auto ctrl = std::make_shared<AnimatorController>();
+    ctrl->AddTrigger("Go");
+    auto& base = ctrl->AddLayer("Base Layer");
+    base.AddState("Idle", 1.0, true).Event(0, "IdleStart", [&](Animator&) { calls.push_back("IdleStart"); });
+    base.AddState("Out", 1.0)
+        .Curve(AnimatedProperty::PositionX, {{0, 0}, {1, 10}})
+        .Event(0.5f, "OutHalf", [&](Animator& a) {
+            calls.push_back("OutHalf at x " + std::to_string(static_cast<int>(a.Owner()->GetTransform().localPosition.x)));
+        })
+        .Event(1, "OutEnd", [&](Animator&) { calls.push_back("OutEnd"); });
+    base.AddState("Back", 0.5).Event(0, "BackStart", [&](Animator& a) {
+        calls.push_back("BackStart");
+        a.Play("Idle");
+    });
+    base.AddTransition("Idle", "Out").When("Go");
+    base.AddTransition("Out", "Back").AtExitTime();
+    auto* a = object->AddComponent<Animator>();
+    a->SetController(ctrl);
+    a->Advance(0.1);
+    EXPECT_EQ(calls, std::vector<std::string>{"IdleStart"});
+    a->SetTrigger("Go");
+    a->Advance(0.1);  // into Out
+    calls.clear();
+    a->Advance(0.6);
+    EXPECT_EQ(calls, std::vector<std::string>{"OutHalf at x 6"});  // the frame's curves are written first
+    calls.clear();
+    a->Advance(0.6);  // past Out's end and into Back: Back's start plays Idle
+    EXPECT_EQ(calls, (std::vector<std::string>{"OutEnd", "BackStart"}));
+    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo().IsName("Idle"));
+    a->Advance(0.1);
+    EXPECT_EQ(calls.back(), "IdleStart");
+    calls.clear();
+    a->Rebind();
+    a->Advance(0.1);
+    EXPECT_EQ(calls, std::vector<std::string>{"IdleStart"});
+}
+
 TEST_F(AnimatorTest, PlayOnLayerMinusOneTakesTheFirstLayerWithTheState)
 {
     auto ctrl = std::make_shared<AnimatorController>();

@@ -87,19 +87,24 @@ TEST_F(MaterialsAndSpritesTest, RebindReturnsAnAnimatorToItsStart)
     controller->AddTrigger("Enter");
     controller->AddInt("MoveType");
     auto& base = controller->AddLayer("Base Layer");
-    base.AddState("Reset", 1, true);
-    base.AddState("Loop", 1, true);
+    base.AddState("Reset", 1, true).Curve(AnimatedProperty::Active, {{0, 0}}, "Mark");
+    base.AddState("Loop", 1, true).Curve(AnimatedProperty::Active, {{0, 1}}, "Mark");
     base.AddTransition("Reset", "Loop").When("Enter");
-    auto* animator = NewObject("item")->AddComponent<Animator>();
+    auto* item = NewObject("item");
+    auto* mark = item->CreateChild("Mark");
+    auto* animator = item->AddComponent<Animator>();
     animator->SetController(controller);
 
     animator->SetInteger("MoveType", 3);
     animator->SetTrigger("Enter");
     Frames(2);
     ASSERT_TRUE(animator->GetCurrentAnimatorStateInfo().IsName("Loop"));
+    ASSERT_TRUE(mark->IsActiveSelf());
     animator->SetTrigger("Enter");  // left pending
+    animator->SetEnabled(false);
     animator->Rebind();
     EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo().IsName("Reset"));
     EXPECT_EQ(animator->GetInteger("MoveType"), 0);
     EXPECT_FALSE(animator->IsTriggerSet("Enter"));
+    EXPECT_FALSE(mark->IsActiveSelf());  // the rest state's pose, also on a disabled animator
 }

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 
 #include "engine/platform/Application.h"
 #include "engine/platform/Clipboard.h"
@@ -156,9 +158,16 @@ TEST(UrlOpener, HandsAddressesToTheDesktopWhileAWindowIsOpenAndLogsThemHeadless)
     const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
     setenv("PATH", (bin.Path().string() + ":" + oldPath).c_str(), 1);
     engine::UrlOpener::Reset();
+    // The desktop runs its opener in a process of its own and does not wait
+    // for it: give the stand-in a while to write (bounded, for a loaded machine).
     auto readBack = [&] {
-        std::ifstream in(got);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        std::string text;
+        for (int i = 0; i < 1000 && text.empty(); ++i) {
+            std::ifstream in(got);
+            text.assign(std::istreambuf_iterator<char>(in), {});
+            if (text.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return text;
     };
 
     // Headless: nothing reaches the desktop; the log names the address.

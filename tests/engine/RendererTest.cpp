@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/pipeline/RenderPipeline.h"
@@ -360,6 +362,62 @@ TEST_F(RendererTest, LinesBreakBetweenPhrasesAndNeverBeforeASmallKanaOrALongVowe
         Picture byHand = Draw();
         EXPECT_EQ(Differing(wrapped, byHand, {0, 0, 400, 200}), 0) << c.text;
     }
+}
+
+TEST_F(RendererTest, AFieldBeingEditedShowsABlinkingCaretAfterItsText)
+{
+    // A field on the left half; a tap on it starts the editing, one on the right half ends it.
+    auto* ground = Box(*canvas_->Owner(), "Field", {10, 30, 120, 40}, {0, 0, 0.5f, 1});
+    auto* field = ground->Owner()->AddComponent<ui::InputField>();
+    field->SetTargetGraphic(ground);
+    auto* label = ui::CreateText(*ground->Owner(), "Text");
+    label->GetComponent<ui::RectTransform>()->Stretch();
+    label->SetFontSize(24);
+    label->SetAlignment(ui::Text::Anchor::MiddleLeft);
+    field->SetTextComponent(label);
+    Box(*canvas_->Owner(), "Elsewhere", {150, 0, 50, 100}, {0, 0, 0, 1});
+    field->SetText("ab");
+    const Picture idle = Draw();
+
+    // The columns where the picture differs from the idle one, and their rows' extent.
+    struct Bar {
+        int left = 1000, right = -1, rows = 0;
+    };
+    auto bar = [&](const Picture& p, const Picture& against) {
+        Bar b;
+        for (int x = 0; x < 200; ++x)
+            for (int y = 0; y < 100; ++y)
+                if (At(p, x, y) != At(against, x, y)) b.left = std::min(b.left, x), b.right = std::max(b.right, x), ++b.rows;
+        return b;
+    };
+    Tap({40, 50});
+    ASSERT_TRUE(field->IsFocused());
+    Bar on = bar(Draw(), idle);
+    EXPECT_LE(on.right - on.left, 3) << "a thin bar";
+    EXPECT_GE(on.rows, 16) << "about a line high";
+    EXPECT_GT(on.left, 20) << "after the text, not before it";
+
+    Eng().RunFor(0.5);
+    EXPECT_EQ(bar(Draw(), idle).rows, 0) << "blinked off";
+    Eng().RunFor(0.5);
+    EXPECT_EQ(bar(Draw(), idle).left, on.left) << "and on again";
+
+    field->Type("c");
+    const Picture typed = Draw();
+    field->DeactivateInputField();
+    const Bar moved = bar(typed, Draw());
+    field->ActivateInputField();
+    EXPECT_GT(moved.left, on.left) << "after the new character, shown at once";
+
+    field->SetText("");
+    Bar empty = bar(Draw(), [&] { field->DeactivateInputField(); auto p = Draw(); field->ActivateInputField(); return p; }());
+    EXPECT_GE(empty.rows, 16) << "an empty field shows its caret too";
+    EXPECT_LT(empty.left, 14) << "where the text would begin";
+
+    Tap({175, 50});
+    EXPECT_FALSE(field->IsFocused());
+    field->SetText("ab");
+    EXPECT_EQ(bar(Draw(), idle).rows, 0) << "no caret once the editing ended";
 }
 
 TEST_F(RendererTest, SceneSpritesAreProjectedAndTheNearerCoversTheFarther)

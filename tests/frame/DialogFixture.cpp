@@ -121,16 +121,8 @@ std::vector<std::string> DialogTest::ContentOrder(ModalLayer& layer) const
 
 engine::Animator* DialogTest::AddInteriorWindowAnimator(engine::SceneObject& object)
 {
-    auto controller = std::make_shared<engine::AnimatorController>();
-    auto& base = controller->AddLayer("Base Layer");
-    base.AddState("Reset", 1.0, true);
-    base.AddState("Enter", 0.3);
-    base.AddState("Loop", 1.0, true);
-    base.AddState("Exit", 0.2);
-    base.AddTransition("Enter", "Loop").AtExitTime(1.0);
-    base.AddTransition("Exit", "Reset").AtExitTime(1.0);
     auto* animator = object.AddComponent<engine::Animator>();
-    animator->SetController(controller);
+    animator->SetController(InteriorWindowAnimation());
     return animator;
 }
 

@@ -111,8 +111,8 @@ protected:
     engine::Vec2 OkPoint(const TestWindow& window) const;
     // The names of the content root's children, in sibling order.
     std::vector<std::string> ContentOrder(ModalLayer& layer) const;
-    // An animator on `object` that moves a screen's own window: "Reset", "Enter"
-    // (0.3 s) into "Loop", "Exit" (0.2 s) back into "Reset".
+    // An animator on `object` that moves a screen's own window as the game's
+    // windows do: "Reset", "Enter" into "Loop", "Exit" back into "Reset".
     static engine::Animator* AddInteriorWindowAnimator(engine::SceneObject& object);
 
     ModalLayer& Layer() { return *menu_->ModalLayer(); }

@@ -212,7 +212,8 @@ TEST_F(DialogWindowsTest, InteriorWindowReportsThePressedButtonAndPutsItselfBack
     double start = Now();
     window->Open();
     ASSERT_TRUE(RunUntil([&] { return Open(*window); }));
-    EXPECT_NEAR(Now() - start, 0.2 + 0.3 + 0.2, 2.5 / 60);
+    const double opening = AnimatorStateSeconds(*window->windowAnimator, engine::Animator::StringToHash("Base Layer.Enter"));
+    EXPECT_NEAR(Now() - start, 0.2 + opening + 0.2, 2.5 / 60);
     EXPECT_TRUE(window->Owner()->IsActiveSelf());
     EXPECT_FALSE(window->IsClosed());
     EXPECT_FLOAT_EQ(window->scrollRect->VerticalNormalizedPosition(), 1);  // at the top when enabled

@@ -16,6 +16,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/UiFactory.h"
 #include "frame/CommonWindowAnimation.h"
 #include "ui/TopScreenLayer.h"
@@ -213,6 +214,32 @@ TEST_F(TitleDrawingTest, TheStartButtonIsDrawnWhereTheHitTestFindsItAndATapThere
 
     Eng().GetInput().QueueTap(centre);
     EXPECT_TRUE(TermsAsked());
+}
+
+TEST_F(TitleDrawingTest, TheDownloadsProgressIsDrawnClearOfTheStartLabel)
+{
+    // The download's screen as it shows over the title: half done.
+    auto* download = Find<DownloadScene>();
+    ASSERT_NE(download, nullptr);
+    auto* canvas = download->Owner()->GetComponent<engine::ui::Canvas>();
+    canvas->SetEnabled(true);
+    download->downloadBar->SetValue(0.5f);
+    download->currentSize->SetText("50.00%");
+    Frames(1);
+    const engine::Rect label = StartLabel()->WorldRect();
+    auto overlap = [&](engine::Rect r) {
+        return r.x < label.XMax() && label.x < r.XMax() && r.y < label.YMax() && label.y < r.YMax();
+    };
+    const auto withProgress = Draw();
+    for (auto* part : {download->downloadBar->GetComponent<engine::ui::RectTransform>(),
+                       download->currentSize->GetComponent<engine::ui::RectTransform>()}) {
+        EXPECT_FALSE(overlap(part->WorldRect())) << part->Owner()->Name();
+        // And it is drawn: what lies there changes when it goes.
+        part->Owner()->SetActive(false);
+        EXPECT_GT(Differing(withProgress, Draw(), part->WorldRect()), 100) << part->Owner()->Name();
+        part->Owner()->SetActive(true);
+    }
+    canvas->SetEnabled(false);
 }
 
 TEST_F(TitleDrawingTest, AClickThroughTheWindowEventsDoesWhatATapDoes)

@@ -4,8 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "engine/anim/Animator.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Camera.h"
+#include "engine/ui/Screen.h"
 #include "home/InteriorCatController.h"
 #include "home/InteriorCatManager.h"
 #include "home/InteriorAssets.h"
@@ -14,6 +20,8 @@
 #include "home/RoomFixture.h"
 #include "master/GiftItemMaster.h"
 #include "shop/GiftItemController.h"
+#include "support/game/Screenshots.h"
+#include "ui/TraceTargetTransform.h"
 
 namespace {
 
@@ -197,6 +205,68 @@ TEST_F(CatTest, TwoAnimatorsLetTwoCatsActAlone)
     EXPECT_EQ(cats[1]->CurrentState(), State::Wait);
 }
 
+// A cat acting on furniture moves, as drawn: the item's animation bounces
+// it on its slot while the heart its events point at the cat follows it, and
+// lets the heart go when the action ends.
+TEST_F(CatTest, ACatActingOnAnItemMovesAndAHeartFollowsIt)
+{
+    Room({{-8, 0, 4}, {8, 0, 4}}, {1001}, {{0, 0, 4}});
+    auto* cat = cats[0];
+    MoveTo(cat, {-12, 0, 4});
+    Still(cat, {-8, 0, 4});
+    MoveTo(cat, {8, 0, 4});
+    ASSERT_TRUE(RunUntil([&] { return cat->CurrentState() == State::DoAction; }, 1200));
+    auto* context = items[0]->Context();
+    auto* heart = context->traceTargetTransforms.at(static_cast<size_t>(cat->ActionContextIndex())).Get();
+    ASSERT_TRUE(RunUntil([&] { return cat->ActionContextAnimator()->GetCurrentAnimatorStateInfo().IsName("Loop"); }, 120));
+    EXPECT_EQ(heart->TargetTransform(), cat->animRoot.Get());
+    EXPECT_TRUE(heart->Owner()->IsActiveInHierarchy());
+
+    tn_test::Screenshots shots{std::filesystem::path(TN_BINARY_DIR) / "test-output" / "home"};
+    auto* lens = Camera().GetComponent<engine::Camera>();
+    auto around = [&] {
+        Vec3 feet = lens->WorldToScreenPoint(cat->animRoot->WorldPosition());
+        return engine::Rect{feet.x - 120, feet.y - 40, 240, 320};
+    };
+    Frames(6);
+    auto low = shots.Take("CatOnTable-1");
+    engine::Rect area = around();
+    Frames(15);
+    auto high = shots.Take("CatOnTable-2");
+    EXPECT_GT(tn_test::Screenshots::Differing(low, high, area), 300);
+    Vec3 over = cat->animRoot->WorldPosition() + Vec3{0, 1.7f, 0};
+    EXPECT_LT(Vec3::Distance(heart->Owner()->WorldPosition(), over), 0.35f);
+
+    // The end of the action: the heart is let go and hidden.
+    cat->SetWaitInterval(0.01f);
+    ASSERT_TRUE(RunUntil([&] { return cat->CurrentState() == State::Wait; }, 600));
+    EXPECT_EQ(heart->TargetTransform(), nullptr);
+    EXPECT_FALSE(heart->Owner()->IsActiveSelf());
+}
+
+// A gift and the cat receiving it move together, as drawn: two pictures a
+// few frames apart differ about the cat.
+TEST_F(CatTest, AGiftAndTheCatReceivingItMoveTogether)
+{
+    Room({{-4, 0, 4}, {8, 0, 4}});
+    auto spawn = Camera().SpawnGiftItem(GiftItemMaster::Instance().Items->front(), 0);
+    ASSERT_TRUE(RunUntil([&] { return spawn.IsDone(); }, 60));
+    GiftItemController* gift = nullptr;
+    ASSERT_TRUE(RunUntil([&] {
+        gift = Find<GiftItemController>();
+        return gift && gift->animator->GetCurrentAnimatorStateInfo().IsName("Play0");
+    }, 120));
+    tn_test::Screenshots shots{std::filesystem::path(TN_BINARY_DIR) / "test-output" / "home"};
+    auto* lens = Camera().GetComponent<engine::Camera>();
+    Frames(40);
+    Vec3 at = lens->WorldToScreenPoint(gift->actionPivot->WorldPosition());
+    const engine::Rect around{at.x - 200, at.y - 60, 400, 400};
+    auto first = shots.Take("Gift-1");
+    Frames(10);
+    auto second = shots.Take("Gift-2");
+    EXPECT_GT(tn_test::Screenshots::Differing(first, second, around), 300);
+}
+
 TEST_F(CatTest, TargetsOfLeaveAndApproachAndTheirGuards)
 {
     Room({{0, 0, 4}, {3, 0, 4}});
@@ -290,4 +360,42 @@ TEST_F(CatTest, AGiftDuringASlideCancelsItThenPlays)
     auto failed = Camera().SpawnGiftItem(row, 1);
     ASSERT_TRUE(RunUntil([&] { return failed.IsDone(); }, 60));
     EXPECT_FALSE(failed.Result());
+}
+
+TEST_F(CatTest, ACatTurnedAboutIsDrawnWithItsPictureReadingAsItDidBefore)
+{
+    Room({{5, 0, 4}}, {}, {}, false);
+    auto* cat = cats[0];
+    // Where the room's camera looks: the floor in the lower part of the screen.
+    auto* lens = Camera().Owner()->GetComponent<engine::Camera>();
+    ASSERT_NE(lens, nullptr);
+    const auto ray = lens->ScreenPointToRay({engine::ui::Screen::Width() / 2.0f, engine::ui::Screen::Height() * 0.25f});
+    ASSERT_LT(ray.direction.y, 0);
+    Still(cat, ray.origin + ray.direction * (-ray.origin.y / ray.direction.y));
+    Frames(1);
+    auto* body = cat->Owner()->Find("AnimRoot/Body")->GetComponent<engine::render::SpriteRenderer>();
+    tn_test::Screenshots shots(tn_test::Screenshots::FolderFrom("TN_HOME_SCREENSHOTS"));
+    // Where the cat is drawn: what differs without its body.
+    body->SetEnabled(false);
+    const auto without = shots.Take("CatAway");
+    body->SetEnabled(true);
+    const auto facing = shots.Take("CatFacing");
+    int x0 = facing.width, x1 = -1, y0 = facing.height, y1 = -1;
+    for (int y = 0; y < facing.height; ++y)
+        for (int x = 0; x < facing.width; ++x)
+            if (facing.At(x, y) != without.At(x, y)) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    ASSERT_GT(x1 - x0, 20) << "the cat is drawn";
+
+    // Turned about, the body shows the turned set, drawn from behind: the
+    // same picture as before (its written name included), not mirror writing.
+    cat->Owner()->GetTransform().localRotation = engine::Quat::Euler({0, 180, 0});
+    Frames(1);
+    const auto turned = shots.Take("CatTurned");
+    int differing = 0, area = 0;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            ++area;
+            differing += turned.At(x, y) != facing.At(x, y);
+        }
+    EXPECT_LT(differing, area / 20) << differing << " of " << area << " pixels differ";
 }

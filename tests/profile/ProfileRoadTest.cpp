@@ -13,12 +13,14 @@
 #include <filesystem>
 
 #include "engine/assets/AssetStore.h"
+#include "engine/input/InputSystem.h"
 #include "engine/net/Http.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Renderer.h"
 #include "engine/vn/AdvEngine.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "frame/Common.h"
@@ -253,6 +255,44 @@ protected:
         return screen;
     }
 
+    // A finger's tap on the control, at its centre, through the input system
+    // once the hit test there reaches it; `fingers` taps in the same frame.
+    bool TapOn(engine::ui::Selectable* control, int fingers = 1)
+    {
+        auto reaches = [&] {
+            if (!control || !control->Owner()->IsActiveInHierarchy() || !control->IsInteractable()) return false;
+            auto center = control->GetComponent<engine::ui::RectTransform>()->WorldRect().Center();
+            for (auto* hit = engine::ui::RaycastTop(center); hit; hit = hit->Parent())
+                if (hit == control->Owner()) return true;
+            return false;
+        };
+        if (!RunUntil(reaches, 1200)) return false;
+        auto center = control->GetComponent<engine::ui::RectTransform>()->WorldRect().Center();
+        for (int finger = 0; finger < fingers; ++finger) Eng().GetInput().QueueTap(center, finger);
+        Frames(2);
+        return true;
+    }
+    // The windows of that type shown in the loaded scenes.
+    template <typename T>
+    int Shown()
+    {
+        int n = 0;
+        for (auto* scene : Eng().GetSceneManager().LoadedScenes())
+            for (auto* w : scene->FindComponents<T>(true)) n += w->Owner()->IsActiveInHierarchy() ? 1 : 0;
+        return n;
+    }
+    // The confirmation, once it rests on the stack.
+    EditConfirmationWindow* Confirmation()
+    {
+        EditConfirmationWindow* window = nullptr;
+        RunUntil([&] {
+            auto* top = Hub().MenuLayerRoot()->ModalLayer()->PeekContent();
+            window = top ? top->Owner()->GetComponent<EditConfirmationWindow>() : nullptr;
+            return window && !Hub().IsEnableTouchBlock();
+        }, 1200);
+        return window;
+    }
+
     Json Account(const std::string& loginId)
     {
         for (auto& a : Json::parse(server.State()))
@@ -443,6 +483,80 @@ TEST_F(ProfileRoadTest, AFailedLoadingAfterTheRegistrationLetsThePlayerTryAgainA
     screen->userRegistrationCompleteButton->Click();
     ASSERT_TRUE(Reached("Title", 3000));  // through the logo
     EXPECT_EQ(windows.shown.size(), 2u);
+}
+
+TEST_F(ProfileRoadTest, ARegistrationWithoutAUsableIdentityFailsAndANewOneReplacesAnEarlierClient)
+{
+    auto* screen = ReachRegistration();
+    ASSERT_NE(screen, nullptr);
+    FillProfile(*screen, "たまこ", "東京都", "2001", "4", false);
+    // A success that names no account: no registration.
+    server.Fault(R"({"path":"regist","kind":"reply","reply":"{\"error\":{\"code\":200,\"message\":\"\"},\"param\":{\"loginId\":\"\"}}"})");
+    ASSERT_TRUE(TapOn(screen->userRegistrationButton.Get()));
+    auto* confirmation = Confirmation();
+    ASSERT_NE(confirmation, nullptr);
+    ASSERT_TRUE(TapOn(confirmation->OkButton()));
+    ASSERT_TRUE(RunUntil([&] { return windows.shown.size() == 1 && windows.OpenCount() == 0; }, 3000));
+    EXPECT_EQ(windows.shown[0].buttons, Network::WindowButtons::Ok) << "said as an error";
+    ASSERT_TRUE(Settled());
+    EXPECT_FALSE(screen->userRegistrationCompleteButton->Owner()->IsActiveSelf()) << "nothing to start with";
+    EXPECT_TRUE(screen->userRegistrationButton->Owner()->IsActiveSelf()) << "the player may try again";
+    EXPECT_EQ(Hub().Network(), nullptr);
+
+    // A client of an earlier identity: the new registration replaces it.
+    Hub().SetNetwork(std::make_unique<Network>(TN::Network::LoginData(engine::Guid::NewGuid(), "earlier")));
+    server.Clear();
+    ASSERT_TRUE(TapOn(screen->userRegistrationButton.Get()));
+    confirmation = Confirmation();
+    ASSERT_NE(confirmation, nullptr);
+    ASSERT_TRUE(TapOn(confirmation->OkButton()));
+    ASSERT_TRUE(RunUntil([&] { return screen->userRegistrationCompleteButton->Owner()->IsActiveSelf(); }, 3000));
+    ASSERT_NE(Hub().Network(), nullptr);
+    const std::string userId = Hub().Network()->loginData.loginId;
+    EXPECT_NE(userId, "earlier");
+    EXPECT_FALSE(Account(userId).is_null()) << "the account the server made";
+    EXPECT_EQ(Hub().UserData()->Info.playerID, userId);
+    ASSERT_TRUE(Settled());
+    ASSERT_TRUE(TapOn(screen->userRegistrationCompleteButton.Get()));
+    ASSERT_TRUE(Reached("Adv", 6000));
+    auto calls = Calls();
+    auto login = std::find_if(calls.begin(), calls.end(), [](auto& c) { return c.path == "login"; });
+    ASSERT_NE(login, calls.end());
+    EXPECT_EQ(login->headers["X-LOGIN-ID"], userId) << "the login runs under the new identity";
+}
+
+TEST_F(ProfileRoadTest, TwoTapsInOneFrameStartOneDialogOneConfirmationAndOneLogin)
+{
+    auto* screen = ReachRegistration();
+    ASSERT_NE(screen, nullptr);
+    // A row: one dialog, and none behind it once it is answered.
+    ASSERT_TRUE(TapOn(screen->nicknameItems.button.Get(), 2));
+    NicknameWindow* nickname = nullptr;
+    ASSERT_TRUE(RunUntil([&] {
+        auto* top = Hub().MenuLayerRoot()->ModalLayer()->PeekContent();
+        nickname = top ? top->Owner()->GetComponent<NicknameWindow>() : nullptr;
+        return nickname && !Hub().IsEnableTouchBlock();
+    }, 1200));
+    ASSERT_TRUE(TapOn(nickname->CancelButton()));
+    ASSERT_TRUE(Settled());
+    Frames(60);
+    EXPECT_EQ(Hub().MenuLayerRoot()->ModalLayer()->PeekContent(), nullptr) << "no second dialog";
+    EXPECT_EQ(Shown<NicknameWindow>(), 0);
+    FillProfile(*screen, "たまこ", "東京都", "2001", "4", false);
+    server.Clear();
+    ASSERT_TRUE(TapOn(screen->userRegistrationButton.Get(), 2));
+    auto* confirmation = Confirmation();
+    ASSERT_NE(confirmation, nullptr);
+    Frames(10);
+    EXPECT_EQ(Shown<EditConfirmationWindow>(), 1) << "one confirmation";
+    ASSERT_TRUE(TapOn(confirmation->OkButton()));
+    ASSERT_TRUE(RunUntil([&] { return screen->userRegistrationCompleteButton->Owner()->IsActiveSelf(); }, 3000));
+    ASSERT_TRUE(Settled());
+    ASSERT_TRUE(TapOn(screen->userRegistrationCompleteButton.Get(), 2));
+    ASSERT_TRUE(Reached("Adv", 6000));
+    auto paths = CallPaths();
+    EXPECT_EQ(std::count(paths.begin(), paths.end(), "regist"), 1);
+    EXPECT_EQ(std::count(paths.begin(), paths.end(), "login"), 1) << "one login process";
 }
 
 }  // namespace

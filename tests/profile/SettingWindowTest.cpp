@@ -12,6 +12,7 @@
 #include "engine/platform/Clipboard.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "frame/Common.h"
 #include "frame/ModalLayer.h"
@@ -22,6 +23,7 @@
 #include "server/AccountDialogs.h"
 #include "server/UserRegistration.h"
 #include "support/game/DialogScript.h"
+#include "support/game/ScreenPlayer.h"
 #include "support/game/ScreenPlayer.h"
 #include "support/game/Screenshots.h"
 #include "ui/MenuRoot.h"
@@ -171,6 +173,40 @@ TEST_F(SettingWindowTest, AfterTwoFailuresTheThirdAttemptSetsThePasswordAndEvery
     Frames(2);
     EXPECT_EQ(Count<PasswordSettingWindow>(), 0);
     EXPECT_EQ(Count<SettingsCompletionWindow>(), 0);
+}
+
+TEST_F(SettingWindowTest, AnAnswerWithoutABodyIsAFailureThePlayerCanTryAgainAfter)
+{
+    auto& settings = Open();
+    server.Clear();
+    server.Fault(R"({"path":"link/setting","kind":"empty"})");
+    // Taps at the buttons' centres, taken by the coming frames (the script answers inside a frame).
+    tn_test::ScreenPlayer player(Eng());
+    auto tap = [&](engine::ui::Selectable* control) {
+        player.QueueTap(control->GetComponent<engine::ui::RectTransform>()->WorldRect().Center());
+    };
+    std::vector<std::string> told;
+    tn_test::DialogScript script(Eng());
+    script.Then<PasswordSettingWindow>([](PasswordSettingWindow& w) { Enter(w, "password12"); })
+        .Then<PasswordSettingWindow>([&](PasswordSettingWindow& w) { tap(w.OkButton()); })
+        .Then<SettingsCompletionWindow>([&](SettingsCompletionWindow& w) {
+            told.push_back(w.Explanation());
+            tap(w.OkButton());
+        })
+        .Then<PasswordSettingWindow>([&](PasswordSettingWindow& w) {
+            EXPECT_EQ(w.Owner()->GetComponent<TakeoverSetting>()->Password(), "password12") << "back, with what was entered";
+            tap(w.OkButton());
+        })
+        .Then<SettingsCompletionWindow>([&](SettingsCompletionWindow& w) {
+            told.push_back(w.Explanation());
+            tap(w.OkButton());
+        });
+    tap(settings.passwordSettingButton.Get());
+    ASSERT_TRUE(script.Play());
+    ASSERT_TRUE(Done());
+    EXPECT_EQ(told, (std::vector<std::string>{"パスワード設定に失敗しました。", "パスワードを設定しました。"}));
+    EXPECT_EQ(Requests("link/setting"), 2);
+    EXPECT_TRUE(PasswordSet()) << "the second attempt set it";
 }
 
 TEST_F(SettingWindowTest, AReturnToTitleAnswerEndsTheFlowAtTheLogo)

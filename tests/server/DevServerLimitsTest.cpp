@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "ServerFixture.h"
+#include "savedata/cipher/Encryptor.h"
 #include "support/DevServer.h"
 
 namespace {
@@ -115,6 +116,48 @@ TEST(DevServerLimits, ABodyPastTheLimitIsRefusedUnread)
     EXPECT_EQ(r->status, 400);  // read, and refused as no cipher text
 }
 
+TEST(DevServerLimits, ABodyOfUnannouncedLengthIsRefusedUnread)
+{
+    tn_test::DevServer server;
+    Connection c(server.Port());
+    ASSERT_TRUE(c.IsOpen());
+    // A chunked body (no length to check against the limit): its first chunk
+    // only, and the answer comes without the rest.
+    c.Send("POST /api/version/url HTTP/1.1\r\nHost: " + Host(server) +
+           "\r\nContent-Type: text/plain\r\nTransfer-Encoding: chunked\r\n\r\n400\r\n" + std::string(1024, 'A') +
+           "\r\n");
+    EXPECT_EQ(c.StatusLine(5), "HTTP/1.1 411 Length Required");
+}
+
+TEST(DevServerLimits, ConnectionsThatDripTheirRequestsAreCutAtTheRequestsDeadline)
+{
+    tn_test::DevServer server;
+    // More dripping callers than the server has workers, a byte a second each.
+    std::vector<Connection> drips;
+    for (int i = 0; i < 300; ++i) drips.emplace_back(server.Port());
+    std::atomic<bool> stop{false};
+    std::thread dripper([&] {
+        const std::string head = "GET /content/master/mst_cities.json HTTP/1.1\r\nHost: " + Host(server) + "\r\nX-A: ";
+        for (size_t i = 0; !stop; ++i) {
+            for (auto& d : drips) d.Send(std::string(1, i < head.size() ? head[i] : 'a'));
+            for (int k = 0; k < 10 && !stop; ++k) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // every worker holds a drip
+
+    httplib::Client client("127.0.0.1", server.Port());
+    client.set_connection_timeout(5);
+    client.set_read_timeout(25);
+    const auto start = std::chrono::steady_clock::now();
+    auto r = client.Get("/_faults/state");
+    const auto waited = std::chrono::steady_clock::now() - start;
+    stop = true;
+    dripper.join();
+    ASSERT_TRUE(r) << "no answer within the client's time-out: " << httplib::to_string(r.error());
+    EXPECT_EQ(r->status, 200);
+    EXPECT_LT(waited, std::chrono::seconds(20)) << "a drip holds a worker for the request's bound (10 s) at most";
+}
+
 TEST(DevServerLimits, ANormalCallIsAnsweredUnderFloodsOfIdleAndDrippingConnections)
 {
     tn_test::DevServer server;
@@ -169,6 +212,20 @@ TEST_F(DevServerLogTest, TheLogOfCallsKeepsNoSecretAndOnlyTheLatestCalls)
     EXPECT_EQ(calls.size(), 500u);
     EXPECT_EQ(calls.back()["path"], "home");
     EXPECT_TRUE(calls.back()["readable"].get<bool>());
+}
+
+TEST_F(DevServerLogTest, ABodyNestedDeepIsAnsweredAndNotKept)
+{
+    auto player = NewPlayer();
+    const std::string deep = std::string(300'000, '[') + std::string(300'000, ']');
+    httplib::Client client("127.0.0.1", server.Port());
+    auto r = client.Post("/api/home", Encryptor::EncryptServerString(deep), "text/plain");
+    ASSERT_TRUE(r) << "the server answers: " << httplib::to_string(r.error());
+    auto calls = nlohmann::json::parse(server.Requests());
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back()["path"], "home");
+    EXPECT_EQ(calls.back()["body"], "") << "too deep to keep";
+    EXPECT_TRUE(Await(player->HomeRequestAsync()).has_value()) << "and goes on serving";
 }
 
 // A test process that dies without stopping its server (an abort under a

@@ -260,3 +260,72 @@ TEST_F(EndpointsTest, CallsAfterTheLoginAreRefusedWithoutItsToken)
 }
 
 }  // namespace
+
+namespace {
+
+// The error code a call is answered with (-1: no answer).
+template <typename R>
+engine::Task<int> CodeOf(engine::Task<std::optional<R>> call)
+{
+    auto r = co_await call;
+    co_return r ? r->error.code : -1;
+}
+
+}  // namespace
+
+TEST_F(EndpointsTest, ImpossibleValuesAreRefusedAndChangeNothing)
+{
+    auto player = NewPlayer();
+    Ok(player->HomeRequestAsync(), "home");
+    auto edit = [&](std::string name, Birth birth, TN::Data::CatId cat = TN::Data::CatId::None) {
+        return [&player, name, birth, cat] { return CodeOf(player->UserEditRequestAsync({name, 13, birth, cat})); };
+    };
+    auto live = [&](bool success, int combo, int perfect) {
+        return [&player, success, combo, perfect] {
+            return CodeOf(player->LiveResultRequestAsync({1, 0, success, combo, perfect}));  // 120 notes
+        };
+    };
+    auto training = [&](int rate) {
+        return [&player, rate] { return CodeOf(player->TrainingResultRequestAsync({1, 0, rate})); };
+    };
+    struct Case {
+        const char* what;
+        std::function<engine::Task<int>()> call;
+    } cases[] = {
+        {"a gift the player does not hold", [&] { return CodeOf(player->PresentItemRequestAsync(8, 0)); }},
+        {"a cleared live without a hit note", live(true, 0, 0)},
+        {"every note perfect in a combo of one", live(false, 1, 120)},
+        {"100 of 120 perfect, a longest combo of 4", live(true, 4, 100)},
+        {"a success rate of 1000", training(1000)},
+        {"a success rate of -50", training(-50)},
+        {"born in the year -5", edit("たまこ", {-5, 4})},
+        {"born in the year 99999", edit("たまこ", {99999, 4})},
+        {"a favourite cat 99", edit("たまこ", {2001, 4}, static_cast<TN::Data::CatId>(99))},
+        {"a nickname with a NUL", edit(std::string("たま\0こ", 10), {2001, 4})},
+        {"a nickname with a line break", edit("たま\nこ", {2001, 4})},
+        {"a nickname turning the writing", edit("たま\u202Eこ", {2001, 4})},
+        {"a nickname that is not UTF-8", edit("たま\xff", {2001, 4})},
+        {"a password of eight blanks", [&] { return CodeOf(player->LinkSettingRequestAsync("        ")); }},
+        {"a password with a control character", [&] { return CodeOf(player->LinkSettingRequestAsync("pass\tword1")); }},
+        {"a registration with a favourite cat 99",
+         [] {
+             RegistRequestBody body(engine::Guid::NewGuid(), "みけ", 13, {2001, 4});
+             body.favoriteCatId = static_cast<TN::Data::CatId>(99);
+             return CodeOf(Network::RegistRequestAsync(body));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string before = server.State();
+        const int code = Await(c.call());
+        EXPECT_NE(code, 200) << "refused";
+        EXPECT_NE(code, -1) << "with an answer";
+        EXPECT_EQ(server.State(), before) << "a refused call changes nothing";
+    }
+    // What a player can do is still taken.
+    Ok(player->LiveResultRequestAsync({1, 0, true, 120, 120}), "a live of all perfects");
+    Ok(player->LiveResultRequestAsync({1, 0, true, 40, 100}), "most perfect in three runs");
+    Ok(player->TrainingResultRequestAsync({1, 0, 100}), "a whole success");
+    Ok(player->UserEditRequestAsync({"たまこ", 13, {0, 0}, TN::Data::CatId::None}), "no birth given");
+    Ok(player->LinkSettingRequestAsync("ねこ ねこ 2222"), "a password with blanks inside");
+}

@@ -9,7 +9,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "frame/CommonWindowAnimation.h"
 #include "frame/ModalLayer.h"
+#include "home/HomeAnimations.h"
 #include "savedata/UserData.h"
 #include "shop/FanrankUpDialog.h"
 #include "shop/FollowerUIController.h"
@@ -19,26 +21,15 @@
 
 namespace {
 
-// Hidden in "Reset"; "Enter" takes 0.25 s to "Loop", "Exit" 0.25 s back;
-// "Increase" and "Decrease" lead to states of their own.
+// The exact count's pop as the home screen ships it, or one whose opening
+// never reaches "Loop" (an animation that does not end as its code expects).
 std::shared_ptr<const engine::AnimatorController> PopController(bool reachesLoop = true)
 {
-    auto c = std::make_shared<engine::AnimatorController>();
-    for (auto* t : {"Enter", "Exit", "Increase", "Decrease"}) c->AddTrigger(t);
-    auto& base = c->AddLayer("Base Layer");
-    base.AddState("Reset", 1.0, true);
-    base.AddState("Enter", 0.25);
-    base.AddState("Loop", 1.0, true);
-    base.AddState("Exit", 0.25);
-    base.AddState("Increase", 1.0, true);
-    base.AddState("Decrease", 1.0, true);
-    base.AddTransition("Reset", "Enter").When("Enter");
-    if (reachesLoop) base.AddTransition("Enter", "Loop").AtExitTime();
-    base.AddTransition("Loop", "Exit").When("Exit");
-    base.AddTransition("Exit", "Reset").AtExitTime();
-    base.AddTransition("Reset", "Increase").When("Increase");
-    base.AddTransition("Reset", "Decrease").When("Decrease");
-    return c;
+    if (reachesLoop) return Interior::FollowerPopAnimation();
+    auto broken = std::make_shared<engine::AnimatorController>(*Interior::FollowerPopAnimation());
+    auto& transitions = broken->layers.front().transitions;
+    std::erase_if(transitions, [](const engine::AnimatorTransition& t) { return t.from == "Enter" && t.to == "Loop"; });
+    return broken;
 }
 
 class FollowerTest : public tn_test::EngineTest {
@@ -50,17 +41,17 @@ protected:
         auto text = [&](const char* name) {
             return engine::Ref<engine::ui::Text>(object->CreateChild(name)->AddComponent<engine::ui::Text>());
         };
-        auto animator = [&](const char* name, bool loop) {
+        auto animator = [&](const char* name, std::shared_ptr<const engine::AnimatorController> controller) {
             auto* a = object->CreateChild(name)->AddComponent<engine::Animator>();
-            a->SetController(PopController(loop));
+            a->SetController(std::move(controller));
             return engine::Ref<engine::Animator>(a);
         };
         auto* c = object->AddComponent<FollowerUIController>();
         c->followerNum = text("FollowerNum");
         c->fluctValueText = text("FluctValue");
         c->exactNumText = text("ExactNum");
-        c->fluctAnimator = animator("Fluct", true);
-        c->exactNumPopAnimator = animator("ExactPop", reachesLoop);
+        c->fluctAnimator = animator("Fluct", Interior::FollowerFluctAnimation());
+        c->exactNumPopAnimator = animator("ExactPop", PopController(reachesLoop));
         Frames(1);
         return c;
     }
@@ -98,8 +89,8 @@ TEST_F(FollowerTest, SetFollowerShowsTheCountAndPlaysTheGainOrLoss)
         const char* gainText;  // nullptr: untouched
         const char* state;     // of the gain animator afterwards
     } cases[] = {
-        {12345, 0, "12345", "12345", nullptr, "Reset"},
-        {123456, 0, "123.4k", "123456", nullptr, "Reset"},
+        {12345, 0, "12345", "12345", nullptr, "Idle"},
+        {123456, 0, "123.4k", "123456", nullptr, "Idle"},
         {100, 5, "100", "100", "5", "Increase"},
         {100, -3, "100", "100", "-3", "Decrease"},
     };
@@ -128,7 +119,10 @@ TEST_F(FollowerTest, TapPopsTheExactCountAndASecondTapStartsItOver)
     EXPECT_EQ(PopState(f), "Enter") << "started over from Reset";
     ASSERT_TRUE(RunUntil([&] { return !f->IsPopRunning(); }, 1000));
     // 5 s up plus coming in and going out, counted from the second tap.
-    EXPECT_NEAR(Now() - second, 5.5, 0.1);
+    auto* pop = f->exactNumPopAnimator.Get();
+    double inAndOut = AnimatorStateSeconds(*pop, engine::Animator::StringToHash("Base Layer.Enter")) +
+                      AnimatorStateSeconds(*pop, engine::Animator::StringToHash("Base Layer.Exit"));
+    EXPECT_NEAR(Now() - second, 5 + inAndOut, 0.1);
     EXPECT_EQ(PopState(f), "Reset");
 }
 

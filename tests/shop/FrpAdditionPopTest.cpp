@@ -10,26 +10,21 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Graphic.h"
 #include "shop/FrpAdditionPop.h"
+#include "ui/MenuRoot.h"
 #include "support/EngineFixture.h"
 
 namespace {
 
-// Hidden in "Reset"; "Enter" takes 0.25 s to "Loop", "Exit" 0.25 s back.
+// The header's pop as the game ships it (hidden in "Reset"; "Enter" takes
+// 0.25 s to "Loop", "Exit" 0.25 s back), or one whose opening never reaches
+// "Loop" (an animation that does not end as its code expects).
 std::shared_ptr<const engine::AnimatorController> PopController(bool reachesLoop = true)
 {
-    auto c = std::make_shared<engine::AnimatorController>();
-    c->AddTrigger("Enter");
-    c->AddTrigger("Exit");
-    auto& base = c->AddLayer("Base Layer");
-    base.AddState("Reset", 1.0, true);
-    base.AddState("Enter", 0.25);
-    base.AddState("Loop", 1.0, true);
-    base.AddState("Exit", 0.25);
-    base.AddTransition("Reset", "Enter").When("Enter");
-    if (reachesLoop) base.AddTransition("Enter", "Loop").AtExitTime();
-    base.AddTransition("Loop", "Exit").When("Exit");
-    base.AddTransition("Exit", "Reset").AtExitTime();
-    return c;
+    if (reachesLoop) return MenuPopAnimation();
+    auto broken = std::make_shared<engine::AnimatorController>(*MenuPopAnimation());
+    auto& transitions = broken->layers.front().transitions;
+    std::erase_if(transitions, [](const engine::AnimatorTransition& t) { return t.from == "Enter" && t.to == "Loop"; });
+    return broken;
 }
 
 class FrpAdditionPopTest : public tn_test::EngineTest {

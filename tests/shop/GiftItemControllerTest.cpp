@@ -1,36 +1,24 @@
-// The gift object's animation: the cat's animation root rides the gift's
-// pivot for the cat's own state and is handed back when the animator is back
-// in "Reset"; a cancelled animation hands it back at once and ends normally.
+// The gift object's animation, with the animation the game ships: the cat's
+// animation root rides the gift's pivot for the cat's own state, moving with
+// it, while a heart follows the cat, and is handed back when the animator is
+// back in "Reset"; a cancelled animation hands it back at once and ends
+// normally.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/SceneObject.h"
 #include "engine/tasks/Cancellation.h"
+#include "home/HomeAnimations.h"
 #include "shop/GiftItemController.h"
+#include "ui/TraceTargetTransform.h"
 #include "support/EngineFixture.h"
 
 namespace {
-
-// "Reset" → "Play"+i by the trigger and the cat's index, 0.5 s, back to "Reset".
-std::shared_ptr<const engine::AnimatorController> GiftController()
-{
-    auto c = std::make_shared<engine::AnimatorController>();
-    c->AddInt("CharaIndex");
-    c->AddTrigger("Play");
-    auto& base = c->AddLayer("Base Layer");
-    base.AddState("Reset", 1.0, true);
-    for (int i = 0; i < 5; ++i) {
-        const std::string play = "Play" + std::to_string(i);
-        base.AddState(play, 0.5);
-        base.AddTransition("Reset", play).When("Play").When("CharaIndex", engine::AnimatorCondition::Mode::Equals, i);
-        base.AddTransition(play, "Reset").AtExitTime();
-    }
-    return c;
-}
 
 class GiftItemControllerTest : public tn_test::EngineTest {
 protected:
@@ -39,15 +27,19 @@ protected:
         auto* root = NewObject("Gift");
         gift = root->AddComponent<GiftItemController>();
         animator = root->AddComponent<engine::Animator>();
-        animator->SetController(GiftController());
+        animator->SetController(Interior::GiftAnimation());
         animator->SetEnabled(false);
         gift->animator = engine::Ref<engine::Animator>(animator);
         pivot = root->CreateChild("ActionPivot");
         pivot->GetTransform().localPosition = {0.9f, 0, 0};
         gift->actionPivot = engine::Ref<engine::SceneObject>(pivot);
+        root->CreateChild("Model");
+        heart = Interior::AddCatFollower(*root, "Heart0", *root);
+        gift->traceTargetTransforms.emplace_back(heart);
         cat = NewObject("Cat");
         animRoot = cat->CreateChild("AnimRoot");
         animRoot->GetTransform().localPosition = {0, 0.5f, 0};
+        animRoot->CreateChild("Body");
         Frames(1);
     }
     std::string State() const
@@ -66,6 +58,7 @@ protected:
     }
 
     GiftItemController* gift = nullptr;
+    TraceTargetTransform* heart = nullptr;
     engine::Animator* animator = nullptr;
     engine::SceneObject* pivot = nullptr;
     engine::SceneObject* cat = nullptr;
@@ -95,4 +88,29 @@ TEST_F(GiftItemControllerTest, ACancelledAnimationHandsTheRootBackAtOnceAndEndsN
     ASSERT_TRUE(RunUntil([&] { return play.IsDone(); }, 5));
     EXPECT_FALSE(play.IsFaulted());
     ExpectHandedBack();
+}
+
+// The gift's animation moves the cat on the pivot (its body animator is off
+// meanwhile) and its events point the heart at the cat and let it go again.
+TEST_F(GiftItemControllerTest, TheCatMovesWithTheGiftWhileAHeartFollowsIt)
+{
+    auto play = gift->PlayAnimation(engine::Ref<engine::SceneObject>(animRoot), {}, 1);
+    ASSERT_TRUE(RunUntil([&] { return State() == "Play1"; }, 120));
+    float highest = 0;
+    bool targeted = false, followed = true;
+    while (!play.IsDone() && State() == "Play1") {
+        Frames(1);
+        highest = std::max(highest, animRoot->GetTransform().localPosition.y);
+        targeted = targeted || heart->TargetTransform() == animRoot;
+        if (heart->Owner()->IsActiveSelf()) {
+            engine::Vec3 over = animRoot->WorldPosition() + engine::Vec3{0, 1.7f, 0};
+            followed = followed && engine::Vec3::Distance(heart->Owner()->WorldPosition(), over) < 0.35f;  // a frame behind at most
+        }
+    }
+    EXPECT_GT(highest, 0.5f);  // the cat jumps for joy
+    EXPECT_TRUE(targeted);
+    EXPECT_TRUE(followed);
+    ASSERT_TRUE(RunUntil([&] { return play.IsDone(); }, 300));
+    EXPECT_EQ(heart->TargetTransform(), nullptr);  // let go at the end of the state
+    EXPECT_FALSE(heart->Owner()->IsActiveSelf());
 }

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ShopFixture.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "frame/ModalLayer.h"
 #include "master/GiftItemMaster.h"
 #include "master/InteriorItemMaster.h"
@@ -138,6 +141,37 @@ TEST_F(PresentBoxTest, PagesOfTheUnreceivedListAndTheHistory)
     EXPECT_EQ(PageText(), "1/1");
     EXPECT_EQ(ShownRows(), 0);
     EXPECT_FALSE(box->CollectAllButton()->ButtonUI()->IsInteractable());
+}
+
+TEST_F(PresentBoxTest, ARowsDateIsDrawnWholeBesideItsTimeLeft)
+{
+    // The widest date (two-digit month and day) with a time left of three digits.
+    auto present = Present(1, 0, 0, 300, "2029-12-28 23:59:59");
+    present["sentAt"] = "2026-12-28 10:00:00";
+    Reply("present/list", {{"beforeList", {present}}, {"afterList", json::array()}});
+    Open();
+    SetServerTime("2026-12-28 12:00:00");  // the answer set the clock: the rows again on a known one
+    box->RefreshPresentBoxList();
+    Frames(2);
+    auto* row = box->presentBoxItemUIs[0].Get();
+    ASSERT_EQ(row->presentTimeText->GetText(), "2026年12月28日");
+    ASSERT_EQ(row->limitTimeText->GetText(), "あと999日");
+    shots.Shot("PresentBoxLongDate");
+    // The date's ink, drawn with and without it, the time left put aside.
+    row->limitTimeBg->SetActive(false);
+    row->limitTimeText->SetEnabled(false);
+    const auto withDate = shots.Take("PresentBoxDateAlone");
+    row->presentTimeText->SetEnabled(false);
+    const auto without = shots.Take("PresentBoxNoDate");
+    int right = -1;
+    for (int y = 0; y < withDate.height; ++y)
+        for (int x = 0; x < withDate.width; ++x)
+            if (withDate.At(x, y) != without.At(x, y)) right = std::max(right, x);
+    ASSERT_GT(right, 0) << "the date is drawn";
+    const engine::Rect limit = row->limitTimeBg->GetComponent<engine::ui::RectTransform>()->WorldRect();
+    EXPECT_LT(right, static_cast<int>(limit.x)) << "the date ends before the time left begins";
+    const engine::Rect date = row->presentTimeText->GetRectTransform()->WorldRect();
+    EXPECT_LE(right, static_cast<int>(date.XMax())) << "and inside its own rectangle";
 }
 
 TEST_F(PresentBoxTest, ReceivingOnePresentAndThenThePageAgainstTheServer)

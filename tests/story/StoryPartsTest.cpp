@@ -30,6 +30,7 @@
 #include "story/AdvCustomCommands.h"
 #include "story/AdvCustomFileManager.h"
 #include "story/AdvPresentation.h"
+#include "story/AdvScene.h"
 #include "story/StoryEngineStarter.h"
 #include "story/ViewersCountController.h"
 #include "support/ScenarioFiles.h"
@@ -48,22 +49,6 @@ std::string Chapter(const std::string& rows)
 {
     return R"({"format":"adv-chapter","version":1,"name":"T","scenarios":[{"key":"T","labels":[{"name":"T","rows":[)" + rows +
            "]}]}]}";
-}
-
-// Enter → Loop; Exit (trigger) → Exit → Reset.
-std::shared_ptr<const engine::AnimatorController> EffectController()
-{
-    auto c = std::make_shared<engine::AnimatorController>();
-    c->AddTrigger("Exit");
-    auto& base = c->AddLayer("Base Layer");
-    base.AddState("Enter", 0.25);
-    base.AddState("Loop", 0.5, true);
-    base.AddState("Exit", 0.25);
-    base.AddState("Reset", 1, true);
-    base.AddTransition("Enter", "Loop").AtExitTime();
-    base.AddTransition("", "Exit").When("Exit");
-    base.AddTransition("Exit", "Reset").AtExitTime();
-    return c;
 }
 
 // An engine on the test scene with the story's file hook and commands, its
@@ -87,7 +72,7 @@ protected:
             });
         for (const char* effect : {"Story/Pop", "Story/Spark"})
             templates.Register(effect, [](engine::SceneObject& root) {
-                root.AddComponent<engine::Animator>()->SetController(EffectController());
+                root.AddComponent<engine::Animator>()->SetController(Story::EffectAnimation());
                 root.CreateChild("Mark");
             });
         // An effect whose animator never reaches its loop.

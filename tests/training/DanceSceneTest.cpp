@@ -16,6 +16,8 @@
 #include "engine/ui/Selectable.h"
 #include "frame/ModalLayer.h"
 #include "frame/SystemWindow.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Graphic.h"
 #include "levelgen/Charts.h"
 #include "levelgen/LevelWriter.h"
 #include "live/GameTime.h"
@@ -28,6 +30,7 @@
 #if TN_DEBUG_TOOLS
 #include "training/debug/MiniGameDebug.h"
 #endif
+#include "support/game/Screenshots.h"
 #include "ui/MenuRoot.h"
 #include "ui/audio/AudioManager.h"
 
@@ -57,6 +60,52 @@ TEST_F(DanceSceneTest, AutoPlayRepeatsEveryMoveAndHandsAllGoodToTheResult)
     EXPECT_FLOAT_EQ(result->scorePercentage, 100.0f);
 }
 #endif
+
+// What the player sees move before and in the game: the countdown counts 3,
+// 2, 1, the start banner shows its word, and the trainer strikes the moves.
+// Pictures a few frames apart differ where each of them stands.
+TEST_F(DanceSceneTest, TheCountdownCountsTheBannerShowsItsWordAndTheTrainerPoses)
+{
+    tn_test::Screenshots shots{fs::path(TN_BINARY_DIR) / "test-output" / "training"};
+    ASSERT_TRUE(StartGame("TrainingDance", 1));
+    auto* telop = Hud()->MiniGameUITelopPart();
+    auto* countdown = telop->countdownAnimation->Owner();
+    auto* banner = telop->eventPopUp->Owner();
+    auto shown = [](engine::SceneObject* parent, const char* part) { return parent->Find(part)->IsActiveInHierarchy(); };
+    auto area = [](engine::SceneObject* object, float margin) {
+        engine::Rect r = object->GetComponent<engine::ui::RectTransform>()->WorldRect();
+        return engine::Rect{r.x - margin, r.y - margin, r.width + 2 * margin, r.height + 2 * margin};
+    };
+
+    ASSERT_TRUE(RunUntil([&] { return shown(countdown, "Three"); }, 1200));
+    Frames(10);
+    auto three = shots.Take("Countdown-3");
+    ASSERT_TRUE(RunUntil([&] { return shown(countdown, "Two"); }, 90));
+    EXPECT_FALSE(shown(countdown, "Three"));
+    Frames(10);
+    auto two = shots.Take("Countdown-2");
+    EXPECT_GT(tn_test::Screenshots::Differing(three, two, area(countdown, 0)), 500);
+
+    ASSERT_TRUE(RunUntil([&] { return shown(banner, "Start"); }, 150));
+    EXPECT_EQ(banner->Find("Start")->GetComponent<engine::ui::Text>()->GetText(), "スタート！");
+    Frames(3);
+    auto coming = shots.Take("StartBanner-1");
+    Frames(20);
+    auto standing = shots.Take("StartBanner-2");
+    EXPECT_GT(tn_test::Screenshots::Differing(coming, standing, area(banner, 0)), 500);
+
+    ASSERT_TRUE(Playing());
+    auto* trainer = Game()->Character()->TrainerAnimator();
+    ASSERT_TRUE(RunUntil([&] {
+        auto state = trainer->GetCurrentAnimatorStateInfo();
+        return state.IsName("Up") || state.IsName("Down") || state.IsName("Left") || state.IsName("Right");
+    }, 1200));
+    auto posing = trainer->GetCurrentAnimatorStateInfo().name;
+    auto start = shots.Take("Trainer-" + posing + "-1");
+    Frames(8);
+    auto struck = shots.Take("Trainer-" + posing + "-2");
+    EXPECT_GT(tn_test::Screenshots::Differing(start, struck, area(trainer->Owner(), 60)), 500) << posing;
+}
 
 TEST_F(DanceSceneTest, WithoutSwipesEveryMoveIsBookedBadWhenItsWindowCloses)
 {

@@ -11,6 +11,11 @@
 //                                          pictures under a text of their own)
 //   Common/ButtonPink 320 110 round blank colour=#F08CB4
 //                                          ... a fill colour of its own
+//   Cat/Body_mirror   120 120 circle mirror=Cat/Body
+//                                          ... the picture of another key turned
+//                                          left to right: the set a sprite shows
+//                                          while turned about (seen from behind),
+//                                          where it then reads as that key's does
 //   @table mst_packs.json asset 256 256 prefix=ThumbnailPack/ circle
 //   @table mst_item_interiors.json asset 200 200 where=type:2,4 ... only the rows whose field type is 2 or 4
 //                                          one sprite per row of a master table:
@@ -52,6 +57,7 @@ struct SpriteEntry {
     Shape shape = Shape::Rect;
     bool blank = false;  // no name written on it
     std::optional<SDL_Color> colour;  // the fill; none: derived from the key
+    std::string mirrorOf;  // not empty: drawn as this key's picture, turned left to right
     std::string origin;  // list file and line, for messages
 };
 
@@ -150,7 +156,8 @@ std::string Draw(const SpriteEntry& sprite, const std::string& fontFile, const f
         error = SDL_GetError();
         return {};
     }
-    SDL_Color fill = sprite.colour ? *sprite.colour : KeyColour(sprite.key);
+    const std::string& looksLike = sprite.mirrorOf.empty() ? sprite.key : sprite.mirrorOf;
+    SDL_Color fill = sprite.colour ? *sprite.colour : KeyColour(looksLike);
     SDL_Color edge{static_cast<Uint8>(fill.r * 0.6), static_cast<Uint8>(fill.g * 0.6), static_cast<Uint8>(fill.b * 0.6), 255};
     int border = std::max(2, std::min(sprite.width, sprite.height) / 40);
     auto* pixels = static_cast<Uint8*>(surface->pixels);
@@ -164,7 +171,7 @@ std::string Draw(const SpriteEntry& sprite, const std::string& fontFile, const f
         }
 
     // The short name, as large as fits the inner box.
-    std::string name = ShortName(sprite.key);
+    std::string name = ShortName(looksLike);
     int boxW = sprite.width * 8 / 10, boxH = sprite.height * 6 / 10;
     if (sprite.shape == Shape::Circle) boxW = sprite.width * 65 / 100, boxH = sprite.height * 45 / 100;
     int size = std::clamp(boxH, 6, 160);
@@ -194,6 +201,11 @@ std::string Draw(const SpriteEntry& sprite, const std::string& fontFile, const f
         }
         TTF_CloseFont(font);
     }
+    if (!sprite.mirrorOf.empty())
+        for (int y = 0; y < sprite.height; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(pixels + y * surface->pitch);
+            std::reverse(row, row + sprite.width);
+        }
 
     std::string out;
     fs::create_directories(file.parent_path());
@@ -284,6 +296,10 @@ bool ReadList(const fs::path& file, const fs::path& masterDir, std::map<std::str
             if (w[i].rfind("prefix=", 0) == 0 || w[i].rfind("where=", 0) == 0) continue;
             if (w[i] == "blank") {
                 sprite.blank = true;
+                continue;
+            }
+            if (w[i].rfind("mirror=", 0) == 0) {
+                sprite.mirrorOf = w[i].substr(7);
                 continue;
             }
             if (w[i].rfind("colour=", 0) == 0) {

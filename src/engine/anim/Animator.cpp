@@ -45,6 +45,24 @@ AnimatorState& AnimatorState::Curve(AnimatedProperty property, AnimationCurve cu
     return *this;
 }
 
+AnimatorState& AnimatorState::ShowOnly(const std::vector<std::string>& children, const std::vector<std::string>& shown)
+{
+    for (const auto& child : children) {
+        const float on = std::find(shown.begin(), shown.end(), child) != shown.end() ? 1.0f : 0.0f;
+        Curve(AnimatedProperty::Active, {{0, on}, {1, on}}, child);
+    }
+    return *this;
+}
+
+AnimatorState& AnimatorState::Event(float normalizedTime, std::string eventName, std::function<void(Animator&)> handler)
+{
+    AnimationEvent e{std::clamp(normalizedTime, 0.0f, 1.0f), std::move(eventName), std::move(handler)};
+    auto at = std::upper_bound(events.begin(), events.end(), e.time,
+                               [](float t, const AnimationEvent& x) { return t < x.time; });
+    events.insert(at, std::move(e));
+    return *this;
+}
+
 AnimatorState& AnimatorLayer::AddState(std::string stateName, double length, bool loop, double speed)
 {
     AnimatorState state;
@@ -106,7 +124,10 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
 void Animator::Rebind()
 {
     auto controller = controller_;
-    SetController(std::move(controller));
+    SetController(controller);
+    if (!controller) return;
+    for (const auto& layer : controller->layers)
+        if (!layer.states.empty() && !layer.states.front().curves.empty()) ApplyCurves(layer.states.front(), 0);
 }
 
 Animator::Parameter* Animator::FindParameter(std::string_view name)
@@ -206,6 +227,7 @@ bool Animator::Play(std::string_view state, int layer, double normalizedTime)
         if (l.states[i].name == state) {
             layers_[layer].state = static_cast<int>(i);
             layers_[layer].time = normalizedTime * l.states[i].length;
+            layers_[layer].startDue = true;
             return true;
         }
     }
@@ -258,40 +280,84 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const
     return true;
 }
 
+namespace {
+
+double NormalizedTime(const AnimatorState& state, double seconds)
+{
+    return state.length > 0 ? seconds / state.length : 1.0;
+}
+
+}  // namespace
+
+void Animator::CollectEvents(const AnimatorState& state, double from, double to, bool fromIncluded,
+                             std::vector<DueEvent>& due)
+{
+    if (state.events.empty() || to < from) return;
+    const size_t first = due.size();
+    auto passed = [&](double at) { return (fromIncluded ? at >= from : at > from) && at <= to; };
+    for (const auto& e : state.events) {
+        if (!state.loop) {
+            if (passed(e.time)) due.push_back({&e, e.time});
+            continue;
+        }
+        // Pass k of a loop reaches the event at k + its time.
+        for (double k = std::max(0.0, std::floor(from - e.time)); k + e.time <= to; ++k)
+            if (passed(k + e.time)) due.push_back({&e, k + e.time});
+    }
+    std::stable_sort(due.begin() + static_cast<std::ptrdiff_t>(first), due.end(),
+                     [](const DueEvent& x, const DueEvent& y) { return x.at < y.at; });
+}
+
 void Animator::Advance(double delta)
 {
     if (!controller_) return;
+    auto controller = controller_;  // a handler may change the controller: its events stay alive until called
+    std::vector<DueEvent> due;
     for (size_t li = 0; li < layers_.size(); ++li) {
-        const auto& l = controller_->layers[li];
+        const auto& l = controller->layers[li];
         if (l.states.empty()) continue;
         auto& ls = layers_[li];
         const auto& current = l.states[ls.state];
+        const double before = NormalizedTime(current, ls.time);
         ls.time += delta * StateSpeed(current);
         if (!current.loop && ls.time > current.length) ls.time = current.length;
         if (ls.time < 0) ls.time = current.loop && current.length > 0 ? std::fmod(ls.time, current.length) + current.length : 0;
-        double normalized = current.length > 0 ? ls.time / current.length : 1.0;
+        double normalized = NormalizedTime(current, ls.time);
+        const AnimatorTransition* taken = nullptr;
+        int target = -1;
         for (auto& t : l.transitions) {
             if (!t.from.empty() && t.from != current.name) continue;
             if (t.from.empty() && t.to == current.name) continue;  // any-state into itself
             if (t.hasExitTime && normalized + 1e-9 < t.exitTime) continue;
             if (t.conditions.empty() && !t.hasExitTime) continue;
             if (!ConditionsHold(t)) continue;
-            int target = -1;
             for (size_t i = 0; i < l.states.size(); ++i)
                 if (l.states[i].name == t.to) target = static_cast<int>(i);
             if (target < 0) continue;
-            for (auto& c : t.conditions)
+            taken = &t;
+            break;
+        }
+        // A state left at its exit time has passed that moment, even when the
+        // clock stopped a hair short of it.
+        const double passed = taken && taken->hasExitTime ? std::max(normalized, taken->exitTime) : normalized;
+        CollectEvents(current, before, passed, ls.startDue, due);
+        ls.startDue = false;
+        if (taken) {
+            for (auto& c : taken->conditions)
                 if (auto* p = FindParameter(c.parameter); p && p->type == AnimatorParameterType::Trigger) p->value = 0;
             ls.state = target;
             ls.time = 0;
-            break;
+            const auto& entered = l.states[static_cast<size_t>(target)];
+            CollectEvents(entered, 0, NormalizedTime(entered, 0), true, due);
         }
         const auto& shown = l.states[ls.state];
         if (shown.curves.empty()) continue;
-        double t = shown.length > 0 ? ls.time / shown.length : 1.0;
+        double t = NormalizedTime(shown, ls.time);
         if (shown.loop) t -= std::floor(t);
         ApplyCurves(shown, std::clamp(t, 0.0, 1.0));
     }
+    for (const auto& d : due)
+        if (d.event->handler) d.event->handler(*this);
 }
 
 double Animator::StateSpeed(const AnimatorState& state) const

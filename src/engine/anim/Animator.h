@@ -17,16 +17,24 @@
 // parameter (its speed multiplier parameter) whose value multiplies how fast
 // the state advances, together with the state's own speed and the animator's.
 //
-//   base.AddState("Enter", 0.25)
-//       .Curve(engine::AnimatedProperty::Scale, {{0, 0.8f}, {1, 1}})
-//       .Curve(engine::AnimatedProperty::ColorA, {{0, 0}, {1, 1}}, "Frame");
-//   base.AddState("Play", 1.0, true).SetSpeedParameter("Speed");
+// A state may carry events: a handler called at a normalized time of the
+// state, once each time the state passes that moment (an event at 0 on the
+// frame the state is entered, one at 1 of a state that does not loop when it
+// reaches its end). A frame that steps over the moment still calls it, once
+// per pass it stepped over; a looping state calls it again on each pass. The
+// handlers run after the frame's curves were written, in the order the
+// moments were passed. A handler gets the animator; it may set parameters or
+// play states, which count from the next frame.
 //
 //   auto ctrl = std::make_shared<engine::AnimatorController>();
 //   ctrl->AddTrigger("Enter");
 //   auto& base = ctrl->AddLayer("Base Layer");
 //   base.AddState("Idle", 1.0, true);
-//   base.AddState("Open", 0.25);
+//   base.AddState("Open", 0.25)
+//       .Curve(engine::AnimatedProperty::Scale, {{0, 0.8f}, {1, 1}})
+//       .Curve(engine::AnimatedProperty::ColorA, {{0, 0}, {1, 1}}, "Frame")
+//       .Event(1, "Opened", [](engine::Animator& a) { a.SetBool("Shown", true); });
+//   base.AddState("Play", 1.0, true).SetSpeedParameter("Speed");
 //   base.AddTransition("Idle", "Open").When("Enter");
 //   animator->SetController(ctrl);
 //
@@ -34,6 +42,7 @@
 // short name "Open"; hashes come from Animator::StringToHash.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -100,6 +109,15 @@ struct AnimatorCurve {
     float Evaluate(float normalizedTime) const;
 };
 
+class Animator;
+
+// A call at a moment of a state (see the top of this file).
+struct AnimationEvent {
+    float time = 0;     // normalized time of the state, 0..1
+    std::string name;   // what it does, for logs and checks
+    std::function<void(Animator&)> handler;
+};
+
 struct AnimatorState {
     std::string name;
     double length = 1.0;  // seconds at speed 1
@@ -108,6 +126,7 @@ struct AnimatorState {
     // A float parameter that multiplies the speed; empty: none.
     std::string speedParameter;
     std::vector<AnimatorCurve> curves;
+    std::vector<AnimationEvent> events;  // in time order
 
     // Straight lines through the points (only their times and values count).
     AnimatorState& Curve(AnimatedProperty property, std::vector<Keyframe> points, std::string path = {});
@@ -118,6 +137,11 @@ struct AnimatorState {
         speedParameter = std::move(parameter);
         return *this;
     }
+    // Active curves over the whole state: the children in `shown` on, the
+    // other `children` off.
+    AnimatorState& ShowOnly(const std::vector<std::string>& children, const std::vector<std::string>& shown);
+    // An event at a normalized time (clamped to 0..1).
+    AnimatorState& Event(float normalizedTime, std::string eventName, std::function<void(Animator&)> handler);
 };
 
 struct AnimatorTransition {
@@ -194,8 +218,10 @@ public:
     /* CONTROLLER */
     void SetController(std::shared_ptr<const AnimatorController> controller);
     const AnimatorController* Controller() const { return controller_.get(); }
-    // Back to the start: every layer in its default state at time 0, every
-    // parameter 0 and every trigger cleared.
+    // Back to the start: every layer in its default state at time 0 and every
+    // parameter at the controller's default value (triggers cleared). The
+    // default states' curves are written at once (at time 0), also while the
+    // animator is disabled; their events at 0 are called on the next advance.
     void Rebind();
     AnimatorUpdateMode UpdateMode() const { return updateMode_; }
     void SetUpdateMode(AnimatorUpdateMode mode) { updateMode_ = mode; }
@@ -242,6 +268,13 @@ private:
     struct LayerState {
         int state = 0;
         double time = 0;  // seconds in the current state
+        // The state's moment at `time` has not been passed yet (just entered
+        // or played): its events there are still due.
+        bool startDue = true;
+    };
+    struct DueEvent {
+        const AnimationEvent* event;
+        double at;  // normalized time passed, across passes of a loop
     };
     Parameter* FindParameter(std::string_view name);
     Parameter* FindParameter(int hash);
@@ -250,6 +283,9 @@ private:
     bool ConditionsHold(const AnimatorTransition& t) const;
     double StateSpeed(const AnimatorState& state) const;
     void ApplyCurves(const AnimatorState& state, double normalizedTime);
+    // The events of `state` passed from normalized time `from` to `to`.
+    static void CollectEvents(const AnimatorState& state, double from, double to, bool fromIncluded,
+                              std::vector<DueEvent>& due);
 
     std::shared_ptr<const AnimatorController> controller_;
     std::vector<Parameter> parameters_;

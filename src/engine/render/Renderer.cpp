@@ -259,6 +259,7 @@ struct Renderer::Impl : WorldGeometrySink {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
         long long used = 0;
+        TextEnd end;  // where a caret after the text stands
     };
     std::map<TextKey, TextPicture> texts;
 
@@ -800,8 +801,9 @@ struct Renderer::Impl : WorldGeometrySink {
         RichTextStyle style{size, 1, wrap, align, SDL_Color{255, 255, 255, 255}};
         TextRun run;
         run.text = text;
-        SDL_Surface* s = RenderRichText({run}, style, [this](int px) { return Font(px); });
-        return Keep(std::move(key), s);
+        TextEnd end;
+        SDL_Surface* s = RenderRichText({run}, style, [this](int px) { return Font(px); }, &end);
+        return Keep(std::move(key), s, end);
     }
 
     // A marked-up text, its plain runs in `tint`: the picture is drawn untinted.
@@ -817,17 +819,18 @@ struct Renderer::Impl : WorldGeometrySink {
         }
         tint.a = 255;
         RichTextStyle style{size, unitScale, wrap, align, tint};
-        SDL_Surface* s = RenderRichText(runs, style, [this](int px) { return Font(px); });
-        return Keep(std::move(key), s);
+        TextEnd end;
+        SDL_Surface* s = RenderRichText(runs, style, [this](int px) { return Font(px); }, &end);
+        return Keep(std::move(key), s, end);
     }
 
     // A text's surface as a cached texture; the surface is freed.
-    TextPicture* Keep(TextKey key, SDL_Surface* s)
+    TextPicture* Keep(TextKey key, SDL_Surface* s, TextEnd end)
     {
         if (!s) return nullptr;
         SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
         ++textureEpoch_;
-        TextPicture picture{t, s->w, s->h, frame};
+        TextPicture picture{t, s->w, s->h, frame, end};
         SDL_FreeSurface(s);
         if (!t) return nullptr;
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -844,7 +847,7 @@ struct Renderer::Impl : WorldGeometrySink {
         });
         const std::string content = runs.empty() ? raw : StripRichTextTags(raw);
         auto* rect = text.GetRectTransform();
-        if (content.empty() || !rect || fontFile.empty()) return;
+        if ((content.empty() && !text.CaretShown()) || !rect || fontFile.empty()) return;
         Rect box = rect->WorldRect();
         if (box.width <= 0 || box.height <= 0) return;  // scaled to nothing (a panel that has closed)
         Vec2 local = rect->Size();
@@ -856,6 +859,17 @@ struct Renderer::Impl : WorldGeometrySink {
                           : TextOf(content, px, wrap, text.Alignment());
         };
         int size = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.FontSize()) * scale)));
+        const int anchor = static_cast<int>(text.Alignment());
+        const int column = anchor % 3, row = anchor / 3;  // row 0: upper
+        if (content.empty()) {
+            // Nothing typed yet: the caret alone, where the text would begin.
+            TTF_Font* font = Font(size);
+            if (!font) return;
+            const float line = static_cast<float>(TTF_FontLineSkip(font));
+            const float top = box.YMax() - (box.height - line) * (static_cast<float>(row) / 2);
+            DrawCaret(box.x + box.width * (static_cast<float>(column) / 2), static_cast<float>(height) - top, line, size, col);
+            return;
+        }
         TextPicture* picture = nullptr;
         if (text.ResizeTextForBestFit()) {
             size = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.ResizeTextMaxSize()) * scale)));
@@ -865,14 +879,24 @@ struct Renderer::Impl : WorldGeometrySink {
             picture = pictureOf(size);
         }
         if (!picture) return;
-        int anchor = static_cast<int>(text.Alignment());
-        int column = anchor % 3, row = anchor / 3;  // row 0: upper
         float x = box.x + (box.width - static_cast<float>(picture->w)) * (static_cast<float>(column) / 2);
         float top = box.YMax() - (box.height - static_cast<float>(picture->h)) * (static_cast<float>(row) / 2);
         SDL_FRect dst{x, static_cast<float>(height) - top, static_cast<float>(picture->w), static_cast<float>(picture->h)};
         // A marked-up text's colours are its own.
         const SDL_Color tint = styled ? SDL_Color{255, 255, 255, col.a} : col;
         Copy(picture->texture, nullptr, dst, tint, SDL_BLENDMODE_BLEND);
+        if (text.CaretShown())
+            DrawCaret(dst.x + static_cast<float>(picture->end.x), dst.y + static_cast<float>(picture->end.top),
+                      static_cast<float>(picture->end.height), size, col);
+    }
+
+    // A text field's caret: a bar of the line's height at (x, top), target pixels.
+    void DrawCaret(float x, float top, float lineHeight, int fontSize, SDL_Color col)
+    {
+        const float width = std::max(2.0f, std::round(static_cast<float>(fontSize) / 16));
+        const float gap = std::round(static_cast<float>(fontSize) / 12);  // clear of a glyph that overhangs its advance
+        SDL_FRect bar{x + gap, top + lineHeight * 0.1f, width, lineHeight * 0.8f};
+        Fill(&bar, col);
     }
 
     void DrawUi()

@@ -182,7 +182,7 @@ SDL_Color ToSdl(Color c)
 }
 
 SDL_Surface* RenderRichText(const std::vector<TextRun>& runs, const RichTextStyle& style,
-                            const std::function<TTF_Font*(int size)>& fontOfSize)
+                            const std::function<TTF_Font*(int size)>& fontOfSize, TextEnd* end)
 {
     TTF_Font* baseFont = fontOfSize(style.size);
     if (!baseFont) return nullptr;
@@ -234,6 +234,7 @@ SDL_Surface* RenderRichText(const std::vector<TextRun>& runs, const RichTextStyl
             }
             x += p.width;
         }
+        if (end && l + 1 == lines.size()) *end = {x, top, metrics[l].height};
         top += metrics[l].height;
     }
     return out;

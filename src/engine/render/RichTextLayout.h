@@ -28,8 +28,15 @@ struct RichTextStyle {
 // An engine colour as SDL's bytes (each channel clamped to 0..1 first).
 SDL_Color ToSdl(Color c);
 
+// Where a caret after the text stands in its picture: the end of its last
+// line (x from the left, the line's top and height, in pixels).
+struct TextEnd {
+    int x = 0, top = 0, height = 0;
+};
+
 // A new surface (the caller frees it), nullptr when nothing could be drawn.
+// `end`, when given, gets where the text ends.
 SDL_Surface* RenderRichText(const std::vector<TextRun>& runs, const RichTextStyle& style,
-                            const std::function<TTF_Font*(int size)>& fontOfSize);
+                            const std::function<TTF_Font*(int size)>& fontOfSize, TextEnd* end = nullptr);
 
 }  // namespace engine::render

@@ -136,10 +136,16 @@ public:
     // the text is drawn exactly as it stands, tags and all (texts from outside).
     bool SupportRichText() const { return richText_; }
     void SetSupportRichText(bool on) { richText_ = on; }
+    // A caret is drawn after the text (in its colour): the text field that
+    // shows this text is being edited, and its caret is in the shown half of
+    // its blink (InputField switches it).
+    bool CaretShown() const { return caret_; }
+    void SetCaretShown(bool shown) { caret_ = shown; }
 
 private:
     std::string text_;
     bool richText_ = true;
+    bool caret_ = false;
     bool bestFit_ = false;
     int bestFitMaxSize_ = 40;
     int fontSize_ = 14;

@@ -1,7 +1,9 @@
 #include "engine/ui/InputField.h"
 
+#include <cmath>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Graphic.h"
 
@@ -125,12 +127,14 @@ void InputField::SetMasked(bool masked)
 void InputField::ActivateInputField()
 {
     if (IsInteractable()) focused_ = true;
+    RestartCaret();
 }
 
 void InputField::DeactivateInputField()
 {
     if (!focused_) return;
     focused_ = false;
+    RestartCaret();
     if (!composition_.empty()) {
         composition_.clear();
         UpdateVisuals();
@@ -178,6 +182,21 @@ void InputField::UpdateVisuals()
 {
     if (auto* t = textComponent_.Get()) t->SetText(DisplayText());
     if (auto* p = placeholder_.Get()) p->SetEnabled(text_.empty());
+    RestartCaret();
+}
+
+void InputField::RestartCaret()
+{
+    caretTime_ = 0;
+    if (auto* t = textComponent_.Get()) t->SetCaretShown(focused_);
+}
+
+void InputField::Update()
+{
+    if (!focused_) return;
+    auto* engine = Engine::Current();
+    caretTime_ += engine ? engine->GetTime().UnscaledDeltaTime() : 0;
+    if (auto* t = textComponent_.Get()) t->SetCaretShown(std::fmod(caretTime_, kCaretBlinkSeconds) < kCaretBlinkSeconds / 2);
 }
 
 void InputField::OnSelect() { ActivateInputField(); }

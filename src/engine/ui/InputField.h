@@ -9,6 +9,9 @@
 // type's character rules and the limit, so the text never holds what the
 // field would refuse.
 //
+// While it is focused its text element shows a caret after the text that
+// blinks (half a second on, half off, on again at each change).
+//
 // Lengths count UTF-16 code units, as the phone's text fields do; the text
 // itself is stored as UTF-8.
 
@@ -86,7 +89,10 @@ public:
     // UTF-16 code units of a UTF-8 text (invalid bytes count one each).
     static int Utf16Length(std::string_view text);
 
+    static constexpr double kCaretBlinkSeconds = 1.0;  // one on-and-off, unscaled time
+
 protected:
+    void Update() override;
     void OnDisable() override;
 
 private:
@@ -95,6 +101,8 @@ private:
     bool Accepts(const std::string& current, char32_t c) const;
     void Assign(std::string text, bool notify);
     void UpdateVisuals();
+    // Shows the caret from now on for half a blink (focused), or hides it.
+    void RestartCaret();
 
     std::string text_;
     std::string composition_;
@@ -102,6 +110,7 @@ private:
     int characterLimit_ = 0;
     bool masked_ = false;
     bool focused_ = false;
+    double caretTime_ = 0;  // since the blink began
     Event<const std::string&> onValueChanged_;
     Event<const std::string&> onEndEdit_;
     Ref<Text> textComponent_;

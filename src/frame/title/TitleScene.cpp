@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/ShippedController.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/ObjectTemplates.h"
 #include "engine/core/SceneObject.h"
@@ -81,6 +82,7 @@ std::shared_ptr<const engine::AnimatorController> TitleLogoController()
     base.AddTransition("Enter", "Idle").When("Skip");
     return c;
 }
+const engine::ShippedController kTitleLogoController{"Frame/TitleLogo", TitleLogoController};
 
 /* THE TITLE'S WINDOWS */
 
@@ -193,7 +195,7 @@ void BuildTitleScene(engine::Scene& scene, const std::filesystem::path& contentD
     logoImage->SetSprite(engine::assets::ShippedSprite("Title/TitleLogo"));
     logoImage->SetRaycastTarget(false);
     auto* animator = logo->AddComponent<engine::Animator>();
-    animator->SetController(TitleLogoController());
+    animator->SetController(kTitleLogoController.Get());
 
     // The start button covers the screen; its label shows where to tap.
     auto home = Button(*root, "HomeButton");

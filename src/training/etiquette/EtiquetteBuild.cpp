@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/ShippedController.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/ObjectTemplates.h"
 #include "engine/core/SceneObject.h"
@@ -68,6 +69,7 @@ std::shared_ptr<const AnimatorController> VisitorController()
     base.AddTransition("Miss", "WalkOff").AtExitTime();
     return c;
 }
+const engine::ShippedController kVisitorController{"Training/Etiquette/Visitor", VisitorController};
 
 std::shared_ptr<const AnimatorController> EtiquetteCatController()
 {
@@ -85,6 +87,7 @@ std::shared_ptr<const AnimatorController> EtiquetteCatController()
     }
     return c;
 }
+const engine::ShippedController kEtiquetteCatController{"Training/Etiquette/Cat", EtiquetteCatController};
 
 void BuildEtiquetteScene(engine::Scene& scene)
 {
@@ -121,7 +124,7 @@ void BuildEtiquetteScene(engine::Scene& scene)
         auto* image = Placed(ui::CreateImage(*catsObject, names[i]), {-420.0f + 210.0f * static_cast<float>(i), kCatY}, {170, 220});
         image->SetSprite(engine::assets::ShippedSprite(std::string("Training/Picture/Dance/") + names[i]));
         auto* animator = image->Owner()->AddComponent<engine::Animator>();
-        animator->SetController(EtiquetteCatController());
+        animator->SetController(kEtiquetteCatController.Get());
         cats->animators[static_cast<size_t>(i)] = engine::Ref<engine::Animator>(animator);
         placement->characters[static_cast<size_t>(i)] = engine::Ref<SceneObject>(image->Owner());
     }
@@ -172,7 +175,7 @@ void RegisterEtiquetteTemplates(engine::assets::ObjectTemplates& templates)
             auto* image = root.AddComponent<ui::Image>();
             image->SetSprite(engine::assets::ShippedSprite(kVisitorPictures[kind]));
             auto* animator = root.AddComponent<engine::Animator>();
-            animator->SetController(VisitorController());
+            animator->SetController(kVisitorController.Get());
             root.AddComponent<Visitors>()->animator = engine::Ref<engine::Animator>(animator);
             root.SetActive(false);
         });

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/ShippedController.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/ObjectTemplates.h"
 #include "engine/core/SceneObject.h"
@@ -50,6 +51,7 @@ std::shared_ptr<const AnimatorController> EffectController()
         .Curve(AnimatedProperty::Active, {{0, 1}, {0.99, 1}, {1, 0}});
     return c;
 }
+const engine::ShippedController kEffectController{"Training/MusicalScale/Effect", EffectController};
 
 std::shared_ptr<const AnimatorController> SingerController()
 {
@@ -59,13 +61,14 @@ std::shared_ptr<const AnimatorController> SingerController()
     auto& base = c->AddLayer("Base Layer");
     base.AddState("Idle", 1.0, true).Curve(AnimatedProperty::Scale, {{0, 1}}).Curve(AnimatedProperty::ColorB, {{0, 1}});
     base.AddState("OK", 0.5, true).Curve(AnimatedProperty::Scale, {{0, 1}, {0.5, 1.1f}, {1, 1}});
-    base.AddState("NG", 0.5, true).Curve(AnimatedProperty::ColorB, {{0, 0.5f}});
+    base.AddState("NG", 0.5, true).Curve(AnimatedProperty::ColorB, {{0, 0.5f}, {0.5f, 0.7f}, {1, 0.5f}});
     base.AddTransition("Idle", "OK").When("OK");
     base.AddTransition("Idle", "NG").When("NG");
     base.AddTransition("OK", "Idle").When("OK", engine::AnimatorCondition::Mode::IfNot);
     base.AddTransition("NG", "Idle").When("NG", engine::AnimatorCondition::Mode::IfNot);
     return c;
 }
+const engine::ShippedController kSingerController{"Training/MusicalScale/Singer", SingerController};
 
 void BuildMusicalScaleScene(engine::Scene& scene)
 {
@@ -163,7 +166,7 @@ void BuildMusicalScaleScene(engine::Scene& scene)
         auto* slot = ui::CreateStretchedUiObject(*singers, std::string("Slot") + std::to_string(i))->Owner();
         auto* singer = Stretched(ui::CreateImage(*slot, cats[i]));
         singer->SetSprite(engine::assets::ShippedSprite(std::string("Training/Picture/Dance/") + cats[i]));
-        singer->Owner()->AddComponent<engine::Animator>()->SetController(SingerController());
+        singer->Owner()->AddComponent<engine::Animator>()->SetController(kSingerController.Get());
         characters->characters[i] = engine::Ref<SceneObject>(slot);
     }
     ms->musicalScaleCharacters = engine::Ref<MusicalScaleCharacters>(characters);
@@ -201,7 +204,7 @@ void RegisterMusicalScaleTemplates(engine::assets::ObjectTemplates& templates)
         templates.Register(kEffects[i], [i](SceneObject& root) {
             root.AddComponent<ui::RectTransform>()->SetSizeDelta({120, 120});
             root.AddComponent<ui::Image>()->SetColor(kEffectColors[i]);
-            root.AddComponent<engine::Animator>()->SetController(EffectController());
+            root.AddComponent<engine::Animator>()->SetController(kEffectController.Get());
         });
 }
 

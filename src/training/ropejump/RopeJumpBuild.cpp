@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/ShippedController.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/SceneObject.h"
 #include "engine/media/ParticleSystem.h"
@@ -52,6 +53,7 @@ std::shared_ptr<const AnimatorController> RopeController()
     base.AddTransition("", "StopRope").When("Stop");
     return c;
 }
+const engine::ShippedController kRopeController{"Training/RopeJump/Rope", RopeController};
 
 std::shared_ptr<const AnimatorController> JumperController()
 {
@@ -71,6 +73,7 @@ std::shared_ptr<const AnimatorController> JumperController()
     }
     return c;
 }
+const engine::ShippedController kJumperController{"Training/RopeJump/Jumper", JumperController};
 
 std::shared_ptr<const AnimatorController> PulseController()
 {
@@ -83,6 +86,7 @@ std::shared_ptr<const AnimatorController> PulseController()
     base.AddTransition("Pulse", "Idle").AtExitTime();
     return c;
 }
+const engine::ShippedController kPulseController{"Training/RopeJump/Pulse", PulseController};
 
 void BuildRopeJumpScene(engine::Scene& scene)
 {
@@ -105,7 +109,7 @@ void BuildRopeJumpScene(engine::Scene& scene)
             engine::assets::ShippedSprite(x < 0 ? "Training/Picture/Dance/Pell" : "Training/Picture/Dance/Kelda"));
     auto* ropeImage = Placed(ui::CreateImage(*root, "Rope"), {0, kFeetY}, {820, 18});
     auto* ropeAnimator = ropeImage->Owner()->AddComponent<engine::Animator>();
-    ropeAnimator->SetController(RopeController());
+    ropeAnimator->SetController(kRopeController.Get());
     auto* rope = ropeImage->Owner()->AddComponent<Rope>();
     rope->ropeAnimator = engine::Ref<engine::Animator>(ropeAnimator);
     rope->ropeRenderer = engine::Ref<ui::Image>(ropeImage);
@@ -115,7 +119,7 @@ void BuildRopeJumpScene(engine::Scene& scene)
     auto* jumper = Placed(ui::CreateImage(*root, "Character"), {0, kCharacterY}, {170, 220});
     jumper->SetSprite(engine::assets::ShippedSprite("Training/Picture/Dance/Tove"));
     auto* jumperAnimator = jumper->Owner()->AddComponent<engine::Animator>();
-    jumperAnimator->SetController(JumperController());
+    jumperAnimator->SetController(kJumperController.Get());
     auto* character = jumper->Owner()->AddComponent<LargeRopeCharacter>();
     character->miniGameManager = engine::Ref<MiniGameManager>(manager);
     character->characterAnimator = engine::Ref<engine::Animator>(jumperAnimator);
@@ -125,7 +129,7 @@ void BuildRopeJumpScene(engine::Scene& scene)
     auto* pulse = Placed(ui::CreateImage(*root, "BigNoteEffect"), {0, 620}, {160, 160});
     pulse->SetSprite(engine::assets::ShippedSprite("Training/Picture/Dance/Beat"));
     auto* pulseAnimator = pulse->Owner()->AddComponent<engine::Animator>();
-    pulseAnimator->SetController(PulseController());
+    pulseAnimator->SetController(kPulseController.Get());
     auto* player = pulse->Owner()->AddComponent<SimpleAnimationPlayer>();
     player->SetAnimator(pulseAnimator);
     player->playParameter = "Play";
@@ -133,7 +137,7 @@ void BuildRopeJumpScene(engine::Scene& scene)
     auto* success = Placed(ui::CreateImage(*root, "SuccessEffect"), {0, 40}, {260, 60});
     success->SetColor({1, 0.9f, 0.3f, 0.8f});
     auto* successAnimator = success->Owner()->AddComponent<engine::Animator>();
-    successAnimator->SetController(PulseController());
+    successAnimator->SetController(kPulseController.Get());
     game->successEffects.emplace_back(successAnimator);
     game->clearEffect = engine::Ref<engine::media::ParticleSystem>(gameObject->AddComponent<engine::media::ParticleSystem>());
 

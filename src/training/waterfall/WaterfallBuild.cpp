@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/ShippedController.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/ObjectTemplates.h"
 #include "engine/core/SceneObject.h"
@@ -54,8 +55,15 @@ std::shared_ptr<const AnimatorController> ObstacleController()
     c->AddTrigger("Miss");
     c->AddFloat("Speed", 1);
     auto& base = c->AddLayer("Base Layer");
-    base.AddState("Wait", 1.0, true).Curve(AnimatedProperty::PositionY, {{0, kTopY}}).Curve(AnimatedProperty::ColorA, {{0, 1}});
-    base.AddState("Falling", 1.0).SetSpeedParameter("Speed").Curve(AnimatedProperty::PositionY, {{0, kTopY}, {1, kBottomY}});
+    // Waiting at the top, the obstacle rocks on the edge.
+    base.AddState("Wait", 1.0, true)
+        .Curve(AnimatedProperty::PositionY, {{0, kTopY}})
+        .Curve(AnimatedProperty::ColorA, {{0, 1}})
+        .Curve(AnimatedProperty::RotationZ, {{0, -6}, {0.5f, 6}, {1, -6}});
+    base.AddState("Falling", 1.0)
+        .SetSpeedParameter("Speed")
+        .Curve(AnimatedProperty::PositionY, {{0, kTopY}, {1, kBottomY}})
+        .Curve(AnimatedProperty::RotationZ, {{0, 0}});
     base.AddState("SuccessFadeOut", 0.3)
         .Curve(AnimatedProperty::ColorA, {{0, 1}, {1, 0}})
         .Curve(AnimatedProperty::Active, {{0, 1}, {0.99, 1}, {1, 0}});
@@ -66,6 +74,7 @@ std::shared_ptr<const AnimatorController> ObstacleController()
     base.AddTransition("", "Miss").When("Miss");
     return c;
 }
+const engine::ShippedController kObstacleController{"Training/Waterfall/Obstacle", ObstacleController};
 
 std::shared_ptr<const AnimatorController> CatController()
 {
@@ -84,6 +93,7 @@ std::shared_ptr<const AnimatorController> CatController()
     base.AddTransition("Failed", "Idle").AtExitTime();
     return c;
 }
+const engine::ShippedController kCatController{"Training/Waterfall/Cat", CatController};
 
 ui::RectTransform* Mark(SceneObject& parent, const std::string& name, Vec2 at)
 {
@@ -146,7 +156,7 @@ void BuildWaterfallScene(engine::Scene& scene)
         auto* cat = Placed(ui::CreateImage(*root, names[lane]), {kLaneX[lane], kCatY}, {170, 220});
         cat->SetSprite(engine::assets::ShippedSprite(std::string("Training/Picture/Dance/") + names[lane]));
         auto* animator = cat->Owner()->AddComponent<engine::Animator>();
-        animator->SetController(CatController());
+        animator->SetController(kCatController.Get());
         cats->catsAnimator[static_cast<size_t>(lane)] = engine::Ref<engine::Animator>(animator);
         auto* warning = Placed(ui::CreateImage(*root, std::string("Warning") + std::to_string(lane)), {kLaneX[lane], 150}, {120, 120});
         warning->SetColor({1, 0.85f, 0.2f, 1});
@@ -207,7 +217,7 @@ void RegisterWaterfallTemplates(engine::assets::ObjectTemplates& templates)
             auto* image = root.AddComponent<ui::Image>();
             image->SetColor({0.45f, 0.4f, 0.38f, 1});
             auto* animator = root.AddComponent<engine::Animator>();
-            animator->SetController(ObstacleController());
+            animator->SetController(kObstacleController.Get());
             root.AddComponent<FallingObject>()->fallingAnimator = engine::Ref<engine::Animator>(animator);
             root.SetActive(false);
         });

@@ -99,4 +99,14 @@ float Screenshots::Spread(const engine::render::Picture& picture, engine::Rect r
     return static_cast<float>(std::sqrt(std::max(0.0, squares / static_cast<double>(n) - mean * mean)));
 }
 
+int Screenshots::Differing(const engine::render::Picture& a, const engine::render::Picture& b, engine::Rect area)
+{
+    int n = 0;
+    const int height = std::min(a.height, b.height);
+    for (int y = std::max(0, static_cast<int>(area.y)); y < std::min(height, static_cast<int>(area.YMax())); ++y)
+        for (int x = std::max(0, static_cast<int>(area.x)); x < static_cast<int>(area.XMax()); ++x)
+            n += a.At(x, a.height - 1 - y) != b.At(x, b.height - 1 - y);
+    return n;
+}
+
 }  // namespace tn_test

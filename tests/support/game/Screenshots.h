@@ -44,6 +44,10 @@ public:
     // The number of pixels of exactly this colour (0xRRGGBB).
     static int CountOf(const engine::render::Picture& picture, uint32_t rgb);
 
+    // How many pixels of `area` (screen pixels from the lower-left corner, as
+    // a RectTransform's WorldRect gives them) differ between two pictures.
+    static int Differing(const engine::render::Picture& a, const engine::render::Picture& b, engine::Rect area);
+
 private:
     engine::render::Renderer& Renderer();
 
