@@ -1,6 +1,7 @@
 // Every screen of the client's scene-group table, loaded once by name as the
 // game loads it: each change is admitted, the screen comes up (its scenes
-// loaded, faded in, touches free) with no error window and no error logged.
+// loaded, faded in, touches free) with no error window and no error logged,
+// and every animator on it plays one of the game's shipped controllers.
 // The player is a logged-in player of a tn-devserver with the post-login data
 // and the remote asset catalogue, as the title leaves them.
 
@@ -11,6 +12,8 @@
 #include <map>
 #include <set>
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/ShippedController.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/platform/Log.h"
 #include "frame/Common.h"
@@ -123,6 +126,12 @@ protected:
         if (windows.shown.size() != windowsBefore) return "an error window came up: " + windows.shown.back().content;
         for (const auto& e : log_.Entries())
             if (e.level == engine::LogLevel::Error) return "an error was logged: " + e.message;
+        // What the screen animates comes from the game's shipped controllers,
+        // which the animation content check walks.
+        for (auto* scene : Eng().GetSceneManager().LoadedScenes())
+            for (auto* animator : scene->FindComponents<engine::Animator>(true))
+                if (animator->Controller() && !engine::ShippedController::Of(animator->Controller()))
+                    return "the animator of '" + animator->Owner()->Name() + "' plays a controller the game does not ship";
         return {};
     }
 };

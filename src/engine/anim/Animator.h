@@ -40,6 +40,10 @@
 //
 // State queries name states by their full path "Base Layer.Open" or by their
 // short name "Open"; hashes come from Animator::StringToHash.
+//
+// The controllers a game ships are declared as ShippedController
+// (ShippedController.h), so that a check can walk them all; the shape that
+// windows, pops and actions share comes from MakeEnterLoopExit (EnterLoopExit.h).
 
 #include <cstdint>
 #include <functional>
