@@ -32,9 +32,10 @@ class PageControlUI;
 
 namespace Shop::Look {
 
-inline constexpr engine::Color kInk{0.30f, 0.20f, 0.26f, 1};
+// The texts' colours: dark enough to stand out 3:1 from the windows' pictures.
+inline constexpr engine::Color kInk{0.22f, 0.13f, 0.18f, 1};
 inline constexpr engine::Color kPaper{1, 0.97f, 0.95f, 1};
-inline constexpr engine::Color kAccent{0.93f, 0.38f, 0.55f, 1};
+inline constexpr engine::Color kAccent{0.36f, 0.02f, 0.17f, 1};
 
 // Anchors a part at `anchor` of its parent (with the same pivot), offset and sized.
 engine::ui::RectTransform* Place(engine::ui::RectTransform* rect, engine::Vec2 anchor, engine::Vec2 offset,

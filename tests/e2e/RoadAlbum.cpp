@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/UiFactory.h"
+#include "support/game/Legibility.h"
 
 namespace tn_test {
 
@@ -85,6 +86,14 @@ std::string RoadAlbum::Shoot(const std::string& name)
     auto picture = renderer_->ReadPixels();
     pages_.push_back({name, Shrunk(picture, std::max(1, picture.width / 4), std::max(1, picture.height / 4))});
     return {};
+}
+
+std::string RoadAlbum::IllegibleTexts(engine::SceneObject& window)
+{
+    std::string error;
+    if (!renderer_) renderer_ = engine::render::Renderer::CreateOffscreen({TN_BINARY_DIR "/content/fonts/ui.ttf"}, &error);
+    if (!renderer_) return "no renderer: " + error;
+    return tn_test::IllegibleTexts(*renderer_, window);
 }
 
 std::string RoadAlbum::WriteContactSheet(engine::Engine& engine)

@@ -14,6 +14,7 @@
 
 namespace engine {
 class Engine;
+class SceneObject;
 }
 
 namespace tn_test {
@@ -26,6 +27,9 @@ public:
     // Empty when it worked, else what went wrong.
     std::string Shoot(const std::string& name);
     std::string WriteContactSheet(engine::Engine& engine);
+    // The texts of `window` that cannot be read on the screen as it is
+    // (support/game/Legibility.h), one a line; empty when all can.
+    std::string IllegibleTexts(engine::SceneObject& window);
     const std::filesystem::path& Folder() const { return folder_; }
     size_t Count() const { return pages_.size(); }
 

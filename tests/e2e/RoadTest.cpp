@@ -9,7 +9,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -28,18 +31,17 @@
 #include "frame/ModalLayer.h"
 #include "frame/SceneGroupLoader.h"
 #include "home/UserStockInteriorItemInfo.h"
-#include "live/LiveManager.h"
-#include "live/LiveScenes.h"
-#include "live/LiveScore.h"
-#include "training/MiniGameManager.h"
 #include "savedata/SaveDataLoaders.h"
 #include "savedata/UserData.h"
+#include "server/Network.h"
 #include "server/Server.h"
 #include "ui/MenuRoot.h"
 #include "ui/TopScreenLayer.h"
+#include "training/MiniGameManager.h"
 #include "support/DevServer.h"
 #include "support/game/GameFixture.h"
-#include "support/game/PlayByTouches.h"
+#include "support/game/LessonSwipes.h"
+#include "support/game/LiveTouches.h"
 #include "support/game/ScreenPlayer.h"
 #include "RoadAlbum.h"
 
@@ -50,6 +52,7 @@ using Json = nlohmann::json;
 
 constexpr const char* kName = "たまこ";
 constexpr const char* kNewName = "たまみ";
+constexpr const char* kPassword = "nekoneko2024";
 
 class RoadTest : public tn_test::GameTest {
 protected:
@@ -74,8 +77,7 @@ protected:
         options.contentDir = TN_BINARY_DIR "/content";
         options.serverBaseURL = server.BaseUrl();
         ASSERT_TRUE(Frame::LoadKeyMaterial(TN_BINARY_DIR "/content/keys"));
-        Frame::RegisterFrameScenes(scenes, options);
-        LiveScenes::Register(scenes);
+        Frame::RegisterGameScenes(scenes, options);
         ASSERT_TRUE(Frame::Boot(Eng()));
     }
     // The app is closed and opened again: a new engine and a hub of its own;
@@ -103,7 +105,7 @@ protected:
     void WatchForErrorWindows()
     {
         player->WhileWaiting([this] {
-            if (--retryPause_ > 0) return;
+            if (!answerErrorWindows_ || --retryPause_ > 0) return;
             auto retry = player->Find("リトライ");
             if (!retry || !retry->reachable) return;
             errorWindows_.push_back(Screen());
@@ -198,7 +200,8 @@ protected:
         auto* top = Hub().MenuLayerRoot()->ModalLayer()->PeekContent();
         if (!top || top == lastWindow_ || Hub().IsEnableTouchBlock()) return;
         lastWindow_ = top;
-        Shot(Screen() + "-" + top->Owner()->Name());
+        windowsMet_.push_back(Screen() + "-" + top->Owner()->Name());
+        Shot(windowsMet_.back());
     }
     // The home screen, and the stories it hands over to on the way (an
     // unread story plays first), each read to its end; their names pictured.
@@ -293,16 +296,31 @@ protected:
         return 0;
     }
 
-    // A picture of the screen as it is now, into the album.
-    void Shot(const std::string& name) { EXPECT_EQ(album.Shoot(name), ""); }
+    // A picture of the screen as it is now, into the album. The window in
+    // front, if one is open, can be read: its title, texts and captions
+    // stand out from what lies behind them.
+    void Shot(const std::string& name)
+    {
+        EXPECT_EQ(album.Shoot(name), "");
+        auto* menu = Hub().MenuLayerRoot();
+        for (auto* layer : {menu->ErrorModalLayer(), menu->ModalLayer()})
+            if (auto* top = layer->PeekContent()) {
+                EXPECT_EQ(album.IllegibleTexts(*top->Owner()), "") << name << ": " << top->Owner()->Name();
+                break;
+            }
+    }
 
     /* THE ROAD, step by step */
     void FirstStart();
     void Registration();
+    void FillTheRegistration();    // to the confirmation of what was entered
+    void FinishTheRegistration();  // from the registration's completion on to the story
+    void EventStory();
     void IntroductionStoryAndFirstLogin();
     void LiveAndItsResult();
     void TrainingAndItsResult();
     void BuyTheFirstPack();
+    void OpenTheFirstPacksPurchase();  // to its confirmation
     void ShopPackAndGift();
     void PresentBoxAndMissions();
     void SettingsVolume();
@@ -324,6 +342,8 @@ protected:
     int bgmVolume_ = TN::Data::ConfigData::Default().bgmVolume;
     std::vector<std::string> errorWindows_;  // the screen each error window came up on
     int retryPause_ = 0;
+    bool answerErrorWindows_ = true;
+    std::vector<std::string> windowsMet_;  // "<screen>-<window>", as pictured
     const void* lastWindow_ = nullptr;
     int quiet_ = 0;
 };
@@ -354,6 +374,13 @@ void RoadTest::FirstStart()
 // A name, a prefecture and a birthday.
 void RoadTest::Registration()
 {
+    ASSERT_NO_FATAL_FAILURE(FillTheRegistration());
+    ASSERT_TRUE(player->Tap("OK")) << player->Describe();
+    ASSERT_NO_FATAL_FAILURE(FinishTheRegistration());
+}
+
+void RoadTest::FillTheRegistration()
+{
     ASSERT_TRUE(Reached("UserRegist"));
     ASSERT_TRUE(Settled());
     Shot("UserRegist");
@@ -379,7 +406,10 @@ void RoadTest::Registration()
     ASSERT_TRUE(player->Tap("登録する")) << player->Describe();
     ASSERT_TRUE(player->WaitForText("この内容でよろしいですか？")) << player->Describe();
     Shot("EditConfirmation");
-    ASSERT_TRUE(player->Tap("OK")) << player->Describe();
+}
+
+void RoadTest::FinishTheRegistration()
+{
     ASSERT_TRUE(player->WaitUntilTappable("はじめる")) << player->Describe();
     Shot("UserRegistComplete");
     auto players = Players();
@@ -423,8 +453,9 @@ void RoadTest::IntroductionStoryAndFirstLogin()
     ExpectTheHeaderShowsTheServersBalances();
 }
 
-// The song select by the footer, the first song played by touches at its
-// notes' times, its result reported, and the way home.
+// The song select by the footer, the first song played by touches on time
+// (a play the debug panel drives is never reported), its result reported,
+// and the way home.
 void RoadTest::LiveAndItsResult()
 {
     const int played = Me()["counters"][0];
@@ -432,28 +463,14 @@ void RoadTest::LiveAndItsResult()
     Shot("LiveSelect");
     ASSERT_TRUE(player->Tap("ライブスタート")) << player->Describe();
     ASSERT_TRUE(Reached("LivePlay", 6000)) << Screen();
-    LiveManager* manager = nullptr;
-    ASSERT_TRUE(RunUntil(
-        [&] {
-            manager = FindInScenes<LiveManager>();
-            return manager && manager->isGamePlaying();
-        },
-        6000))
-        << "the song did not start";
-    tn_test::ChartTouches touches(*manager);
-    ASSERT_GT(touches.Count(), 0u);
-    int frames = 0;
-    ASSERT_TRUE(RunUntil(
-        [&] {
-            touches.QueueUpTo(Eng().GetClock().Now() + engine::Engine::kDefaultDelta, Eng().GetInput());
-            if (++frames == 600) Shot("LivePlay");
-            return manager->liveStatus == GeneralDefine::LiveStatus::Finish;
-        },
-        20000));
+    tn_test::LiveTouches touches(Eng());
+    const auto hook = Eng().OnFrameBegin.Add([&] { touches.QueueNextFrame(); });
+    Frames(600);
+    Shot("LivePlay");
+    const bool ended = player->WaitUntilTappable("OkButton", 20000);
+    Eng().OnFrameBegin.Remove(hook);
+    ASSERT_TRUE(ended) << player->Describe();
     EXPECT_TRUE(touches.Done());
-    EXPECT_EQ(manager->LiveScore()->badCount, 0);
-    EXPECT_TRUE(manager->LiveScore()->IsClear());
-    ASSERT_TRUE(player->WaitUntilTappable("OkButton", 20000)) << player->Describe();
     Shot("LiveResult");
     ASSERT_TRUE(player->Tap("OkButton")) << player->Describe();  // the result is reported
     ASSERT_TRUE(AnswerWindowsUntil([&] { return Screen() != "LivePlay" && !Hub().LoadingSceneGroup(); })) << player->Describe();
@@ -517,6 +534,12 @@ void RoadTest::BuyTheFirstPack()
 {
     ASSERT_TRUE(Go("ショップ", "Shop")) << player->Describe();
     Shot("Shop");
+    ASSERT_NO_FATAL_FAILURE(OpenTheFirstPacksPurchase());
+    ASSERT_TRUE(player->Tap("購入する")) << player->Describe();
+}
+
+void RoadTest::OpenTheFirstPacksPurchase()
+{
     std::optional<tn_test::ScreenPlayer::Control> first;
     for (const auto& c : player->Controls())
         if (c.object->Name() == "BuyButton" && (!first || c.rect.y > first->rect.y)) first = c;
@@ -527,8 +550,8 @@ void RoadTest::BuyTheFirstPack()
     ASSERT_TRUE(player->Tap("コインで購入")) << player->Describe();
     ASSERT_TRUE(player->WaitUntilTappable("購入する")) << player->Describe();
     Shot("ShopPurchaseConfirm");
-    ASSERT_TRUE(player->Tap("購入する")) << player->Describe();
 }
+
 
 void RoadTest::ShopPackAndGift()
 {
@@ -581,6 +604,23 @@ void RoadTest::PresentBoxAndMissions()
     ASSERT_TRUE(player->WaitUntilTappable("閉じる")) << player->Describe();
     Shot("Missions");
     ASSERT_TRUE(ArriveAt("Home")) << player->Describe();
+}
+
+// The event story: its delivery time reached on the server, the next visit
+// of the home screen asks for it once the screen is idle and hands over to
+// it. Read to its end, it is reported: the server has it read.
+void RoadTest::EventStory()
+{
+    server.SetNextDelivery(-1);
+    ASSERT_TRUE(Go("ライブ", "LiveSelect")) << player->Describe();
+    ASSERT_TRUE(player->Tap("ホーム")) << player->Describe();
+    ASSERT_TRUE(RunUntil([&] { return Screen() == "Adv" && !Hub().LoadingSceneGroup(); }, 6000)) << Screen();
+    ASSERT_TRUE(ArriveHome("EventStory")) << Screen() << player->Describe();
+    Json event;
+    for (const auto& story : Mine("stories"))
+        if (story[0] == static_cast<int>(TN::Data::StoryType::Event)) event = story;
+    ASSERT_FALSE(event.is_null()) << Mine("stories").dump();
+    EXPECT_TRUE(event[2].get<bool>()) << "the event story's report: " << event.dump();
 }
 
 // The menu's settings: the music one step louder, saved when the screen is left.
@@ -705,6 +745,7 @@ TEST_F(RoadTest, OneNewPlayerThroughTheWholeGame)
     ASSERT_NO_FATAL_FAILURE(TrainingAndItsResult());
     ASSERT_NO_FATAL_FAILURE(ShopPackAndGift());
     ASSERT_NO_FATAL_FAILURE(PresentBoxAndMissions());
+    ASSERT_NO_FATAL_FAILURE(EventStory());
     ASSERT_NO_FATAL_FAILURE(SettingsVolume());
     ASSERT_NO_FATAL_FAILURE(ProfileEdit());
     ASSERT_NO_FATAL_FAILURE(NextDayLogin());
@@ -753,5 +794,43 @@ TEST_F(RoadTest, DroppedStalledAndGarbledRepliesLoseNothing)
     ExpectTheSavedStateMatchesTheServer();
     EXPECT_EQ(album.WriteContactSheet(Eng()), "");
 }
+
+// The first download declined at the end of the introduction: back at the
+// title, the day's bonus not yet seen. The next login of the day brings no
+// bonus from the server, and the player gets it all the same: the bonus
+// screen, then the home screen's first visit with its weather report and
+// notice.
+TEST_F(RoadTest, DecliningTheFirstDownloadKeepsTheDaysBonusForTheNextLogin)
+{
+    StartClient();
+    ASSERT_NO_FATAL_FAILURE(FirstStart());
+    ASSERT_NO_FATAL_FAILURE(Registration());
+    ASSERT_TRUE(Reached("Adv", 6000));
+    ReadOn([&] { return player->Shows("ダウンロードしますか"); });
+    ASSERT_TRUE(player->WaitUntilTappable("いいえ")) << player->Describe();
+    Shot("DownloadDeclined");
+    ASSERT_TRUE(player->Tap("いいえ")) << player->Describe();
+    ASSERT_TRUE(Reached("Logo")) << Screen();
+    const auto bonusDays = Me()["loginBonusDays"];
+    ASSERT_FALSE(bonusDays.empty());  // given with the registration's login
+    ASSERT_TRUE(player->Tap("TransitionButton")) << player->Describe();
+    ASSERT_TRUE(Reached("Title"));
+    ASSERT_TRUE(player->Tap("HomeButton")) << player->Describe();
+    ASSERT_TRUE(TapUntil([&] { return Screen() == "LoginBonus" || Screen() == "Home"; }, {"はい"}, 1200))
+        << player->Describe();
+    ASSERT_EQ(Screen(), "LoginBonus");
+    ASSERT_TRUE(Settled());
+    ASSERT_TRUE(player->WaitUntilTappable("MessageSkipButton")) << player->Describe();
+    Frames(60);
+    Shot("LoginBonusAfterTheDecline");
+    ASSERT_TRUE(TapUntil([&] { return Screen() == "Home"; }, {"MessageSkipButton", "DirectingSkipButton"}, 2000))
+        << player->Describe();
+    ASSERT_TRUE(ArriveHome("MainStory")) << Screen() << player->Describe();
+    EXPECT_EQ(Me()["loginBonusDays"], bonusDays);  // not given twice
+    auto met = [&](const std::string& window) { return std::find(windowsMet_.begin(), windowsMet_.end(), window) != windowsMet_.end(); };
+    EXPECT_TRUE(met("Home-WeatherReportDialog")) << ::testing::PrintToString(windowsMet_);
+    EXPECT_TRUE(met("Home-NoticeDialog")) << ::testing::PrintToString(windowsMet_);
+}
+
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 
 namespace tn_test {
 
@@ -64,16 +65,38 @@ std::optional<engine::Rect> ShownRect(const engine::ui::Text& text, const engine
     return shown;
 }
 
+// The text lies on a control that takes no touches (its own or a group's).
+bool OnADisabledControl(const engine::ui::Text& text)
+{
+    for (auto* up = text.Owner(); up; up = up->Parent())
+        if (auto* s = up->GetComponent<engine::ui::Selectable>(); s && s->IsEnabled())
+            return !s->IsInteractable() || !engine::ui::GroupsAllowInteraction(up);
+    return false;
+}
+
 }  // namespace
 
 std::vector<TextLegibility> MeasureTexts(engine::render::Renderer& renderer, engine::SceneObject& window)
 {
     std::vector<engine::ui::Text*> texts;
-    for (auto* g : engine::ui::CollectDrawOrder())
-        if (auto* t = dynamic_cast<engine::ui::Text*>(g);
-            t && (t->Owner() == &window || t->Owner()->IsChildOf(&window)) &&
-            t->GetText().find_first_not_of(" \n\t") != std::string::npos)
-            texts.push_back(t);
+    std::vector<std::string> behind;
+    const auto drawn = engine::ui::CollectDrawOrder();
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        auto* t = dynamic_cast<engine::ui::Text*>(drawn[i]);
+        if (!t || !(t->Owner() == &window || t->Owner()->IsChildOf(&window)) ||
+            t->GetText().find_first_not_of(" \n\t") == std::string::npos || OnADisabledControl(*t))
+            continue;
+        texts.push_back(t);
+        std::string under = "nothing";
+        const auto centre = t->GetRectTransform() ? t->GetRectTransform()->WorldRect().Center() : engine::Vec2{};
+        for (size_t j = i; j-- > 0;)
+            if (auto* image = dynamic_cast<engine::ui::Image*>(drawn[j]);
+                image && image->GetRectTransform() && image->GetRectTransform()->WorldRect().Contains(centre)) {
+                under = image->Owner()->Name() + " (" + (image->GetSprite() ? image->GetSprite()->Name() : "no sprite") + ")";
+                break;
+            }
+        behind.push_back(std::move(under));
+    }
 
     // Without the texts first, so that the renderer's last frame is the screen as it is.
     for (auto* t : texts) t->SetEnabled(false);
@@ -84,7 +107,8 @@ std::vector<TextLegibility> MeasureTexts(engine::render::Renderer& renderer, eng
     const auto with = renderer.ReadPixels();
 
     std::vector<TextLegibility> out;
-    for (auto* t : texts) {
+    for (size_t k = 0; k < texts.size(); ++k) {
+        auto* t = texts[k];
         auto shown = ShownRect(*t, with);
         if (!shown) continue;
         struct Glyph {
@@ -102,7 +126,7 @@ std::vector<TextLegibility> MeasureTexts(engine::render::Renderer& renderer, eng
                 const Pixel pa = PixelOf(a), pb = PixelOf(b);
                 glyphs.push_back({std::abs(pa.r - pb.r) + std::abs(pa.g - pb.g) + std::abs(pa.b - pb.b), pa, pb});
             }
-        TextLegibility measured{t->GetText(), static_cast<int>(glyphs.size()), 1};
+        TextLegibility measured{t->GetText(), static_cast<int>(glyphs.size()), 1, behind[k]};
         if (!glyphs.empty()) {
             std::sort(glyphs.begin(), glyphs.end(), [](const Glyph& l, const Glyph& r) { return l.distance > r.distance; });
             const size_t cores = std::max<size_t>(1, glyphs.size() / 4);
@@ -125,8 +149,8 @@ std::string IllegibleTexts(engine::render::Renderer& renderer, engine::SceneObje
     for (const auto& t : MeasureTexts(renderer, window))
         if (t.contrast < kMinContrast) {
             char figures[64];
-            std::snprintf(figures, sizeof figures, " (contrast %.2f, %d pixels)\n", t.contrast, t.glyphPixels);
-            out += "\"" + t.text + "\"" + figures;
+            std::snprintf(figures, sizeof figures, " (contrast %.2f, %d pixels)", t.contrast, t.glyphPixels);
+            out += "\"" + t.text + "\"" + figures + " over " + t.behind + "\n";
         }
     return out;
 }

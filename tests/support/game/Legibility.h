@@ -9,7 +9,9 @@
 // text's colour as drawn and the same pixels of the other picture the colour
 // behind it; their contrast ratio (relative luminance, as for screen text
 // guidelines) must reach kMinContrast. A text that changes no pixel at all
-// (white on white, hidden under something) has no contrast.
+// (white on white, hidden under something) has no contrast. The caption of
+// a control that takes no touches (a disabled button) is dimmed on purpose
+// and not measured.
 //
 //   auto renderer = engine::render::Renderer::CreateOffscreen({font}, &error);
 //   EXPECT_EQ(tn_test::IllegibleTexts(*renderer, *window->Owner()), "");
@@ -33,6 +35,7 @@ struct TextLegibility {
     std::string text;     // as set on the text element
     int glyphPixels = 0;  // pixels the text changes on the screen
     double contrast = 1;  // of its glyphs against what lies behind them
+    std::string behind;   // the picture drawn last under the text's centre: "object (sprite)"
 };
 
 // Every drawn text under `window` that shows on the screen (inside the

@@ -1,49 +1,15 @@
-#include "support/game/PlayByTouches.h"
+#include "support/game/LessonSwipes.h"
 
-#include <algorithm>
 #include <cmath>
-#include "engine/ui/EventSystem.h"
 
 #include "engine/input/InputSystem.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Screen.h"
 #include "live/GameTime.h"
-#include "live/LiveManager.h"
 #include "live/MusicScoreTime.h"
 #include "training/MiniGameManager.h"
 
 namespace tn_test {
-
-ChartTouches::ChartTouches(LiveManager& manager)
-{
-    // The notes' times count from the song's start on the game's clock.
-    const double outside = manager.GameTime()->GetTotalTimeOutSideGame();
-    const auto& chart = manager.Chart().notes;
-    const float width = static_cast<float>(engine::ui::Screen::Width());
-    const float y = static_cast<float>(engine::ui::Screen::Height()) * 400.0f / 1920.0f;  // below the UI
-    for (size_t i = 0; i < chart.size(); ++i) {
-        const auto& n = chart[i];
-        const double t =
-            (std::floor(outside * 1000) + manager.NotesTime().GetNoteTimeMill(static_cast<int>(i)) + 0.5) / 1000;
-        const int finger = n.Lane == 1 ? 1 : 0;
-        const engine::Vec2 at{n.Lane == 1 ? width * 0.75f : width * 0.25f, y};
-        const bool holdEnd = n.Type == Cats::LiveNoteType::Hold && n.Prev >= 0;
-        const bool holdStart = n.Type == Cats::LiveNoteType::Hold && n.Next >= 0;
-        if (!holdEnd) touches_.push_back({t, finger, true, at});
-        if (!holdStart) touches_.push_back({holdEnd ? t : t + 0.03, finger, false, at});
-    }
-    std::stable_sort(touches_.begin(), touches_.end(), [](const Touch& a, const Touch& b) { return a.time < b.time; });
-}
-
-void ChartTouches::QueueUpTo(double upto, engine::input::InputSystem& input)
-{
-    for (; next_ < touches_.size() && touches_[next_].time <= upto; ++next_) {
-        const Touch& t = touches_[next_];
-        if (t.down)
-            input.QueueTouchDown(t.finger, t.position, t.time);
-        else
-            input.QueueTouchUp(t.finger, t.position, t.time);
-    }
-}
 
 LessonSwipes::LessonSwipes(MiniGameManager& manager) : manager_(&manager)
 {

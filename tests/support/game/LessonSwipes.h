@@ -1,15 +1,6 @@
 #pragma once
-// A live and a dance lesson played by a player's fingers through the input
-// system, as the player's build has no auto player.
-//
-// ChartTouches: each note of a live's chart pressed in its lane at its exact
-// time (the left finger for lane 0, the right for lane 1), a tap released
-// 30 ms later, a hold kept down from its first note to its last. Each touch
-// carries its own time stamp on the game's clock.
-//
-//   ChartTouches touches(*manager);              // once the song plays
-//   RunUntil([&] { touches.QueueUpTo(Eng().GetClock().Now() + engine::Engine::kDefaultDelta, Eng().GetInput());
-//                  return manager->liveStatus == GeneralDefine::LiveStatus::Finish; });
+// A dance lesson played by a player's finger through the input system, as
+// the player's build has no auto player.
 //
 // LessonSwipes: a dance lesson's moves swiped at their notes' times, each a
 // press where nothing drawn takes it (near the middle of the screen), a drag
@@ -28,30 +19,9 @@
 namespace engine::input {
 class InputSystem;
 }
-class LiveManager;
 class MiniGameManager;
 
 namespace tn_test {
-
-class ChartTouches {
-public:
-    explicit ChartTouches(LiveManager& manager);
-
-    // Queues the touches due by `upto` (what the next frame applies).
-    void QueueUpTo(double upto, engine::input::InputSystem& input);
-    bool Done() const { return next_ >= touches_.size(); }
-    size_t Count() const { return touches_.size(); }
-
-private:
-    struct Touch {
-        double time;
-        int finger;
-        bool down;
-        engine::Vec2 position;
-    };
-    std::vector<Touch> touches_;
-    size_t next_ = 0;
-};
 
 class LessonSwipes {
 public:
