@@ -19,6 +19,8 @@
 #include "live/LiveSounds.h"
 #include "savedata/UserData.h"
 #include "frame/Common.h"
+#include "ui/MenuFooter.h"
+#include "ui/MenuRoot.h"
 #include "ui/TextListScroller.h"
 
 namespace {
@@ -309,6 +311,17 @@ void MusicPanelControl::Start()
         b->OnClick().Add([self] {
             if (self) self->OnClickBackToTopButton();
         });
+    // The footer stays while this screen comes and goes: its live tab is
+    // listened to only as long as this screen lives.
+    auto* menu = Common::Instance() ? Common::Instance()->MenuLayerRoot() : nullptr;
+    if (auto* footer = menu ? menu->MenuFooter() : nullptr)
+        for (auto& button : footer->playVoiceTransitionButtons)
+            if (auto* b = button.Get(); b && b->Owner()->Name() == "LiveButton") {
+                liveTab_ = button;
+                liveTabListener_ = b->OnClick().Add([self] {
+                    if (self) self->OnClickLiveTab();
+                });
+            }
     if (auto* s = scrollRect.Get()) {
         scrollElasticity = s->Elasticity();
         scrollDecelerationRate = s->DecelerationRate();
@@ -578,6 +591,16 @@ void MusicPanelControl::OnClickBackToTopButton()
     SetActive(noPastLives.Get(), false);
     SetActive(top.Get(), true);
     SelectPanelChanged.Invoke(next);
+}
+
+void MusicPanelControl::OnClickLiveTab()
+{
+    if (pastMusicPaneList.empty()) OnClickBackToTopButton();
+}
+
+void MusicPanelControl::OnDestroy()
+{
+    if (auto* b = liveTab_.Get()) b->OnClick().Remove(liveTabListener_);
 }
 
 void MusicPanelControl::ChangeDifficultyLevel(int liveId, TN::Data::LiveDifficulty difficulty)

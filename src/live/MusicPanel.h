@@ -165,6 +165,9 @@ public:
     void OnClickPastButton();
     // The empty list's way back: the next song's view again.
     void OnClickBackToTopButton();
+    // The footer's live tab, pressed on this screen: the empty list leads
+    // back to the next song as its own button does.
+    void OnClickLiveTab();
     void ChangeDifficultyLevel(int liveId, TN::Data::LiveDifficulty difficulty);
     void SetFullComboParticle(int liveId);
     LiveSelect::PanelData GetLiveData() const;
@@ -198,6 +201,7 @@ public:
 protected:
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
     float ScrollPosition() const;
@@ -211,6 +215,8 @@ private:
     float scrollDecelerationRate = 0.135f;
     int screenHeight = 0;
     int screenWidth = 0;
+    engine::Ref<engine::ui::Button> liveTab_;  // the footer's, in the common scene
+    int liveTabListener_ = 0;
 };
 
 class MusicSelectToggle : public engine::Component {

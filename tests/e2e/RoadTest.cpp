@@ -29,7 +29,6 @@
 #include "frame/ModalLayer.h"
 #include "frame/SceneGroupLoader.h"
 #include "home/UserStockInteriorItemInfo.h"
-#include "live/LiveScenes.h"
 #include "savedata/SaveDataLoaders.h"
 #include "savedata/UserData.h"
 #include "server/Network.h"
@@ -74,8 +73,7 @@ protected:
         options.contentDir = TN_BINARY_DIR "/content";
         options.serverBaseURL = server.BaseUrl();
         ASSERT_TRUE(Frame::LoadKeyMaterial(TN_BINARY_DIR "/content/keys"));
-        Frame::RegisterFrameScenes(scenes, options);
-        LiveScenes::Register(scenes);
+        Frame::RegisterGameScenes(scenes, options);
         ASSERT_TRUE(Frame::Boot(Eng()));
     }
     // The app is closed and opened again: a new engine and a hub of its own;

@@ -292,7 +292,8 @@ TEST_F(SongSelectTest, OnlySongsTheTableLacksLeaveAnEmptyListThatSaysSo)
     Shot("LiveSelectNothingAtAll");
 }
 
-// Without a past live the list says so, and leads back to the next song.
+// Without a past live the list says so, and leads back to the next song:
+// by its own button and by the footer's live tab.
 TEST_F(SongSelectTest, WithoutPastSongsTheListSaysSoAndLeadsBackToTheNextSong)
 {
     tn_test::ScreenPlayer player(Eng());
@@ -300,15 +301,19 @@ TEST_F(SongSelectTest, WithoutPastSongsTheListSaysSoAndLeadsBackToTheNextSong)
     auto* select = OpenSongSelect();
     ASSERT_TRUE(select);
     EXPECT_FALSE(player.Shows("これまでのライブはまだありません"));
-    ASSERT_TRUE(player.Tap("これまでのライブ")) << player.Describe();
-    EXPECT_FALSE(List()->TopShown());
-    EXPECT_TRUE(player.Shows("これまでのライブはまだありません")) << player.Describe();
-    Frames(30);
-    Shot("LiveSelectNoPastLives");
-    ASSERT_TRUE(player.Tap("NEXT LIVE にもどる")) << player.Describe();
-    EXPECT_TRUE(List()->TopShown());
-    EXPECT_FALSE(player.Shows("これまでのライブはまだありません"));
-    ASSERT_TRUE(RunUntil([&] { return Preview()->playingLiveId == 2; }, 600));
+    for (const char* back : {"NEXT LIVE にもどる", "LiveButton"}) {
+        SCOPED_TRACE(back);
+        ASSERT_TRUE(player.Tap("これまでのライブ")) << player.Describe();
+        EXPECT_FALSE(List()->TopShown());
+        EXPECT_TRUE(player.Shows("これまでのライブはまだありません")) << player.Describe();
+        Frames(30);
+        Shot("LiveSelectNoPastLives");
+        ASSERT_TRUE(player.Tap(back)) << player.Describe();
+        EXPECT_TRUE(List()->TopShown());
+        EXPECT_FALSE(player.Shows("これまでのライブはまだありません"));
+        EXPECT_EQ(Loader().CurrentGroupName(), "LiveSelect");
+        ASSERT_TRUE(RunUntil([&] { return Preview()->playingLiveId == 2; }, 600));
+    }
     // The list again, dragged: nothing to glide to; the play button takes the next song.
     ASSERT_TRUE(player.Tap("これまでのライブ")) << player.Describe();
     Drag(ViewCentre(), {0, 60}, 5);
