@@ -464,7 +464,6 @@ engine::Task<void> InteriorCameraController::EditingModeChanged()
 
 engine::Task<void> InteriorCameraController::PlaceItem(std::uint32_t mstItemId)
 {
-    engine::Ref<InteriorCameraController> self(this);
     Common::TouchBlockRegion block;
     auto* creator = interiorCreator.Get();
     if (!creator) co_return;
@@ -477,7 +476,7 @@ engine::Task<void> InteriorCameraController::PlaceItem(std::uint32_t mstItemId)
     auto bounded = engine::WaitUntil([item] { return !item || item->Context() || item->IsLoadFailed(); },
         engine::WaitBound(kPlaceWaitSeconds, engine::DelayType::Unscaled, "置くアイテムの読み込み"));
     co_await bounded;
-    if (!self || !item) co_return;
+    if (!item) co_return;
     if (!item->Context()) {
         engine::Log::Warning("部屋: {} を置けません (読み込めませんでした)", item->ItemInfo().Asset);
         engine::Destroy(item->Owner());
