@@ -22,7 +22,6 @@
 #include "frame/Common.h"
 #include "frame/FrameScenes.h"
 #include "frame/SceneGroupLoader.h"
-#include "live/LiveScenes.h"
 
 int main(int argc, char** argv)
 {
@@ -83,8 +82,7 @@ int main(int argc, char** argv)
                      engine::Application::KeyMaterialPath().c_str());
         return 1;
     }
-    Frame::RegisterFrameScenes(engine.GetSceneManager(), sceneOptions);
-    LiveScenes::Register(engine.GetSceneManager());
+    Frame::RegisterGameScenes(engine.GetSceneManager(), sceneOptions);
     if (!Frame::Boot(engine)) {
         std::fprintf(stderr, "tn-client: the application did not start\n");
         return 1;

@@ -1,6 +1,6 @@
 #pragma once
 // The engine of an app started as tn-client starts it, before its boot: a
-// fresh data folder, the build's content and key material, and the frame's
+// fresh data folder, the build's content and key material, and the game's
 // scenes registered.
 //
 //   auto engine = tn_bench::MakeAppEngine(data, TN_BINARY_DIR "/content");
@@ -30,7 +30,7 @@ inline std::unique_ptr<engine::Engine> MakeAppEngine(const std::filesystem::path
     Frame::FrameSceneOptions options;
     options.contentDir = content;
     Frame::LoadKeyMaterial(content / "keys");
-    Frame::RegisterFrameScenes(engine->GetSceneManager(), options);
+    Frame::RegisterGameScenes(engine->GetSceneManager(), options);
     return engine;
 }
 

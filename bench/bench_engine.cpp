@@ -46,7 +46,7 @@ void BM_EmptyFrameOfTheApp(benchmark::State& state)
 {
     engine::LogCapture quiet;
     engine::Engine engine;
-    Frame::RegisterFrameScenes(engine.GetSceneManager(), {});
+    Frame::RegisterGameScenes(engine.GetSceneManager(), {});
     Frame::Boot(engine);
     engine.StepFrames(120);  // the start-up and the logo settle
     for (auto _ : state) engine.Step();

@@ -153,8 +153,7 @@ struct LiveApp {
         Frame::FrameSceneOptions options;
         options.contentDir = kContent;
         Frame::LoadKeyMaterial(kContent / "keys");
-        Frame::RegisterFrameScenes(engine->GetSceneManager(), options);
-        LiveScenes::Register(engine->GetSceneManager());
+        Frame::RegisterGameScenes(engine->GetSceneManager(), options);
         Common::Init();
         engine->GetSceneManager().LoadScene(Frame::kCommonScenePath);
         engine->StepFrames(2);

@@ -263,7 +263,7 @@ Utilities::SceneGroupConfig DefaultSceneGroupConfig()
     return Utilities::SceneGroupConfig(std::move(groups), {SceneRef{kCommonScenePath, "", false}});
 }
 
-void RegisterFrameScenes(engine::SceneManager& scenes, const FrameSceneOptions& options)
+void RegisterGameScenes(engine::SceneManager& scenes, const FrameSceneOptions& options)
 {
     if (!options.contentDir.empty()) {
         // The pictures and data that ship with the app.
@@ -280,6 +280,7 @@ void RegisterFrameScenes(engine::SceneManager& scenes, const FrameSceneOptions& 
     });
     scenes.Register(kLogoScenePath, BuildLogoScene);
     RegisterTitleScene(scenes, options.contentDir);
+    LiveScenes::Register(scenes);
     Training::RegisterTrainingScenes(scenes);
     HomeScenes::Register(scenes);
     ShopScenes::Register(scenes);

@@ -1,7 +1,8 @@
 #pragma once
-// The scenes of the application frame: the persistent scene "Common" with the
-// hub and everything it owns, the first scene of the build ("Startup") and the
-// scene-group configuration. The app registers them; tests do the same.
+// The scenes of the game: the persistent scene "Common" with the hub and
+// everything it owns, the first scene of the build ("Startup"), every
+// subsystem's screens and the scene-group configuration. The app registers
+// them with RegisterGameScenes; tests do the same.
 
 #include <filesystem>
 #include <optional>
@@ -28,7 +29,9 @@ struct FrameSceneOptions {
 // The groups of the build and its persistent scene "Common".
 Utilities::SceneGroupConfig DefaultSceneGroupConfig();
 
-void RegisterFrameScenes(engine::SceneManager& scenes, const FrameSceneOptions& options);
+// Registers every scene of the game and the object templates they are made
+// from, and (with a content folder) the shipped catalogues and settings.
+void RegisterGameScenes(engine::SceneManager& scenes, const FrameSceneOptions& options);
 
 // Reads the cipher's key material from the folder and installs it. False
 // (logged) when the folder is missing, short or damaged: a start-up error.

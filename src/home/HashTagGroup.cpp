@@ -269,7 +269,6 @@ void HashTagGroup::ApplyIsOpen()
 
 engine::Task<void> HashTagGroup::UpdateUI(engine::CancellationToken token)
 {
-    engine::Ref<HashTagGroup> self(this);
     auto* root = toggleButtonRoot.Get();
     if (!root) co_return;
     engine::Ref<engine::ui::RectTransform> rootRef(root);
@@ -283,7 +282,7 @@ engine::Task<void> HashTagGroup::UpdateUI(engine::CancellationToken token)
         if (!rect) continue;
         engine::Ref<engine::ui::RectTransform> rectRef(rect);
         for (int i = 0; i < kWidthWaitFrames && rectRef && rectRef->Size().x == 0; ++i) co_await engine::NextFrame(token);
-        if (!self || !rectRef || !rootRef) co_return;
+        if (!rectRef || !rootRef) co_return;
         engine::Vec2 size = rectRef->Size();
         if (position.x > left && position.x + size.x > maxWidth) {
             position.x = left;

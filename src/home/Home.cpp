@@ -47,7 +47,6 @@ void Home::Start() { Spawn(StartSequence()); }
 
 engine::Task<void> Home::StartSequence()
 {
-    engine::Ref<Home> self(this);
     auto* hub = Common::Instance();
     auto* data = hub ? hub->UserData() : nullptr;
     if (!hub || !data) co_return;
@@ -67,10 +66,8 @@ engine::Task<void> Home::StartSequence()
     {
         Common::TouchBlockRegion block;
         co_await Common::WaitForSceneReady(true, true);
-        if (!self) co_return;
         if (auto* c = canvas.Get()) c->SetEnabled(true);
         if (auto* network = hub->Network()) response = co_await network->HomeRequestAsync();
-        if (!self) co_return;
         prevFanrank = data->Info.fanrank;
         if (response && response->sceneCode != TN::Network::SceneResultCode::Success) {
             Common::ReturnToTitle();
@@ -107,7 +104,6 @@ engine::Task<void> Home::StartSequence()
         }
         if (auto* audio = hub->AudioManager()) {
             if (homeBgms) co_await audio->PlayBgm(homeBgms->GetCurrentTimeBgmClip(), 0.5f);
-            if (!self) co_return;
             if (data->StateInfo.IsPlayEnterVoice) {
                 if (enterVoiceClips)
                     if (auto clip = enterVoiceClips->GetRandomClip())
@@ -117,7 +113,6 @@ engine::Task<void> Home::StartSequence()
         }
         if (auto* layer = hub->TopScreenLayer())
             if (auto* fade = layer->FadeInAndOut()) co_await fade->FadeIn();
-        if (!self) co_return;
     }
 
     // 19: the first visit after a login with a bonus: the weather report (when
@@ -126,7 +121,6 @@ engine::Task<void> Home::StartSequence()
         if (engine::Ref<WeatherReportDialog> report = weatherReportDialog) {
             if (co_await report->Initialize(data->StateInfo.WeatherCodes, false) && report)
                 co_await ShowAndWaitClosed(report, kWindowOpenSeconds);
-            if (!self) co_return;
         }
         if (auto* notice = noticeDialog.Get()) {
             notice->Open(data->StateInfo.NoticeLink);
@@ -137,13 +131,11 @@ engine::Task<void> Home::StartSequence()
                 auto closed = engine::WaitUntil([ref] { return !ref || ref->IsClosed(); });
                 co_await closed;
             }
-            if (!self) co_return;
         }
     }
     if (!homeVisited) hub->SetLoginBonusSeen();  // the day's bonus and its windows have been shown
     // 20: the home tutorial.
     co_await TutorialWindowManager::OpenTutorialWindow(tutorialTemplate, TN::Data::TutorialStepType::Home);
-    if (!self) co_return;
     // 21: the cats finish a gift.
     {
         Common::TouchBlockRegion block;
@@ -152,13 +144,11 @@ engine::Task<void> Home::StartSequence()
                 [] { return !InteriorCatManager::Instance() || !InteriorCatManager::Instance()->IsBusy(); },
                 engine::WaitBound(kCatWaitSeconds, engine::DelayType::Unscaled, "部屋の猫"));
             co_await idle;
-            if (!self) co_return;
         }
     }
     // 22: fan rank up and the room upgrade.
     if (fanRankUp) {
         co_await ShowAndWaitClosed(fanrankUpDialog, kWindowOpenSeconds);
-        if (!self) co_return;
         auto prevData = FanranksMaster::Instance().FindItemFromFanrank(static_cast<std::uint32_t>(prevFanrank));
         if (prevData && currentFanrankData) {
             bool shown = false;
@@ -172,7 +162,6 @@ engine::Task<void> Home::StartSequence()
                 shown = true;
             }
             if (shown) co_await ShowAndWaitClosed(roomUpgradeDialog, kWindowOpenSeconds);
-            if (!self) co_return;
         }
     }
     // 23: an unread story, else a new song.
@@ -190,13 +179,11 @@ engine::Task<void> Home::StartSequence()
         } else if (auto* dialog = newLiveDialog.Get()) {
             engine::Ref<NewLiveDialog> ref(dialog);
             if (co_await dialog->Initialize(data->StateInfo.NewLiveId)) co_await ShowAndWaitClosed(ref, kWindowOpenSeconds);
-            if (!self) co_return;
         }
     }
     // 24: new products.
     if (response && response->param.newProducts) {
         co_await ShowAndWaitClosed(newProductsDialog, kWindowOpenSeconds);
-        if (!self) co_return;
     }
     // 25.
     if (auto* countdown = miravoTimeUIController.Get()) countdown->SetEnableTransition(true);

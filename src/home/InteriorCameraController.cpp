@@ -104,13 +104,11 @@ engine::Task<void> InteriorCameraController::StartRoutine()
 {
     engine::Ref<InteriorCameraController> self(this);
     co_await engine::WaitUntil([] { return Common::Instance() != nullptr; });
-    if (!self) co_return;
     if (auto* loader = Common::Instance()->SceneGroupLoader())
         loaderListener_ = loader->Completed.Add([self](const std::string& previous, const std::string& next) {
             if (auto* c = self.Get()) c->SceneGroupLoader_Completed(previous, next);
         });
     co_await Common::WaitForSceneReady(true, true);
-    if (!self) co_return;
     pointerReady_ = true;
 }
 
@@ -240,7 +238,6 @@ engine::Task<void> InteriorCameraController::MoveTo(engine::Vec3 toLocalPos, eng
     engine::Ref<InteriorCameraController> self(this);
     auto idle = engine::WaitUntil([self] { return !self || !self->moving_; });
     co_await idle;
-    if (!self) co_return;
     auto& t = Owner()->GetTransform();
     if (mode) {
         // A mode move keeps the camera's place along the room.
@@ -253,7 +250,6 @@ engine::Task<void> InteriorCameraController::MoveTo(engine::Vec3 toLocalPos, eng
 engine::Task<void> InteriorCameraController::CameraMoveRoutine(engine::Vec3 fromLocalPos, engine::Vec3 toLocalPos,
                                                                engine::Quat fromLocalRot, engine::Quat toLocalRot)
 {
-    engine::Ref<InteriorCameraController> self(this);
     moving_ = true;
     float elapsed = 0;
     while (elapsed < cameraMoveTime) {
@@ -264,7 +260,6 @@ engine::Task<void> InteriorCameraController::CameraMoveRoutine(engine::Vec3 from
         t.localPosition = engine::Vec3::Slerp(fromLocalPos, toLocalPos, f);
         t.localRotation = engine::Quat::Slerp(fromLocalRot, toLocalRot, f);
         co_await engine::NextFrame();
-        if (!self) co_return;
     }
     auto& t = Owner()->GetTransform();
     t.localPosition = toLocalPos;
@@ -433,7 +428,6 @@ void InteriorCameraController::SceneGroupLoader_Completed(const std::string&, co
 
 engine::Task<void> InteriorCameraController::EditingModeChanged()
 {
-    engine::Ref<InteriorCameraController> self(this);
     const bool editing = m_IsEditingMode;
     std::optional<Common::TouchBlockRegion> block;
     block.emplace();
@@ -441,7 +435,7 @@ engine::Task<void> InteriorCameraController::EditingModeChanged()
     engine::Ref<InteriorUIController> uiRef(ui);
     if (editing && ui) {
         bool made = co_await ui->CreateUserStockItemsUI();
-        if (!self || !made) co_return;
+        if (!made) co_return;
     }
     OnBeginEditingModeChanged.Invoke(editing);
     if (auto* menu = Common::Instance() ? Common::Instance()->MenuLayerRoot() : nullptr)
@@ -459,10 +453,8 @@ engine::Task<void> InteriorCameraController::EditingModeChanged()
     }
     if (auto* hub = Common::Instance()) {
         if (auto* audio = hub->AudioManager(); audio && homeBgms) co_await audio->PlayBgm(homeBgms->GetCurrentTimeBgmClip(), 0.5f);
-        if (!self) co_return;
         auto* layer = hub->TopScreenLayer();
         if (auto* fade = layer ? layer->FadeInAndOut() : nullptr) co_await fade->FadeIn();
-        if (!self) co_return;
     }
     ChangeCameraMode(editing ? CameraMode::Edit : CameraMode::Normal);
     ResetFocus();
@@ -472,7 +464,6 @@ engine::Task<void> InteriorCameraController::EditingModeChanged()
 
 engine::Task<void> InteriorCameraController::PlaceItem(std::uint32_t mstItemId)
 {
-    engine::Ref<InteriorCameraController> self(this);
     Common::TouchBlockRegion block;
     auto* creator = interiorCreator.Get();
     if (!creator) co_return;
@@ -485,7 +476,7 @@ engine::Task<void> InteriorCameraController::PlaceItem(std::uint32_t mstItemId)
     auto bounded = engine::WaitUntil([item] { return !item || item->Context() || item->IsLoadFailed(); },
         engine::WaitBound(kPlaceWaitSeconds, engine::DelayType::Unscaled, "置くアイテムの読み込み"));
     co_await bounded;
-    if (!self || !item) co_return;
+    if (!item) co_return;
     if (!item->Context()) {
         engine::Log::Warning("部屋: {} を置けません (読み込めませんでした)", item->ItemInfo().Asset);
         engine::Destroy(item->Owner());

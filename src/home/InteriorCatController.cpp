@@ -388,7 +388,6 @@ void InteriorCatController::MovePoint(engine::Ref<engine::SceneObject> start, en
 engine::Task<void> InteriorCatController::MovePointRun(engine::Ref<engine::SceneObject> start,
                                                        engine::Ref<engine::SceneObject> end)
 {
-    engine::Ref<InteriorCatController> self(this);
     float time = pivotMoveTime;
     engine::Vec3 startPosition = start ? start->WorldPosition() : Owner()->WorldPosition();
     cts.emplace();
@@ -397,7 +396,7 @@ engine::Task<void> InteriorCatController::MovePointRun(engine::Ref<engine::Scene
     try {
         while (time > 0) {
             co_await engine::NextFrame(token);
-            if (!self || !end) break;
+            if (!end) break;
             time -= DeltaTime();
             // The time in seconds is the factor itself (the slide starts close to the pivot).
             Owner()->SetWorldPosition(engine::Vec3::Lerp(end->WorldPosition(), startPosition, time));
@@ -405,7 +404,6 @@ engine::Task<void> InteriorCatController::MovePointRun(engine::Ref<engine::Scene
     } catch (const engine::OperationCanceled&) {
         cancelled = true;
     }
-    if (!self) co_return;
     if (cancelled || !end) {
         ChangeState(CatState::Wait);
     } else {
@@ -526,18 +524,16 @@ engine::Task<void> InteriorCatController::GiftRun(engine::Ref<GiftItemController
     auto bounded = engine::WaitUntil([self] { return !self || !self->cts; },
         engine::WaitBound(kGiftWaitSeconds, engine::DelayType::Unscaled, "猫の動きの終わり"));
     co_await bounded;
-    if (!self) co_return;
     ChangeState(CatState::GiftItemAction);
     auto bounded2 = engine::WaitUntil([] { return !IsFading(); },
         engine::WaitBound(kGiftWaitSeconds, engine::DelayType::Unscaled, "画面のフェード"));
     co_await bounded2;
-    if (!self) co_return;
     cts.emplace();
     auto token = cts->Token();
     engine::Ref<engine::Animator> body = animator;
     if (auto* b = body.Get()) b->SetEnabled(false);
     if (auto* g = gift.Get()) co_await g->PlayAnimation(animRoot, token, charaIndex);
-    if (!self || !body) co_return;
+    if (!body) co_return;
     body->SetEnabled(true);
     ChangeState(CatState::Wait);
     if (auto* g = gift.Get()) engine::Destroy(g->Owner());

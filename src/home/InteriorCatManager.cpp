@@ -38,19 +38,14 @@ void InteriorCatManager::OnDestroy()
 
 engine::Task<void> InteriorCatManager::CreateCats()
 {
-    engine::Ref<InteriorCatManager> self(this);
     co_await engine::NextFrame();  // the assets load
-    if (!self) co_return;
     co_await engine::WaitUntil([] { return InteriorCreator::Instance() && InteriorCreator::Instance()->IsReady(); });
-    if (!self) co_return;
     auto bounded = engine::WaitUntil([] { return engine::nav::NavMesh::HasAnyData(); },
         engine::WaitBound(kNavigationWaitSeconds, engine::DelayType::Unscaled, "部屋の経路データ"));
     co_await bounded;
-    if (!self) co_return;
     cats.assign(catAssets.size(), {});
     for (size_t i = 0; i < catAssets.size(); ++i) {
         auto* made = co_await InstantiateInteriorAsset(catAssets[i], engine::Ref<engine::SceneObject>(Owner()));
-        if (!self) co_return;
         auto* cat = made ? made->GetComponent<InteriorCatController>() : nullptr;
         if (!cat) {
             engine::Log::Warning("部屋: 猫 {} ({}) を出せません", i, catAssets[i]);

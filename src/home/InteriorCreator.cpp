@@ -96,14 +96,13 @@ void InteriorCreator::OnDestroy()
 
 engine::Task<void> InteriorCreator::StartRoutine()
 {
-    engine::Ref<InteriorCreator> self(this);
     auto* hub = Common::Instance();
     auto* loader = hub ? hub->SceneGroupLoader() : nullptr;
     if (!loader) co_return;
     engine::Ref<Utilities::SceneGroupLoader> loaderRef(loader);
     co_await loader->WaitForLoadAsync();
     co_await engine::EndOfFrame();
-    if (!self || !loaderRef) co_return;
+    if (!loaderRef) co_return;
     if (loaderRef->CurrentGroupName() != "Home") Initialize();
 }
 
@@ -251,7 +250,6 @@ engine::Task<void> InteriorCreator::InitInterior()
             return true;
         }, engine::WaitBound(kObjectWaitSeconds, engine::DelayType::Unscaled, "部屋の置物の読み込み"));
     co_await bounded;
-    if (!self) co_return;
     RebuildNavigation();
 }
 

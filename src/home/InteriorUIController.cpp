@@ -607,7 +607,6 @@ void InteriorUIController::OnEnterButton()
 
 engine::Task<void> InteriorUIController::Save()
 {
-    engine::Ref<InteriorUIController> self(this);
     auto& stock = InteriorCreator::responseUserInteriorItems();
     auto code = TN::Network::SceneResultCode::Success;
     std::optional<TN::Network::RoomSettingResponseBody> response;
@@ -616,7 +615,6 @@ engine::Task<void> InteriorUIController::Save()
         auto* network = hub ? hub->Network() : nullptr;
         if (network) response = co_await network->RoomSettingRequestAsync(stock.CreateRoomSettingRequest());
         code = response ? response->sceneCode : TN::Network::SceneResultCode::Error;
-        if (!self) co_return;
     }
     engine::Ref<InteriorWindow> window = editCompleteWindow;
     auto bounded2 = engine::WaitUntil([window] { return !window || window->IsClosed(); },

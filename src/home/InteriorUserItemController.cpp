@@ -113,9 +113,7 @@ void InteriorUserItemController::Initialize(const PlacedItem& item, bool load)
 
 engine::Task<void> InteriorUserItemController::LoadObject(std::string key)
 {
-    engine::Ref<InteriorUserItemController> self(this);
     auto* made = co_await InstantiateInteriorAsset(key, engine::Ref<engine::SceneObject>(Owner()));
-    if (!self) co_return;
     if (!made) {
         loadFailed_ = true;
         isReady_ = true;

@@ -285,7 +285,10 @@ std::shared_ptr<const AnimatorController> CutinController()
 const engine::ShippedController kCutinController{"Live/Cutin", CutinController};
 
 // The result panel: the Success and False branches reveal the three counts,
-// the full mark when one was fired, the combo count-up, then rest.
+// the full mark when one was fired, the combo count-up, then rest. The full
+// mark says FULL COMBO or FULL PERFECT (the trigger fired) with the effect of
+// the difficulty ("Hard"); a short state before "_full" picks them, and a
+// skip shows them at once when it comes before the mark.
 std::shared_ptr<const AnimatorController> ResultController()
 {
     auto c = std::make_shared<AnimatorController>();
@@ -295,7 +298,24 @@ std::shared_ptr<const AnimatorController> ResultController()
     // The panel's parts (children of the panel's object) each state shows.
     const std::string p = "ResultPanel/";
     const std::vector<std::string> parts = {"ResultPanel", p + "Cleared", p + "Failed", p + "PerfectRow", p + "GoodRow",
-                                            p + "BadRow", p + "ComboRow", p + "FullComboNormal", p + "OkButton"};
+                                            p + "BadRow", p + "ComboRow", p + "FullMark", p + "OkButton"};
+    const std::string m = p + "FullMark/";
+    const std::vector<std::string> fullParts = {m + "FullCombo", m + "FullPerfect", m + "FullComboNormal", m + "FullComboHard"};
+    struct Full {
+        const char* name;     // of the state that picks the mark
+        const char* trigger;  // FullCombo or FullPerfect
+        bool hard;
+    };
+    const Full fulls[] = {{"_fullcombo", "FullCombo", false},
+                          {"_fullcombo_hard", "FullCombo", true},
+                          {"_fullperfect", "FullPerfect", false},
+                          {"_fullperfect_hard", "FullPerfect", true}};
+    auto pick = [&](engine::AnimatorState& state, const Full& f) {
+        ShowOnly(state, fullParts, {m + f.trigger, m + (f.hard ? "FullComboHard" : "FullComboNormal")});
+    };
+    auto hardIs = [](engine::AnimatorTransition& t, bool hard) -> engine::AnimatorTransition& {
+        return t.When("Hard", hard ? engine::AnimatorCondition::Mode::If : engine::AnimatorCondition::Mode::IfNot);
+    };
     auto& base = c->AddLayer("Base Layer");
     ShowOnly(base.AddState("Hidden", 1.0, true), parts, {});
     for (const std::string branch : {"Success", "False"}) {
@@ -312,16 +332,23 @@ std::shared_ptr<const AnimatorController> ResultController()
             state.Curve(AnimatedProperty::Scale, {{0, i == 0 ? 0.85f : 1.3f}, {1, 1}}, i == 0 ? "ResultPanel" : rows[i]);
         }
         auto full = shown;
-        full.push_back(p + "FullComboNormal");
+        full.push_back(p + "FullMark");
         base.AddState(branch + "_full", 0.6)
             .ShowOnly(parts, full)
-            .Curve(AnimatedProperty::Scale, {{0, 1.4f}, {0.5f, 1}}, p + "FullComboNormal");
+            .Curve(AnimatedProperty::Scale, {{0, 1.4f}, {0.5f, 1}}, p + "FullMark");
+        for (const auto& f : fulls) {
+            auto& state = base.AddState(branch + f.name, 0.05);
+            ShowOnly(state, parts, full);
+            pick(state, f);
+            // The mark comes in a touch larger and shrinks into the pop that follows.
+            state.Curve(AnimatedProperty::Scale, {{0, 1.6f}, {1, 1.4f}}, p + "FullMark");
+        }
         // The combo row comes last, in the state after the full mark when there is one.
         auto withCombo = shown;
         withCombo.push_back(p + "ComboRow");
         // The full mark, once shown, stays (no curve of it after its state).
         std::vector<std::string> notFull = parts;
-        std::erase(notFull, p + "FullComboNormal");
+        std::erase(notFull, p + "FullMark");
         base.AddState(branch + "_comboup", 0.5)
             .ShowOnly(notFull, withCombo)
             .Curve(AnimatedProperty::Scale, {{0, 1.3f}, {1, 1}}, p + "ComboRow");
@@ -330,13 +357,25 @@ std::shared_ptr<const AnimatorController> ResultController()
         base.AddState(branch + "Idle", 1.0, true)
             .ShowOnly(notFull, all)
             .Curve(AnimatedProperty::Scale, {{0, 1}, {0.5f, 1.06f}, {1, 1}}, p + "OkButton");  // the way on beckons
+        // A skip before the full mark: everything at once, the mark with it.
+        auto allWithFull = all;
+        allWithFull.push_back(p + "FullMark");
+        for (const auto& f : fulls) {
+            auto& state = base.AddState(branch + "_skip" + f.name, 0.05);
+            ShowOnly(state, parts, allWithFull);
+            pick(state, f);
+        }
         base.AddTransition("Hidden", chain[0]).When(branch);
         for (int i = 0; i + 1 < 4; ++i) base.AddTransition(chain[i], chain[i + 1]).AtExitTime();
-        base.AddTransition(chain[3], branch + "_full").AtExitTime().When("FullCombo");
-        base.AddTransition(chain[3], branch + "_full").AtExitTime().When("FullPerfect");
+        for (const auto& f : fulls) hardIs(base.AddTransition(chain[3], branch + f.name).AtExitTime().When(f.trigger), f.hard);
         base.AddTransition(chain[3], branch + "_comboup").AtExitTime();
+        for (const auto& f : fulls) base.AddTransition(branch + f.name, branch + "_full").AtExitTime();
         base.AddTransition(branch + "_full", branch + "_comboup").AtExitTime();
         base.AddTransition(branch + "_comboup", branch + "Idle").AtExitTime();
+        for (const auto& f : fulls) {
+            hardIs(base.AddTransition("", branch + "_skip" + f.name).When(branch + "Skip").When(f.trigger), f.hard);
+            base.AddTransition(branch + "_skip" + f.name, branch + "Idle").AtExitTime();
+        }
         base.AddTransition("", branch + "Idle").When(branch + "Skip");
     }
     // A second layer shows the new-record mark.
@@ -732,11 +771,20 @@ void BuildScene(engine::Scene& scene)
     auto* comboUp = comboText->Owner()->AddComponent<LiveComboUp>();
     comboUp->drawLiveResult = RefOf(result);
     comboUp->comboText = RefOf(comboText);
-    auto* fullNormal = Label(*panelObject, "FullComboNormal", "FULL COMBO", middle, {0, -350}, {600, 80}, 56);
+    // The full mark: its words, and the effect of the difficulty around them.
+    auto* fullMark = engine::ui::CreateUiObject(*panelObject, "FullMark");
+    Place(fullMark, middle, {0, -350}, {960, 100});
+    auto* fullMarkObject = fullMark->Owner();
+    auto* fullCombo = Label(*fullMarkObject, "FullCombo", "FULL COMBO", middle, {0, 0}, {600, 80}, 56);
+    fullCombo->SetColor({1, 0.6f, 0.85f, 1});
+    auto* fullPerfect = Label(*fullMarkObject, "FullPerfect", "FULL PERFECT", middle, {0, 0}, {600, 80}, 56);
+    fullPerfect->SetColor({1, 0.85f, 0.3f, 1});
+    auto* fullNormal = Label(*fullMarkObject, "FullComboNormal", "★　　　　　　　　　　　★", middle, {0, 0}, {900, 80}, 48);
     fullNormal->SetColor({1, 0.6f, 0.85f, 1});
-    fullNormal->Owner()->SetActive(false);
-    auto* fullHard = Label(*panelObject, "FullComboHard", "FULL COMBO", middle, {0, -350}, {600, 80}, 56)->Owner();
-    fullHard->SetActive(false);
+    auto* fullHard = Label(*fullMarkObject, "FullComboHard", "★★　　　　　　　　　★★", middle, {0, 0}, {900, 80}, 48);
+    fullHard->SetColor({1, 0.35f, 0.35f, 1});
+    for (auto* t : {fullCombo, fullPerfect, fullNormal, fullHard}) t->Owner()->SetActive(false);
+    fullMarkObject->SetActive(false);
     auto* newRecord = Label(*panelObject, "NewRecord", "NEW RECORD", middle, {260, -190}, {360, 60}, 36);
     newRecord->SetColor({1, 0.4f, 0.4f, 1});
     newRecord->Owner()->SetActive(false);
@@ -754,7 +802,7 @@ void BuildScene(engine::Scene& scene)
     result->musicNameScroller = RefOf(scroller);
     result->partNameScroller = RefOf(partScroller);
     result->normalFullComboParticle = RefOf(fullNormal->Owner());
-    result->hardFullComboParticle = RefOf(fullHard);
+    result->hardFullComboParticle = RefOf(fullHard->Owner());
     result->comboUp = RefOf(comboUp);
     result->comboUpObject = RefOf(comboText->Owner()->Parent());
     result->liveResultCommonSound = manager->liveResultCommonSound;

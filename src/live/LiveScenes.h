@@ -1,8 +1,8 @@
 #pragma once
-// The rhythm game's scenes, registered with the scene manager by the app (and
-// by tests): the play scene "LivePlay" with its stage, notes, play screen and
-// result panel, the song select "LiveSelect" with its panels and lyrics
-// window, and the templates they are made from.
+// The rhythm game's scenes, registered among the game's scenes
+// (Frame::RegisterGameScenes): the play scene "LivePlay" with its stage,
+// notes, play screen and result panel, the song select "LiveSelect" with its
+// panels and lyrics window, and the templates they are made from.
 
 namespace engine {
 class SceneManager;

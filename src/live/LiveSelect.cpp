@@ -110,16 +110,26 @@ engine::Task<TN::Network::SceneResultCode> LiveSelect::LiveListRequestAsync()
         info.difficultyLevel = difficultyLevel;
         data->LiveInfo = std::move(info);
     }
+    // A song the songs table does not hold could be neither shown (no name,
+    // no jacket) nor played (no chart): it is left out, and logged.
+    auto known = [this](int id, const char* what) {
+        const auto row = live ? live->GetMatchLiveIdMasterData(id) : LivesMasterData{};
+        if (row.Id() == 0)
+            engine::Log::Warning("the songs table has no song {0} ({1} of the song list); it is left out", id, what);
+        return row;
+    };
     topDrawData = LiveHistory{};
-    topDrawData.liveId = response->param.nextLiveId;
+    if (const int next = response->param.nextLiveId; next != 0 && known(next, "the next song").Id() != 0)
+        topDrawData.liveId = next;
     pastDrawData.clear();
     for (const auto& entry : response->param.pastLives) {
+        const auto row = known(entry.id, "a past song");
+        if (row.Id() == 0) continue;
         LiveHistory h;
         h.liveId = entry.id;
         h.normalData = GetDataFromHistory(entry.normal);
         h.hardData = GetDataFromHistory(entry.hard);
-        const auto row = live ? live->GetMatchLiveIdMasterData(entry.id) : LivesMasterData{};
-        if (row.Id() != 0) h.sortName = row.Sort_name;  // a song not in the table has no sort name
+        h.sortName = row.Sort_name;
         h.releaseOrder = row.ReleaseOrder;
         pastDrawData.push_back(std::move(h));
     }

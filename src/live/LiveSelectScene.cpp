@@ -177,6 +177,12 @@ void BuildBigPanel(SceneObject& root, MusicPanel& panel)
     big.crown = RefOf(Picture(root, "Crown", kMiddle, {440, 190}, {56, 56}));
     big.fullCombo = RefOf(Picture(root, "FullCombo", kMiddle, {150, -72}, {240, 56}));
     big.fullPerfect = RefOf(Picture(root, "FullPerfect", kMiddle, {150, -72}, {240, 56}));
+    // The marks' words on their pictures (each difficulty's colour).
+    for (auto [mark, words] : {std::pair{big.fullCombo.Get(), "FULL COMBO"}, {big.fullPerfect.Get(), "FULL PERFECT"}}) {
+        auto* caption = Label(*mark->Owner(), "Caption", words, kMiddle, {0, 0}, {240, 56}, 30);
+        caption->SetSupportRichText(false);
+        caption->SetEnabled(false);
+    }
     for (auto* mark : {big.crown.Get(), big.fullCombo.Get(), big.fullPerfect.Get()}) mark->SetEnabled(false);
     big.normalToggle = RefOf(DifficultyToggle(root, "NormalToggle", "NORMAL", {40, -165}, kPink));
     big.hardToggle = RefOf(DifficultyToggle(root, "HardToggle", "HARD", {270, -165}, kHardRed));
@@ -342,12 +348,20 @@ void BuildScene(engine::Scene& scene)
     scroll->SetContent(content);
     scroll->SetHorizontal(false);
     scroll->SetInertia(true);  // a flick glides on
-    auto* normalParticle = Label(*pastView->Owner(), "NormalFullComboParticle", "★ FULL COMBO ★", kMiddle, {0, 265}, {600, 60}, 38);
+    // The selected panel's sparkle for a full combo or a full perfect (the
+    // panel's own mark says which).
+    auto* normalParticle = Label(*pastView->Owner(), "NormalFullComboParticle", "★　★　★", kMiddle, {0, 265}, {600, 60}, 38);
     normalParticle->SetColor(kGold);
     normalParticle->Owner()->SetActive(false);
-    auto* hardParticle = Label(*pastView->Owner(), "HardFullComboParticle", "★ FULL COMBO ★", kMiddle, {0, 265}, {600, 60}, 38);
+    auto* hardParticle = Label(*pastView->Owner(), "HardFullComboParticle", "★　★　★", kMiddle, {0, 265}, {600, 60}, 38);
     hardParticle->SetColor({1, 0.5f, 0.45f, 1});
     hardParticle->Owner()->SetActive(false);
+    // The list without a song yet.
+    auto* noPast = engine::ui::CreateStretchedUiObject(*pastView->Owner(), "NoPastLives")->Owner();
+    Label(*noPast, "Message", "これまでのライブはまだありません", kMiddle, {0, 120}, {900, 80}, 44)->SetColor(kInk);
+    Label(*noPast, "Hint", "ライブをクリアすると\nここに曲がならびます", kMiddle, {0, 10}, {900, 120}, 34)->SetColor(kSoftInk);
+    auto* backToTop = Button(*noPast, "BackToTopButton", "NEXT LIVE にもどる", kMiddle, {0, -150}, {520, 110});
+    noPast->SetActive(false);
 
     // The next song, over the list until the past button is pressed.
     auto* topView = engine::ui::CreateStretchedUiObject(*safe->Owner(), "Top");
@@ -413,6 +427,8 @@ void BuildScene(engine::Scene& scene)
     control->verticalLayoutGroup = RefOf(layout);
     control->normalFullComboParticle = RefOf(normalParticle->Owner());
     control->hardFullComboParticle = RefOf(hardParticle->Owner());
+    control->noPastLives = RefOf(noPast);
+    control->backToTopButton = RefOf(backToTop);
     control->smallMusicPanelSize = kSmallPanel;
     control->largeMusicPanelSize = kBigPanel;
     tapSelect->content = RefOf(content->Owner());

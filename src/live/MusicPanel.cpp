@@ -19,6 +19,8 @@
 #include "live/LiveSounds.h"
 #include "savedata/UserData.h"
 #include "frame/Common.h"
+#include "ui/MenuFooter.h"
+#include "ui/MenuRoot.h"
 #include "ui/TextListScroller.h"
 
 namespace {
@@ -30,9 +32,12 @@ std::string ComboText(const LiveSelect::LiveData& record)
     return record.unplayed ? MusicPanel::unPlayedComboStr : std::to_string(record.maxCombo);
 }
 
+// A mark and the caption drawn on it come and go together.
 void Enable(engine::ui::Image* image, bool on)
 {
-    if (image) image->SetEnabled(on);
+    if (!image) return;
+    image->SetEnabled(on);
+    for (auto* caption : image->Owner()->GetComponentsInChildren<engine::ui::Text>(true)) caption->SetEnabled(on);
 }
 
 void SetSprite(engine::ui::Image* image, const std::shared_ptr<const engine::ui::Sprite>& sprite)
@@ -302,6 +307,21 @@ void MusicPanelControl::Start()
         b->OnClick().Add([self] {
             if (self) self->OnClickPastButton();
         });
+    if (auto* b = backToTopButton.Get())
+        b->OnClick().Add([self] {
+            if (self) self->OnClickBackToTopButton();
+        });
+    // The footer stays while this screen comes and goes: its live tab is
+    // listened to only as long as this screen lives.
+    auto* menu = Common::Instance() ? Common::Instance()->MenuLayerRoot() : nullptr;
+    if (auto* footer = menu ? menu->MenuFooter() : nullptr)
+        for (auto& button : footer->playVoiceTransitionButtons)
+            if (auto* b = button.Get(); b && b->Owner()->Name() == "LiveButton") {
+                liveTab_ = button;
+                liveTabListener_ = b->OnClick().Add([self] {
+                    if (self) self->OnClickLiveTab();
+                });
+            }
     if (auto* s = scrollRect.Get()) {
         scrollElasticity = s->Elasticity();
         scrollDecelerationRate = s->DecelerationRate();
@@ -340,6 +360,10 @@ engine::Task<void> MusicPanelControl::Initialize()
     selectPanelIndex = std::max(0, InitialSelection(songs, liveSelect ? liveSelect->defaultPastLiveId : 1));
     SetActive(past.Get(), true);
     const auto& topData = liveSelectData ? liveSelectData->TopPanelData() : LiveSelect::PanelData{};
+    // No past live: the list says so (once it is shown), and leads back to
+    // the next song if there is one.
+    if (auto* b = backToTopButton.Get()) b->Owner()->SetActive(topData.liveHistory.liveId != 0);
+    SetActive(noPastLives.Get(), pastMusicPaneList.empty() && topData.liveHistory.liveId == 0);
     if (topData.liveHistory.liveId != 0) {
         SetActive(top.Get(), true);
     } else {
@@ -552,10 +576,31 @@ void MusicPanelControl::OnClickPastButton()
 {
     LiveSounds::PlayButton(&CommonButtonSounds::pushButtonSe);
     SetActive(top.Get(), false);
+    SetActive(noPastLives.Get(), pastMusicPaneList.empty());
     for (auto& panel : pastMusicPaneList)
         if (panel) panel->PlayStartPanelAnimation();
     if (liveSelect) ChangeDifficultyLevel(liveSelect->defaultPastLiveId, liveSelect->difficultyLevel);
     if (auto* selected = Selected()) SelectPanelChanged.Invoke(selected->liveId);
+}
+
+void MusicPanelControl::OnClickBackToTopButton()
+{
+    const int next = liveSelectData ? liveSelectData->TopPanelData().liveHistory.liveId : 0;
+    if (next == 0 || TopShown()) return;
+    LiveSounds::PlayButton(&CommonButtonSounds::pushButtonSe);
+    SetActive(noPastLives.Get(), false);
+    SetActive(top.Get(), true);
+    SelectPanelChanged.Invoke(next);
+}
+
+void MusicPanelControl::OnClickLiveTab()
+{
+    if (pastMusicPaneList.empty()) OnClickBackToTopButton();
+}
+
+void MusicPanelControl::OnDestroy()
+{
+    if (auto* b = liveTab_.Get()) b->OnClick().Remove(liveTabListener_);
 }
 
 void MusicPanelControl::ChangeDifficultyLevel(int liveId, TN::Data::LiveDifficulty difficulty)

@@ -122,6 +122,10 @@ public:
     engine::Ref<engine::ui::VerticalLayoutGroup> verticalLayoutGroup;
     engine::Ref<engine::SceneObject> normalFullComboParticle;
     engine::Ref<engine::SceneObject> hardFullComboParticle;
+    // Shown over the list while it has no song (no past live yet), with the
+    // way back to the next song when there is one.
+    engine::Ref<engine::SceneObject> noPastLives;
+    engine::Ref<engine::ui::Button> backToTopButton;
     StandardSpeed standardSpeed;
     float centerPositionAdjustmentValue = 0;
     float stopScrollVelocityThreshold = 60;
@@ -159,6 +163,11 @@ public:
     void SetMarginSize();
     bool IsScrolling();
     void OnClickPastButton();
+    // The empty list's way back: the next song's view again.
+    void OnClickBackToTopButton();
+    // The footer's live tab, pressed on this screen: the empty list leads
+    // back to the next song as its own button does.
+    void OnClickLiveTab();
     void ChangeDifficultyLevel(int liveId, TN::Data::LiveDifficulty difficulty);
     void SetFullComboParticle(int liveId);
     LiveSelect::PanelData GetLiveData() const;
@@ -192,6 +201,7 @@ public:
 protected:
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
     float ScrollPosition() const;
@@ -205,6 +215,8 @@ private:
     float scrollDecelerationRate = 0.135f;
     int screenHeight = 0;
     int screenWidth = 0;
+    engine::Ref<engine::ui::Button> liveTab_;  // the footer's, in the common scene
+    int liveTabListener_ = 0;
 };
 
 class MusicSelectToggle : public engine::Component {

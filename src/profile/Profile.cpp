@@ -65,18 +65,15 @@ void Profile::OnClickCloseSound() { DialogServices::PlayButtonSound(DialogServic
 
 engine::Task<void> Profile::StartSequence()
 {
-    engine::Ref<Profile> self(this);
     auto citiesWait = engine::WaitUntil([] { return CitiesMaster::Instance().Items != nullptr; },
                                         engine::WaitBound{kCitiesWaitSeconds, engine::DelayType::Realtime,
                                                           "profile: the cities table"});
     bool cities = co_await citiesWait;
-    if (!self) co_return;
     if (!cities) engine::Log::Error("profile: no cities table; the prefecture names stay empty");
     Common::TouchBlockRegion block;
     auto* hub = Common::Instance();
     if (auto* c = canvas.Get(); c && hub) c->SetWorldCamera(hub->UICamera());
     co_await Common::WaitForSceneReady(false, true);
-    if (!self) co_return;
     if (auto* screen = editProfile.Get()) {
         if (newPlay)
             screen->UserRegistration();
@@ -86,7 +83,6 @@ engine::Task<void> Profile::StartSequence()
     hub = Common::Instance();
     if (auto* audio = hub ? hub->AudioManager() : nullptr; audio && homeBgms)
         co_await audio->PlayBgm(homeBgms->GetCurrentTimeBgmClip(), 0.5f);
-    if (!self) co_return;
     if (auto* layer = hub ? hub->TopScreenLayer() : nullptr; layer && layer->FadeInAndOut())
         co_await layer->FadeInAndOut()->FadeIn();
 }

@@ -35,14 +35,11 @@ engine::Task<void> Settings::StartRoutine()
         subscribed_ = true;
     }
     co_await Common::WaitForSceneReady(true, true);
-    if (!self) co_return;
     hub = Common::Instance();
     if (auto* c = canvas.Get(); c && hub) c->SetWorldCamera(hub->UICamera());
     if (auto* panel = gameSettings.Get()) co_await panel->InitialSetting();
-    if (!self) co_return;
     if (auto* audio = hub ? hub->AudioManager() : nullptr; audio && homeBgms)
         co_await audio->PlayBgm(homeBgms->GetCurrentTimeBgmClip(), 0.5f);
-    if (!self) co_return;
     if (auto* layer = hub ? hub->TopScreenLayer() : nullptr; layer && layer->FadeInAndOut())
         co_await layer->FadeInAndOut()->FadeIn();
 }

@@ -120,14 +120,12 @@ engine::Task<void> ItemGiftUIController::StartSequence()
     Common::TouchBlockRegion block;
     auto ready = Common::WaitForSceneReady(true, true);
     co_await ready;
-    if (!self) co_return;
     auto* network = HubNetwork("プレゼント");
     std::optional<TN::Network::ItemListUsesResponseBody> response;
     if (network) {
         auto request = network->ItemListUsesRequestAsync();
         response = co_await request;
     }
-    if (!self) co_return;
     if (!response || response->sceneCode != TN::Network::SceneResultCode::Success) {
         Common::ReturnToTitle();
         co_return;
@@ -174,13 +172,11 @@ engine::Task<void> ItemGiftUIController::StartSequence()
     if (audio && homeBgms) {
         auto music = audio->PlayBgm(homeBgms->GetCurrentTimeBgmClip(), 0.5f);
         co_await music;
-        if (!self) co_return;
     }
     if (auto* top = hub ? hub->TopScreenLayer() : nullptr)
         if (auto* fade = top->FadeInAndOut()) {
             auto fading = fade->FadeIn();
             co_await fading;
-            if (!self) co_return;
         }
     started_ = true;
 }
@@ -211,7 +207,6 @@ engine::Task<void> ItemGiftUIController::Give(int catIndex)
     const auto& items = usesItems();
     if (giving_ || presentItemIndex < 0 || presentItemIndex >= static_cast<int>(items.size())) co_return;
     giving_ = true;
-    engine::Ref<ItemGiftUIController> self(this);
     Common::ConnectingRegion connecting;
     Common::TouchBlockRegion block;
     const auto itemId = items[static_cast<size_t>(presentItemIndex)].id;
@@ -221,7 +216,6 @@ engine::Task<void> ItemGiftUIController::Give(int catIndex)
         auto request = network->PresentItemRequestAsync(itemId, catIndex);
         response = co_await request;
     }
-    if (!self) co_return;
     if (!response || response->sceneCode != TN::Network::SceneResultCode::Success) {
         Common::ReturnToTitle();
         co_return;
@@ -243,7 +237,6 @@ engine::Task<void> ItemGiftUIController::Give(int catIndex)
                                                           "the gift in the room"));
         co_await placed;
         if (!spawn.IsDone()) spawn.Forget();  // the room may still place it; the screen goes on
-        if (!self) co_return;
     }
     if (hub) hub->SetSceneArgument(Home::SceneArgument(response->param.isFanrankUp));
     Common::LoadScene("Home", true, true);

@@ -105,7 +105,6 @@ engine::Task<void> MissionDialogItemUI::PlayCheckMark(int state, engine::Cancell
     } catch (const engine::OperationCanceled&) {
         co_return;  // a later state replaced this one
     }
-    if (!self) co_return;
     if (auto* animator = checkMarkAnimator.Get())
         animator->Play(state == static_cast<int>(State::Achieved) ? "Enter"
                        : state == static_cast<int>(State::Done)   ? "End"

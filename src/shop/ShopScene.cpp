@@ -125,7 +125,6 @@ engine::Task<void> ShopScene::StartSequence()
         auto request = network->ShopListRequestAsync();
         response = co_await request;
     }
-    if (!self) co_return;
     if (!response || response->sceneCode != TN::Network::SceneResultCode::Success) {
         Common::ReturnToTitle();
         co_return;
@@ -204,7 +203,6 @@ engine::Task<void> ShopScene::StartSequence()
 
     auto ready = Common::WaitForSceneReady(true, true);
     co_await ready;
-    if (!self) co_return;
     auto* hub = Common::Instance();
     if (auto* c = canvas.Get()) {
         c->SetEnabled(true);
@@ -224,7 +222,6 @@ engine::Task<void> ShopScene::StartSequence()
     if (audio) {
         auto music = audio->PlayBgm(bgmClip, 0.5f);
         co_await music;
-        if (!self) co_return;
     }
     auto* data = hub ? hub->UserData() : nullptr;
     if (data && data->StateInfo.IsPlayEnterVoice && audio && enterVoiceClips) {
@@ -235,7 +232,6 @@ engine::Task<void> ShopScene::StartSequence()
         if (auto* fade = top->FadeInAndOut()) {
             auto fading = fade->FadeIn();
             co_await fading;
-            if (!self) co_return;
         }
     block.Dispose();
     started_ = true;

@@ -398,16 +398,14 @@ void MiniGameManager::UnPause()
 
 engine::Task<void> MiniGameManager::LeaveScene()
 {
-    engine::Ref<MiniGameManager> self(this);
     if (auto* ui = miniGameUI.Get())
         if (auto* telop = ui->MiniGameUITelopPart()) co_await telop->FinishAnimation();
-    if (!self) co_return;
     if (auto* audio = Audio()) {
         audio->StopAll(kSeGame);
         audio->StopAll(kVoiceGame);
     }
     co_await engine::Delay(leaveWaitTime * 1000.0, engine::DelayType::Scaled);
-    if (self && self->leaveSceneOnFinished) self->GoToResult();
+    if (leaveSceneOnFinished) GoToResult();
 }
 
 void MiniGameManager::GoToResult()

@@ -65,8 +65,7 @@ public:
         base.level_ = level;
         if (!level) co_return false;
         if (auto* manager = base.miniGameManager.Get()) co_await manager->SetMiniGameCommonData(level->miniGameCommonData);
-        if (!self) co_return false;
-        self->SetLevelData(*level);
+        Self().SetLevelData(*level);
         co_return true;
     }
 
@@ -116,7 +115,7 @@ private:
         };
         co_await MiniGameScene::RunStart(*this, *manager, gameStartOnLoaded, enableSceneQuitButton, std::move(steps),
                                          &numberOfPlays_);
-        if (self) startDone_ = true;
+        startDone_ = true;
     }
 
     TrainingAssets::AssetSet assets_;

@@ -256,13 +256,12 @@ void MiniGameUIButton::UnPause()
 engine::Task<void> MiniGameUIButton::UnPauseRoutine()
 {
     resuming_ = true;
-    engine::Ref<MiniGameUIButton> self(this);
     auto* sounds = ButtonSounds();
     PlayButtonSound(sounds ? &sounds->yesButtonSe : nullptr);
     engine::Ref<MiniGameUI> ui = miniGameUI;
     if (auto* animation = ui ? ui->pauseWindowAnimation.Get() : nullptr) {
         co_await animation->Close();
-        if (!self || !ui) co_return;
+        if (!ui) co_return;
         if (auto* animator = animation->WindowAnimator()) animator->SetUpdateMode(engine::AnimatorUpdateMode::Normal);
     }
     if (ui) {
@@ -275,11 +274,9 @@ engine::Task<void> MiniGameUIButton::UnPauseRoutine()
 engine::Task<void> MiniGameUIButton::ResumeAfterCountdown()
 {
     resuming_ = true;
-    engine::Ref<MiniGameUIButton> self(this);
     engine::Ref<MiniGameUI> ui = miniGameUI;
     if (!debugPlayFlag_ && ui)
         if (auto* telop = ui->MiniGameUITelopPart()) co_await telop->CountdownAnimation();
-    if (!self) co_return;
     resuming_ = false;
     if (auto* manager = miniGameManger.Get(); manager && manager->IsPause()) manager->UnPause();
 }

@@ -359,39 +359,33 @@ void StatusCheck::OpenStatusCheckWindow()
 engine::Task<void> StatusCheck::StatusWindowFlow()
 {
     open_ = true;
-    engine::Ref<StatusCheck> self(this);
     PlayButton(&CommonButtonSounds::pushButtonSe);
     auto* layer = Layer();
     auto cache = co_await LoadWindow(statusWindowTemplate);
     auto* window = cache->Result() ? cache->Result()->GetComponent<StatusWindow>() : nullptr;
-    if (!self || !layer || !window) {
+    if (!layer || !window) {
         engine::Log::Error("ステータスウィンドウを開けません");
         cache->Dispose();
-        if (self) open_ = false;
+        open_ = false;
         co_return;
     }
     engine::Ref<StatusWindow> ref(window);
     int id = -1, hearts = -1;
     co_await layer->Push(window, kInterval, kInterval);
-    while (self && ref && ref->Result() != StatusWindowResult::Cancel) {
+    while (ref && ref->Result() != StatusWindowResult::Cancel) {
         auto result = co_await ref->WaitResult();
-        if (!self) break;
         if (result == StatusWindowResult::MiniGame1 || result == StatusWindowResult::MiniGame2) {
             auto* select = trainingSelect.Get();
             if (!select) break;
             id = select->RecommendationId()[result == StatusWindowResult::MiniGame1 ? 0 : 1];
             hearts = co_await TwoWindows(id);
-            if (hearts >= 0 || !self) break;
+            if (hearts >= 0) break;
         }
-    }
-    if (!self) {
-        cache->Dispose();
-        co_return;
     }
     if (hearts >= 0) OnSelectGame(id, hearts);
     co_await layer->Pop(kInterval, kInterval);
     cache->Dispose();
-    if (self) open_ = false;
+    open_ = false;
 }
 
 engine::Task<int> StatusCheck::TwoWindows(int id)

@@ -94,7 +94,6 @@ engine::Task<void> TrainingResult::StartRoutine()
         });
         co_await loaded;
     }
-    if (!self) co_return;
     levels_ = StatusLevelTable::FromMaster();
     auto* hub = Common::Instance();
     // Only the result argument leads into a report; anything else is a start without one.
@@ -107,7 +106,6 @@ engine::Task<void> TrainingResult::StartRoutine()
         body.successRate = static_cast<int>(copy.scorePercentage);
         std::optional<TN::Network::TrainingResultResponseBody> answer;
         if (auto* network = hub->Network()) answer = co_await network->TrainingResultRequestAsync(body);
-        if (!self) co_return;
         hub = Common::Instance();
         if (answer && answer->sceneCode == TN::Network::SceneResultCode::Success && hub) {
             hub->UpdateUserDataFromResponse(answer->param);
@@ -126,7 +124,6 @@ engine::Task<void> TrainingResult::StartRoutine()
                 if (auto* r = self.Get()) r->OnOkButtonClicked();
             });
         co_await Common::WaitForSceneReady(false, true);
-        if (!self) co_return;
     }
     if (code == TN::Network::SceneResultCode::ReturnToTitle) {
         Common::ReturnToTitle();
@@ -153,12 +150,9 @@ engine::Task<void> TrainingResult::StartRoutine()
         if (auto* skip = skipButton.Get()) skip->Owner()->SetActive(true);
         if (auto* layer = hub ? hub->TopScreenLayer() : nullptr)
             if (auto* fade = layer->FadeInAndOut()) co_await fade->FadeIn();
-        if (!self) co_return;
     }
     if (display) co_await display->ResultDisplay();
-    if (!self) co_return;
     if (auto* audio = Audio(); audio && bgm) co_await audio->PlayBgm(bgm, 0.5f);
-    if (!self) co_return;
     display = trainingResultDisplay.Get();
     auto finish = [this, display] {
         if (display) display->SetNextGoalText();
@@ -181,7 +175,7 @@ engine::Task<void> TrainingResult::StartRoutine()
     engine::Ref<TrainingResultDisplay> shown(display);
     co_await WaitBounded([self, shown] { return !self || !self->gagueMoveStartFlag || (shown && shown->DirectingSkipFlag()); },
                          kPresentationBound, "ゲージ");
-    if (self) finish();
+    finish();
 }
 
 void TrainingResult::OnOkButtonClicked()

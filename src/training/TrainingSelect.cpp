@@ -103,11 +103,9 @@ engine::Task<std::optional<TN::Network::RecommendedTrainingsResponseBody>> Train
 
 engine::Task<TN::Network::SceneResultCode> TrainingSelect::ServerRequest()
 {
-    engine::Ref<TrainingSelect> self(this);
     auto* hub = Common::Instance();
     TrainingSelectFlow flow(hub ? hub->Network() : nullptr);
     auto answer = co_await flow.Execute();
-    if (!self) co_return TN::Network::SceneResultCode::Error;
     // Only a successful answer is stored: a failed one would wipe the
     // player's status values with its empty ones.
     if (!answer || !answer->IsSuccess() || answer->sceneCode != TN::Network::SceneResultCode::Success)
@@ -219,7 +217,6 @@ engine::Task<void> TrainingSelect::StartRoutine()
         auto loaded = engine::WaitUntil([] { return TrainingsMaster::Instance().Items != nullptr; });
         co_await loaded;
     }
-    if (!self) co_return;
     auto block = std::make_unique<Common::TouchBlockRegion>();
     if (auto* button = statusCheckButton.Get())
         button->OnClick().Add([self] {
@@ -227,20 +224,16 @@ engine::Task<void> TrainingSelect::StartRoutine()
                 if (auto* check = s->statusCheck.Get()) check->OpenStatusCheckWindow();
         });
     co_await Common::WaitForSceneReady(true, true);
-    if (!self) co_return;
     auto code = co_await ServerRequest();
-    if (!self) co_return;
     if (code != TN::Network::SceneResultCode::Success) {
         Common::ReturnToTitle();
         ready_ = true;
         co_return;
     }
     co_await GetGameImage();
-    if (!self) co_return;
     RegisterMiniGameScenes();
     std::string error;
     trainingItems_ = co_await LoadItemsData(kItemsAddress, &error);
-    if (!self) co_return;
     if (!trainingItems_) engine::Log::Error("トレーニングの部品を読み込めません: {}", error);
     CreatePlayableGameButton();
     if (auto* quota = nextQuotaJudgment.Get()) mainStoryConditionsIndex = quota->Judgment();
@@ -248,7 +241,6 @@ engine::Task<void> TrainingSelect::StartRoutine()
     if (auto* menu = hub ? hub->MenuLayerRoot() : nullptr)
         if (auto* header = menu->MenuHeader()) header->UpdateDokidokiInfo();
     if (auto* audio = hub ? hub->AudioManager() : nullptr; audio && bgm) co_await audio->PlayBgm(bgm, 0.5f);
-    if (!self) co_return;
     if (hub && hub->UserData() && hub->UserData()->StateInfo.IsPlayEnterVoice) {
         hub->UserData()->StateInfo.IsPlayEnterVoice = false;
         if (auto clip = enterVoiceClips.clips.empty() ? nullptr : enterVoiceClips.GetRandomClip())
@@ -256,7 +248,6 @@ engine::Task<void> TrainingSelect::StartRoutine()
     }
     if (auto* layer = hub ? hub->TopScreenLayer() : nullptr)
         if (auto* fade = layer->FadeInAndOut()) co_await fade->FadeIn();
-    if (!self) co_return;
     block.reset();
     ready_ = true;
     if (tutorialTemplate.IsSet())

@@ -11,27 +11,14 @@ void SafeAreaContentRect::SetHeaderRectTransform(RectTransform* value)
 {
     if (headerRectTransform.Get() == value) return;
     headerRectTransform = engine::Ref<RectTransform>(value);
-    delayedSetDirty = true;
+    SetDirtyNextFrame();
 }
 
 void SafeAreaContentRect::SetFooterRectTransform(RectTransform* value)
 {
     if (footerRectTransform.Get() == value) return;
     footerRectTransform = engine::Ref<RectTransform>(value);
-    delayedSetDirty = true;
-}
-
-RectTransform* SafeAreaContentRect::Rect()
-{
-    if (!rect) rect = engine::Ref<RectTransform>(GetComponent<RectTransform>());
-    return rect.Get();
-}
-
-engine::ui::CanvasScaler* SafeAreaContentRect::Scaler()
-{
-    if (!scaler && Owner())
-        scaler = engine::Ref<engine::ui::CanvasScaler>(Owner()->GetComponentInParent<engine::ui::CanvasScaler>());
-    return scaler.Get();
+    SetDirtyNextFrame();
 }
 
 void SafeAreaContentRect::Adjust()
@@ -62,11 +49,4 @@ void SafeAreaContentRect::Adjust()
         m_Tracker.Add(this, content, DrivenTransformProperties::Anchors);
     }
     RememberRectSize();
-}
-
-void SafeAreaContentRect::Update()
-{
-    if (!delayedSetDirty) return;
-    delayedSetDirty = false;
-    SetDirty();
 }

@@ -10,13 +10,9 @@
 
 #include "engine/core/Object.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UIBehaviour.h"
+#include "ui/RectLayoutBehaviour.h"
 
-namespace engine::ui {
-class CanvasScaler;
-}
-
-class SafeAreaContentRect : public engine::ui::UIBehaviour {
+class SafeAreaContentRect : public RectLayoutBehaviour {
 public:
     /* SET BY THE SCENE */
     engine::Ref<engine::ui::RectTransform> headerRectTransform;
@@ -31,21 +27,7 @@ public:
 
     /* LAYOUT */
     void Adjust();
-    void SetDirty() { Adjust(); }
 
 protected:
-    void OnEnable() override { SetDirty(); }
-    void Start() override { SetDirty(); }
-    void Update() override;
-    void OnDisable() override { m_Tracker.Clear(); }
-    void OnRectTransformDimensionsChange() override { SetDirty(); }
-
-private:
-    engine::ui::RectTransform* Rect();
-    engine::ui::CanvasScaler* Scaler();
-
-    engine::Ref<engine::ui::RectTransform> rect;
-    engine::Ref<engine::ui::CanvasScaler> scaler;
-    engine::ui::DrivenRectTransformTracker m_Tracker;
-    bool delayedSetDirty = false;
+    void Layout() override { Adjust(); }
 };

@@ -17,12 +17,11 @@ void SafeAreaLayout::SetContentSize(float value)
 void SafeAreaLayout::UpdateRect()
 {
     if (!IsActiveAndEnabled()) return;
-    if (!rect) rect = engine::Ref<RectTransform>(GetComponent<RectTransform>());
+    auto* r = Rect();
     if (!screenCanvas && Owner()) {
         screenCanvas = engine::Ref<engine::ui::Canvas>(Owner()->GetComponentInParent<engine::ui::Canvas>());
         if (auto* canvas = screenCanvas.Get()) canvasRect = engine::Ref<RectTransform>(canvas->GetComponent<RectTransform>());
     }
-    auto* r = rect.Get();
     auto* canvas = canvasRect.Get();
     if (!r || !screenCanvas || !canvas) return;
 
@@ -55,11 +54,4 @@ void SafeAreaLayout::UpdateRect()
     }
     m_Tracker.Add(this, r, DrivenTransformProperties::Anchors | DrivenTransformProperties::SizeDeltaY);
     RememberRectSize();
-}
-
-void SafeAreaLayout::Update()
-{
-    if (!delayedSetDirty) return;
-    delayedSetDirty = false;
-    SetDirty();
 }

@@ -10,13 +10,13 @@
 
 #include "engine/core/Object.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UIBehaviour.h"
+#include "ui/RectLayoutBehaviour.h"
 
 namespace engine::ui {
 class Canvas;
 }
 
-class SafeAreaLayout : public engine::ui::UIBehaviour {
+class SafeAreaLayout : public RectLayoutBehaviour {
 public:
     using Edge = engine::ui::RectTransform::Edge;
 
@@ -31,19 +31,11 @@ public:
 
     /* LAYOUT */
     void UpdateRect();
-    void SetDirty() { UpdateRect(); }
 
 protected:
-    void OnEnable() override { SetDirty(); }
-    void Start() override { SetDirty(); }
-    void Update() override;
-    void OnDisable() override { m_Tracker.Clear(); }
-    void OnRectTransformDimensionsChange() override { SetDirty(); }
+    void Layout() override { UpdateRect(); }
 
 private:
-    engine::Ref<engine::ui::RectTransform> rect;
-    engine::ui::DrivenRectTransformTracker m_Tracker;
-    bool delayedSetDirty = false;
     float contentSize = 100;
     engine::Ref<engine::ui::Canvas> screenCanvas;
     engine::Ref<engine::ui::RectTransform> canvasRect;

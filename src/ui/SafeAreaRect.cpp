@@ -57,19 +57,6 @@ bool SafeAreaRect::ScaleToCanvasScalerAspect(const engine::ui::CanvasScaler* can
     return true;
 }
 
-engine::ui::RectTransform* SafeAreaRect::Rect()
-{
-    if (!rect) rect = engine::Ref<engine::ui::RectTransform>(GetComponent<engine::ui::RectTransform>());
-    return rect.Get();
-}
-
-engine::ui::CanvasScaler* SafeAreaRect::Scaler()
-{
-    if (!scaler && Owner())
-        scaler = engine::Ref<engine::ui::CanvasScaler>(Owner()->GetComponentInParent<engine::ui::CanvasScaler>());
-    return scaler.Get();
-}
-
 void SafeAreaRect::Adjust()
 {
     m_Tracker.Clear();
@@ -90,15 +77,8 @@ void SafeAreaRect::Adjust()
     RememberRectSize();
 }
 
-void SafeAreaRect::Update()
-{
-    if (!delayedSetDirty) return;
-    delayedSetDirty = false;
-    SetDirty();
-}
-
 void SafeAreaRect::OnRectTransformDimensionsChange()
 {
-    scaler.Reset();
+    ForgetScaler();
     SetDirty();
 }

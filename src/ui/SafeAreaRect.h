@@ -12,13 +12,13 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UIBehaviour.h"
+#include "ui/RectLayoutBehaviour.h"
 
 namespace engine::ui {
 class CanvasScaler;
 }
 
-class SafeAreaRect : public engine::ui::UIBehaviour {
+class SafeAreaRect : public RectLayoutBehaviour {
 public:
     /* SET BY THE SCENE */
     bool fitCanvasScalerAspect = false;
@@ -44,23 +44,10 @@ public:
 
     /* LAYOUT */
     void Adjust();
-    void SetDirty() { Adjust(); }
 
 protected:
-    void OnEnable() override { SetDirty(); }
-    void Start() override { SetDirty(); }
-    void Update() override;
-    void OnDisable() override { m_Tracker.Clear(); }
+    void Layout() override { Adjust(); }
     void OnRectTransformDimensionsChange() override;
-
-private:
-    engine::ui::RectTransform* Rect();
-    engine::ui::CanvasScaler* Scaler();
-
-    engine::Ref<engine::ui::RectTransform> rect;
-    engine::Ref<engine::ui::CanvasScaler> scaler;
-    engine::ui::DrivenRectTransformTracker m_Tracker;
-    bool delayedSetDirty = false;
 };
 
 // True when |value| is below the layout's tolerance.

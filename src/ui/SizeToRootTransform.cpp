@@ -9,8 +9,7 @@ void SizeToRootTransform::UpdateRect()
 {
     m_Tracker.Clear();
     if (!IsActiveAndEnabled()) return;
-    if (!rect) rect = engine::Ref<RectTransform>(GetComponent<RectTransform>());
-    auto* r = rect.Get();
+    auto* r = Rect();
     if (!r) return;
     auto* root = r->RootRect();
     if (!root) return;
@@ -27,11 +26,4 @@ void SizeToRootTransform::UpdateRect()
         m_Tracker.Add(this, r, DrivenTransformProperties::SizeDeltaY | DrivenTransformProperties::AnchoredPositionY);
     }
     RememberRectSize();
-}
-
-void SizeToRootTransform::Update()
-{
-    if (!delayedSetDirty) return;
-    delayedSetDirty = false;
-    SetDirty();
 }

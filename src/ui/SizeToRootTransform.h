@@ -8,26 +8,16 @@
 
 #include "engine/core/Object.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UIBehaviour.h"
+#include "ui/RectLayoutBehaviour.h"
 
-class SizeToRootTransform : public engine::ui::UIBehaviour {
+class SizeToRootTransform : public RectLayoutBehaviour {
 public:
     /* SET BY THE SCENE */
     bool horizontal = false;
     bool vertical = false;
 
     void UpdateRect();
-    void SetDirty() { UpdateRect(); }
 
 protected:
-    void OnEnable() override { SetDirty(); }
-    void Start() override { SetDirty(); }
-    void Update() override;
-    void OnDisable() override { m_Tracker.Clear(); }
-    void OnRectTransformDimensionsChange() override { SetDirty(); }
-
-private:
-    engine::Ref<engine::ui::RectTransform> rect;
-    engine::ui::DrivenRectTransformTracker m_Tracker;
-    bool delayedSetDirty = false;
+    void Layout() override { UpdateRect(); }
 };

@@ -33,7 +33,6 @@
 #include "frame/ModalLayer.h"
 #include "frame/SceneGroupLoader.h"
 #include "home/UserStockInteriorItemInfo.h"
-#include "live/LiveScenes.h"
 #include "savedata/SaveDataLoaders.h"
 #include "savedata/UserData.h"
 #include "server/Network.h"
@@ -42,6 +41,7 @@
 #include "ui/TopScreenLayer.h"
 #include "support/DevServer.h"
 #include "support/game/GameFixture.h"
+#include "support/game/LiveTouches.h"
 #include "support/game/ScreenPlayer.h"
 #include "RoadAlbum.h"
 
@@ -77,8 +77,7 @@ protected:
         options.contentDir = TN_BINARY_DIR "/content";
         options.serverBaseURL = server.BaseUrl();
         ASSERT_TRUE(Frame::LoadKeyMaterial(TN_BINARY_DIR "/content/keys"));
-        Frame::RegisterFrameScenes(scenes, options);
-        LiveScenes::Register(scenes);
+        Frame::RegisterGameScenes(scenes, options);
         ASSERT_TRUE(Frame::Boot(Eng()));
     }
     // The app is closed and opened again: a new engine and a hub of its own;
@@ -560,8 +559,9 @@ void RoadTest::IntroductionStoryAndFirstLogin()
     ExpectTheHeaderShowsTheServersBalances();
 }
 
-// The song select by the footer, the first song played by the auto player,
-// its result reported, and the way home.
+// The song select by the footer, the first song played by touches on time
+// (a play the debug panel drives is never reported), its result reported,
+// and the way home.
 void RoadTest::LiveAndItsResult()
 {
     const int played = Me()["counters"][0];
@@ -569,10 +569,14 @@ void RoadTest::LiveAndItsResult()
     Shot("LiveSelect");
     ASSERT_TRUE(player->Tap("ライブスタート")) << player->Describe();
     ASSERT_TRUE(Reached("LivePlay", 6000)) << Screen();
-    ASSERT_TRUE(player->Tap("オート")) << player->Describe();
+    tn_test::LiveTouches touches(Eng());
+    const auto hook = Eng().OnFrameBegin.Add([&] { touches.QueueNextFrame(); });
     Frames(600);
     Shot("LivePlay");
-    ASSERT_TRUE(player->WaitUntilTappable("OkButton", 20000)) << player->Describe();
+    const bool ended = player->WaitUntilTappable("OkButton", 20000);
+    Eng().OnFrameBegin.Remove(hook);
+    ASSERT_TRUE(ended) << player->Describe();
+    EXPECT_TRUE(touches.Done());
     Shot("LiveResult");
     ASSERT_TRUE(player->Tap("OkButton")) << player->Describe();  // the result is reported
     ASSERT_TRUE(AnswerWindowsUntil([&] { return Screen() != "LivePlay" && !Hub().LoadingSceneGroup(); })) << player->Describe();

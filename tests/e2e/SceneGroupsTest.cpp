@@ -20,7 +20,6 @@
 #include "frame/FrameScenes.h"
 #include "frame/SceneGroupLoader.h"
 #include "live/LivePlay.h"
-#include "live/LiveScenes.h"
 #include "master/LivesMaster.h"
 #include "master/MasterTables.h"
 #include "savedata/UserData.h"
@@ -45,7 +44,6 @@ protected:
     SceneGroupsTest() : ServerTest(fs::path(TN_BINARY_DIR) / "content")
     {
         MasterTables::ResetAll();
-        LiveScenes::Register(Eng().GetSceneManager());
         Common::InitializeData();
         Hub().SetNetwork(NewPlayer());
         EXPECT_EQ(Await(PostLoginFlow(Hub().Network()).Execute()), TN::Network::SceneResultCode::Success);

@@ -50,7 +50,7 @@ TEST_F(GameTest, BootWithAServerAddressStoresItWithATrailingSlash)
 {
     Frame::FrameSceneOptions options;
     options.serverBaseURL = "https://game.example.test/v1";
-    Frame::RegisterFrameScenes(Eng().GetSceneManager(), options);
+    Frame::RegisterGameScenes(Eng().GetSceneManager(), options);
     ASSERT_TRUE(Frame::Boot(Eng()));
     Frames(1);
     EXPECT_EQ(TN::Network::Server::BaseURL(), "https://game.example.test/v1/");

@@ -201,6 +201,37 @@ TEST_F(DebugToolsRoadTest, AResultForcedOnASongSelectsPlayIsShownButNeverReporte
     EXPECT_EQ(Loader().CurrentGroupName(), "LiveSelect");
 }
 
+// The panel's own skip and its auto player make a play a debug play too:
+// shown, never reported.
+TEST_F(DebugToolsRoadTest, APlayThePanelSkippedOrPlayedByItselfIsNeverReported)
+{
+    const auto row = LivesMaster::Instance().GetItem(1);
+    for (const bool autoPlay : {false, true}) {
+        SCOPED_TRACE(autoPlay ? "auto" : "skip");
+        server.Clear();
+        LivePlay::SceneArgument argument;
+        argument.liveId = 1;
+        argument.assetAddressName = {row.AssetLyricsName, row.AssetImageName, row.AssetCutinName, row.AssetScoreName,
+                                     row.AssetMusicName};
+        Hub().SetSceneArgument(argument);
+        Common::LoadScene("LivePlay", true, true);
+        ASSERT_TRUE(RunUntil([&] { return Part<LiveManager>() && Part<LiveManager>()->isGamePlaying(); }, 2400));
+        auto* overlay = Part<LiveDebug>();
+        ASSERT_TRUE(overlay);
+        auto* control = autoPlay ? static_cast<engine::ui::Selectable*>(overlay->autoToggle.Get()) : overlay->skipButton.Get();
+        ASSERT_TRUE(RunUntil([&] { return Usable(control); }, 600));
+        Tap(control);
+        auto* manager = Part<LiveManager>();
+        ASSERT_TRUE(RunUntil([&] { return manager->liveStatus == GeneralDefine::LiveStatus::Finish; }, 20000));
+        if (autoPlay) {
+            EXPECT_EQ(manager->LiveScore()->perfectCount, manager->Chart().gameHeader.NoteCount);
+        }
+        FinishAndPressOk(autoPlay ? "LiveResultAutoOnThePanel" : "LiveResultSkippedOnThePanel");
+        EXPECT_TRUE(Bodies("live/result").empty());
+        EXPECT_EQ(Loader().CurrentGroupName(), "LiveSelect");
+    }
+}
+
 }  // namespace
 
 #endif

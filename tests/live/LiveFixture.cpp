@@ -128,7 +128,6 @@ LiveTest::LiveTest()
 {
     engine::ui::Screen::Reset();
     Boot(false);
-    LiveScenes::Register(Eng().GetSceneManager());
     auto& store = engine::assets::AssetStore::Shared();
     store.Reset();
     // The test's songs beside the shipped pictures, and the shipped catalogues

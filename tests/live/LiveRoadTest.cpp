@@ -23,6 +23,7 @@
 #include "live/MusicPanel.h"
 #include "master/LivesMaster.h"
 #include "savedata/UserData.h"
+#include "support/game/LiveTouches.h"
 #include "support/game/ScreenPlayer.h"
 #include "ui/TextListScroller.h"
 #include "ui/audio/AudioABLoop.h"
@@ -92,37 +93,14 @@ TEST_F(LiveRoadTest, AutoPlayThenTouchesReportTheSameCountsAndLeadOn)
     server.Clear();
     StartSong(1, TN::Data::LiveDifficulty::Normal);
     manager = Part<LiveManager>();
-    auto* clock = manager->GameTime();
-    const double outside = clock->GetTotalTimeOutSideGame();
-    const auto& chart = manager->Chart().notes;
-    std::vector<std::tuple<double, int, bool, float>> touches;  // (time, finger, down, x)
-    for (size_t i = 0; i < chart.size(); ++i) {
-        const auto& n = chart[i];
-        const double t = (std::floor(outside * 1000) + manager->NotesTime().GetNoteTimeMill(static_cast<int>(i)) + 0.5) / 1000;
-        const int finger = n.Lane == 1 ? 1 : 0;
-        const float x = n.Lane == 1 ? 810.0f : 270.0f;
-        const bool holdEnd = n.Type == Cats::LiveNoteType::Hold && n.Prev >= 0;
-        const bool holdStart = n.Type == Cats::LiveNoteType::Hold && n.Next >= 0;
-        if (!holdEnd) touches.push_back({t, finger, true, x});
-        if (!holdStart) touches.push_back({holdEnd ? t : t + 0.03, finger, false, x});
-    }
-    std::stable_sort(touches.begin(), touches.end(), [](auto& a, auto& b) { return std::get<0>(a) < std::get<0>(b); });
-    auto& in = Eng().GetInput();
-    size_t next = 0;
+    tn_test::LiveTouches touches(Eng());
     ASSERT_TRUE(RunUntil(
         [&] {
-            // Queue what the next frame applies, with its own stamps.
-            const double upto = Eng().GetClock().Now() + engine::Engine::kDefaultDelta;
-            for (; next < touches.size() && std::get<0>(touches[next]) <= upto; ++next) {
-                auto [t, finger, down, x] = touches[next];
-                if (down)
-                    in.QueueTouchDown(finger, {x, 400}, t);
-                else
-                    in.QueueTouchUp(finger, {x, 400}, t);
-            }
+            touches.QueueNextFrame();
             return manager->liveStatus == GeneralDefine::LiveStatus::Finish;
         },
         20000));
+    EXPECT_TRUE(touches.Done());
     EXPECT_EQ(manager->LiveScore()->perfectCount, perfect);
     EXPECT_EQ(manager->LiveScore()->maxCombo, combo);
     EXPECT_EQ(manager->LiveScore()->badCount, 0);

@@ -25,7 +25,6 @@ namespace fs = std::filesystem;
 LiveServerTest::LiveServerTest() : ServerTest(fs::path(TN_BINARY_DIR) / "content")
 {
     MasterTables::ResetAll();
-    LiveScenes::Register(Eng().GetSceneManager());
     Common::InitializeData();
     Hub().SetNetwork(NewPlayer());
     EXPECT_EQ(Await(PostLoginFlow(Hub().Network()).Execute()), TN::Network::SceneResultCode::Success);

@@ -14,6 +14,8 @@
 #include "live/LiveResultPanel.h"
 #include "live/LiveScore.h"
 #include "savedata/UserData.h"
+#include "support/game/ScreenPlayer.h"
+#include "support/game/Screenshots.h"
 
 namespace {
 
@@ -94,6 +96,54 @@ TEST_F(ResultTest, TheMarksFollowTheCountsAndTheFullMarkSoundsCrosswise)
         std::vector<std::string> expected = {"success", "reveal", "reveal", "reveal"};
         if (c.fullSound) expected.push_back(c.fullSound);
         EXPECT_EQ(Played(), expected);
+        for (const char* t : {"NewRecord", "FullCombo", "FullPerfect"}) panel->animator->ResetTrigger(t);
+    }
+}
+
+// The full mark as the player reads it: FULL PERFECT or FULL COMBO, with
+// the effect of the difficulty; a skip before the mark shows it at once.
+TEST_F(ResultTest, TheFullMarkSaysWhichAndCarriesTheDifficultysEffect)
+{
+    SetUpPanel();
+    tn_test::ScreenPlayer player(Eng());
+    tn_test::Screenshots shots(std::filesystem::path(TN_BINARY_DIR) / "test-output" / "live");
+    using TN::Data::LiveDifficulty;
+    struct Case {
+        const char* what;
+        int perfect, good, maxCombo;
+        LiveDifficulty difficulty;
+        bool skip;
+        const char* mark;  // nullptr: none
+    };
+    const Case cases[] = {
+        {"full perfect on Normal", 10, 0, 10, LiveDifficulty::Normal, false, "FULL PERFECT"},
+        {"full combo on Hard", 9, 1, 10, LiveDifficulty::Hard, false, "FULL COMBO"},
+        {"full perfect on Hard, skipped", 10, 0, 10, LiveDifficulty::Hard, true, "FULL PERFECT"},
+        {"one short", 9, 0, 9, LiveDifficulty::Normal, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        panel->animator->Play("Hidden");
+        Frames(1);  // the last case's panel put away
+        LiveScore score;
+        Fill(score, 10, c.perfect, c.good, c.maxCombo);
+        ASSERT_TRUE(panel->SetResult(score, 0, c.difficulty, 10).IsDone());
+        auto present = Skip()->SkipResultDirecting(score.IsClear());
+        if (c.skip) {
+            ASSERT_TRUE(player.Tap("ResultPanel/SkipButton")) << player.Describe();
+        }
+        ASSERT_TRUE(RunUntil([&] { return present.IsDone(); }, 1200));
+        Frames(2);
+        const bool hard = c.difficulty == LiveDifficulty::Hard;
+        EXPECT_EQ(player.Shows("FULL PERFECT"), c.mark && std::string(c.mark) == "FULL PERFECT") << player.Describe();
+        EXPECT_EQ(player.Shows("FULL COMBO"), c.mark && std::string(c.mark) == "FULL COMBO") << player.Describe();
+        EXPECT_EQ(panel->hardFullComboParticle->IsActiveInHierarchy(), c.mark && hard);
+        EXPECT_EQ(panel->normalFullComboParticle->IsActiveInHierarchy(), c.mark && !hard);
+        if (c.skip) {
+            EXPECT_TRUE(Skip()->Skipped());
+            EXPECT_EQ(panel->combo->GetText(), std::to_string(c.maxCombo));
+            shots.Shot("LiveResultFullPerfectHardSkipped");
+        }
         for (const char* t : {"NewRecord", "FullCombo", "FullPerfect"}) panel->animator->ResetTrigger(t);
     }
 }

@@ -23,6 +23,7 @@
 #include "live/MusicPanel.h"
 #include "master/LivesMaster.h"
 #include "savedata/UserData.h"
+#include "support/game/ScreenPlayer.h"
 #include "ui/MenuRoot.h"
 #include "ui/TextListScroller.h"
 #include "ui/audio/AudioABLoop.h"
@@ -89,26 +90,32 @@ TEST_F(SongSelectTest, TheServersSongsAppearOnceEachInOrderOnTheLastChosenSong)
 {
     Hub().UserData()->LiveInfo.liveId = 2;
     Hub().UserData()->LiveInfo.difficultyLevel = LiveDifficulty::Hard;
-    // Song 3 twice (its first entry counts) and a song the table does not know.
+    // Song 3 twice (its first entry counts) and a song the table does not know
+    // (left out: it could be neither shown nor played).
     ServeSongList(0, {kSong1, kSong3, Played(99, {}), Played(3, {150, 10, 0, 9}, {300, 300, 300, 9}), kSong2});
     auto* select = OpenSongSelect();
     ASSERT_TRUE(select);
     auto* list = List();
-    // No next song: the list alone, in sort-name order (the unknown song first), on song 2.
+    // No next song: the list alone, in sort-name order, on song 2.
     EXPECT_FALSE(list->TopShown());
-    ASSERT_EQ(PanelSongs(), (std::vector<int>{99, 3, 2, 1}));
-    EXPECT_EQ(list->selectPanelIndex, 2);
-    EXPECT_NEAR(Position(), list->CurrentGeometry().Target(2), 1e-4);
+    ASSERT_EQ(PanelSongs(), (std::vector<int>{3, 2, 1}));
+    EXPECT_TRUE(log_.Contains("song 99"));
+    EXPECT_EQ(list->selectPanelIndex, 1);
+    EXPECT_NEAR(Position(), list->CurrentGeometry().Target(1), 1e-4);
     EXPECT_TRUE(Resting());
     EXPECT_FLOAT_EQ(engine::ui::GroupAlpha(Panel(0)->Owner()), 1);  // every panel came in
     // The difficulty of the last visit stays in force; the list shows it.
     EXPECT_EQ(select->difficultyLevel, LiveDifficulty::Hard);
-    auto& big = Panel(2)->bigMusicPanel;
+    auto& big = Panel(1)->bigMusicPanel;
     EXPECT_EQ(big.maxCombo->GetText(), "260");
-    for (auto* scroller : {big.musicNameScroller.Get(), big.partNameScroller.Get(), Panel(2)->smallMusicPanel.musicNameScroller.Get()})
+    for (auto* scroller : {big.musicNameScroller.Get(), big.partNameScroller.Get(), Panel(1)->smallMusicPanel.musicNameScroller.Get()})
         EXPECT_FALSE(scroller->text[0]->SupportRichText() || scroller->scrollText[0]->SupportRichText()) << "song names as they stand";
     EXPECT_TRUE(big.fullPerfect->IsEnabled());
     EXPECT_TRUE(big.crown->IsEnabled());
+    tn_test::ScreenPlayer player(Eng());
+    EXPECT_TRUE(player.Shows("FULL PERFECT")) << player.Describe();  // the mark in words
+    EXPECT_FALSE(player.Shows("FULL COMBO")) << player.Describe();
+    Shot("LiveSelectFullPerfectHard");
     EXPECT_TRUE(big.hardToggle->IsOn());
     EXPECT_FALSE(big.normalToggle->IsOn());
     EXPECT_TRUE(list->hardFullComboParticle->IsActiveSelf());
@@ -119,9 +126,9 @@ TEST_F(SongSelectTest, TheServersSongsAppearOnceEachInOrderOnTheLastChosenSong)
         const char* hard;
         bool normalCrown, hardCrown;
     };
-    const Row rows[] = {{1, "150", MusicPanel::unPlayedComboStr, true, false},
-                        {2, "12", "260", false, true},
-                        {3, "120", "200", true, false}};
+    const Row rows[] = {{0, "150", MusicPanel::unPlayedComboStr, true, false},
+                        {1, "12", "260", false, true},
+                        {2, "120", "200", true, false}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.panel);
         auto& small = Panel(r.panel)->smallMusicPanel;
@@ -131,12 +138,10 @@ TEST_F(SongSelectTest, TheServersSongsAppearOnceEachInOrderOnTheLastChosenSong)
         EXPECT_EQ(small.hardCrown->IsEnabled(), r.hardCrown);
     }
     const auto& songs = LivesMaster::Instance();
-    EXPECT_EQ(Name(Panel(1)->smallMusicPanel.musicNameScroller.Get()), songs.GetItem(3).Name);
-    EXPECT_EQ(Name(Panel(1)->smallMusicPanel.partNameScroller.Get()), songs.GetItem(3).Category_Name);
-    EXPECT_EQ(Name(Panel(0)->smallMusicPanel.musicNameScroller.Get()), "");  // the unknown song: no name, no jacket
-    EXPECT_EQ(Panel(0)->smallMusicPanel.jacketImage->GetSprite(), nullptr);
-    EXPECT_NE(Panel(1)->smallMusicPanel.jacketImage->GetSprite(), nullptr);
-    // The list replaced the stored one and kept the last choice.
+    EXPECT_EQ(Name(Panel(0)->smallMusicPanel.musicNameScroller.Get()), songs.GetItem(3).Name);
+    EXPECT_EQ(Name(Panel(0)->smallMusicPanel.partNameScroller.Get()), songs.GetItem(3).Category_Name);
+    EXPECT_NE(Panel(0)->smallMusicPanel.jacketImage->GetSprite(), nullptr);
+    // The list replaced the stored one (the server's records as they came) and kept the last choice.
     EXPECT_EQ(Hub().UserData()->LiveInfo.histories.size(), 5u);
     EXPECT_EQ(Hub().UserData()->LiveInfo.liveId, 2);
     ASSERT_TRUE(RunUntil([&] { return Preview()->playingLiveId == 2; }, 600));
@@ -147,14 +152,22 @@ TEST_F(SongSelectTest, TheServersSongsAppearOnceEachInOrderOnTheLastChosenSong)
     EXPECT_EQ(Hub().UserData()->LiveInfo.difficultyLevel, LiveDifficulty::Normal);
     EXPECT_EQ(big.maxCombo->GetText(), "12");
     EXPECT_FALSE(big.crown->IsEnabled());
-    EXPECT_TRUE(Panel(3)->bigMusicPanel.normalToggle->IsOn());
-    EXPECT_FALSE(Panel(3)->bigMusicPanel.hardToggle->IsOn());
+    EXPECT_FALSE(player.Shows("FULL PERFECT") || player.Shows("FULL COMBO")) << player.Describe();
+    EXPECT_TRUE(Panel(2)->bigMusicPanel.normalToggle->IsOn());
+    EXPECT_FALSE(Panel(2)->bigMusicPanel.hardToggle->IsOn());
     EXPECT_FALSE(list->hardFullComboParticle->IsActiveSelf());
     EXPECT_FALSE(list->normalFullComboParticle->IsActiveSelf());
     // A tap on the difficulty in force keeps it.
     Tap(big.normalToggle.Get());
     EXPECT_TRUE(big.normalToggle->IsOn());
     EXPECT_EQ(select->difficultyLevel, LiveDifficulty::Normal);
+
+    // Song 3's Normal record is a full combo that is not a full perfect.
+    Tap(Panel(0)->smallMusicPanel.jacketImage.Get());
+    ASSERT_TRUE(RunUntil([&] { return List()->selectPanelIndex == 0 && Resting(); }, 600));
+    EXPECT_TRUE(player.Shows("FULL COMBO")) << player.Describe();
+    EXPECT_FALSE(player.Shows("FULL PERFECT")) << player.Describe();
+    Shot("LiveSelectFullComboNormal");
 }
 
 TEST_F(SongSelectTest, AFlickComesToRestOnThePanelNearestTheSelectionPointAndATapGlidesToItsPanel)
@@ -264,14 +277,45 @@ TEST_F(SongSelectTest, APastSongPassesItsBestComboAndTheLastSongIsChosenNextTime
     EXPECT_EQ(Hub().UserData()->LiveInfo.difficultyLevel, LiveDifficulty::Hard);
 }
 
-TEST_F(SongSelectTest, WithoutPastSongsTheListStaysEmptyAndPlayTakesTheNextSong)
+// Songs the table lacks make neither a next song nor a panel: with nothing
+// else listed, the empty list says so and offers no way to a next song.
+TEST_F(SongSelectTest, OnlySongsTheTableLacksLeaveAnEmptyListThatSaysSo)
 {
+    tn_test::ScreenPlayer player(Eng());
+    ServeSongList(99, {Played(98, {})});
+    ASSERT_TRUE(OpenSongSelect());
+    EXPECT_FALSE(List()->TopShown());
+    EXPECT_TRUE(List()->pastMusicPaneList.empty());
+    EXPECT_TRUE(player.Shows("これまでのライブはまだありません")) << player.Describe();
+    EXPECT_FALSE(player.Find("NEXT LIVE にもどる")) << player.Describe();
+    EXPECT_TRUE(log_.Contains("song 99") && log_.Contains("song 98"));
+    Shot("LiveSelectNothingAtAll");
+}
+
+// Without a past live the list says so, and leads back to the next song:
+// by its own button and by the footer's live tab.
+TEST_F(SongSelectTest, WithoutPastSongsTheListSaysSoAndLeadsBackToTheNextSong)
+{
+    tn_test::ScreenPlayer player(Eng());
     ServeSongList(2, {});
     auto* select = OpenSongSelect();
     ASSERT_TRUE(select);
-    Tap(List()->pastButton.Get());
-    EXPECT_FALSE(List()->TopShown());
-    EXPECT_TRUE(List()->pastMusicPaneList.empty());
+    EXPECT_FALSE(player.Shows("これまでのライブはまだありません"));
+    for (const char* back : {"NEXT LIVE にもどる", "LiveButton"}) {
+        SCOPED_TRACE(back);
+        ASSERT_TRUE(player.Tap("これまでのライブ")) << player.Describe();
+        EXPECT_FALSE(List()->TopShown());
+        EXPECT_TRUE(player.Shows("これまでのライブはまだありません")) << player.Describe();
+        Frames(30);
+        Shot("LiveSelectNoPastLives");
+        ASSERT_TRUE(player.Tap(back)) << player.Describe();
+        EXPECT_TRUE(List()->TopShown());
+        EXPECT_FALSE(player.Shows("これまでのライブはまだありません"));
+        EXPECT_EQ(Loader().CurrentGroupName(), "LiveSelect");
+        ASSERT_TRUE(RunUntil([&] { return Preview()->playingLiveId == 2; }, 600));
+    }
+    // The list again, dragged: nothing to glide to; the play button takes the next song.
+    ASSERT_TRUE(player.Tap("これまでのライブ")) << player.Describe();
     Drag(ViewCentre(), {0, 60}, 5);
     Frames(60);
     Tap(select->playButton.Get());
@@ -296,7 +340,7 @@ TEST_F(SongSelectTest, OnePastSongIsPlacedOnceAndNeverGlides)
 
 TEST_F(SongSelectTest, TheLyricsWindowShowsTheSongsTextAndClosesByItsButtonOrTheBackground)
 {
-    ServeSongList(3, {kSong1, Played(99, {})});
+    ServeSongList(3, {kSong1, kSong2});
     ASSERT_TRUE(OpenSongSelect());
     auto* list = List();
     auto& store = engine::assets::AssetStore::Shared();
@@ -321,7 +365,9 @@ TEST_F(SongSelectTest, TheLyricsWindowShowsTheSongsTextAndClosesByItsButtonOrThe
     auto* window = openLyrics(list->TopMusicPanel());
     ASSERT_TRUE(window);
     EXPECT_EQ(window->lyrics->GetText(), LyricsFile(3));
-    EXPECT_FALSE(window->lyrics->GetText().empty());
+    // Titled with the song's name.
+    EXPECT_EQ(window->lyrics->GetText().substr(0, window->lyrics->GetText().find('\n')),
+              "♪ " + LivesMaster::Instance().GetItem(3).Name + " ♪");
     EXPECT_FALSE(window->lyrics->SupportRichText()) << "lyrics are drawn as they stand, markup and all";
     EXPECT_EQ(window->jacketImage->GetSprite(), list->TopMusicPanel()->bigMusicPanel.jacketImage->GetSprite());
     EXPECT_GT(window->lyrics->GetRectTransform()->Size().y, 860);  // taller than the view: it scrolls
@@ -341,12 +387,12 @@ TEST_F(SongSelectTest, TheLyricsWindowShowsTheSongsTextAndClosesByItsButtonOrThe
     Frames(2);
     EXPECT_TRUE(closed());
 
-    // A song without lyrics: an empty window.
+    // The other panel's song, chosen by a tap: its own lyrics.
     Tap(Panel(1 - song1)->smallMusicPanel.jacketImage.Get());
     ASSERT_TRUE(RunUntil([&] { return Resting() && List()->selectPanelIndex == 1 - song1; }, 600));
     window = openLyrics(Panel(1 - song1));
     ASSERT_TRUE(window);
-    EXPECT_EQ(window->lyrics->GetText(), "");
+    EXPECT_EQ(window->lyrics->GetText(), LyricsFile(2));
     Tap(window->cancelButton.Get());
     EXPECT_TRUE(closed());
 }

@@ -71,6 +71,36 @@ private:
 
 std::string Host(const tn_test::DevServer& server) { return "127.0.0.1:" + std::to_string(server.Port()); }
 
+// Connections that send a request head one byte every `interval`, never
+// finishing it, from a thread of their own until Stop (or the object's end).
+class Drips {
+public:
+    Drips(const tn_test::DevServer& server, int count, std::chrono::milliseconds interval)
+    {
+        for (int i = 0; i < count; ++i) connections_.emplace_back(server.Port());
+        thread_ = std::thread([this, head = "GET /content/master/mst_cities.json HTTP/1.1\r\nHost: " + Host(server) +
+                                            "\r\nX-A: ",
+                               interval] {
+            for (size_t i = 0; !stop_; ++i) {
+                for (auto& c : connections_) c.Send(std::string(1, i < head.size() ? head[i] : 'a'));
+                for (auto slept = std::chrono::milliseconds(0); slept < interval && !stop_; slept += std::chrono::milliseconds(20))
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+    }
+    ~Drips() { Stop(); }
+    void Stop()
+    {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    std::vector<Connection> connections_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
 }  // namespace
 
 TEST(DevServerLimits, OnlyItsOwnLoopbackAddressIsAnswered)
@@ -133,16 +163,7 @@ TEST(DevServerLimits, ConnectionsThatDripTheirRequestsAreCutAtTheRequestsDeadlin
 {
     tn_test::DevServer server;
     // More dripping callers than the server has workers, a byte a second each.
-    std::vector<Connection> drips;
-    for (int i = 0; i < 300; ++i) drips.emplace_back(server.Port());
-    std::atomic<bool> stop{false};
-    std::thread dripper([&] {
-        const std::string head = "GET /content/master/mst_cities.json HTTP/1.1\r\nHost: " + Host(server) + "\r\nX-A: ";
-        for (size_t i = 0; !stop; ++i) {
-            for (auto& d : drips) d.Send(std::string(1, i < head.size() ? head[i] : 'a'));
-            for (int k = 0; k < 10 && !stop; ++k) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-    });
+    Drips drips(server, 300, std::chrono::seconds(1));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));  // every worker holds a drip
 
     httplib::Client client("127.0.0.1", server.Port());
@@ -151,8 +172,7 @@ TEST(DevServerLimits, ConnectionsThatDripTheirRequestsAreCutAtTheRequestsDeadlin
     const auto start = std::chrono::steady_clock::now();
     auto r = client.Get("/_faults/state");
     const auto waited = std::chrono::steady_clock::now() - start;
-    stop = true;
-    dripper.join();
+    drips.Stop();
     ASSERT_TRUE(r) << "no answer within the client's time-out: " << httplib::to_string(r.error());
     EXPECT_EQ(r->status, 200);
     EXPECT_LT(waited, std::chrono::seconds(20)) << "a drip holds a worker for the request's bound (10 s) at most";
@@ -167,24 +187,13 @@ TEST(DevServerLimits, ANormalCallIsAnsweredUnderFloodsOfIdleAndDrippingConnectio
         if (!idle.back().IsOpen()) break;
     }
     ASSERT_EQ(idle.size(), 3000u);
-    // Dripping clients: a request head one byte at a time, never finished.
-    std::vector<Connection> drips;
-    for (int i = 0; i < 100; ++i) drips.emplace_back(server.Port());
-    std::atomic<bool> stop{false};
-    std::thread dripper([&] {
-        const std::string head = "GET /content/master/mst_cities.json HTTP/1.1\r\nHost: " + Host(server) + "\r\nX-A: ";
-        for (size_t i = 0; !stop; ++i) {
-            for (auto& d : drips) d.Send(std::string(1, i < head.size() ? head[i] : 'a'));
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        }
-    });
+    Drips drips(server, 100, std::chrono::milliseconds(200));
 
     httplib::Client client("127.0.0.1", server.Port());
     client.set_connection_timeout(10);
     client.set_read_timeout(10);
     auto r = client.Get("/_faults/state");
-    stop = true;
-    dripper.join();
+    drips.Stop();
     ASSERT_TRUE(r) << "no answer within the client's time-out: " << httplib::to_string(r.error());
     EXPECT_EQ(r->status, 200);
 }

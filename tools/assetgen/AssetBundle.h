@@ -20,8 +20,10 @@ bool AppendTrainingBundles(const std::filesystem::path& dir, std::vector<AssetBu
 
 // The songs' entries (charts, music, sound sets, cut-in videos, lyrics) under
 // the keys the songs table names, and the song select's lyrics window. Sound
-// files are made in `dir`.
-bool AppendSongBundles(const std::filesystem::path& dir, std::vector<AssetBundle>& bundles, std::string& error);
+// files are made in `dir`; the lyrics are titled with the songs' names of the
+// songs table in `masterDir` (untitled without one).
+bool AppendSongBundles(const std::filesystem::path& dir, const std::filesystem::path& masterDir,
+                       std::vector<AssetBundle>& bundles, std::string& error);
 
 // The login bonus screen's art asset and a voice for each voice the login bonus
 // message table of `masterDir` names. Sound files are made in `dir`.

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <optional>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -29,14 +31,27 @@ std::string ReadAll(const fs::path& path)
 
 std::string SongKey(const char* kind, int id) { return fmt::format("Live/{}/live_{:03}", kind, id); }
 
-// Lines of a song's lyrics (plain text; any markup in them is shown as it stands).
-std::string Lyrics(int id)
+// The rows of the songs table in `masterDir`; none (and why) when it cannot be read.
+std::optional<nlohmann::ordered_json> SongRows(const fs::path& masterDir, std::string& error)
+{
+    const fs::path table = masterDir / "mst_lives.json";
+    auto rows = nlohmann::ordered_json::parse(ReadAll(table), nullptr, false);
+    if (!rows.is_array()) {
+        error = "cannot read the songs of " + table.string();
+        return std::nullopt;
+    }
+    return rows;
+}
+
+// Lines of a song's lyrics under its title, the song's name (plain text; any
+// markup in them is shown as it stands).
+std::string Lyrics(int id, const std::string& name)
 {
     static const char* const kLines[] = {
         "ねこのステップ　ひかりのなかへ", "しっぽをゆらして　リズムにのって", "きみとならべば　ステージはひろがる",
         "ひとつ　ふたつ　ハートがはずむ",   "よぞらのむこうへ　うたをとどけよう", "いつまでも　いっしょにおどろう",
     };
-    std::string out = fmt::format("♪ {} ♪\n\n", id);
+    std::string out = name.empty() ? std::string() : fmt::format("♪ {} ♪\n\n", name);
     for (int verse = 0; verse < 3; ++verse) {
         for (size_t i = 0; i < std::size(kLines); ++i) out += std::string(kLines[(i + id + verse) % std::size(kLines)]) + "\n";
         out += "\n";
@@ -46,8 +61,16 @@ std::string Lyrics(int id)
 
 }  // namespace
 
-bool AppendSongBundles(const fs::path& dir, std::vector<AssetBundle>& bundles, std::string& error)
+bool AppendSongBundles(const fs::path& dir, const fs::path& masterDir, std::vector<AssetBundle>& bundles,
+                       std::string& error)
 {
+    // The songs' names, for the lyrics' titles.
+    std::map<int, std::string> names;
+    if (!masterDir.empty()) {
+        auto rows = SongRows(masterDir, error);
+        if (!rows) return false;
+        for (const auto& row : *rows) names[row.value("id", 0)] = row.value("name", std::string());
+    }
     const char* remote = "RemoteAssets";
     // The clips and sound sets every song shares.
     for (const auto& clip : tn_tools::SongSoundSet()) {
@@ -115,22 +138,18 @@ bool AppendSongBundles(const fs::path& dir, std::vector<AssetBundle>& bundles, s
                                                   {"prepareSeconds", 0.5}}
                                .dump(2)});
         bundles.push_back({SongKey("Lyrics", id), "text", remote,
-                           fmt::format("live_{:03}_lyrics.txt", id), Lyrics(id)});
+                           fmt::format("live_{:03}_lyrics.txt", id), Lyrics(id, names[id])});
     }
     return true;
 }
 
 bool AppendDebugSongList(const fs::path& masterDir, std::vector<AssetBundle>& bundles, std::string& error)
 {
-    const fs::path table = masterDir / "mst_lives.json";
-    auto rows = nlohmann::ordered_json::parse(ReadAll(table), nullptr, false);
-    if (!rows.is_array()) {
-        error = "cannot read the songs of " + table.string();
-        return false;
-    }
+    auto rows = SongRows(masterDir, error);
+    if (!rows) return false;
     // As an editor would leave it: the rows' ids are numbered when it is read.
-    for (auto& row : rows) row["id"] = 0;
-    const nlohmann::ordered_json level = {{"type", "LiveLevel"}, {"isInitialized", false}, {"rows", rows}};
+    for (auto& row : *rows) row["id"] = 0;
+    const nlohmann::ordered_json level = {{"type", "LiveLevel"}, {"isInitialized", false}, {"rows", *rows}};
     bundles.push_back({"Live/Debug/LiveLevel", "data", "RemoteAssets", "live_debug_level.json", level.dump(2)});
     return true;
 }

@@ -120,7 +120,8 @@ int main(int argc, char** argv)
 
     {
         std::string error;
-        if (!AppendTrainingBundles(dir, bundles, error) || !AppendSongBundles(dir, bundles, error)) {
+        if (!AppendTrainingBundles(dir, bundles, error) ||
+            !AppendSongBundles(dir, argc == 3 ? fs::path(argv[2]) : fs::path(), bundles, error)) {
             std::fprintf(stderr, "tn-assetgen: %s\n", error.c_str());
             return 1;
         }

@@ -45,6 +45,14 @@ public:
     bool IsActiveAndEnabled() const;
 
     /* TASKS */
+    // A task in this scope never resumes once the component is gone: its
+    // destruction (OnDisable, OnDestroy, then the scope) cancels the scope
+    // before the component is freed. So a task spawned here, and every task
+    // only such a task awaits, needs no check that `this` is still alive after
+    // a wait. A task that runs outside this scope does: one that another
+    // object's task or a test awaits, one forgotten, one spawned on another
+    // scope. Such a task keeps `engine::Ref<T> self(this)` and checks it after
+    // each wait.
     void Spawn(Task<void> task) { tasks_.Spawn(std::move(task)); }
     TaskScope& Tasks() { return tasks_; }
 

@@ -155,16 +155,12 @@ engine::Task<void> Title::StartRoutine()
         if (auto* data = Data()) data->StateInfo.IsNewPlayer = newPlayFlag;
 
         co_await Common::WaitForSceneReady(false, true);
-        if (!self) co_return;
         if (auto* button = homeButton.Get()) button->Owner()->SetActive(false);
         if (auto* audio = Audio()) co_await audio->PlayBgm(bgm, 0.5f);
-        if (!self) co_return;
         if (auto* layer = hub ? hub->TopScreenLayer() : nullptr; layer && layer->FadeInAndOut())
             co_await layer->FadeInAndOut()->FadeIn();
-        if (!self) co_return;
     }
     if (auto* directing = titleStartDirecting.Get()) co_await directing->TitleDirecting();
-    if (!self) co_return;
     if (auto* button = homeButton.Get()) {
         button->OnClick().Clear();
         button->OnClick().Add([self] {
@@ -184,19 +180,17 @@ engine::Task<void> Title::SceneTransitionProcess()
 {
     if (processingFlag) co_return;
     processingFlag = true;
-    engine::Ref<Title> self(this);
     try {
         co_await StartRoad();
     } catch (...) {
-        if (self) self->processingFlag = false;
+        processingFlag = false;
         throw;
     }
-    if (self) self->processingFlag = false;
+    processingFlag = false;
 }
 
 engine::Task<void> Title::StartRoad()
 {
-    engine::Ref<Title> self(this);
     DialogServices::PlayButtonSound(DialogServices::ButtonSound::Push);
     if (!newPlayFlag) {
         co_await LoginProcess();
@@ -210,29 +204,25 @@ engine::Task<void> Title::StartRoad()
     engine::Ref<UserRegistration> dialogs(registration);
     if (!termsOfServiceAgreed) {
         bool agreed = co_await dialogs->OpenTermsOfServiceWindow();
-        if (!self) co_return;
         termsOfServiceAgreed = agreed;
         if (!agreed) co_return;
     }
     if (!privacyPolicyAgreed) {
         if (!dialogs) co_return;
         bool agreed = co_await dialogs->OpenPrivacyPolicyConfirmationWindow();
-        if (!self) co_return;
         privacyPolicyAgreed = agreed;
         if (!agreed) co_return;
     }
     if (!dialogs) co_return;
     auto choice = co_await dialogs->OpenSelectionWindow();
-    if (!self) co_return;
     switch (choice) {
     case UserRegistration::SelectionResult::Registration: {
         std::vector<std::string> filter;
         filter.push_back(CitiesMaster::fileName);
         DownloadMasterFlow flow;
         auto result = co_await flow.Execute(std::move(filter));
-        if (!self || result != SceneResultCode::Success) co_return;
+        if (result != SceneResultCode::Success) co_return;
         co_await CitiesMaster::Instance().LoadFromServerCache();
-        if (!self) co_return;
         Common::LoadScene("UserRegist", true, true);
         break;
     }
@@ -249,7 +239,6 @@ engine::Task<void> Title::StartRoad()
 
 engine::Task<void> Title::LoginProcess()
 {
-    engine::Ref<Title> self(this);
     // The login runs during the tap's wait.
     auto login = LoginServerConnection();
     {
@@ -258,7 +247,6 @@ engine::Task<void> Title::LoginProcess()
         co_await engine::Delay(kTapWaitMs);
     }
     auto result = co_await login;
-    if (!self) co_return;
     auto* data = Data();
     if (result == SceneResultCode::Success && data) {
         if (!TN::Data::HasFlag(data->StateInfo.TutorialStep, TutorialStepType::IntroductionAdv))

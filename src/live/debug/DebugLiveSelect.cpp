@@ -175,19 +175,15 @@ engine::Task<void> DebugLiveSelect::OnLoad(int liveId)
     const auto row = GetMatchLiveIdMasterData(liveId);
     if (stack.empty() || stack.back() != liveId) co_return;
     nowLoading = true;
-    engine::Ref<DebugLiveSelect> self(this);
     try {
         auto sprite = co_await Live::AssetLoader<engine::ui::Sprite>::Load(row.AssetImageName);
-        if (!self) co_return;
         jaketSprite = std::move(sprite);
         if (auto* image = jaket.Get()) image->SetSprite(jaketSprite.asset);
         auto sound = co_await Live::AssetLoader<LiveDataAsset>::Load(row.AssetMusicName);
-        if (!self) co_return;
         liveSound = std::move(sound);
     } catch (const Live::AssetLoadError& e) {
         engine::Log::Warning("{0}", e.what());
     }
-    if (!self) co_return;
     if (auto music = std::dynamic_pointer_cast<const LiveSound>(liveSound.asset); music && music->bgm && previewPlayer)
         previewPlayer->Play(row.start_at / 1000.0f, row.finish_at / 1000.0f, music->bgm, liveId);
     stack.clear();

@@ -358,8 +358,17 @@ void LiveDebug::OnClickStart()
 
 void LiveDebug::OnClickFinish()
 {
+    MarkDebugPlay();
     if (auto* manager = liveManager.Get()) Spawn(manager->GameFinish());
     ButtonSettings(4);
+}
+
+void LiveDebug::MarkDebugPlay()
+{
+    if (auto* play = livePlay.Get(); play && play->reportResult) {
+        play->reportResult = false;
+        engine::Log::Info("the live debug panel drives this play: its result will not be reported");
+    }
 }
 
 void LiveDebug::OnClickExit()
@@ -408,7 +417,7 @@ void LiveDebug::GameFinish()
             forced = true;
         }
         // A result made up here is shown, never reported.
-        if (forced && livePlay) livePlay->reportResult = false;
+        if (forced) MarkDebugPlay();
     }
     ButtonSettings(2);
     if (auto* game = liveGame.Get()) game->GameFinish();
@@ -496,6 +505,7 @@ void LiveDebug::Update()
 {
     auto* manager = liveManager.Get();
     if (manager && manager->isGamePlaying()) {
+        if ((useAuto1 && autoInput) || (useAuto2 && noteJudgementCheker)) MarkDebugPlay();
         if (useAuto1 && autoInput) autoInput->Move(noteJudge.Get(), manager);
         if (useAuto2 && noteJudgementCheker) noteJudgementCheker->Move(noteJudge.Get());
         if (useDrawText) DrawBgmTimeAndLiveTimeDifference();

@@ -197,6 +197,9 @@ protected:
 
 private:
     engine::Task<void> StartRoutine();
+    // The panel drove this play (its auto player, its skip or a forced
+    // result): it is a debug play, shown but never reported.
+    void MarkDebugPlay();
     bool standAlone_ = false;
     int buttonMode_ = -1;
     std::vector<std::function<void()>> unsubscribe_;

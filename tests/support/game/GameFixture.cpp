@@ -33,7 +33,7 @@ void GameTest::Boot(bool runStartup)
     auto& scenes = Eng().GetSceneManager();
     Frame::FrameSceneOptions options;
     options.contentDir = TN_BINARY_DIR "/content";
-    Frame::RegisterFrameScenes(scenes, options);
+    Frame::RegisterGameScenes(scenes, options);
     ASSERT_TRUE(Frame::LoadKeyMaterial(TN_BINARY_DIR "/content/keys"));
     if (runStartup) {
         ASSERT_TRUE(Frame::Boot(Eng()));
