@@ -421,6 +421,7 @@ protected:
     void EventStory();
     void IntroductionStoryAndFirstLogin();
     void LiveAndItsResult();
+    void PlayTheLive();
     void TrainingAndItsResult();
     void BuyTheFirstPack();
     void OpenTheFirstPacksPurchase();  // to its confirmation
@@ -568,15 +569,7 @@ void RoadTest::LiveAndItsResult()
     ASSERT_TRUE(Go("ライブ", "LiveSelect")) << player->Describe();
     Shot("LiveSelect");
     ASSERT_TRUE(player->Tap("ライブスタート")) << player->Describe();
-    ASSERT_TRUE(Reached("LivePlay", 6000)) << Screen();
-    tn_test::LiveTouches touches(Eng());
-    const auto hook = Eng().OnFrameBegin.Add([&] { touches.QueueNextFrame(); });
-    Frames(600);
-    Shot("LivePlay");
-    const bool ended = player->WaitUntilTappable("OkButton", 20000);
-    Eng().OnFrameBegin.Remove(hook);
-    ASSERT_TRUE(ended) << player->Describe();
-    EXPECT_TRUE(touches.Done());
+    ASSERT_NO_FATAL_FAILURE(PlayTheLive());
     Shot("LiveResult");
     ASSERT_TRUE(player->Tap("OkButton")) << player->Describe();  // the result is reported
     ASSERT_TRUE(AnswerWindowsUntil([&] { return Screen() != "LivePlay" && !Hub().LoadingSceneGroup(); })) << player->Describe();
@@ -586,6 +579,20 @@ void RoadTest::LiveAndItsResult()
     }
     ASSERT_TRUE(ArriveHome("LiveStory")) << Screen() << player->Describe();
     ExpectTheHeaderShowsTheServersBalances();
+}
+
+// The song, from the start of its play to its result, touched as it asks.
+void RoadTest::PlayTheLive()
+{
+    ASSERT_TRUE(Reached("LivePlay", 6000)) << Screen();
+    tn_test::LiveTouches touches(Eng());
+    const auto hook = Eng().OnFrameBegin.Add([&] { touches.QueueNextFrame(); });
+    Frames(600);
+    Shot("LivePlay");
+    const bool ended = player->WaitUntilTappable("OkButton", 20000);
+    Eng().OnFrameBegin.Remove(hook);
+    ASSERT_TRUE(ended) << player->Describe();
+    EXPECT_TRUE(touches.Done());
 }
 
 // The lesson by the footer: the dance with one heart, auto-played, its result.
@@ -938,9 +945,10 @@ TEST_F(RoadTest, DecliningTheFirstDownloadKeepsTheDaysBonusForTheNextLogin)
 // stalled reply leave the filled form for another try, a code that sends the
 // player to the title does so. The rest of the road runs with each request
 // whose window offers "リトライ" dropped once and stalled once where it is
-// first sent: "リトライ" sends it again and the road goes on. Then the
-// windows' "タイトルへ": from the home screen, the title, nothing changed on
-// the server, and the next login finds the client's state the server's.
+// first sent: "リトライ" sends it again and the road goes on. The requests
+// whose window offers only "タイトルへ" (the ones that change what the
+// player holds), and a "タイトルへ" of the others: the title, nothing changed
+// on the server, and the next login finds the client's state the server's.
 TEST_F(RoadTest, EveryRequestsErrorWindowCanBeAnswered)
 {
     StartClient();
@@ -972,7 +980,8 @@ TEST_F(RoadTest, EveryRequestsErrorWindowCanBeAnswered)
             Fail(path, "stalled");
         }
     };
-    failTwice({"login", "master/share/version", "live/list", "training/advice", "home", "story/done",
+    failTwice({"login", "master/share/version", "live/list", "training/advice", "item/interiors/list",
+               "room/placement", "home", "story/done",
                "tutorial/update", "shop/list", "item/uses/list", "present/list", "mission/list",
                "story/event/decision", "user/edit"});
     answerErrorWindows_ = true;
@@ -984,6 +993,16 @@ TEST_F(RoadTest, EveryRequestsErrorWindowCanBeAnswered)
     failTwice({"training/advice"});
     ASSERT_NO_FATAL_FAILURE(TrainingAndItsResult());
     ASSERT_NO_FATAL_FAILURE(ShopPackAndGift());
+    // The present box's "一括受け取り" offers only the way to the title.
+    answerErrorWindows_ = true;
+    for (const char* how : {"dropped", "stalled"})
+        ASSERT_NO_FATAL_FAILURE(ToTheTitleAfter(
+            {"present/receive", how, "Home",
+             [&] {
+                 ASSERT_TRUE(player->Tap("PresentBoxButton")) << player->Describe();
+                 ASSERT_TRUE(player->WaitUntilTappable("一括受け取り")) << player->Describe();
+             },
+             [&] { ASSERT_TRUE(player->Tap("一括受け取り")) << player->Describe(); }, "タイトルへ", {}}));
     ASSERT_NO_FATAL_FAILURE(PresentBoxAndMissions());
     ASSERT_NO_FATAL_FAILURE(EventStory());
     ASSERT_NO_FATAL_FAILURE(ProfileEdit());
@@ -1012,13 +1031,28 @@ TEST_F(RoadTest, EveryRequestsErrorWindowCanBeAnswered)
     EXPECT_TRUE(Me()["password"].get<bool>());
     ASSERT_TRUE(player->Tap("OK")) << player->Describe();
     ASSERT_TRUE(Go("ホーム", "Home")) << player->Describe();
+
+    // A pack's details, the room's own list of items and its saved layout.
+    failTwice({"shop/pack/list", "item/interiors/list", "room/setting"});
+    ASSERT_TRUE(Go("ショップ", "Shop")) << player->Describe();
+    ASSERT_TRUE(player->Tap("詳細")) << player->Describe();
+    ASSERT_TRUE(RunUntil([&] { return WindowOpen(); })) << player->Describe();
+    ASSERT_TRUE(AnswerWindowsUntil([&] { return Quiet("Shop"); })) << player->Describe();
+    ASSERT_TRUE(Go("ホーム", "Home")) << player->Describe();
+    ASSERT_TRUE(player->Tap("インテリア")) << player->Describe();
+    ASSERT_TRUE(ArriveAt("Interior")) << Screen() << player->Describe();
+    ASSERT_TRUE(player->Tap("決定")) << player->Describe();
+    ASSERT_TRUE(player->Tap("保存する")) << player->Describe();
+    ASSERT_TRUE(ArriveAt("Home")) << player->Describe();
     EXPECT_TRUE(armed_.empty()) << "not sent: " << armed_.begin()->first;
     // Each on the screen that sends it: the registration's login runs the
     // first start's requests.
     std::vector<FailedCall> expected;
     for (const auto& [screen, path] : std::initializer_list<std::pair<const char*, const char*>>{
              {"UserRegist", "login"}, {"UserRegist", "master/share/version"}, {"UserRegist", "live/list"},
-             {"UserRegist", "training/advice"}, {"Adv", "story/done"}, {"Adv", "tutorial/update"},
+             {"UserRegist", "training/advice"}, {"UserRegist", "item/interiors/list"},
+             {"UserRegist", "room/placement"}, {"Shop", "shop/pack/list"}, {"Interior", "item/interiors/list"},
+             {"Interior", "room/setting"}, {"Adv", "story/done"}, {"Adv", "tutorial/update"},
              {"Home", "home"}, {"LiveSelect", "live/list"}, {"TrainingSelect", "training/advice"},
              {"Shop", "shop/list"}, {"ItemGift", "item/uses/list"}, {"Home", "present/list"},
              {"Home", "mission/list"}, {"Home", "story/event/decision"}, {"Profile", "user/edit"},
@@ -1027,6 +1061,7 @@ TEST_F(RoadTest, EveryRequestsErrorWindowCanBeAnswered)
     for (const char* how : {"code:10000003", "dropped", "stalled", "code:10000000"})
         expected.push_back({"UserRegist", "regist", how});
     expected.push_back({"Settings", "link/setting", "empty"});
+    for (const char* how : {"dropped", "stalled"}) expected.push_back({"Home", "present/receive", how});
     auto met = failed_;
     std::sort(met.begin(), met.end());
     std::sort(expected.begin(), expected.end());
@@ -1053,9 +1088,7 @@ TEST_F(RoadTest, EveryRequestsErrorWindowCanBeAnswered)
     const auto toLive = [&] {
         ASSERT_TRUE(Go("ライブ", "LiveSelect")) << player->Describe();
         ASSERT_TRUE(player->Tap("ライブスタート")) << player->Describe();
-        ASSERT_TRUE(Reached("LivePlay", 6000)) << Screen();
-        ASSERT_TRUE(player->Tap("オート")) << player->Describe();
-        ASSERT_TRUE(player->WaitUntilTappable("OkButton", 20000)) << player->Describe();
+        ASSERT_NO_FATAL_FAILURE(PlayTheLive());
     };
     const auto toLesson = [&] {
         ASSERT_TRUE(Go("レッスン", "TrainingSelect")) << player->Describe();
@@ -1077,6 +1110,10 @@ TEST_F(RoadTest, EveryRequestsErrorWindowCanBeAnswered)
         ASSERT_TRUE(Reached("ItemGift", 6000)) << Screen();
         ASSERT_TRUE(player->Tap("Orla")) << player->Describe();
     };
+    const auto toMissions = [&] {
+        ASSERT_TRUE(player->Tap("MissionButton")) << player->Describe();
+        ASSERT_TRUE(player->WaitUntilTappable("ゲット")) << player->Describe();
+    };
     const auto tap = [&](const char* caption) {
         return [this, caption] { ASSERT_TRUE(player->Tap(caption)) << player->Describe(); };
     };
@@ -1095,6 +1132,8 @@ TEST_F(RoadTest, EveryRequestsErrorWindowCanBeAnswered)
         {"shop/buy/pack", "stalled", "Shop", toPurchase, tap("購入する"), "タイトルへ", {}},
         {"item/present", "dropped", "ItemGift", toGift, tap("PresentButton"), "タイトルへ", {}},
         {"item/present", "stalled", "ItemGift", toGift, tap("PresentButton"), "タイトルへ", {}},
+        {"mission/reward", "dropped", "Home", toMissions, tap("ゲット"), "タイトルへ", {}},
+        {"mission/reward", "stalled", "Home", toMissions, tap("ゲット"), "タイトルへ", {}},
     };
     for (const auto& c : titleCases)
         ASSERT_NO_FATAL_FAILURE(ToTheTitleAfter(c));
