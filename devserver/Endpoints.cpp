@@ -1,6 +1,7 @@
 // The handlers of the endpoints, one per path of Game::Endpoints().
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <set>
 
@@ -573,11 +574,19 @@ std::string Game::RoomSetting(const Call& call, Account& a)
     auto body = Read<RoomSettingRequestBody>(call);
     // A paper may cover any area the fan-rank table gives.
     const int rooms = catalog_.MaxRooms();
+    // The areas stand in a row along x, 30 wide each, the first centred on 0;
+    // no area is as high or as deep as it is wide. A position a whole area
+    // beyond that is no place in the room.
+    constexpr float kArea = 30;
+    auto within = [](float v, float low, float high) { return std::isfinite(v) && v >= low && v <= high; };
     std::set<int> seen;
     for (const auto& item : body.itemList) {
         bool owned = std::any_of(a.interiors.begin(), a.interiors.end(),
                                  [&](auto& c) { return c.usrItemId == item.usrItemId; });
         if (!owned || !seen.insert(item.usrItemId).second || item.roomNo < 0 || item.roomNo >= rooms)
+            RefuseBadRequest();
+        if (!within(item.pos.x, -kArea, kArea * static_cast<float>(rooms)) || !within(item.pos.y, -kArea, kArea) ||
+            !within(item.pos.z, -kArea, kArea))
             RefuseBadRequest();
     }
     for (auto& c : a.interiors) c.roomNo = -1;

@@ -28,6 +28,8 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/net/Http.h"
 #include "engine/platform/Application.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
 #include "frame/Common.h"
 #include "frame/FrameScenes.h"
 #include "frame/ModalLayer.h"
@@ -39,8 +41,10 @@
 #include "server/Server.h"
 #include "ui/MenuRoot.h"
 #include "ui/TopScreenLayer.h"
+#include "training/MiniGameManager.h"
 #include "support/DevServer.h"
 #include "support/game/GameFixture.h"
+#include "support/game/LessonSwipes.h"
 #include "support/game/LiveTouches.h"
 #include "support/game/ScreenPlayer.h"
 #include "RoadAlbum.h"
@@ -130,6 +134,14 @@ protected:
     }
 
     const std::string& Screen() { return Loader().CurrentGroupName(); }
+    // The first T of the loaded scenes, or nullptr.
+    template <typename T>
+    T* FindInScenes()
+    {
+        for (auto* scene : Eng().GetSceneManager().LoadedScenes())
+            if (auto* c = scene->FindComponent<T>(true)) return c;
+        return nullptr;
+    }
     // The screen changed to `group`, and its scenes are in.
     bool Reached(const std::string& group, int maxFrames = 3000)
     {
@@ -422,6 +434,7 @@ protected:
     void IntroductionStoryAndFirstLogin();
     void LiveAndItsResult();
     void PlayTheLive();
+    void PlayTheLesson();
     void TrainingAndItsResult();
     void BuyTheFirstPack();
     void OpenTheFirstPacksPurchase();  // to its confirmation
@@ -595,7 +608,7 @@ void RoadTest::PlayTheLive()
     EXPECT_TRUE(touches.Done());
 }
 
-// The lesson by the footer: the dance with one heart, auto-played, its result.
+// The lesson by the footer: the dance with one heart, swiped move by move, its result.
 void RoadTest::TrainingAndItsResult()
 {
     const int hearts = Me()["balances"][5];
@@ -609,15 +622,11 @@ void RoadTest::TrainingAndItsResult()
     ASSERT_TRUE(player->Tap("スタート")) << player->Describe();
     ASSERT_TRUE(Reached("TrainingDance", 6000)) << Screen();
     ASSERT_TRUE(player->Tap("とじる")) << player->Describe();  // how to play
-    Frames(120);  // the game starts
-    ASSERT_TRUE(player->Tap("AUTO")) << player->Describe();
-    Frames(600);
-    Shot("TrainingDance");
-    ASSERT_TRUE(Reached("TrainingResult", 12000)) << Screen();
+    ASSERT_NO_FATAL_FAILURE(PlayTheLesson());
     ASSERT_TRUE(TapUntil([&] { return player->Find("OK") && player->Find("OK")->reachable; }, {"スキップ"}, 1000))
         << player->Describe();
     Shot("TrainingResult");
-    EXPECT_FALSE(player->Shows("失敗")) << player->Describe();  // the auto player hits every beat
+    EXPECT_FALSE(player->Shows("失敗")) << player->Describe();  // the swipes hit every move
     auto me = Me();
     EXPECT_EQ(me["trainings"][0], (Json{1, 1}));
     EXPECT_EQ(me["balances"][5], hearts - 1);
@@ -625,6 +634,29 @@ void RoadTest::TrainingAndItsResult()
     ASSERT_TRUE(player->Tap("OK")) << player->Describe();
     ASSERT_TRUE(ArriveAt("TrainingSelect")) << player->Describe();
     ExpectTheHeaderShowsTheServersBalances();
+}
+
+// The lesson, from its start to its result, swiped move by move.
+void RoadTest::PlayTheLesson()
+{
+    MiniGameManager* manager = nullptr;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            manager = FindInScenes<MiniGameManager>();
+            return manager && manager->GetStatus() == GeneralDefine::MiniGameStatus::Playing;
+        },
+        1200))
+        << "the game did not start";
+    tn_test::LessonSwipes swipes(*manager);
+    int frames = 0;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            swipes.Step(Eng().GetInput());
+            if (++frames == 600) Shot("TrainingDance");
+            return Screen() == "TrainingResult" && !Hub().LoadingSceneGroup();
+        },
+        12000))
+        << Screen();
 }
 
 // A pack bought with coins; its gift goes to a cat in the gift scene.
@@ -1096,9 +1128,7 @@ TEST_F(RoadTest, EveryRequestsErrorWindowCanBeAnswered)
         ASSERT_TRUE(player->Tap("スタート")) << player->Describe();
         ASSERT_TRUE(Reached("TrainingDance", 6000)) << Screen();
         if (player->WaitUntilTappable("とじる", 200)) player->Tap("とじる");  // how to play, the first time
-        Frames(120);
-        ASSERT_TRUE(player->Tap("AUTO")) << player->Describe();
-        ASSERT_TRUE(Reached("TrainingResult", 12000)) << Screen();
+        ASSERT_NO_FATAL_FAILURE(PlayTheLesson());
     };
     const auto toPurchase = [&] {
         ASSERT_TRUE(Go("ショップ", "Shop")) << player->Describe();

@@ -288,6 +288,14 @@ TEST_F(EndpointsTest, ImpossibleValuesAreRefusedAndChangeNothing)
     auto training = [&](int rate) {
         return [&player, rate] { return CodeOf(player->TrainingResultRequestAsync({1, 0, rate})); };
     };
+    auto stock = Ok(player->ItemListInteriorsRequestAsync(), "item/interiors/list");
+    ASSERT_FALSE(stock.param.itemList.empty());
+    const int usrItemId = stock.param.itemList[0].usrItemId;
+    auto place = [&](engine::Vec3 pos) {
+        return [&player, usrItemId, pos] {
+            return CodeOf(player->RoomSettingRequestAsync(RoomSettingRequestBody{{{usrItemId, 0, pos}}}));
+        };
+    };
     struct Case {
         const char* what;
         std::function<engine::Task<int>()> call;
@@ -313,6 +321,11 @@ TEST_F(EndpointsTest, ImpossibleValuesAreRefusedAndChangeNothing)
              body.favoriteCatId = static_cast<TN::Data::CatId>(99);
              return CodeOf(Network::RegistRequestAsync(body));
          }},
+        {"an item placed at x 1e38", place({1e38f, 0, 0})},
+        {"an item placed at y -1e38", place({0, -1e38f, 0})},
+        {"an item placed at z 1e38", place({0, 0, 1e38f})},
+        {"an item placed a thousand units along the row", place({1000, 0, 0})},
+        {"an item placed before the first area", place({-31, 0, 0})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -328,4 +341,5 @@ TEST_F(EndpointsTest, ImpossibleValuesAreRefusedAndChangeNothing)
     Ok(player->TrainingResultRequestAsync({1, 0, 100}), "a whole success");
     Ok(player->UserEditRequestAsync({"たまこ", 13, {0, 0}, TN::Data::CatId::None}), "no birth given");
     Ok(player->LinkSettingRequestAsync("ねこ ねこ 2222"), "a password with blanks inside");
+    Ok(player->RoomSettingRequestAsync(RoomSettingRequestBody{{{usrItemId, 0, engine::Vec3(44.5f, 14.4f, 11.2f)}}}), "at the back corner of the second area");
 }

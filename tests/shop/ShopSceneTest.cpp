@@ -18,6 +18,7 @@
 #include "home/Home.h"
 #include "master/GiftItemMaster.h"
 #include "master/ItemPackMaster.h"
+#include "master/ShopItemMaster.h"
 #include "shop/GiftScene.h"
 #include "shop/ShopRows.h"
 #include "shop/ShopScene.h"
@@ -161,6 +162,32 @@ TEST_F(ShopSceneTest, TheTabsAndSubTabsFilterTheInteriorRows)
     shop->ShopTab()->tabButtons[0]->buttonUI()->Click();
     EXPECT_TRUE(shop->itemPackShopRoot->IsActiveSelf());
     EXPECT_FALSE(shop->interiorItemShopRoot->IsActiveSelf());
+}
+
+TEST_F(ShopSceneTest, APriceCellShowsATableEntrysPricesAndADashForACurrencyItIsNotSoldFor)
+{
+    Reply("shop/list", {{"packs", {Pack(1, 0, 100)}}, {"interior", json::array()}});
+    auto* shop = Open();
+    ASSERT_NE(shop, nullptr);
+    auto& price = *shop->shopPurchaseDialog->priceUI;
+    ASSERT_EQ(price.shopPointSprites.size(), 2u);
+    ASSERT_EQ(price.nTicketSprites.size(), 2u);
+    struct Case {
+        int coins, tickets;
+        const char* coinText;
+        const char* ticketText;
+    } cases[] = {{300, 0, "300", "‐"}, {0, 5, "‐", "5"}, {-1, 1, "‐", "1"}, {120, 2, "120", "2"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.coins) + " coins, " + std::to_string(c.tickets) + " tickets");
+        ShopItem entry;
+        entry.PointPrice = c.coins;
+        entry.NTicketPrice = c.tickets;
+        price.Initialize(entry);
+        EXPECT_EQ(price.shopPointText->GetText(), c.coinText);
+        EXPECT_EQ(price.nTicketText->GetText(), c.ticketText);
+        EXPECT_EQ(price.shopPointImage->GetSprite(), price.shopPointSprites[c.coins > 0 ? 0 : 1]);
+        EXPECT_EQ(price.nTicketImage->GetSprite(), price.nTicketSprites[c.tickets > 0 ? 0 : 1]);
+    }
 }
 
 TEST_F(ShopSceneTest, ThePurchaseWindowsOfferWhatThePlayerCanPay)
