@@ -1,13 +1,22 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the default preset and runs every test.
-#   ./test.sh            default preset (RelWithDebInfo)
-#   ./test.sh asan       Address and UB sanitizers
-#   ./test.sh default -L server    extra arguments go to ctest
+# Installs what is missing, builds and runs every test with ctest.
+#   ./test.sh                  the default preset (RelWithDebInfo, debug tools on), then the
+#                              player's build (release: -O3, no debug tools); what CI runs
+#   ./test.sh asan             one preset: Address and UB sanitizers
+#   ./test.sh release -L e2e   one preset; extra arguments go to ctest
+# CMAKE_BUILD_PARALLEL_LEVEL bounds the build's jobs (ninja's default: all cores).
 set -euo pipefail
 cd "$(dirname "$0")"
-preset="${1:-default}"
-shift || true
+if (($# == 0)); then
+  presets=(default release)
+else
+  presets=("$1")
+  shift
+fi
 scripts/setup-deps
-cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset"
-ctest --preset "$preset" "$@"
+for preset in "${presets[@]}"; do
+  echo "test.sh: preset $preset" >&2
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset"
+  ctest --preset "$preset" "$@"
+done

@@ -62,11 +62,20 @@ void Display::Attach(engine::Engine& engine)
         input_ = std::make_unique<engine::input::WindowInput>(engine.GetInput(), &engine.GetClock());
         input_->Resized.Add([this](int w, int h) {
             if (!settings_.deviceForced) engine::ui::Screen::SetSize(w, h);
+            if (renderer_) renderer_->Invalidate();
+        });
+        input_->Exposed.Add([this] {
+            if (renderer_) renderer_->Invalidate();
         });
     }
 }
 
-Display::~Display() = default;
+Display::~Display()
+{
+    if (window_ && renderer_)
+        engine::Log::Info("tn-client: {} frames drawn and {} shown of {}", renderer_->FramesDrawn(),
+                          renderer_->FramesPresented(), frames_);
+}
 
 void Display::BeginFrame()
 {
@@ -113,6 +122,7 @@ bool Display::Save(const std::string& name)
 
 void Display::EndFrame(long long frame)
 {
+    ++frames_;
     bool atFrame = settings_.screenshotAt && *settings_.screenshotAt == frame && settings_.screenshotDir;
     bool pendingDue = false;
     if (pending_) {

@@ -1,7 +1,9 @@
 #pragma once
 // Display: what tn-client shows and takes in. With a window: the window, its
-// events (mouse, touch, text, close) and a frame drawn every frame. Headless:
-// frames are drawn off screen only when a screenshot is due.
+// events (mouse, touch, text, close) and a frame collected every frame, drawn
+// and shown only when it differs from the one shown (or the window was
+// uncovered). Headless: frames are drawn off screen only when a screenshot
+// is due.
 //
 // Screenshots: one PNG into the screenshot folder each time a scene-group
 // change completes (named after the group), taken once the new screen has
@@ -67,4 +69,5 @@ private:
     std::optional<std::string> pending_;
     int pendingFrames_ = 0;
     int settledFrames_ = 0;
+    long long frames_ = 0;
 };

@@ -17,6 +17,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
@@ -32,6 +33,7 @@
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60;
+using Options = engine::render::Renderer::Options;
 const std::filesystem::path kContent = TN_BINARY_DIR "/content";
 
 // An app started as tn-client starts it, on a fresh data folder.
@@ -40,9 +42,11 @@ struct App {
     std::filesystem::path data = std::filesystem::temp_directory_path() / "tn-bench-render";
     std::unique_ptr<engine::Engine> engine;
 
-    App()
+    // The screen `width` × `height` (0: the reference phone's).
+    explicit App(int width = 0, int height = 0)
     {
         engine = tn_bench::MakeAppEngine(data, kContent);
+        if (width > 0 && height > 0) engine::ui::Screen::SetSize(width, height);
         Frame::Boot(*engine);
     }
     ~App()
@@ -69,9 +73,13 @@ struct App {
     }
 };
 
+// The title drawn whole off screen each time (as a changed screen is), at
+// the size given: the reference phone's 1080 × 1920, or the window's default
+// 540 × 960.
 void BM_DrawTheTitleOffscreen(benchmark::State& state)
 {
-    App app;
+    engine::ui::Screen::Reset();
+    App app(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     if (!app.engine->RunUntil([&] { return app.Answerable(); }, 60 * 60)) {
         state.SkipWithError("the title never became answerable");
         return;
@@ -83,12 +91,15 @@ void BM_DrawTheTitleOffscreen(benchmark::State& state)
         return;
     }
     renderer->Draw();  // textures made once
-    for (auto _ : state) renderer->Draw();
+    for (auto _ : state) {
+        renderer->Invalidate();  // drawn whole, as a frame that changed
+        renderer->Draw();
+    }
     // Seconds per draw over the seconds of one frame at 60 a second.
     state.counters["share_of_16.7ms_frame"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * kFrameSeconds, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_DrawTheTitleOffscreen)->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics(
+BENCHMARK(BM_DrawTheTitleOffscreen)->Args({1080, 1920})->Args({540, 960})->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics(
     "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })->ComputeStatistics(
     "max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
 
@@ -108,6 +119,44 @@ void BM_IdleFrameOfTheSettledTitle(benchmark::State& state)
                                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_IdleFrameOfTheSettledTitle)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ComputeStatistics(
+    "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })->ComputeStatistics(
+    "max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
+
+// One whole frame of the settled title as tn-client runs it with a window:
+// the engine's frame, the frame collected and compared, drawn and shown only
+// when it changed (it does not, once the title has settled). With a display
+// (under xvfb-run, say) in a real window of the default 540 × 960; without
+// one off screen (the label says which).
+void BM_IdleFrameOfTheSettledTitleShown(benchmark::State& state)
+{
+    engine::ui::Screen::Reset();
+    std::string error;
+    auto window = engine::platform::Window::Open("bench", 540, 960, &error);
+    App app(window ? window->PixelWidth() : 540, window ? window->PixelHeight() : 960);
+    if (!app.engine->RunUntil([&] { return app.Answerable(); }, 60 * 60)) {
+        state.SkipWithError("the title never became answerable");
+        return;
+    }
+    const Options font{kContent / "fonts" / "ui.ttf"};
+    auto renderer = window ? engine::render::Renderer::CreateForWindow(*window, font, &error)
+                           : engine::render::Renderer::CreateOffscreen(font, &error);
+    if (!renderer) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    app.engine->StepFrames(600, kFrameSeconds);  // ten seconds: openings and fades are over
+    const long long drawnBefore = renderer->FramesDrawn();
+    for (auto _ : state) {
+        app.engine->Step(kFrameSeconds);
+        renderer->Draw();
+        renderer->Present();
+    }
+    state.SetLabel(window ? "window" : "offscreen");
+    state.counters["frames_drawn"] = static_cast<double>(renderer->FramesDrawn() - drawnBefore);
+    state.counters["percent_of_16.7ms_frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * kFrameSeconds / 100,
+                                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_IdleFrameOfTheSettledTitleShown)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ComputeStatistics(
     "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })->ComputeStatistics(
     "max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
 

@@ -1,8 +1,9 @@
 // The server road: the client-side cost of one exchange (record → JSON →
-// cipher → Base64, and back) at 1 KiB and 100 KiB of JSON, and exchanges per
-// second against tn-devserver on loopback.
+// cipher → Base64, and back) at 1 KiB and 100 KiB of JSON, one call to its
+// end in the client's CPU time, and exchanges per second against
+// tn-devserver on loopback.
 //
-//   build/default/bench/bench_server
+//   build/default/bench/bench_server --benchmark_repetitions=5
 
 #include <benchmark/benchmark.h>
 
@@ -91,37 +92,84 @@ BENCHMARK(BM_RequestSide)->Arg(1024)->Arg(100 * 1024)->Apply(tn_bench::MinMax);
 BENCHMARK(BM_ReplySide)->Arg(1024)->Arg(100 * 1024)->Apply(tn_bench::MinMax);
 BENCHMARK(BM_WholeExchangeOnTheClient)->Arg(1024)->Arg(100 * 1024)->Apply(tn_bench::MinMax);
 
+// A logged-in player of a tn-devserver of its own, with the engine whose
+// frames carry the exchanges.
+struct LoggedInPlayer {
+    tn_test::DevServer server;
+    engine::Engine engine;
+    std::unique_ptr<Network> player;
+
+    explicit LoggedInPlayer(benchmark::State& state)
+    {
+        InstallKeys();
+        Server::Init();
+        Server::SetBaseURL(server.BaseUrl());
+        Server::EncFunction = [](const std::string& s) { return Encryptor::EncryptServerString(s); };
+        Server::DecFunction = [](const std::string& s) { return Encryptor::DecryptServerString(s); };
+        engine::net::HttpSettings settings;
+        settings.pollWaitMs = 1;
+        engine.GetHttp().SetSettings(settings);
+        auto guid = engine::Guid::NewGuid();
+        auto regist = Finish(Network::RegistRequestAsync(RegistRequestBody(guid, "bench", 13, {2000, 1})));
+        if (!regist || !regist->IsSuccess()) {
+            state.SkipWithError("registration failed");
+            return;
+        }
+        player = std::make_unique<Network>(LoginData(guid, regist->param.loginId));
+        if (auto login = Finish(player->LoginRequestAsync()); !login || !login->IsSuccess()) {
+            state.SkipWithError("login failed");
+            player.reset();
+        }
+    }
+    ~LoggedInPlayer()
+    {
+        Server::EncFunction = nullptr;
+        Server::DecFunction = nullptr;
+    }
+    template <typename T>
+    T Finish(engine::Task<T> task)
+    {
+        engine.RunUntil([&] { return task.IsDone(); }, 1'000'000);
+        return task.Result();
+    }
+};
+
+// One call after another, each to its end, in the CPU time of this process
+// (the client; the devserver is a process of its own): "home", which only
+// reads and so goes over the connection kept from the call before, and
+// "tutorial/update", which changes the player's state and so goes on a
+// connection of its own.
+void BM_OneCallInProcessCpu(benchmark::State& state)
+{
+    LoggedInPlayer p(state);
+    if (!p.player) return;
+    const bool reads = state.range(0) == 0;
+    for (auto _ : state) {
+        bool ok = false;
+        if (reads) {
+            auto r = p.Finish(p.player->HomeRequestAsync());
+            ok = r && r->IsSuccess();
+        } else {
+            auto r = p.Finish(p.player->TutorialUpdateRequestAsync({TN::Data::TutorialStepType::Home}));
+            ok = r && r->IsSuccess();
+        }
+        if (!ok) {
+            state.SkipWithError("a call failed");
+            break;
+        }
+    }
+    state.SetLabel(reads ? "home" : "tutorial/update");
+}
+BENCHMARK(BM_OneCallInProcessCpu)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond)->Apply(tn_bench::MinMax);
+
 // "home" calls of a logged-in player, `range(0)` in flight at once, through
 // the whole road (Network, transport, libcurl, the devserver and back).
 void BM_ExchangesAgainstTheDevServer(benchmark::State& state)
 {
-    InstallKeys();
-    tn_test::DevServer server;
-    engine::Engine engine;
-    Server::Init();
-    Server::SetBaseURL(server.BaseUrl());
-    Server::EncFunction = [](const std::string& s) { return Encryptor::EncryptServerString(s); };
-    Server::DecFunction = [](const std::string& s) { return Encryptor::DecryptServerString(s); };
-    engine::net::HttpSettings settings;
-    settings.pollWaitMs = 1;
-    engine.GetHttp().SetSettings(settings);
-
-    auto finish = [&](auto task) {
-        engine.RunUntil([&] { return task.IsDone(); }, 1'000'000);
-        return task.Result();
-    };
-    auto guid = engine::Guid::NewGuid();
-    auto regist = finish(Network::RegistRequestAsync(RegistRequestBody(guid, "bench", 13, {2000, 1})));
-    if (!regist || !regist->IsSuccess()) {
-        state.SkipWithError("registration failed");
-        return;
-    }
-    Network player(LoginData(guid, regist->param.loginId));
-    if (auto login = finish(player.LoginRequestAsync()); !login || !login->IsSuccess()) {
-        state.SkipWithError("login failed");
-        return;
-    }
-
+    LoggedInPlayer p(state);
+    if (!p.player) return;
+    auto& engine = p.engine;
+    auto& player = *p.player;
     const auto inFlight = static_cast<int>(state.range(0));
     for (auto _ : state) {
         std::vector<Network::Response<HomeResponseBody>> calls;
@@ -139,8 +187,6 @@ void BM_ExchangesAgainstTheDevServer(benchmark::State& state)
         }
     }
     state.SetItemsProcessed(state.iterations() * inFlight);
-    Server::EncFunction = nullptr;
-    Server::DecFunction = nullptr;
 }
 
 BENCHMARK(BM_ExchangesAgainstTheDevServer)->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMicrosecond);

@@ -1,11 +1,17 @@
 include(GoogleTest)
 
 # tn_add_test_program(<folder> <sources...> LIBS <libs...>)
-# Builds test_<folder>, discovered by ctest and labelled <folder>.
+# Builds test_<folder>, discovered by ctest and labelled <folder>. Tests of the
+# debug tools (a file whose name holds "Debug", or one in a debug/ folder) are
+# built only with TN_DEBUG_TOOLS, as the tools themselves are.
 function(tn_add_test_program folder)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   set(target test_${folder})
-  add_executable(${target} ${ARG_SOURCES})
+  set(sources ${ARG_SOURCES})
+  if(NOT TN_DEBUG_TOOLS)
+    list(FILTER sources EXCLUDE REGEX "(/debug/|Debug[^/]*\\.cpp$)")
+  endif()
+  add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock tn_warnings)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
   gtest_discover_tests(${target}

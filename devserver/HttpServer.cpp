@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <arpa/inet.h>
+#include <dirent.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -14,6 +15,7 @@
 #include <cerrno>
 
 #include <chrono>
+#include <cstdlib>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -108,11 +110,46 @@ void DropReply(httplib::Response& res)
         64, "text/plain", [](size_t, size_t, httplib::DataSink&) { return false; });
 }
 
+// The port of a socket's own end (peer: the other end's); -1 when it is no
+// TCP socket.
+int PortOf(int fd, bool peer)
+{
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    auto* a = reinterpret_cast<sockaddr*>(&address);
+    if ((peer ? getpeername(fd, a, &length) : getsockname(fd, a, &length)) != 0) return -1;
+    if (address.ss_family == AF_INET) return ntohs(reinterpret_cast<sockaddr_in*>(a)->sin_port);
+    if (address.ss_family == AF_INET6) return ntohs(reinterpret_cast<sockaddr_in6*>(a)->sin6_port);
+    return -1;
+}
+
+// Ends the connection of a request being answered before a byte of its reply
+// goes out, as a proxy that gives up on it would. The library does not hand
+// out its socket: it is the one whose two ends are the request's. Shut down,
+// the library's writes of the reply fail and it closes the socket itself.
+void CloseBeforeTheReply(const httplib::Request& req)
+{
+    DIR* fds = opendir("/proc/self/fd");
+    if (!fds) return;
+    while (dirent* entry = readdir(fds)) {
+        char* end = nullptr;
+        long fd = std::strtol(entry->d_name, &end, 10);
+        if (end == entry->d_name || *end != '\0' || fd == dirfd(fds)) continue;
+        const int socket = static_cast<int>(fd);
+        if (PortOf(socket, true) == req.remote_port && PortOf(socket, false) == req.local_port) {
+            ::shutdown(socket, SHUT_RDWR);
+            break;
+        }
+    }
+    closedir(fds);
+}
+
 constexpr std::pair<const char*, FaultKind> kFaultKinds[] = {
     {"code", FaultKind::Code},        {"reply", FaultKind::Reply},         {"status", FaultKind::Status},
     {"drop", FaultKind::Drop},        {"delay", FaultKind::Delay},         {"notBase64", FaultKind::NotBase64},
     {"otherKey", FaultKind::OtherKey}, {"notJson", FaultKind::NotJson},    {"empty", FaultKind::Empty},
-    {"noDate", FaultKind::NoDate},    {"badDate", FaultKind::BadDate},
+    {"noDate", FaultKind::NoDate},    {"badDate", FaultKind::BadDate},     {"lostReply", FaultKind::LostReply},
+    {"endless", FaultKind::Endless},
 };
 
 std::optional<FaultKind> KindNamed(const std::string& name)
@@ -310,6 +347,9 @@ void HttpServer::Routes()
     auto& s = *server_;
     s.new_task_queue = [] { return new ConnectionQueue(kWorkers); };
     s.set_keep_alive_timeout(2);  // an idle client holds up Stop() no longer than this
+    // A client keeps its connection for many calls (the library's default
+    // closes it after five).
+    s.set_keep_alive_max_count(1000);
     s.set_read_timeout(kReadTimeoutSeconds, 0);
     s.set_write_timeout(5, 0);
     s.set_payload_max_length(kMaxRequestBytes);
@@ -366,6 +406,7 @@ void HttpServer::Routes()
                                     {"X-USER-TOKEN", MaskedSecret(req.get_header_value("X-USER-TOKEN"))}};
                 entry["body"] = readable ? LoggedBody(call.body) : std::string();
                 entry["readable"] = readable;
+                entry["connection"] = req.remote_port;
                 requestLog_.push_back(entry.dump());
                 if (requestLog_.size() > kRequestLogEntries) requestLog_.pop_front();
             }
@@ -424,6 +465,16 @@ void HttpServer::Routes()
         case FaultKind::BadDate:
             send(game_->Handle(call), false);
             res.set_header(kDateHeader, "not a date");
+            return;
+        case FaultKind::LostReply:
+            send(game_->Handle(call));
+            CloseBeforeTheReply(req);
+            return;
+        case FaultKind::Endless:
+            res.set_chunked_content_provider("text/plain", [this](size_t, httplib::DataSink& sink) {
+                static const std::string chunk(64 * 1024, 'A');
+                return !stopping_ && sink.write(chunk.data(), chunk.size());
+            });
             return;
         }
     });

@@ -21,8 +21,10 @@
 //   POST /_faults/next      {"path":"home","kind":"code","code":503,"message":"…","count":1}
 //   POST /_faults/clear     forgets the faults and the request log
 //   GET  /_faults/requests  the last kRequestLogEntries calls: path, headers,
-//                           deciphered body; the access token, the login uuid
-//                           and passwords are masked (MaskedSecret), and a body
+//                           deciphered body, and "connection" (the caller's
+//                           port: calls over one kept-alive connection share
+//                           it); the access token, the login uuid and
+//                           passwords are masked (MaskedSecret), and a body
 //                           that is not JSON, or nests deeper than
 //                           kMaxLoggedDepth, is not kept
 //   GET  /_faults/state     the players' state (Game::StateJson)
@@ -35,8 +37,8 @@
 //                           until a decision hands it out; answers that time
 //
 // Fault kinds (FaultKind, named as below), each for the next `count` calls of
-// the path (default 1). All but the date kinds answer without handling the
-// call, so the players' state stays as it was.
+// the path (default 1). All but the date kinds and "lostReply" answer without
+// handling the call, so the players' state stays as it was.
 
 #include <atomic>
 #include <deque>
@@ -68,6 +70,8 @@ enum class FaultKind {
     Empty,      // "empty": an empty body
     NoDate,     // "noDate": the call is handled; the reply has no date header
     BadDate,    // "badDate": the call is handled; the date header is not a date
+    LostReply,  // "lostReply": the call is handled; its connection closes before a byte of the reply
+    Endless,    // "endless": a reply that never ends (chunks until the caller hangs up)
 };
 
 struct Fault {

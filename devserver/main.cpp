@@ -103,6 +103,9 @@ int main(int argc, char** argv)
     sigaddset(&signals, SIGINT);
     sigaddset(&signals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    // A client that hangs up while its reply is written is that write's
+    // error, not the end of the server.
+    signal(SIGPIPE, SIG_IGN);
 
     DevServer::HttpServer server(options->faults);
     int port = server.Bind(options->port);

@@ -1,5 +1,8 @@
 #include "server/Server.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "engine/core/Engine.h"
 #include "engine/net/Url.h"
 #include "engine/platform/Application.h"
@@ -61,6 +64,15 @@ bool Server::SetBaseURL(const std::string& url, bool actualUrl)
     return true;
 }
 
+bool Server::IsReadOnly(std::string_view api)
+{
+    static constexpr std::string_view kReadOnly[] = {
+        "version/url", "master/share/version", "home",     "present/list",        "training/advice", "shop/list",
+        "shop/pack/list", "item/uses/list",    "item/interiors/list", "live/list", "mission/list",    "room/placement",
+    };
+    return std::find(std::begin(kReadOnly), std::end(kReadOnly), api) != std::end(kReadOnly);
+}
+
 std::string Server::getURL(const std::string& api) { return baseURL_ + prefix + "/" + api; }
 
 std::string Server::getVersion()
@@ -105,6 +117,7 @@ engine::net::HttpRequest Server::SetupWebRequest(const std::string& url, const s
     request.method = engine::net::HttpMethod::Post;
     request.url = url;
     request.headers = RequestHeaders(loginData, accessToken);
+    request.maxReplyBytes = kMaxReplyBytes;
     if (EncFunction) {
         // A body that cannot be enciphered is not sent: never in the clear.
         try {
@@ -136,6 +149,7 @@ engine::Task<std::string> Server::RequestAsync(std::string api, std::string post
     if (!IsNetworkConnection()) throw ServerError(Kind::Offline, offlineMessage);
 
     engine::net::HttpRequest request = SetupWebRequest(url, postData, loginData, accessToken);
+    request.idempotent = IsReadOnly(api);
     token.ThrowIfCancellationRequested();
 
     auto* http = engine::net::HttpClient::Current();

@@ -19,6 +19,14 @@
 // The reply body is the same form; its header "X-SERVER-DATETIME" is the
 // server's clock.
 //
+// A reply may hold at most kMaxReplyBytes (a larger one fails the call as a
+// network error once that much has come). A call that only reads
+// (IsReadOnly) may go over a connection kept from an earlier call; any other
+// goes on a connection of its own, so that the HTTP client never sends it a
+// second time when a connection dies under it: a call that changes the
+// player's state is sent again only when the player asks for it (the server
+// client's "リトライ").
+//
 // Every failure is an exception, never a value: ServerError (offline, HTTP
 // status, network, time-out, a request that may not be sent, a body that
 // could not be enciphered or a reply that could not be deciphered),
@@ -73,6 +81,10 @@ public:
     static constexpr const char* emptyRequestHeaderValue = "HEADER_EMPTY";
     static constexpr const char* offlineMessage = "ネットワークに接続されていません。";
 
+    // The largest reply body of a call: a few MiB, far above what any
+    // endpoint answers (downloads have their own bounds).
+    static constexpr int64_t kMaxReplyBytes = int64_t{4} << 20;
+
     // The address used until the start-up scene or the server gives one
     // (development builds talk to a local server).
     static constexpr const char* defaultBaseURL = "http://127.0.0.1:8080/";
@@ -109,6 +121,9 @@ public:
     static void SetLastResponse(const engine::DateTime& dateTime, double realtime);
 
     /* REQUESTS */
+    // Whether the endpoint only reads the player's state, so that sending it
+    // twice does no harm. Any path it does not know changes state.
+    static bool IsReadOnly(std::string_view api);
     // The headers of one call in wire order. Throws ServerError (Refused) when
     // a value holds a control character; the message names the header only.
     static engine::net::HttpHeaders RequestHeaders(const LoginData& loginData, const std::string& accessToken);

@@ -112,6 +112,7 @@ void BuildDanceScene(engine::Scene& scene)
     auto* root = canvas->Owner();
     auto* backdrop = ui::CreateStretchedUiObject(*root, "Background")->Owner()->AddComponent<ui::Image>();
     backdrop->SetColor({0.98f, 0.86f, 0.9f, 1});
+    backdrop->SetRaycastTarget(false);  // a picture: the swipes over it are the game's
 
     auto* gameObject = scene.CreateObject("DanceGame");
     auto* manager = AddMiniGameSession(*gameObject, "TrainingDance", true);

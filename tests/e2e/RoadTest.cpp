@@ -24,6 +24,8 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/net/Http.h"
 #include "engine/platform/Application.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
 #include "frame/Common.h"
 #include "frame/FrameScenes.h"
 #include "frame/ModalLayer.h"
@@ -35,8 +37,10 @@
 #include "server/Server.h"
 #include "ui/MenuRoot.h"
 #include "ui/TopScreenLayer.h"
+#include "training/MiniGameManager.h"
 #include "support/DevServer.h"
 #include "support/game/GameFixture.h"
+#include "support/game/LessonSwipes.h"
 #include "support/game/LiveTouches.h"
 #include "support/game/ScreenPlayer.h"
 #include "RoadAlbum.h"
@@ -122,6 +126,14 @@ protected:
     }
 
     const std::string& Screen() { return Loader().CurrentGroupName(); }
+    // The first T of the loaded scenes, or nullptr.
+    template <typename T>
+    T* FindInScenes()
+    {
+        for (auto* scene : Eng().GetSceneManager().LoadedScenes())
+            if (auto* c = scene->FindComponent<T>(true)) return c;
+        return nullptr;
+    }
     // The screen changed to `group`, and its scenes are in.
     bool Reached(const std::string& group, int maxFrames = 3000)
     {
@@ -470,7 +482,7 @@ void RoadTest::LiveAndItsResult()
     ExpectTheHeaderShowsTheServersBalances();
 }
 
-// The lesson by the footer: the dance with one heart, auto-played, its result.
+// The lesson by the footer: the dance with one heart, swiped move by move, its result.
 void RoadTest::TrainingAndItsResult()
 {
     const int hearts = Me()["balances"][5];
@@ -484,15 +496,28 @@ void RoadTest::TrainingAndItsResult()
     ASSERT_TRUE(player->Tap("スタート")) << player->Describe();
     ASSERT_TRUE(Reached("TrainingDance", 6000)) << Screen();
     ASSERT_TRUE(player->Tap("とじる")) << player->Describe();  // how to play
-    Frames(120);  // the game starts
-    ASSERT_TRUE(player->Tap("AUTO")) << player->Describe();
-    Frames(600);
-    Shot("TrainingDance");
-    ASSERT_TRUE(Reached("TrainingResult", 12000)) << Screen();
+    MiniGameManager* manager = nullptr;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            manager = FindInScenes<MiniGameManager>();
+            return manager && manager->GetStatus() == GeneralDefine::MiniGameStatus::Playing;
+        },
+        1200))
+        << "the game did not start";
+    tn_test::LessonSwipes swipes(*manager);
+    int frames = 0;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            swipes.Step(Eng().GetInput());
+            if (++frames == 600) Shot("TrainingDance");
+            return Screen() == "TrainingResult" && !Hub().LoadingSceneGroup();
+        },
+        12000))
+        << Screen();
     ASSERT_TRUE(TapUntil([&] { return player->Find("OK") && player->Find("OK")->reachable; }, {"スキップ"}, 1000))
         << player->Describe();
     Shot("TrainingResult");
-    EXPECT_FALSE(player->Shows("失敗")) << player->Describe();  // the auto player hits every beat
+    EXPECT_FALSE(player->Shows("失敗")) << player->Describe();  // the swipes hit every move
     auto me = Me();
     EXPECT_EQ(me["trainings"][0], (Json{1, 1}));
     EXPECT_EQ(me["balances"][5], hearts - 1);

@@ -34,10 +34,16 @@ namespace {
 namespace fs = std::filesystem;
 
 // The groups the game's code loads by name, and those its buttons and
-// run-time registrations lead to.
+// run-time registrations lead to; the debug menu only where the debug tools
+// are built.
 const std::vector<std::string> kGroupsTheGameLoads = {
     "Logo", "Title", "UserRegist", "Home", "LoginBonus", "Adv", "LiveSelect", "LivePlay", "TrainingSelect",
-    "TrainingResult", "ItemGift", "DebugMenu", "Interior", "Shop", "Profile", "Settings"};
+    "TrainingResult", "ItemGift", "Interior", "Shop", "Profile", "Settings"};
+#if TN_DEBUG_TOOLS
+constexpr bool kDebugTools = true;
+#else
+constexpr bool kDebugTools = false;
+#endif
 
 class SceneGroupsTest : public tn_test::ServerTest {
 protected:
@@ -133,6 +139,7 @@ TEST_F(SceneGroupsTest, EveryGroupOfTheTableComesUp)
     const auto& config = Loader().config;
     for (const auto& name : kGroupsTheGameLoads)
         EXPECT_TRUE(config.ContainsGroup(name)) << name << " is not in the table";
+    EXPECT_EQ(config.ContainsGroup("DebugMenu"), kDebugTools);
 
     // The walk: the table's own groups, then those the training select
     // registers; the logo last, since it starts the run afresh.

@@ -119,8 +119,8 @@ TEST_F(RendererTest, DrawsTheScreenSizeInCanvasOrderWithColoursGroupsFillsAndMas
 
 TEST_F(RendererTest, SpritePixelsAreDrawnAndASpriteWithoutPixelsIsItsRectangle)
 {
-    std::vector<uint8_t> rgba;
-    for (int i = 0; i < 4; ++i) rgba.insert(rgba.end(), {0, 0, 0, 255});
+    std::vector<uint8_t> rgba(2 * 2 * 4, 0);
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
     rgba[0] = 255;  // the top-left pixel red, the others black
     auto* picture = Box(*canvas_->Owner(), "Picture", {0, 0, 100, 100}, Color::White());
     picture->SetSprite(std::make_shared<const ui::Sprite>("checker", 2, 2, std::move(rgba)));
@@ -130,6 +130,47 @@ TEST_F(RendererTest, SpritePixelsAreDrawnAndASpriteWithoutPixelsIsItsRectangle)
     EXPECT_EQ(At(p, 25, 75), 0xff0000ffu);  // top-left quarter
     EXPECT_EQ(At(p, 75, 25), kBlack);
     EXPECT_EQ(At(p, 150, 50), 0x00ff00ffu);
+}
+
+// An unchanged screen is neither drawn nor shown again; each change of what
+// it shows is, once.
+TEST_F(RendererTest, OnlyAChangedScreenIsDrawnAndShownAgain)
+{
+    auto* box = Box(*canvas_->Owner(), "Box", {10, 10, 50, 50}, {1, 0, 0, 1});
+    auto* label = ui::CreateText(*canvas_->Owner(), "Label", "あ");
+    label->GetComponent<ui::RectTransform>()->SetSizeDelta({60, 40});
+    label->SetFontSize(30);
+    ASSERT_TRUE(renderer_->Draw());
+    ASSERT_TRUE(renderer_->Present());
+
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"a colour", [&] { box->SetColor({0, 1, 0, 1}); }},
+        {"a move", [&] { box->GetComponent<ui::RectTransform>()->SetAnchoredPosition({20, 10}); }},
+        {"a text", [&] { label->SetText("い"); }},
+        {"a caret or a blink: hidden", [&] { box->Owner()->SetActive(false); }},
+        {"and shown", [&] { box->Owner()->SetActive(true); }},
+        {"the screen's size", [&] { ui::Screen::SetSize(180, 100); }},
+        {"the window uncovered", [&] { renderer_->Invalidate(); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        for (int idle = 0; idle < 3; ++idle) {
+            EXPECT_FALSE(renderer_->Draw());
+            EXPECT_FALSE(renderer_->Present());
+        }
+        const long long drawn = renderer_->FramesDrawn(), shown = renderer_->FramesPresented();
+        c.change();
+        EXPECT_TRUE(renderer_->Draw());
+        EXPECT_TRUE(renderer_->Present());
+        EXPECT_EQ(renderer_->FramesDrawn(), drawn + 1);
+        EXPECT_EQ(renderer_->FramesPresented(), shown + 1);
+    }
+    // The picture is the frame drawn last, however many unchanged ones came after.
+    EXPECT_FALSE(renderer_->Draw());
+    EXPECT_EQ(At(renderer_->ReadPixels(), 30, 30), 0x00ff00ffu);
 }
 
 TEST_F(RendererTest, JapaneseTextDrawsDistinctGlyphsInsideItsRectangle)

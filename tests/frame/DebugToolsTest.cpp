@@ -1,5 +1,3 @@
-#if TN_DEBUG_TOOLS
-
 #include <gtest/gtest.h>
 
 #include "engine/render/RenderSettings.h"
@@ -164,5 +162,3 @@ TEST_F(DebugToolsTest, ThePersistentSceneCarriesTheHiddenRequestMenu)
     Eng().RunFor(1.1);
     EXPECT_TRUE(manager->debugMenuRoot->IsActiveSelf());
 }
-
-#endif

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#if TN_DEBUG_TOOLS
-
 #include "engine/core/SceneObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
@@ -58,5 +56,3 @@ TEST_F(RoomDebugTest, ButtonsRaiseTheGradeAndTheCostLimitAndTheTextsFollow)
     toggle_->Click();
     EXPECT_FALSE(panel_->IsActiveSelf());
 }
-
-#endif

@@ -3,8 +3,6 @@
 // debug song select, and the result-forcing panel on a song select's play.
 // Neither a debug play nor a forced result reaches the server.
 
-#if TN_DEBUG_TOOLS
-
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioSystem.h"
@@ -233,5 +231,3 @@ TEST_F(DebugToolsRoadTest, APlayThePanelSkippedOrPlayedByItselfIsNeverReported)
 }
 
 }  // namespace
-
-#endif

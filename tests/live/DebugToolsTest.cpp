@@ -2,8 +2,6 @@
 // hold pairs, the judgement checker's scripted inputs, the clock text's
 // colours, the debug song list's numbering, the buffer sizes.
 
-#if TN_DEBUG_TOOLS
-
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -126,5 +124,3 @@ TEST(DebugSmallTools, NoteTypesAndBufferSizes)
 }
 
 }  // namespace
-
-#endif

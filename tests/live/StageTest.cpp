@@ -137,8 +137,8 @@ TEST_F(StageTest, ManyNotesAtOneInstantDrawTheirLinesOnceAFrame)
     Drive(60, [&] { return Seconds() > 1.5; }, 600);
     EXPECT_EQ(Notes()->LinesShown(), 399);  // the crowd is on its way
     int most = 0;
+    int before = -1;
     Drive(60, [&] {
-        static int before = -1;
         const int draws = Notes()->SameTimeLineDraws();
         if (before >= 0) most = std::max(most, draws - before);
         before = draws;

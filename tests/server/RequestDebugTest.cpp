@@ -1,5 +1,3 @@
-#if TN_DEBUG_TOOLS
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -210,5 +208,3 @@ TEST_F(RequestDebugOnTheHubTest, ItsPanelsFillAPresentShowTheLocalClockAndLeadTo
     ASSERT_TRUE(RunUntil([&] { return Loader().CurrentGroupName() == "DebugMenu"; }));
     EXPECT_NE(Find<DebugMenu>(), nullptr);
 }
-
-#endif

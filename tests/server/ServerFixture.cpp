@@ -152,6 +152,7 @@ std::vector<ServerTest::Received> ServerTest::Calls()
         r.path = j["path"];
         for (auto& [k, v] : j["headers"].items()) r.headers[k] = v;
         r.body = j["body"];
+        r.connection = j.value("connection", 0);
         out.push_back(std::move(r));
     }
     return out;

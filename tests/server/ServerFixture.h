@@ -90,6 +90,7 @@ protected:
         std::string path;
         std::map<std::string, std::string> headers;
         std::string body;
+        int connection = 0;  // the client's port: calls over one kept connection share it
     };
     std::vector<Received> Calls();
     std::vector<std::string> CallPaths();

@@ -165,6 +165,9 @@ TEST_F(ServerTransportTest, EachFailureOfTheExchangeIsRaisedAndLeavesTheClock)
         {R"({"kind":"status","status":500})", "Http"},  {R"({"kind":"drop"})", "Network"},
         {R"({"kind":"delay","delayMs":3000})", "Timeout"}, {R"({"kind":"notBase64"})", "Cipher"},
         {R"({"kind":"otherKey"})", "Cipher"},
+        // A reply that never ends stops at the cap of an API reply, not at the
+        // far larger one of downloads.
+        {R"({"kind":"endless"})", "Network"},
     };
     for (const auto& c : cases) {
         std::string fault = c.fault;
@@ -174,6 +177,9 @@ TEST_F(ServerTransportTest, EachFailureOfTheExchangeIsRaisedAndLeavesTheClock)
         EXPECT_EQ(FailureOf(Send("home"), &message), c.kind) << c.fault;
         if (std::string(c.kind) == "Http") {
             EXPECT_EQ(message, "HTTP/1.1 500\ninjected failure");
+        }
+        if (std::string(c.fault).find("endless") != std::string::npos) {
+            EXPECT_EQ(message, "the reply is larger than " + std::to_string(Server::kMaxReplyBytes) + " bytes");
         }
         ExpectClockUnchanged(date, realtime);
     }

@@ -1,4 +1,3 @@
-#if TN_DEBUG_TOOLS
 // The mini-games' debug support: the auto input's timing, the percentage
 // stepper behind the designated result, the in-memory level generator, the moving note image, and the debug
 // panel of a game scene started from the debug menu (start, finish, a random
@@ -370,4 +369,3 @@ TEST_F(DebugSupportTest, ADesignatedShareReachesTheResultInPlaceOfTheCountedOne)
 }
 
 }  // namespace
-#endif

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/Log.h"
 #include "ui/AudioFixture.h"
 
 using engine::audio::AudioEvent;
@@ -130,6 +131,37 @@ TEST_F(AudioManagerTest, TheIndexRuleHoldsForEveryPlayOperation)
     EXPECT_EQ(manager->PlayOnce("Nope", clip), -1);
     EXPECT_FALSE(manager->RemoveSource("Nope"));
     manager->StopAll("Nope");  // nothing
+}
+
+// Without a sound card the log says what would be heard: each music and
+// voice start, by every play operation; the short effects stay out of it.
+TEST_F(AudioManagerTest, EachMusicAndVoiceStartIsLoggedAtInfoLevel)
+{
+    struct Case {
+        std::function<int()> play;
+        const char* line;  // nullptr: nothing logged
+    };
+    auto bgm = Clip("bgm_home"), voice = Clip("voice_hello"), jingle = Clip("me_clear"), se = Clip("se_tap");
+    const Case cases[] = {
+        {[&] { return manager->Play("BGM_Menu", bgm, 0); }, R"(audio: BGM_Menu 0 plays "bgm_home")"},
+        {[&] { return manager->PlayOneShot("Voice_Game", voice); }, R"(audio: Voice_Game 0 plays "voice_hello")"},
+        {[&] { return manager->PlayDelayed("ME_Menu", jingle, 0.5f); }, R"(audio: ME_Menu 0 plays "me_clear" in 0.5 s)"},
+        {[&] { return manager->PlayOnce("Voice_Menu", voice); }, R"(audio: Voice_Menu 0 plays "voice_hello")"},
+        {[&] { return manager->Play("SE_Menu", se); }, nullptr},
+        {[&] { return manager->PlayOneShot("SE_Game", se); }, nullptr},
+    };
+    for (const auto& c : cases) {
+        engine::LogCapture log;
+        EXPECT_EQ(c.play(), 0);
+        std::vector<std::string> lines;
+        for (const auto& e : log.Entries())
+            if (e.level == engine::LogLevel::Info) lines.push_back(e.message);
+        if (c.line) {
+            EXPECT_EQ(lines, std::vector<std::string>{c.line});
+        } else {
+            EXPECT_TRUE(lines.empty()) << lines.front();
+        }
+    }
 }
 
 TEST_F(AudioManagerTest, SearchIndexTakesTheFirstIdleSourceElseTheOneStartedEarliest)

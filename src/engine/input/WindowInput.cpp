@@ -93,10 +93,15 @@ void WindowInput::Pump()
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
         case SDL_QUIT: closeRequested_ = true; break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET: Exposed.Invoke(); break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
             else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) input_.SetApplicationFocus(true);
             else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_.SetApplicationFocus(false);
+            else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                     e.window.event == SDL_WINDOWEVENT_RESTORED)
+                Exposed.Invoke();
             else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 int w = e.window.data1, h = e.window.data2;
                 if (SDL_Window* window = SDL_GetWindowFromID(e.window.windowID)) SDL_GetWindowSizeInPixels(window, &w, &h);

@@ -49,6 +49,9 @@ public:
     bool CloseRequested() const { return closeRequested_; }
     // The window's drawable size changed (pixels).
     Event<int, int> Resized;
+    // The window must be shown again: uncovered, shown or restored, or the
+    // renderer's pictures were lost.
+    Event<> Exposed;
 
 private:
     Vec2 ToScreen(float x, float y) const;

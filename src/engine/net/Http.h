@@ -25,6 +25,15 @@
 // body larger than the limit (settings, or the request's own smaller one)
 // ends it as TooLarge as soon as the limit is passed: nothing larger is held.
 //
+// Connections are kept open between exchanges (libcurl's connection cache on
+// the client's one multi handle) and taken again by the next exchange with
+// the same server that may have one: a GET, or a POST marked idempotent.
+// Over a kept connection libcurl sends a request a second time, unasked, when
+// the connection turns out closed before a byte of the reply (an idle one the
+// server or a proxy gave up on). So a request that changes something on the
+// server never takes a kept connection: it goes on one of its own, and losing
+// that is its error (the caller decides whether to send it again).
+//
 // This header keeps libcurl out: it is included by game code.
 
 #include <cstdint>
@@ -59,6 +68,10 @@ struct HttpRequest {
     // A tighter bound on the reply body than the setting, for a caller that
     // knows what it expects (a file of a known size); nullopt: the setting.
     std::optional<int64_t> maxReplyBytes;
+    // A POST that only reads, so that sending it twice does no harm: it may
+    // go over a kept connection. false: a connection of its own (see above).
+    // A GET is always taken as idempotent.
+    bool idempotent = false;
 };
 
 enum class HttpError {

@@ -72,6 +72,10 @@ struct Transfer {
     }
 };
 
+// Connections the client keeps open between exchanges (the oldest idle one
+// goes first): one game server and a content server or two.
+constexpr long kKeptConnections = 8;
+
 struct HttpClient::State {
     CURLM* multi = nullptr;
     HttpSettings settings;
@@ -82,6 +86,8 @@ struct HttpClient::State {
     {
         InitCurlOnce();
         multi = curl_multi_init();
+        // Connections kept open for the next exchange to their server.
+        if (multi) curl_multi_setopt(multi, CURLMOPT_MAXCONNECTS, kKeptConnections);
     }
     ~State()
     {
@@ -206,6 +212,9 @@ std::optional<std::string> Prepare(Transfer& t, const HttpRequest& request, cons
     curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    // A request that may not go twice never takes a kept connection: libcurl
+    // sends again what it sent over one that died before the reply.
+    if (request.method != HttpMethod::Get && !request.idempotent) curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, std::max(1L, settings.connectTimeoutMs));

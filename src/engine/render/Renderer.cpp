@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <numbers>
 #include <unordered_map>
@@ -225,7 +226,8 @@ struct BuiltInSources {
 struct Renderer::Impl : WorldGeometrySink {
     SDL_Renderer* renderer = nullptr;
     SDL_Surface* surface = nullptr;  // off screen: the picture drawn into
-    SDL_Texture* frameTexture = nullptr;  // with a window: the frame, at the Screen's size
+    SDL_Texture* frameTexture = nullptr;  // with a window: the frame, at the Screen's size times frameScale
+    float frameScale = 1;                 // with a window smaller than the Screen: the window's share of it
     bool offscreen = true;
     std::filesystem::path fontFile;
     std::map<int, TTF_Font*> fonts;
@@ -272,6 +274,48 @@ struct Renderer::Impl : WorldGeometrySink {
     std::vector<Triangle> triangles;
     std::vector<ClipVertex> polygon_, scratch_;  // one triangle being clipped
 
+    // A frame is first collected as a list of draw commands; it is drawn
+    // (and then presented) only when it differs from the list drawn last.
+    struct Command {
+        enum class Kind : uint8_t {
+            Fill,      // `rect` (whole: the target) in `color` with `blend`
+            Copy,      // `texture` (part `src` when hasSrc) into `rect`, tinted `color`, with `blend`
+            Geometry,  // triangles of `vertices` (by `indices` when indexCount > 0), `texture` or none
+            Clip,      // the clip `clip` (none: hasClip false) for what follows
+        };
+        Kind kind = Kind::Fill;
+        SDL_Texture* texture = nullptr;
+        SDL_Color color{0, 0, 0, 0};
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        SDL_FRect rect{0, 0, 0, 0};
+        bool whole = false;
+        SDL_Rect src{0, 0, 0, 0};
+        bool hasSrc = false;
+        SDL_Rect clip{0, 0, 0, 0};
+        bool hasClip = false;
+        size_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+    };
+    struct FrameList {
+        int width = 0, height = 0;
+        uint64_t textureEpoch = 0;
+        std::vector<Command> commands;
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+        void Clear()
+        {
+            commands.clear();
+            vertices.clear();
+            indices.clear();
+        }
+    };
+    FrameList collecting_, drawn_;  // this frame's list; the list the picture shows
+    bool drawnValid_ = false;       // false: the picture shows no list (nothing drawn yet, or invalidated)
+    bool presentPending_ = false;   // a frame drawn since the last Present
+    // Moves on whenever a texture is made or let go, so that a list naming a
+    // texture made at the address of one let go never counts as unchanged.
+    uint64_t textureEpoch_ = 0;
+    long long framesDrawn_ = 0, framesPresented_ = 0;
+
     ~Impl() override
     {
         for (auto& [p, t] : sprites) SDL_DestroyTexture(t.texture);
@@ -289,6 +333,7 @@ struct Renderer::Impl : WorldGeometrySink {
         width = ui::Screen::Width();
         height = ui::Screen::Height();
         if (offscreen && (!surface || surface->w != width || surface->h != height)) {
+            ++textureEpoch_;
             for (auto& [p, t] : sprites) SDL_DestroyTexture(t.texture);
             for (auto& [k, t] : texts) SDL_DestroyTexture(t.texture);
             sprites.clear();
@@ -303,20 +348,43 @@ struct Renderer::Impl : WorldGeometrySink {
             }
         }
         if (!offscreen) {
+            // A window smaller than the screen gets a frame of its own size:
+            // what is drawn is scaled down as it is drawn, not afterwards.
+            int ow = 0, oh = 0;
+            SDL_GetRendererOutputSize(renderer, &ow, &oh);
+            frameScale = ow > 0 && oh > 0 ? std::min({1.0f, static_cast<float>(ow) / static_cast<float>(width),
+                                                      static_cast<float>(oh) / static_cast<float>(height)})
+                                          : 1.0f;
+            const int fw = std::max(1, static_cast<int>(std::ceil(static_cast<float>(width) * frameScale)));
+            const int fh = std::max(1, static_cast<int>(std::ceil(static_cast<float>(height) * frameScale)));
             int tw = 0, th = 0;
             if (frameTexture) SDL_QueryTexture(frameTexture, nullptr, nullptr, &tw, &th);
-            if (!frameTexture || tw != width || th != height) {
+            if (!frameTexture || tw != fw || th != fh) {
+                ++textureEpoch_;
                 if (frameTexture) SDL_DestroyTexture(frameTexture);
-                frameTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+                frameTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, fw, fh);
                 if (!frameTexture) {
-                    Log::Error("renderer: no frame of {} x {}: {}", width, height, SDL_GetError());
+                    Log::Error("renderer: no frame of {} x {}: {}", fw, fh, SDL_GetError());
                     return false;
                 }
             }
-            SDL_SetRenderTarget(renderer, frameTexture);
         }
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         return true;
+    }
+
+    // With a window the frame texture is the target only while a frame is
+    // drawn into it or read: between frames the window is, so that SDL maps
+    // the window's mouse and touch points onto the frame.
+    void TargetFrame()
+    {
+        if (offscreen) return;
+        SDL_SetRenderTarget(renderer, frameTexture);
+        SDL_RenderSetScale(renderer, frameScale, frameScale);
+    }
+    void TargetWindow() const
+    {
+        if (!offscreen) SDL_SetRenderTarget(renderer, nullptr);
     }
 
     /* TEXTURES */
@@ -334,6 +402,7 @@ struct Renderer::Impl : WorldGeometrySink {
         }
         int w = static_cast<int>(sprite->Size().x), h = static_cast<int>(sprite->Size().y);
         SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+        ++textureEpoch_;
         if (!t) return nullptr;
         const auto& pixels = *sprite->Pixels();
         SDL_UpdateTexture(t, nullptr, pixels.data(), w * 4);
@@ -349,6 +418,7 @@ struct Renderer::Impl : WorldGeometrySink {
     {
         for (auto it = sprites.begin(); it != sprites.end();) {
             if (it->second.sprite.expired()) {
+                ++textureEpoch_;
                 SDL_DestroyTexture(it->second.texture);
                 it = sprites.erase(it);
             } else {
@@ -357,6 +427,7 @@ struct Renderer::Impl : WorldGeometrySink {
         }
         for (auto it = texts.begin(); it != texts.end();) {
             if (frame - it->second.used > kTextCacheFrames) {
+                ++textureEpoch_;
                 SDL_DestroyTexture(it->second.texture);
                 it = texts.erase(it);
             } else {
@@ -383,14 +454,136 @@ struct Renderer::Impl : WorldGeometrySink {
     /* GEOMETRY */
     SDL_FPoint ToTarget(Vec2 screen) const { return {screen.x, static_cast<float>(height) - screen.y}; }
 
+    /* DRAW COMMANDS (collected into collecting_, drawn by Execute) */
     void Geometry(SDL_Texture* texture, const SDL_Vertex* v, int count, const int* indices = nullptr, int indexCount = 0)
     {
-        if (texture) {
-            SDL_SetTextureColorMod(texture, 255, 255, 255);  // the vertices carry the colour
-            SDL_SetTextureAlphaMod(texture, 255);
-            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        if (count <= 0) return;
+        Command c;
+        c.kind = Command::Kind::Geometry;
+        c.texture = texture;
+        c.firstVertex = collecting_.vertices.size();
+        c.vertexCount = static_cast<size_t>(count);
+        collecting_.vertices.insert(collecting_.vertices.end(), v, v + count);
+        if (indices && indexCount > 0) {
+            c.firstIndex = collecting_.indices.size();
+            c.indexCount = static_cast<size_t>(indexCount);
+            collecting_.indices.insert(collecting_.indices.end(), indices, indices + indexCount);
         }
-        SDL_RenderGeometry(renderer, texture, v, count, indices, indexCount);
+        collecting_.commands.push_back(c);
+    }
+    // `rect` nullptr: the whole target.
+    void Fill(const SDL_FRect* rect, SDL_Color color, SDL_BlendMode blend = SDL_BLENDMODE_BLEND)
+    {
+        Command c;
+        c.kind = Command::Kind::Fill;
+        c.color = color;
+        c.blend = blend;
+        c.whole = rect == nullptr;
+        if (rect) c.rect = *rect;
+        collecting_.commands.push_back(c);
+    }
+    // `src` nullptr: the whole texture.
+    void Copy(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst, SDL_Color tint, SDL_BlendMode blend)
+    {
+        Command c;
+        c.kind = Command::Kind::Copy;
+        c.texture = texture;
+        c.color = tint;
+        c.blend = blend;
+        c.rect = dst;
+        c.hasSrc = src != nullptr;
+        if (src) c.src = *src;
+        collecting_.commands.push_back(c);
+    }
+    // nullptr: no clip.
+    void SetClip(const SDL_Rect* clip)
+    {
+        Command c;
+        c.kind = Command::Kind::Clip;
+        c.hasClip = clip != nullptr;
+        if (clip) c.clip = *clip;
+        collecting_.commands.push_back(c);
+    }
+
+    static bool Same(const SDL_FRect& a, const SDL_FRect& b)
+    {
+        return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+    }
+    static bool Same(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+    static bool Same(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+    static bool Same(const Command& a, const Command& b)
+    {
+        return a.kind == b.kind && a.texture == b.texture && Same(a.color, b.color) && a.blend == b.blend &&
+               a.whole == b.whole && Same(a.rect, b.rect) && a.hasSrc == b.hasSrc && Same(a.src, b.src) &&
+               a.hasClip == b.hasClip && Same(a.clip, b.clip) && a.firstVertex == b.firstVertex &&
+               a.vertexCount == b.vertexCount && a.firstIndex == b.firstIndex && a.indexCount == b.indexCount;
+    }
+    static bool Same(const FrameList& a, const FrameList& b)
+    {
+        if (a.width != b.width || a.height != b.height || a.textureEpoch != b.textureEpoch ||
+            a.commands.size() != b.commands.size() || a.vertices.size() != b.vertices.size() || a.indices != b.indices)
+            return false;
+        for (size_t i = 0; i < a.commands.size(); ++i)
+            if (!Same(a.commands[i], b.commands[i])) return false;
+        // Compared as the bytes they are: a vertex is floats and bytes only.
+        return a.vertices.empty() ||
+               std::memcmp(a.vertices.data(), b.vertices.data(), a.vertices.size() * sizeof(SDL_Vertex)) == 0;
+    }
+
+    // The first command covers the whole target with opaque pixels, so
+    // clearing under it would be drawn over at once.
+    bool FirstCommandIsOpaqueAndWhole(const FrameList& list) const
+    {
+        if (list.commands.empty()) return false;
+        const Command& c = list.commands.front();
+        auto covers = [&](const SDL_FRect& r) {
+            return r.x <= 0 && r.y <= 0 && r.x + r.w >= static_cast<float>(list.width) &&
+                   r.y + r.h >= static_cast<float>(list.height) && r.x == std::floor(r.x) && r.y == std::floor(r.y) &&
+                   r.w == std::floor(r.w) && r.h == std::floor(r.h);
+        };
+        if (c.kind == Command::Kind::Fill) return c.color.a == 255 && (c.whole || covers(c.rect));
+        if (c.kind == Command::Kind::Copy)
+            return c.blend == SDL_BLENDMODE_NONE && c.color.a == 255 && !c.hasSrc && covers(c.rect);
+        return false;
+    }
+
+    // Draws the list into the target.
+    void Execute(const FrameList& list)
+    {
+        if (!FirstCommandIsOpaqueAndWhole(list)) {
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderClear(renderer);
+        }
+        for (const Command& c : list.commands) {
+            switch (c.kind) {
+            case Command::Kind::Fill:
+                SDL_SetRenderDrawBlendMode(renderer, c.blend);
+                SDL_SetRenderDrawColor(renderer, c.color.r, c.color.g, c.color.b, c.color.a);
+                if (c.whole) SDL_RenderFillRect(renderer, nullptr);
+                else SDL_RenderFillRectF(renderer, &c.rect);
+                break;
+            case Command::Kind::Copy:
+                SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
+                SDL_SetTextureAlphaMod(c.texture, c.color.a);
+                SDL_SetTextureBlendMode(c.texture, c.blend);
+                SDL_RenderCopyF(renderer, c.texture, c.hasSrc ? &c.src : nullptr, &c.rect);
+                break;
+            case Command::Kind::Geometry:
+                if (c.texture) {
+                    SDL_SetTextureColorMod(c.texture, 255, 255, 255);  // the vertices carry the colour
+                    SDL_SetTextureAlphaMod(c.texture, 255);
+                    SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+                }
+                SDL_RenderGeometry(renderer, c.texture, list.vertices.data() + c.firstVertex,
+                                   static_cast<int>(c.vertexCount),
+                                   c.indexCount ? list.indices.data() + c.firstIndex : nullptr,
+                                   static_cast<int>(c.indexCount));
+                break;
+            case Command::Kind::Clip: SDL_RenderSetClipRect(renderer, c.hasClip ? &c.clip : nullptr); break;
+            }
+        }
+        SDL_RenderSetClipRect(renderer, nullptr);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     }
 
     void AddTriangles(std::shared_ptr<const ui::Sprite> texture, std::span<const WorldVertex> vertices,
@@ -480,10 +673,7 @@ struct Renderer::Impl : WorldGeometrySink {
             if (!shader || !shader->HasOverlay()) continue;
             Color o = shader->Overlay(*command.material);
             if (o.a <= 0) continue;
-            SDL_Color overlay = ToSdl(o);
-            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-            SDL_SetRenderDrawColor(renderer, overlay.r, overlay.g, overlay.b, overlay.a);
-            SDL_RenderFillRect(renderer, nullptr);
+            Fill(nullptr, ToSdl(o));
         }
     }
 
@@ -558,8 +748,7 @@ struct Renderer::Impl : WorldGeometrySink {
                 Vec2 lo = at(0, 0), hi = at(fx, fy);
                 SDL_FRect dst{lo.x, static_cast<float>(height) - hi.y, hi.x - lo.x, hi.y - lo.y};
                 if (!texture) {
-                    SDL_SetRenderDrawColor(renderer, col.r, col.g, col.b, col.a);
-                    SDL_RenderFillRectF(renderer, &dst);
+                    Fill(&dst, col);
                     return;
                 }
                 int tw = 0, th = 0;
@@ -567,10 +756,7 @@ struct Renderer::Impl : WorldGeometrySink {
                 SDL_Rect src{0, static_cast<int>(std::lround(static_cast<float>(th) * (1 - fy))),
                              static_cast<int>(std::lround(static_cast<float>(tw) * fx)),
                              static_cast<int>(std::lround(static_cast<float>(th) * fy))};
-                SDL_SetTextureColorMod(texture, col.r, col.g, col.b);
-                SDL_SetTextureAlphaMod(texture, col.a);
-                SDL_SetTextureBlendMode(texture, opaque && col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-                SDL_RenderCopyF(renderer, texture, &src, &dst);
+                Copy(texture, &src, dst, col, opaque && col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
                 return;
             }
             SDL_Vertex v[4] = {vertex(at(0, 0), 0, 1), vertex(at(0, fy), 0, 1 - fy), vertex(at(fx, fy), fx, 1 - fy),
@@ -643,6 +829,7 @@ struct Renderer::Impl : WorldGeometrySink {
     {
         if (!s) return nullptr;
         SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
+        ++textureEpoch_;
         TextPicture picture{t, s->w, s->h, frame, end};
         SDL_FreeSurface(s);
         if (!t) return nullptr;
@@ -695,10 +882,9 @@ struct Renderer::Impl : WorldGeometrySink {
         float x = box.x + (box.width - static_cast<float>(picture->w)) * (static_cast<float>(column) / 2);
         float top = box.YMax() - (box.height - static_cast<float>(picture->h)) * (static_cast<float>(row) / 2);
         SDL_FRect dst{x, static_cast<float>(height) - top, static_cast<float>(picture->w), static_cast<float>(picture->h)};
-        if (styled) SDL_SetTextureColorMod(picture->texture, 255, 255, 255);  // its colours are its own
-        else SDL_SetTextureColorMod(picture->texture, col.r, col.g, col.b);
-        SDL_SetTextureAlphaMod(picture->texture, col.a);
-        SDL_RenderCopyF(renderer, picture->texture, nullptr, &dst);
+        // A marked-up text's colours are its own.
+        const SDL_Color tint = styled ? SDL_Color{255, 255, 255, col.a} : col;
+        Copy(picture->texture, nullptr, dst, tint, SDL_BLENDMODE_BLEND);
         if (text.CaretShown())
             DrawCaret(dst.x + static_cast<float>(picture->end.x), dst.y + static_cast<float>(picture->end.top),
                       static_cast<float>(picture->end.height), size, col);
@@ -710,8 +896,7 @@ struct Renderer::Impl : WorldGeometrySink {
         const float width = std::max(2.0f, std::round(static_cast<float>(fontSize) / 16));
         const float gap = std::round(static_cast<float>(fontSize) / 12);  // clear of a glyph that overhangs its advance
         SDL_FRect bar{x + gap, top + lineHeight * 0.1f, width, lineHeight * 0.8f};
-        SDL_SetRenderDrawColor(renderer, col.r, col.g, col.b, col.a);
-        SDL_RenderFillRectF(renderer, &bar);
+        Fill(&bar, col);
     }
 
     void DrawUi()
@@ -724,31 +909,52 @@ struct Renderer::Impl : WorldGeometrySink {
             if (color.a <= 0) continue;
             SDL_Rect clip;
             bool clipped = ClipOf(graphic->Owner(), clip);
-            if (clipped) SDL_RenderSetClipRect(renderer, &clip);
+            if (clipped) SetClip(&clip);
             if (auto* image = dynamic_cast<const ui::Image*>(graphic)) DrawImage(*image, color);
             else if (auto* text = dynamic_cast<const ui::Text*>(graphic)) DrawText(*text, color);
-            if (clipped) SDL_RenderSetClipRect(renderer, nullptr);
+            if (clipped) SetClip(nullptr);
         }
     }
 
-    void Draw()
+    bool Draw()
     {
         static BuiltInSources builtIn;
-        if (!PrepareTarget()) return;
+        const uint64_t epochBefore = textureEpoch_;
+        if (!PrepareTarget()) return false;
+        if (textureEpoch_ != epochBefore) drawnValid_ = false;  // a new target holds nothing yet
         ++frame;
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
+        collecting_.Clear();
+        collecting_.width = width;
+        collecting_.height = height;
         if (Engine::Current()) {
             DrawScene();
             DrawUi();
         }
+        collecting_.textureEpoch = textureEpoch_;
+        const bool changed = !drawnValid_ || !Same(collecting_, drawn_);
+        if (changed) {
+            TargetFrame();
+            Execute(collecting_);
+            TargetWindow();
+            std::swap(collecting_, drawn_);
+            drawnValid_ = true;
+            presentPending_ = true;
+            ++framesDrawn_;
+        }
+        // Let go of what this frame did not use; the list drawn keeps naming
+        // only textures it used, and the epoch marks any that went.
         ForgetUnused();
+        return changed;
     }
 
-    // With a window: the frame, letterboxed into the window.
-    void Present()
+    // With a window: the frame, letterboxed into the window, when a new one
+    // was drawn since the last time.
+    bool Present()
     {
-        if (offscreen || !frameTexture) return;
+        if (!presentPending_) return false;
+        presentPending_ = false;
+        ++framesPresented_;
+        if (offscreen || !frameTexture) return true;
         SDL_SetRenderTarget(renderer, nullptr);
         SDL_RenderSetLogicalSize(renderer, width, height);
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
@@ -757,18 +963,24 @@ struct Renderer::Impl : WorldGeometrySink {
         SDL_RenderPresent(renderer);
         // The window stays the target between frames, so that SDL maps the
         // window's mouse and touch points onto the frame.
+        return true;
     }
 
     Picture Read() const
     {
         Picture p;
         if (!renderer) return p;
-        if (!offscreen) SDL_SetRenderTarget(renderer, frameTexture);
         int w = width, h = height;
+        if (!offscreen) {
+            if (!frameTexture) return p;
+            SDL_QueryTexture(frameTexture, nullptr, nullptr, &w, &h);
+            SDL_SetRenderTarget(renderer, frameTexture);
+        }
         p.width = w;
         p.height = h;
         p.rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
         if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, p.rgba.data(), w * 4) != 0) p = {};
+        TargetWindow();
         return p;
     }
 };
@@ -818,9 +1030,17 @@ std::unique_ptr<Renderer> Renderer::CreateForWindow(platform::Window& window, Op
     return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
 }
 
-void Renderer::Draw() { impl_->Draw(); }
+bool Renderer::Draw() { return impl_->Draw(); }
 
-void Renderer::Present() { impl_->Present(); }
+bool Renderer::Present() { return impl_->Present(); }
+
+void Renderer::Invalidate()
+{
+    impl_->drawnValid_ = false;
+}
+
+long long Renderer::FramesDrawn() const { return impl_->framesDrawn_; }
+long long Renderer::FramesPresented() const { return impl_->framesPresented_; }
 
 Picture Renderer::ReadPixels() const { return impl_->Read(); }
 

@@ -158,6 +158,17 @@ int AudioManager::ResolveIndex(const Source& pool, std::string_view poolName, in
     return index;
 }
 
+void AudioManager::LogStart(std::string_view poolName, const AudioClipPtr& clip, int index, float delay)
+{
+    // Music and voices, so that a run without a sound card shows what would be
+    // heard; the many short effects are left out.
+    if (!clip || !(poolName.starts_with("BGM_") || poolName.starts_with("ME_") || poolName.starts_with("Voice_"))) return;
+    if (delay > 0)
+        engine::Log::Info("audio: {} {} plays \"{}\" in {} s", poolName, index, clip->Name(), delay);
+    else
+        engine::Log::Info("audio: {} {} plays \"{}\"", poolName, index, clip->Name());
+}
+
 int AudioManager::Play(std::string_view poolName, const AudioClipPtr& clip, int index)
 {
     auto* pool = FindPool(poolName);
@@ -170,6 +181,7 @@ int AudioManager::Play(std::string_view poolName, const AudioClipPtr& clip, int 
     source->SetClip(clip);
     source->Play();
     pool->deltaTimes[static_cast<size_t>(i)] = GameTime();
+    LogStart(poolName, clip, i, 0);
     return i;
 }
 
@@ -185,6 +197,7 @@ int AudioManager::PlayOneShot(std::string_view poolName, const AudioClipPtr& cli
     if (!source) return -1;
     source->PlayOneShot(clip);
     pool->deltaTimes[static_cast<size_t>(i)] = GameTime();
+    LogStart(poolName, clip, i, 0);
     return i;
 }
 
@@ -205,6 +218,7 @@ int AudioManager::PlayDelayed(std::string_view poolName, const AudioClipPtr& cli
     source->SetClip(clip);
     source->PlayDelayed(delay);
     pool->deltaTimes[static_cast<size_t>(i)] = GameTime();
+    LogStart(poolName, clip, i, delay);
     return i;
 }
 

@@ -97,7 +97,8 @@ public:
     // The pools in the order they were made.
     const std::vector<std::pair<std::string, Source>>& Sources() const { return sources; }
 
-    /* PLAYING (index rule above) */
+    /* PLAYING (index rule above; each start of a music or a voice, pools
+       "BGM_*", "ME_*" and "Voice_*", is logged at info level) */
     // Stops the source, gives it the clip, starts it; records the frame's game time.
     int Play(std::string_view poolName, const AudioClipPtr& clip, int index = -1);
     int Play(const SoundInfo& sound, int index = -1);
@@ -157,6 +158,8 @@ protected:
 private:
     Source* FindPool(std::string_view poolName);
     const Source* FindPool(std::string_view poolName) const;
+    // An info line for each start of a music or a voice (not of the effects).
+    static void LogStart(std::string_view poolName, const AudioClipPtr& clip, int index, float delay);
     // The index rule: the source to use, or -1.
     int ResolveIndex(const Source& pool, std::string_view poolName, int index) const;
     void SetVolumeParameter(std::string_view parameter, float volume);
