@@ -437,7 +437,7 @@ protected:
     void PlayTheLesson();
     void TrainingAndItsResult();
     void BuyTheFirstPack();
-    void OpenTheFirstPacksPurchase();  // to its confirmation
+    void OpenTheTopRowsPurchase();  // of the list shown, to its confirmation
     void ShopPackAndGift();
     void PresentBoxAndMissions();
     void SettingsVolume();
@@ -666,15 +666,15 @@ void RoadTest::BuyTheFirstPack()
 {
     ASSERT_TRUE(Go("ショップ", "Shop")) << player->Describe();
     Shot("Shop");
-    ASSERT_NO_FATAL_FAILURE(OpenTheFirstPacksPurchase());
+    ASSERT_NO_FATAL_FAILURE(OpenTheTopRowsPurchase());
     ASSERT_TRUE(player->Tap("購入する")) << player->Describe();
 }
 
-void RoadTest::OpenTheFirstPacksPurchase()
+void RoadTest::OpenTheTopRowsPurchase()
 {
     std::optional<tn_test::ScreenPlayer::Control> first;
     for (const auto& c : player->Controls())
-        if (c.object->Name() == "BuyButton" && (!first || c.rect.y > first->rect.y)) first = c;
+        if (c.object->Name() == "BuyButton" && c.reachable && (!first || c.rect.y > first->rect.y)) first = c;
     ASSERT_TRUE(first) << player->Describe();
     player->TapAt(first->rect.Center());
     ASSERT_TRUE(player->WaitUntilTappable("コインで購入")) << player->Describe();
@@ -1041,13 +1041,16 @@ TEST_F(RoadTest, EveryRequestsErrorWindowCanBeAnswered)
 
     // The takeover password: a reply with no body is a failure the player
     // can try again after; a dropped and a stalled one are sent again.
-    ASSERT_TRUE(player->Tap("メニュー")) << player->Describe();
-    ASSERT_TRUE(Go("設定", "Settings")) << player->Describe();
-    ASSERT_TRUE(player->Tap("引き継ぎパスワード設定")) << player->Describe();
-    for (const char* field : {"PasswordInputField", "ReEnterPasswordInputField"}) {
-        ASSERT_TRUE(player->Tap(field)) << player->Describe();
-        ASSERT_TRUE(player->Type(kPassword));
-    }
+    const auto toPassword = [&] {
+        ASSERT_TRUE(player->Tap("メニュー")) << player->Describe();
+        ASSERT_TRUE(Go("設定", "Settings")) << player->Describe();
+        ASSERT_TRUE(player->Tap("引き継ぎパスワード設定")) << player->Describe();
+        for (const char* field : {"PasswordInputField", "ReEnterPasswordInputField"}) {
+            ASSERT_TRUE(player->Tap(field)) << player->Describe();
+            ASSERT_TRUE(player->Type(kPassword));
+        }
+    };
+    ASSERT_NO_FATAL_FAILURE(toPassword());
     answerErrorWindows_ = false;
     Fail("link/setting", "empty");
     Fail("link/setting", "dropped");
@@ -1132,13 +1135,28 @@ TEST_F(RoadTest, EveryRequestsErrorWindowCanBeAnswered)
     };
     const auto toPurchase = [&] {
         ASSERT_TRUE(Go("ショップ", "Shop")) << player->Describe();
-        ASSERT_NO_FATAL_FAILURE(OpenTheFirstPacksPurchase());
+        ASSERT_NO_FATAL_FAILURE(OpenTheTopRowsPurchase());
     };
     const auto toGift = [&] {
         ASSERT_NO_FATAL_FAILURE(BuyTheFirstPack());
         ASSERT_TRUE(player->Tap("プレゼントする", 6000)) << player->Describe();
         ASSERT_TRUE(Reached("ItemGift", 6000)) << Screen();
         ASSERT_TRUE(player->Tap("Orla")) << player->Describe();
+    };
+    const auto toInteriorPurchase = [&] {
+        ASSERT_TRUE(Go("ショップ", "Shop")) << player->Describe();
+        ASSERT_TRUE(player->Tap("インテリア")) << player->Describe();
+        ASSERT_TRUE(player->Tap("床")) << player->Describe();
+        ASSERT_NO_FATAL_FAILURE(OpenTheTopRowsPurchase());
+    };
+    const auto toTheEventStory = [&] {
+        server.SetNextDelivery(-1);
+        ASSERT_TRUE(Go("ライブ", "LiveSelect")) << player->Describe();
+        ASSERT_TRUE(player->Tap("ホーム")) << player->Describe();
+        ASSERT_TRUE(RunUntil([&] { return Screen() == "Adv" && !Hub().LoadingSceneGroup(); }, 6000)) << Screen();
+    };
+    const auto readToTheEnd = [&] {
+        ReadOn([&] { return Hub().MenuLayerRoot()->ErrorModalLayer()->PeekContent() != nullptr; });
     };
     const auto toMissions = [&] {
         ASSERT_TRUE(player->Tap("MissionButton")) << player->Describe();
@@ -1154,12 +1172,16 @@ TEST_F(RoadTest, EveryRequestsErrorWindowCanBeAnswered)
         {"training/advice", "dropped", "TrainingSelect", nothing, tap("レッスン"), "タイトルへ", {"リトライ"}},
         {"user/edit", "code:10000000", "Profile", [&] { EditTheNickname("たまこ"); }, tap("OK"), "OK", {}},
         {"user/edit", "dropped", "Profile", [&] { EditTheNickname("たまこ"); }, tap("OK"), "タイトルへ", {"リトライ"}},
+        {"link/setting", "dropped", "Settings", toPassword, tap("OK"), "タイトルへ", {"リトライ"}},
+        {"story/done", "stalled", "Adv", toTheEventStory, readToTheEnd, "タイトルへ", {"リトライ"}},
         {"live/result", "dropped", "LivePlay", toLive, tap("OkButton"), "タイトルへ", {}},
         {"live/result", "stalled", "LivePlay", toLive, tap("OkButton"), "タイトルへ", {}},
         {"training/result", "dropped", "TrainingResult", nothing, toLesson, "タイトルへ", {}},
         {"training/result", "stalled", "TrainingResult", nothing, toLesson, "タイトルへ", {}},
         {"shop/buy/pack", "dropped", "Shop", toPurchase, tap("購入する"), "タイトルへ", {}},
         {"shop/buy/pack", "stalled", "Shop", toPurchase, tap("購入する"), "タイトルへ", {}},
+        {"shop/buy/interior", "dropped", "Shop", toInteriorPurchase, tap("購入する"), "タイトルへ", {}},
+        {"shop/buy/interior", "stalled", "Shop", toInteriorPurchase, tap("購入する"), "タイトルへ", {}},
         {"item/present", "dropped", "ItemGift", toGift, tap("PresentButton"), "タイトルへ", {}},
         {"item/present", "stalled", "ItemGift", toGift, tap("PresentButton"), "タイトルへ", {}},
         {"mission/reward", "dropped", "Home", toMissions, tap("ゲット"), "タイトルへ", {}},
