@@ -21,7 +21,7 @@
 #include "ui/audio/SoundInfo.h"
 
 namespace engine {
-class AnimatorController;
+struct AnimatorController;
 namespace ui {
 class Button;
 class RectTransform;

@@ -46,13 +46,13 @@ ui::Text* Kit::Label(SceneObject& parent, std::string name, std::string text, in
 }
 
 ui::Image* Kit::Picture(SceneObject& parent, std::string name, std::string_view key, const Layout& layout,
-                        engine::Color color) const
+                        engine::Color color, std::optional<bool> takesTouches) const
 {
     auto* image = ui::CreateImage(parent, std::move(name));
     Place(image->GetRectTransform(), layout);
     if (auto sprite = theme_.sprite ? theme_.sprite(key, layout.size) : nullptr) image->SetSprite(std::move(sprite));
     image->SetColor(color);
-    image->SetRaycastTarget(theme_.pictureRaycast);
+    image->SetRaycastTarget(takesTouches.value_or(theme_.pictureRaycast));
     return image;
 }
 

@@ -12,6 +12,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -92,9 +93,19 @@ public:
     }
     engine::ui::Text* Label(engine::SceneObject& parent, std::string name, std::string text, int fontSize,
                             const Layout& layout, engine::Color color) const;
-    // A picture of `key` (see Theme::sprite) tinted `color`.
+    // A text in the theme's ink aligned as `align` in its rectangle.
+    engine::ui::Text* Label(engine::SceneObject& parent, std::string name, std::string text, int fontSize,
+                            const Layout& layout, engine::ui::Text::Anchor align) const
+    {
+        auto* label = Label(parent, std::move(name), std::move(text), fontSize, layout, theme_.ink);
+        label->SetAlignment(align);
+        return label;
+    }
+    // A picture of `key` (see Theme::sprite) tinted `color`; it takes touches
+    // as `takesTouches` says, or as the theme's pictures do.
     engine::ui::Image* Picture(engine::SceneObject& parent, std::string name, std::string_view key, const Layout& layout,
-                               engine::Color color = engine::Color::White()) const;
+                               engine::Color color = engine::Color::White(),
+                               std::optional<bool> takesTouches = std::nullopt) const;
     // A button with the picture of `key` and, when given, its caption (fontSize 0: the theme's).
     engine::ui::Button* Press(engine::SceneObject& parent, std::string name, std::string_view key, std::string caption,
                               const Layout& layout, int fontSize = 0) const;
