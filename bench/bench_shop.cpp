@@ -1,7 +1,9 @@
 // The shop with a catalogue of N packs and N interior items as the server's
 // "shop/list" answers it: one engine frame of the settled shop screen (no
 // drawing), the wall time from the load of the shop to its settled screen,
-// and the process's peak resident memory once the shop stands.
+// and the process's peak resident memory once the shop stands. A catalogue of
+// 100,000 entries is past the bound of a reply (Server::kMaxReplyBytes): the
+// call fails and the shop does not open, so the largest measured is 10,000.
 //
 //   build/default/bench/bench_shop --benchmark_repetitions=5
 
@@ -134,7 +136,7 @@ void BM_FrameOfTheShop(benchmark::State& state)
     state.counters["rows"] = static_cast<double>(app.shop->PackRows().size() + app.shop->InteriorRows().size());
     state.counters["peak_rss_MiB"] = static_cast<double>(PeakResidentKiB()) / 1024;
 }
-BENCHMARK(BM_FrameOfTheShop)->Arg(100)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond)->Apply(tn_bench::MinMax);
+BENCHMARK(BM_FrameOfTheShop)->Arg(100)->Arg(10'000)->Unit(benchmark::kMicrosecond)->Apply(tn_bench::MinMax);
 
 // From the load of the shop to its finished start, wall time.
 void BM_OpenTheShop(benchmark::State& state)
@@ -143,13 +145,16 @@ void BM_OpenTheShop(benchmark::State& state)
         state.PauseTiming();
         auto app = std::make_unique<ShopApp>(static_cast<int>(state.range(0)));
         state.ResumeTiming();
-        if (!app->OpenShop()) state.SkipWithError("the shop did not open");
+        if (!app->OpenShop()) {
+            state.SkipWithError("the shop did not open");
+            break;  // the timer may not be touched after an error
+        }
         state.PauseTiming();
         app.reset();
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_OpenTheShop)->Arg(100)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(1)->Apply(tn_bench::MinMax);
+BENCHMARK(BM_OpenTheShop)->Arg(100)->Arg(10'000)->Unit(benchmark::kMillisecond)->Iterations(1)->Apply(tn_bench::MinMax);
 
 }  // namespace
 

@@ -21,8 +21,8 @@ endfunction()
 
 # tn_add_fuzz_target(<name> <source> CORPUS <dir> LABEL <folder> LIBS <libs...> [MAX_LEN <n>])
 # Fuzz preset only: builds fuzz_<name> under libFuzzer as part of the target
-# fuzz_targets (what the preset builds), and adds a short run on the seed
-# corpus as a test labelled <folder> and fuzz. New inputs the run finds go to
+# fuzz_targets (what the preset builds), and adds a run of a few seconds on
+# the seed corpus as a test labelled <folder> and fuzz. New inputs the run finds go to
 # the build folder, never to the seed corpus. In other presets the folder's
 # test program compiles the same source and replays the corpus.
 if(TN_FUZZ)
@@ -44,7 +44,7 @@ function(tn_add_fuzz_target name source)
   add_dependencies(fuzz_targets ${target})
   set(work ${CMAKE_CURRENT_BINARY_DIR}/${target}-corpus)
   add_test(NAME ${target}
-    COMMAND sh -c "mkdir -p \"$1\" && exec \"$0\" -runs=5000 -max_len=${ARG_MAX_LEN} -timeout=10 \"$1\" \"$2\""
+    COMMAND sh -c "mkdir -p \"$1\" && exec \"$0\" -max_total_time=5 -max_len=${ARG_MAX_LEN} -timeout=10 \"$1\" \"$2\""
       $<TARGET_FILE:${target}> ${work} ${ARG_CORPUS})
   set_tests_properties(${target} PROPERTIES LABELS "${ARG_LABEL};fuzz")
 endfunction()

@@ -50,6 +50,7 @@
 #include "shop/WeatherReportDialog.h"
 #include "story/MiravoTimeUIController.h"
 #include "ui/audio/CommonSoundFiles.h"
+#include "ui/LookKit.h"
 #include "ui/audio/SoundAssets.h"
 
 namespace HomeScenes {
@@ -65,64 +66,21 @@ constexpr int kHomeCanvasOrder = 1;      // over the room, under the menu frame
 constexpr int kInteriorCanvasOrder = 2;  // the edit screen
 
 const engine::Color kPanel{0.98f, 0.95f, 0.9f, 0.92f};
-const engine::Color kInk{0.3f, 0.22f, 0.2f, 1};
+constexpr engine::Color kInk{0.3f, 0.22f, 0.2f, 1};
 const engine::Color kAccent{0.95f, 0.55f, 0.6f, 1};
 
-/* ------------------------------------------------------------ UI shorthands */
+/* ------------------------------------------------------------ the look */
 
-// A rectangle under `parent`: anchored at `anchor` of the parent, its pivot at
-// the same fraction of itself, `offset` from there.
-RectTransform* Place(RectTransform* rect, Vec2 anchor, Vec2 offset, Vec2 size)
-{
-    rect->SetAnchors(anchor, anchor);
-    rect->SetPivot(anchor);
-    rect->SetAnchoredPosition(offset);
-    rect->SetSizeDelta(size);
-    return rect;
-}
+std::shared_ptr<const engine::ui::Sprite> HomeSprite(std::string_view key, Vec2 size) { return Interior::RoomSprite(key, size); }
 
-RectTransform* Box(SceneObject& parent, const char* name, Vec2 anchor, Vec2 offset, Vec2 size)
-{
-    return Place(engine::ui::CreateUiObject(parent, name), anchor, offset, size);
-}
-
-engine::ui::Image* Picture(SceneObject& parent, const char* name, std::string_view key, Vec2 anchor, Vec2 offset,
-                           Vec2 size, engine::Color color = engine::Color::White())
-{
-    auto* image = engine::ui::CreateImage(parent, name);
-    Place(image->GetRectTransform(), anchor, offset, size);
-    image->SetSprite(Interior::RoomSprite(key, size));
-    image->SetColor(color);
-    return image;
-}
-
-engine::ui::Text* Label(SceneObject& parent, const char* name, std::string text, int fontSize, Vec2 anchor,
-                        Vec2 offset, Vec2 size, engine::Color color = kInk)
-{
-    auto* t = engine::ui::CreateText(parent, name, std::move(text));
-    Place(t->GetRectTransform(), anchor, offset, size);
-    t->SetFontSize(fontSize);
-    t->SetColor(color);
-    t->SetAlignment(engine::ui::Text::Anchor::MiddleCenter);
-    return t;
-}
-
-engine::ui::Button* Press(SceneObject& parent, const char* name, std::string_view key, std::string caption,
-                          Vec2 anchor, Vec2 offset, Vec2 size)
-{
-    auto* button = engine::ui::CreateButton(parent, name);
-    Place(button->GetComponent<RectTransform>(), anchor, offset, size);
-    if (auto* image = dynamic_cast<engine::ui::Image*>(button->TargetGraphic()))
-        image->SetSprite(Interior::RoomSprite(key, size));
-    if (!caption.empty()) {
-        auto* t = engine::ui::CreateText(*button->Owner(), "Caption", std::move(caption));
-        t->GetRectTransform()->Stretch();
-        t->SetFontSize(34);
-        t->SetColor(kInk);
-        t->SetAlignment(engine::ui::Text::Anchor::MiddleCenter);
-    }
-    return button;
-}
+// The home's parts hang by their anchor point; its pictures take touches; its
+// windows are the room's.
+constexpr LookKit::Kit kit{{.ink = kInk,
+                            .pivot = LookKit::Pivot::AtAnchor,
+                            .sprite = HomeSprite,
+                            .pictureRaycast = true,
+                            .captionSize = 34,
+                            .window = {.frameKey = "Common/WindowFrame", .controller = InteriorWindowAnimation}}};
 
 const CommonButtonSounds* HubButtonSounds()
 {
@@ -144,41 +102,6 @@ std::shared_ptr<const RandomAudioClips> LoadGreetings()
 }
 
 
-// A window of the InteriorWindowBase family: frame, title, description and
-// its buttons (captions and results), inactive where it lies. The dialog
-// stack lays a window over its whole content rectangle, so the root is
-// stretched and the framed panel of `size` in its middle carries the rest;
-// objects added to the root at its centre stand on the panel.
-template <typename Window, typename Button, typename Result>
-Window* MakeWindow(SceneObject& parent, const char* name, std::string title, std::string description,
-                   std::vector<std::pair<std::string, Result>> buttons, Vec2 size = {860, 560})
-{
-    auto* rect = engine::ui::CreateStretchedUiObject(parent, name);
-    auto* root = rect->Owner();
-    auto* panel = Box(*root, "Panel", {0.5f, 0.5f}, {0, 0}, size)->Owner();
-    auto* frame = panel->AddComponent<engine::ui::Image>();
-    frame->SetSprite(Interior::RoomSprite("Common/WindowFrame", size));
-    auto* window = root->AddComponent<Window>();
-    window->titleText = Ref<engine::ui::Text>(Label(*panel, "Title", std::move(title), 44, {0.5f, 1}, {0, -40}, {780, 70}));
-    window->descriptionText =
-        Ref<engine::ui::Text>(Label(*panel, "Description", std::move(description), 34, {0.5f, 0.5f}, {0, 30}, {780, 260}));
-    float width = 300, gap = 40;
-    float total = static_cast<float>(buttons.size()) * width + static_cast<float>(buttons.size() - 1) * gap;
-    for (size_t i = 0; i < buttons.size(); ++i) {
-        float x = -total / 2 + width / 2 + static_cast<float>(i) * (width + gap);
-        auto* control = Press(*panel, ("Button" + std::to_string(i)).c_str(), "Common/Button", buttons[i].first,
-                              {0.5f, 0}, {x, 40}, {width, 110});
-        auto* dialogButton = control->Owner()->template AddComponent<Button>();
-        dialogButton->result = buttons[i].second;
-        window->buttons.emplace_back(dialogButton);
-    }
-    auto* animator = root->AddComponent<engine::Animator>();
-    animator->SetController(InteriorWindowAnimation());
-    window->windowAnimator = Ref<engine::Animator>(animator);
-    root->SetActive(false);
-    return window;
-}
-
 /* ------------------------------------------------------------ templates */
 
 template <typename Cell>
@@ -193,18 +116,18 @@ void BuildCell(SceneObject& root)
     auto* cell = root.AddComponent<Cell>();
     cell->actionButton = Ref<engine::ui::Button>(button);
     auto* thumbnail = engine::ui::CreateImage(root, "Thumbnail");
-    Place(thumbnail->GetRectTransform(), {0.5f, 1}, {0, -10}, {170, 170});
+    kit.Place(thumbnail->GetRectTransform(), {{0.5f, 1}, {0, -10}, {170, 170}});
     thumbnail->SetRaycastTarget(false);
     cell->thumbnailImage = Ref<engine::ui::Image>(thumbnail);
-    auto* numRoot = Box(root, "NumRoot", {0, 0}, {10, 10}, {180, 40})->Owner();
+    auto* numRoot = kit.Area(root, "NumRoot", {{0, 0}, {10, 10}, {180, 40}})->Owner();
     cell->numRoot = Ref<SceneObject>(numRoot);
-    cell->numText = Ref<engine::ui::Text>(Label(*numRoot, "Num", "0", 28, {0, 0.5f}, {0, 0}, {80, 40}));
-    Label(*numRoot, "Slash", "/", 28, {0.5f, 0.5f}, {0, 0}, {20, 40});
-    cell->maxNumText = Ref<engine::ui::Text>(Label(*numRoot, "MaxNum", "0", 28, {1, 0.5f}, {0, 0}, {80, 40}));
-    cell->costText = Ref<engine::ui::Text>(Label(root, "Cost", "0", 26, {1, 1}, {-8, -8}, {70, 36}, kAccent));
-    auto* remove = Label(root, "RemoveText", "はずす", 28, {0.5f, 0}, {0, 14}, {180, 40});
+    cell->numText = Ref<engine::ui::Text>(kit.Label(*numRoot, "Num", "0", 28, {{0, 0.5f}, {0, 0}, {80, 40}}));
+    kit.Label(*numRoot, "Slash", "/", 28, {{0.5f, 0.5f}, {0, 0}, {20, 40}});
+    cell->maxNumText = Ref<engine::ui::Text>(kit.Label(*numRoot, "MaxNum", "0", 28, {{1, 0.5f}, {0, 0}, {80, 40}}));
+    cell->costText = Ref<engine::ui::Text>(kit.Label(root, "Cost", "0", 26, {{1, 1}, {-8, -8}, {70, 36}}, kAccent));
+    auto* remove = kit.Label(root, "RemoveText", "はずす", 28, {{0.5f, 0}, {0, 14}, {180, 40}});
     cell->removeText = Ref<SceneObject>(remove->Owner());
-    auto* notice = Picture(root, "NoticeIcon", "Home/NoticeMark", {0, 1}, {6, -6}, {44, 44}, {1, 0.3f, 0.3f, 1});
+    auto* notice = kit.Picture(root, "NoticeIcon", "Home/NoticeMark", {{0, 1}, {6, -6}, {44, 44}}, {1, 0.3f, 0.3f, 1});
     notice->SetRaycastTarget(false);
     notice->Owner()->SetActive(false);
     cell->noticeIcon = Ref<engine::ui::Image>(notice);
@@ -236,7 +159,7 @@ void RegisterUiTemplates()
         ui->disableColor = kInk;
         ui->enableColor = kAccent;
         auto* mark = engine::ui::CreateImage(root, "Mark");
-        Place(mark->GetRectTransform(), {0, 0.5f}, {10, 0}, {40, 40});
+        kit.Place(mark->GetRectTransform(), {{0, 0.5f}, {10, 0}, {40, 40}});
         mark->SetRaycastTarget(false);
         ui->markImage = Ref<engine::ui::Image>(mark);
         ui->enableMarkSprite = Interior::RoomSprite("Interior/ToggleMark", {40, 40});
@@ -267,7 +190,7 @@ void RegisterUiTemplates()
             info->tutorialName = name;
             for (size_t i = 0; i < texts.size(); ++i) {
                 auto* page = engine::ui::CreateStretchedUiObject(root, "Page" + std::to_string(i))->Owner();
-                Label(*page, "Text", texts[i], 34, {0.5f, 0.5f}, {0, 0}, {760, 400});
+                kit.Label(*page, "Text", texts[i], 34, {{0.5f, 0.5f}, {0, 0}, {760, 400}});
                 info->pages.emplace_back(page);
             }
         };
@@ -277,7 +200,7 @@ void RegisterUiTemplates()
     once(kInteriorTutorialPages, pages("インテリア", {"リストのアイテムをタップすると\nお部屋に置けます。",
                                                      "置いたアイテムはドラッグで動かせます。\n「決定」で保存しましょう。"}));
     once(kBannerImage, [](SceneObject& root) {
-        Place(root.AddComponent<RectTransform>(), {0, 0.5f}, {0, 0}, {600, 200});
+        kit.Place(root.AddComponent<RectTransform>(), {{0, 0.5f}, {0, 0}, {600, 200}});
         root.AddComponent<engine::ui::Image>()->SetSprite(Interior::RoomSprite("Home/BannerFrame", {600, 200}));
     });
     once(kPageIcon, [](SceneObject& root) {
@@ -340,30 +263,30 @@ InteriorUIController* BuildEditScreen(engine::Scene& scene, engine::Camera* lens
     ui->worldCamera = Ref<engine::Camera>(lens);
 
     // The selection menu over the edited item.
-    auto* select = Box(root, "SelectUI", {0.5f, 0.5f}, {0, 0}, {420, 140});
+    auto* select = kit.Area(root, "SelectUI", {{0.5f, 0.5f}, {0, 0}, {420, 140}});
     ui->selectUIRoot = Ref<RectTransform>(select);
-    ui->commitButton = Ref<engine::ui::Button>(Press(*select->Owner(), "CommitButton", "Interior/CommitButton", "OK",
-                                                     {0, 0.5f}, {0, 0}, {120, 120}));
+    ui->commitButton = Ref<engine::ui::Button>(kit.Press(*select->Owner(), "CommitButton", "Interior/CommitButton", "OK",
+                                                     {{0, 0.5f}, {0, 0}, {120, 120}}));
     ui->commitButtonSprite = Interior::RoomSprite("Interior/CommitButton", {120, 120});
     ui->commitNGSprite = Interior::RoomSprite("Interior/CommitNG", {120, 120});
     ui->movePivotUIObject = Ref<SceneObject>(
-        Picture(*select->Owner(), "MoveHandle", "Interior/MoveHandle", {0.5f, 0.5f}, {0, 0}, {100, 100})->Owner());
+        kit.Picture(*select->Owner(), "MoveHandle", "Interior/MoveHandle", {{0.5f, 0.5f}, {0, 0}, {100, 100}})->Owner());
     ui->stockButton = Ref<engine::ui::Button>(
-        Press(*select->Owner(), "StockButton", "Interior/StockButton", "しまう", {1, 0.5f}, {0, 0}, {120, 120}));
+        kit.Press(*select->Owner(), "StockButton", "Interior/StockButton", "しまう", {{1, 0.5f}, {0, 0}, {120, 120}}));
 
     ui->returnMenuButton = Ref<engine::ui::Button>(
-        Press(root, "ReturnButton", "Interior/ReturnButton", "もどる", {0, 1}, {30, -60}, {200, 100}));
+        kit.Press(root, "ReturnButton", "Interior/ReturnButton", "もどる", {{0, 1}, {30, -60}, {200, 100}}));
     ui->enterMenuButton = Ref<engine::ui::Button>(
-        Press(root, "EnterButton", "Interior/EnterButton", "決定", {1, 1}, {-30, -60}, {200, 100}));
+        kit.Press(root, "EnterButton", "Interior/EnterButton", "決定", {{1, 1}, {-30, -60}, {200, 100}}));
 
     // The area tabs, under the two buttons.
-    auto* areaTabs = Box(root, "AreaTabs", {0.5f, 1}, {0, -190}, {1000, 90});
+    auto* areaTabs = kit.Area(root, "AreaTabs", {{0.5f, 1}, {0, -190}, {1000, 90}});
     areaTabs->Owner()->AddComponent<engine::ui::HorizontalLayoutGroup>()->SetSpacing(16);
     auto* areaGroup = areaTabs->Owner()->AddComponent<TabButtonGroup>();
     {
-        auto* tab = Press(*areaTabs->Owner(), "AreaTab", "Interior/Tab", "", {0.5f, 0.5f}, {0, 0}, {240, 90});
+        auto* tab = kit.Press(*areaTabs->Owner(), "AreaTab", "Interior/Tab", "", {{0.5f, 0.5f}, {0, 0}, {240, 90}});
         auto* area = tab->Owner()->AddComponent<AreaTabButton>();
-        auto* label = Label(*tab->Owner(), "Label", "", 34, {0.5f, 0.5f}, {0, 0}, {240, 90});
+        auto* label = kit.Label(*tab->Owner(), "Label", "", 34, {{0.5f, 0.5f}, {0, 0}, {240, 90}});
         area->text = Ref<engine::ui::Text>(label);
         area->SetIndex(0);
         areaGroup->tabButtons.emplace_back(area);
@@ -371,7 +294,7 @@ InteriorUIController* BuildEditScreen(engine::Scene& scene, engine::Camera* lens
     ui->areaTabButtonGroup = Ref<TabButtonGroup>(areaGroup);
 
     // The place menu: tabs, the stock list and the cost at the bottom.
-    auto* menu = Box(root, "PlaceMenu", {0.5f, 0}, {0, 0}, {1080, 760});
+    auto* menu = kit.Area(root, "PlaceMenu", {{0.5f, 0}, {0, 0}, {1080, 760}});
     auto* panel = menu->Owner()->AddComponent<engine::ui::Image>();
     panel->SetSprite(Interior::RoomSprite("Interior/Panel", {1080, 760}));
     panel->SetColor(kPanel);
@@ -379,19 +302,19 @@ InteriorUIController* BuildEditScreen(engine::Scene& scene, engine::Camera* lens
     auto& m = *menu->Owner();
 
     auto tabRow = [&](const char* name, float y, std::vector<std::string> captions, bool notice, bool search) {
-        auto* row = Box(m, name, {0.5f, 1}, {0, y}, {1040, 90});
+        auto* row = kit.Area(m, name, {{0.5f, 1}, {0, y}, {1040, 90}});
         row->Owner()->AddComponent<engine::ui::HorizontalLayoutGroup>()->SetSpacing(12);
         auto* group = row->Owner()->AddComponent<TabButtonGroup>();
         if (auto* sounds = HubButtonSounds()) group->tabChangeSound = sounds->tabButtonSe;
         for (size_t i = 0; i < captions.size(); ++i) {
-            auto* button = Press(*row->Owner(), ("Tab" + std::to_string(i)).c_str(), "Interior/Tab", captions[i],
-                                 {0.5f, 0.5f}, {0, 0}, {240, 90});
+            auto* button = kit.Press(*row->Owner(), ("Tab" + std::to_string(i)).c_str(), "Interior/Tab", captions[i],
+                                 {{0.5f, 0.5f}, {0, 0}, {240, 90}});
             TabButtonBase* tab = nullptr;
             if (search && i + 1 == captions.size()) {
                 tab = button->Owner()->AddComponent<SearchTabButton>();
             } else if (notice) {
                 auto* withNotice = button->Owner()->AddComponent<TabButtonWithNoticeIcon>();
-                auto* mark = Picture(*button->Owner(), "NoticeIcon", "Home/NoticeMark", {1, 1}, {0, 0}, {36, 36},
+                auto* mark = kit.Picture(*button->Owner(), "NoticeIcon", "Home/NoticeMark", {{1, 1}, {0, 0}, {36, 36}},
                                      {1, 0.3f, 0.3f, 1});
                 mark->SetRaycastTarget(false);
                 mark->SetEnabled(false);  // the badge is the image's enabled state
@@ -412,11 +335,11 @@ InteriorUIController* BuildEditScreen(engine::Scene& scene, engine::Camera* lens
     };
 
     // The stock list.
-    auto* list = Box(m, "StockList", {0.5f, 1}, {0, -226}, {1040, 290});
+    auto* list = kit.Area(m, "StockList", {{0.5f, 1}, {0, -226}, {1040, 290}});
     auto* scroll = list->Owner()->AddComponent<engine::ui::ScrollRect>();
     scroll->SetVertical(false);
     list->Owner()->AddComponent<engine::ui::RectMask2D>();
-    auto* content = Box(*list->Owner(), "Content", {0, 0.5f}, {0, 0}, {0, 270});
+    auto* content = kit.Area(*list->Owner(), "Content", {{0, 0.5f}, {0, 0}, {0, 270}});
     auto* cells = content->Owner()->AddComponent<engine::ui::HorizontalLayoutGroup>();
     cells->SetSpacing(14);
     cells->SetChildAlignment(engine::ui::LayoutGroup::Alignment::Start);
@@ -430,28 +353,28 @@ InteriorUIController* BuildEditScreen(engine::Scene& scene, engine::Camera* lens
     ui->ceilPaperItemTemplate.key = kCeilPaperCell;
 
     // The search tab: the hashtag panel.
-    auto* search = Box(m, "SearchTab", {0.5f, 1}, {0, -118}, {1040, 100});
+    auto* search = kit.Area(m, "SearchTab", {{0.5f, 1}, {0, -118}, {1040, 100}});
     ui->searchTab = Ref<SceneObject>(search->Owner());
     auto* tags = search->Owner()->AddComponent<HashTagGroup>();
     tags->interiorUIController = Ref<InteriorUIController>(ui);
     tags->windowToggleButton = Ref<engine::ui::Button>(
-        Press(*search->Owner(), "TagButton", "Interior/Tab", "#タグ", {0, 0.5f}, {0, 0}, {200, 80}));
-    auto* andToggleObject = Box(*search->Owner(), "AndToggle", {1, 0.5f}, {0, 0}, {200, 80})->Owner();
+        kit.Press(*search->Owner(), "TagButton", "Interior/Tab", "#タグ", {{0, 0.5f}, {0, 0}, {200, 80}}));
+    auto* andToggleObject = kit.Area(*search->Owner(), "AndToggle", {{1, 0.5f}, {0, 0}, {200, 80}})->Owner();
     auto* andBack = andToggleObject->AddComponent<engine::ui::Image>();
     andBack->SetColor({0.85f, 0.8f, 0.78f, 1});
     auto* andToggle = andToggleObject->AddComponent<engine::ui::Toggle>();
     andToggle->SetTargetGraphic(andBack);
     tags->andSearchToggle = Ref<engine::ui::Toggle>(andToggle);
-    auto* handle = Picture(*andToggleObject, "Handle", "Interior/ToggleMark", {0.5f, 0.5f}, {50, 0}, {60, 60}, kAccent);
+    auto* handle = kit.Picture(*andToggleObject, "Handle", "Interior/ToggleMark", {{0.5f, 0.5f}, {50, 0}, {60, 60}}, kAccent);
     handle->SetRaycastTarget(false);
     tags->andToggleHandleImage = Ref<engine::ui::Image>(handle);
-    Label(*andToggleObject, "Caption", "AND", 26, {0.5f, 0.5f}, {-40, 0}, {100, 60});
-    auto* chips = Box(*search->Owner(), "Chips", {0.5f, 0.5f}, {0, 0}, {560, 70});
+    kit.Label(*andToggleObject, "Caption", "AND", 26, {{0.5f, 0.5f}, {-40, 0}, {100, 60}});
+    auto* chips = kit.Area(*search->Owner(), "Chips", {{0.5f, 0.5f}, {0, 0}, {560, 70}});
     chips->Owner()->AddComponent<engine::ui::HorizontalLayoutGroup>()->SetSpacing(10);
     tags->subTabRoot = Ref<SceneObject>(chips->Owner());
     tags->enableHashTagTemplate.key = kHashTagChip;
     tags->toggleTagUIBase.key = kHashTagToggle;
-    auto* fold = Box(root, "TagPanel", {0.5f, 0}, {0, 770}, {1040, 120});
+    auto* fold = kit.Area(root, "TagPanel", {{0.5f, 0}, {0, 770}, {1040, 120}});
     auto* foldImage = fold->Owner()->AddComponent<engine::ui::Image>();
     foldImage->SetColor(kPanel);
     tags->toggleButtonRoot = Ref<RectTransform>(fold);
@@ -462,12 +385,12 @@ InteriorUIController* BuildEditScreen(engine::Scene& scene, engine::Camera* lens
     tags->animator = Ref<engine::Animator>(panelAnimator);
     ui->hashTagGroup = Ref<HashTagGroup>(tags);
 
-    auto* cost = Box(m, "Cost", {1, 0}, {-30, 24}, {320, 60});
+    auto* cost = kit.Area(m, "Cost", {{1, 0}, {-30, 24}, {320, 60}});
     auto* costUI = cost->Owner()->AddComponent<InteriorCostUI>();
-    Label(*cost->Owner(), "Caption", "コスト", 28, {0, 0.5f}, {0, 0}, {100, 50});
-    costUI->currentCost = Ref<engine::ui::Text>(Label(*cost->Owner(), "Current", "0", 34, {0.5f, 0.5f}, {20, 0}, {100, 50}));
-    Label(*cost->Owner(), "Slash", "/", 34, {0.5f, 0.5f}, {80, 0}, {30, 50});
-    costUI->maxCost = Ref<engine::ui::Text>(Label(*cost->Owner(), "Max", "0", 34, {1, 0.5f}, {0, 0}, {100, 50}));
+    kit.Label(*cost->Owner(), "Caption", "コスト", 28, {{0, 0.5f}, {0, 0}, {100, 50}});
+    costUI->currentCost = Ref<engine::ui::Text>(kit.Label(*cost->Owner(), "Current", "0", 34, {{0.5f, 0.5f}, {20, 0}, {100, 50}}));
+    kit.Label(*cost->Owner(), "Slash", "/", 34, {{0.5f, 0.5f}, {80, 0}, {30, 50}});
+    costUI->maxCost = Ref<engine::ui::Text>(kit.Label(*cost->Owner(), "Max", "0", 34, {{1, 0.5f}, {0, 0}, {100, 50}}));
     costUI->defaultColor = kInk;
     ui->costUI = Ref<InteriorCostUI>(costUI);
 
@@ -478,19 +401,19 @@ InteriorUIController* BuildEditScreen(engine::Scene& scene, engine::Camera* lens
     // The windows, lying inactive until they open.
     auto* windows = engine::ui::CreateStretchedUiObject(root, "Windows")->Owner();
     using R = InteriorDialogResult;
-    ui->cancelReturnWindow = Ref<InteriorWindow>(MakeWindow<InteriorWindow, InteriorDialogButton, R>(
+    ui->cancelReturnWindow = Ref<InteriorWindow>(kit.TextWindow<InteriorWindow, InteriorDialogButton, R>(
         *windows, "CancelReturnWindow", InteriorUIController::kTitle, "", {{"いいえ", R::No}, {"はい", R::Yes}}));
-    ui->editCompleteWindow = Ref<InteriorWindow>(MakeWindow<InteriorWindow, InteriorDialogButton, R>(
+    ui->editCompleteWindow = Ref<InteriorWindow>(kit.TextWindow<InteriorWindow, InteriorDialogButton, R>(
         *windows, "EditCompleteWindow", InteriorUIController::kTitle, "", {{"キャンセル", R::No}, {"保存する", R::Yes}}));
-    auto* error = MakeWindow<InteriorErrorWindow, InteriorDialogButton, R>(
+    auto* error = kit.TextWindow<InteriorErrorWindow, InteriorDialogButton, R>(
         *windows, "InteriorErrorWindow", InteriorUIController::kTitle,
         "家具が重なっています。\n重ならないように置いてください。", {{"OK", R::Yes}});
-    auto* over = MakeWindow<CostOverWindow, InteriorDialogButton, R>(
+    auto* over = kit.TextWindow<CostOverWindow, InteriorDialogButton, R>(
         *windows, "CostOverWindow", InteriorUIController::kTitle, "コストが上限を超えています。", {{"OK", R::Yes}});
-    auto* overCost = Box(*over->Owner(), "Cost", {0.5f, 0.5f}, {0, -60}, {320, 60});
+    auto* overCost = kit.Area(*over->Owner(), "Cost", {{0.5f, 0.5f}, {0, -60}, {320, 60}});
     auto* overCostUI = overCost->Owner()->AddComponent<InteriorCostUI>();
-    overCostUI->currentCost = Ref<engine::ui::Text>(Label(*overCost->Owner(), "Current", "0", 40, {0, 0.5f}, {0, 0}, {140, 60}));
-    overCostUI->maxCost = Ref<engine::ui::Text>(Label(*overCost->Owner(), "Max", "0", 40, {1, 0.5f}, {0, 0}, {140, 60}));
+    overCostUI->currentCost = Ref<engine::ui::Text>(kit.Label(*overCost->Owner(), "Current", "0", 40, {{0, 0.5f}, {0, 0}, {140, 60}}));
+    overCostUI->maxCost = Ref<engine::ui::Text>(kit.Label(*overCost->Owner(), "Max", "0", 40, {{1, 0.5f}, {0, 0}, {140, 60}}));
     overCostUI->defaultColor = kInk;
     over->costUI = Ref<InteriorCostUI>(overCostUI);
     if (auto* hub = Common::Instance(); hub && hub->WindowSounds()) {
@@ -575,11 +498,11 @@ void BuildHome(engine::Scene& scene)
     };
     for (size_t i = 0; i < std::size(side); ++i) {
         float y = -330 - static_cast<float>(i) * 190;
-        auto* button = Press(root, side[i].name, side[i].key, "", {1, 1}, {-30, y}, {140, 140});
-        Label(*button->Owner(), "Caption", side[i].caption, 24, {0.5f, 0}, {0, -34}, {180, 34});
+        auto* button = kit.Press(root, side[i].name, side[i].key, "", {{1, 1}, {-30, y}, {140, 140}});
+        kit.Label(*button->Owner(), "Caption", side[i].caption, 24, {{0.5f, 0}, {0, -34}, {180, 34}});
         buttons->*side[i].button = Ref<engine::ui::Button>(button);
         if (side[i].mark) {
-            auto* mark = Picture(*button->Owner(), "NoticeIcon", "Home/NoticeMark", {1, 1}, {0, 0}, {44, 44},
+            auto* mark = kit.Picture(*button->Owner(), "NoticeIcon", "Home/NoticeMark", {{1, 1}, {0, 0}, {44, 44}},
                                  {1, 0.3f, 0.3f, 1});
             mark->SetRaycastTarget(false);
             mark->Owner()->SetActive(false);
@@ -589,38 +512,38 @@ void BuildHome(engine::Scene& scene)
     }
 
     // The followers and the countdown, top left.
-    auto* followers = Box(root, "Followers", {0, 1}, {30, -300}, {360, 100});
+    auto* followers = kit.Area(root, "Followers", {{0, 1}, {30, -300}, {360, 100}});
     auto* followerBack = followers->Owner()->AddComponent<engine::ui::Image>();
     followerBack->SetColor(kPanel);
     auto* followerUI = followers->Owner()->AddComponent<FollowerUIController>();
     followers->Owner()->AddComponent<engine::ui::PointerEventTrigger>();
-    Label(*followers->Owner(), "Caption", "フォロワー", 26, {0, 1}, {14, -6}, {200, 36});
-    followerUI->followerNum = Ref<engine::ui::Text>(Label(*followers->Owner(), "FollowerNum", "0", 40, {1, 0}, {-14, 8}, {220, 56}));
-    auto* fluct = Box(*followers->Owner(), "Fluct", {1, 1}, {0, 40}, {200, 40})->Owner();
+    kit.Label(*followers->Owner(), "Caption", "フォロワー", 26, {{0, 1}, {14, -6}, {200, 36}});
+    followerUI->followerNum = Ref<engine::ui::Text>(kit.Label(*followers->Owner(), "FollowerNum", "0", 40, {{1, 0}, {-14, 8}, {220, 56}}));
+    auto* fluct = kit.Area(*followers->Owner(), "Fluct", {{1, 1}, {0, 40}, {200, 40}})->Owner();
     auto* fluctAnimator = fluct->AddComponent<engine::Animator>();
     fluctAnimator->SetController(Interior::FollowerFluctAnimation());
     followerUI->fluctAnimator = Ref<engine::Animator>(fluctAnimator);
-    followerUI->fluctValueText = Ref<engine::ui::Text>(Label(*fluct, "Value", "", 28, {0.5f, 0.5f}, {0, 0}, {200, 40}, kAccent));
-    auto* pop = Box(*followers->Owner(), "ExactPop", {0.5f, 0}, {0, -60}, {300, 56})->Owner();
+    followerUI->fluctValueText = Ref<engine::ui::Text>(kit.Label(*fluct, "Value", "", 28, {{0.5f, 0.5f}, {0, 0}, {200, 40}}, kAccent));
+    auto* pop = kit.Area(*followers->Owner(), "ExactPop", {{0.5f, 0}, {0, -60}, {300, 56}})->Owner();
     auto* popAnimator = pop->AddComponent<engine::Animator>();
     popAnimator->SetController(Interior::FollowerPopAnimation());
     followerUI->exactNumPopAnimator = Ref<engine::Animator>(popAnimator);
-    followerUI->exactNumText = Ref<engine::ui::Text>(Label(*pop, "Exact", "", 30, {0.5f, 0.5f}, {0, 0}, {300, 56}));
+    followerUI->exactNumText = Ref<engine::ui::Text>(kit.Label(*pop, "Exact", "", 30, {{0.5f, 0.5f}, {0, 0}, {300, 56}}));
     home->followerUIController = Ref<FollowerUIController>(followerUI);
 
-    auto* countdown = Box(root, "MiravoTime", {0, 1}, {30, -420}, {360, 70})->Owner();
+    auto* countdown = kit.Area(root, "MiravoTime", {{0, 1}, {30, -420}, {360, 70}})->Owner();
     auto* countdownUI = countdown->AddComponent<MiravoTimeUIController>();
-    countdownUI->miravoTimeText = Ref<engine::ui::Text>(Label(*countdown, "Time", "", 34, {0.5f, 0.5f}, {0, 0}, {360, 70}));
+    countdownUI->miravoTimeText = Ref<engine::ui::Text>(kit.Label(*countdown, "Time", "", 34, {{0.5f, 0.5f}, {0, 0}, {360, 70}}));
     home->miravoTimeUIController = Ref<MiravoTimeUIController>(countdownUI);
 
     // The banner carousel, bottom left above the footer.
-    auto* carouselParent = Box(root, "Banners", {0, 0}, {30, 420}, {600, 250});
-    auto* carousel = Box(*carouselParent->Owner(), "Carousel", {0, 1}, {0, 0}, {600, 200});
+    auto* carouselParent = kit.Area(root, "Banners", {{0, 0}, {30, 420}, {600, 250}});
+    auto* carousel = kit.Area(*carouselParent->Owner(), "Carousel", {{0, 1}, {0, 0}, {600, 200}});
     carousel->Owner()->AddComponent<engine::ui::Image>()->SetColor({1, 1, 1, 0.01f});
     carousel->Owner()->AddComponent<engine::ui::RectMask2D>();
     auto* bannerScroll = carousel->Owner()->AddComponent<engine::ui::ScrollRect>();
     bannerScroll->SetVertical(false);
-    auto* bannerContent = Box(*carousel->Owner(), "Content", {0, 0.5f}, {0, 0}, {600, 200});
+    auto* bannerContent = kit.Area(*carousel->Owner(), "Content", {{0, 0.5f}, {0, 0}, {600, 200}});
     auto* bannerRow = bannerContent->Owner()->AddComponent<engine::ui::HorizontalLayoutGroup>();
     bannerRow->SetChildAlignment(engine::ui::LayoutGroup::Alignment::Start);
     bannerRow->SetFitsChildren(true);
@@ -629,7 +552,7 @@ void BuildHome(engine::Scene& scene)
     auto* bannerUI = carousel->Owner()->AddComponent<HomeBannerUIController>();
     bannerUI->bannerImage = Ref<engine::ui::Image>(firstBanner ? firstBanner->GetComponent<engine::ui::Image>() : nullptr);
     bannerUI->bannerImageTemplate.key = kBannerImage;
-    auto* icons = Box(*carouselParent->Owner(), "PageIcons", {0.5f, 0}, {0, 0}, {600, 36});
+    auto* icons = kit.Area(*carouselParent->Owner(), "PageIcons", {{0.5f, 0}, {0, 0}, {600, 36}});
     icons->Owner()->AddComponent<engine::ui::HorizontalLayoutGroup>()->SetSpacing(12);
     auto* firstIcon = engine::assets::ObjectTemplates::Shared().Instantiate(kPageIcon, *icons->Owner());
     bannerUI->pageIcon = Ref<engine::ui::Image>(firstIcon ? firstIcon->GetComponent<engine::ui::Image>() : nullptr);
@@ -639,7 +562,7 @@ void BuildHome(engine::Scene& scene)
     home->homeBannerUIController = Ref<HomeBannerUIController>(bannerUI);
 
     // The way into the edit mode.
-    auto* interior = Press(root, "InteriorButton", "Home/InteriorButton", "インテリア", {1, 0}, {-30, 260}, {240, 120});
+    auto* interior = kit.Press(root, "InteriorButton", "Home/InteriorButton", "インテリア", {{1, 0}, {-30, 260}, {240, 120}});
     auto* transition = interior->Owner()->AddComponent<SceneTransition>();
     transition->nextLevel = "Interior";
     Ref<SceneTransition> transitionRef(transition);
@@ -650,36 +573,36 @@ void BuildHome(engine::Scene& scene)
     // The windows of the pop-up chain.
     auto* windows = engine::ui::CreateStretchedUiObject(root, "Windows")->Owner();
     using OK = CommonOKDialogResult;
-    auto* fanrank = MakeWindow<FanrankUpDialog, FanrankUpDialogButton, OK>(
+    auto* fanrank = kit.TextWindow<FanrankUpDialog, FanrankUpDialogButton, OK>(
         *windows, "FanrankUpDialog", "ファンランクアップ！", "", {{"OK", OK::OK}});
-    fanrank->fanrankNumText = Ref<engine::ui::Text>(Label(*fanrank->Owner(), "Rank", "", 80, {0.5f, 0.5f}, {0, 20}, {400, 120}, kAccent));
+    fanrank->fanrankNumText = Ref<engine::ui::Text>(kit.Label(*fanrank->Owner(), "Rank", "", 80, {{0.5f, 0.5f}, {0, 20}, {400, 120}}, kAccent));
     home->fanrankUpDialog = Ref<FanrankUpDialog>(fanrank);
 
-    auto* upgrade = MakeWindow<RoomUpgradeDialog, RoomUpgradeDialogButton, OK>(
+    auto* upgrade = kit.TextWindow<RoomUpgradeDialog, RoomUpgradeDialogButton, OK>(
         *windows, "RoomUpgradeDialog", "お部屋が広くなりました", "", {{"OK", OK::OK}});
-    auto* roomLayout = Box(*upgrade->Owner(), "RoomUpgrade", {0.5f, 0.5f}, {0, 30}, {780, 220})->Owner();
+    auto* roomLayout = kit.Area(*upgrade->Owner(), "RoomUpgrade", {{0.5f, 0.5f}, {0, 30}, {780, 220}})->Owner();
     upgrade->roomUpgradeRoot = Ref<SceneObject>(roomLayout);
-    upgrade->roomUpgradeText = Ref<engine::ui::Text>(Label(*roomLayout, "Rooms", "ルーム数 {0} → {1}", 36, {0.5f, 1}, {0, 0}, {780, 80}));
-    upgrade->costUpgradeTexts.emplace_back(Label(*roomLayout, "Cost", "コスト上限 {0} → {1}", 36, {0.5f, 0}, {0, 0}, {780, 80}));
-    auto* costLayout = Box(*upgrade->Owner(), "CostUpgrade", {0.5f, 0.5f}, {0, 30}, {780, 220})->Owner();
+    upgrade->roomUpgradeText = Ref<engine::ui::Text>(kit.Label(*roomLayout, "Rooms", "ルーム数 {0} → {1}", 36, {{0.5f, 1}, {0, 0}, {780, 80}}));
+    upgrade->costUpgradeTexts.emplace_back(kit.Label(*roomLayout, "Cost", "コスト上限 {0} → {1}", 36, {{0.5f, 0}, {0, 0}, {780, 80}}));
+    auto* costLayout = kit.Area(*upgrade->Owner(), "CostUpgrade", {{0.5f, 0.5f}, {0, 30}, {780, 220}})->Owner();
     upgrade->costUpgradeRoot = Ref<SceneObject>(costLayout);
-    upgrade->costUpgradeTexts.emplace_back(Label(*costLayout, "Cost", "コスト上限 {0} → {1}", 36, {0.5f, 0.5f}, {0, 0}, {780, 80}));
+    upgrade->costUpgradeTexts.emplace_back(kit.Label(*costLayout, "Cost", "コスト上限 {0} → {1}", 36, {{0.5f, 0.5f}, {0, 0}, {780, 80}}));
     home->roomUpgradeDialog = Ref<RoomUpgradeDialog>(upgrade);
 
-    home->newProductsDialog = Ref<NewProductsDialog>(MakeWindow<NewProductsDialog, NewProductsDialogButton, OK>(
+    home->newProductsDialog = Ref<NewProductsDialog>(kit.TextWindow<NewProductsDialog, NewProductsDialogButton, OK>(
         *windows, "NewProductsDialog", "新商品", "ショップに新しい商品が入りました！", {{"OK", OK::OK}}));
 
-    auto* newLive = MakeWindow<NewLiveDialog, NewLiveDialogButton, OK>(*windows, "NewLiveDialog", "新曲解放！", "",
+    auto* newLive = kit.TextWindow<NewLiveDialog, NewLiveDialogButton, OK>(*windows, "NewLiveDialog", "新曲解放！", "",
                                                                        {{"OK", OK::OK}}, {860, 720});
     auto* jacket = engine::ui::CreateImage(*newLive->Owner(), "Jacket");
-    Place(jacket->GetRectTransform(), {0.5f, 0.5f}, {0, 90}, {240, 240});
+    kit.Place(jacket->GetRectTransform(), {{0.5f, 0.5f}, {0, 90}, {240, 240}});
     newLive->jacketImage = Ref<engine::ui::Image>(jacket);
     newLive->descriptionText->GetRectTransform()->SetAnchoredPosition({0, -110});
     home->newLiveDialog = Ref<NewLiveDialog>(newLive);
 
-    auto* notice = MakeWindow<NoticeDialog, NoticeDialogButton, int>(*windows, "NoticeDialog", "お知らせ", "",
+    auto* notice = kit.TextWindow<NoticeDialog, NoticeDialogButton, int>(*windows, "NoticeDialog", "お知らせ", "",
                                                                       {{"とじる", 0}}, {960, 1300});
-    auto* viewRect = Box(*notice->Owner(), "WebView", {0.5f, 0.5f}, {0, 20}, {880, 1000});
+    auto* viewRect = kit.Area(*notice->Owner(), "WebView", {{0.5f, 0.5f}, {0, 20}, {880, 1000}});
     notice->webView = Ref<engine::WebView>(viewRect->Owner()->AddComponent<engine::WebView>());
     notice->webViewRectTransform = Ref<RectTransform>(viewRect);
     home->noticeDialog = Ref<NoticeDialog>(notice);

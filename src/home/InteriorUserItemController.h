@@ -36,7 +36,7 @@ namespace engine {
 class Animator;
 namespace render {
 class MeshRenderer;
-struct Material;
+class Material;
 }  // namespace render
 namespace nav {
 class NavMeshModifier;

@@ -495,7 +495,25 @@ RNSplineBehaviour* BuildPath(SceneObject& parent, const char* name, std::initial
     return behaviour;
 }
 
-void BuildScene(engine::Scene& scene)
+// Where the play screen's parts hang on their parent.
+namespace anchors {
+constexpr Vec2 top{0.5f, 1}, bottom{0.5f, 0}, topLeft{0, 1}, topRight{1, 1}, middle{0.5f, 0.5f};
+}  // namespace anchors
+
+// The stage's camera and what it shows: the background, the notes' paths and
+// their parent, the tap area, the cats, the light and the audience.
+struct StageParts {
+    RNSplineBehaviour* left;
+    RNSplineBehaviour* right;
+    RNSplineBehaviour* center;
+    SceneObject* notes;
+    LiveTapArea* tapArea;
+    LiveCatControl* cats;
+    PerformanceLight* light;
+    LiveAudienceControl* audience;
+};
+
+StageParts BuildStage(engine::Scene& scene)
 {
     auto* cameraObject = scene.CreateObject("StageCamera");
     cameraObject->GetTransform().localPosition = {0, 0, -10};
@@ -504,7 +522,6 @@ void BuildScene(engine::Scene& scene)
     camera->orthographicSize = 5;
     camera->depth = -1;
 
-    // The stage.
     // Depth on the stage (the camera looks along +z from z = -10): the
     // background farthest, then the lights, the cats, the tap area, the notes.
     auto* stage = scene.CreateObject("Stage");
@@ -581,6 +598,273 @@ void BuildScene(engine::Scene& scene)
     audience->AudienceObjectParent = RefOf(audienceObject);
     audience->audienceObject.key = kAudience;
     audience->positions = {{0, -4.1f, -0.5f}, {-1.9f, -4.2f, -0.5f}, {1.9f, -4.2f, -0.5f}};
+    return {left, right, center, notes, tapArea, cats, light, audience};
+}
+
+// The play screen's head-up display: the song's header, the pause button, the
+// score gauge, the combo, the judgement labels over the lanes, the clear effect.
+struct HudParts {
+    engine::ui::Image* jacket;
+    engine::ui::Text* musicName;
+    engine::ui::Text* partName;
+    engine::ui::Text* difficulty;
+    engine::ui::Button* pause;
+    LiveScoreGauge* gauge;
+    DrawNumberSprite* combo;
+    engine::Animator* comboAnimator;
+    std::vector<engine::Ref<LiveDrawJudgement>> labels;
+    SceneObject* clearEffect;
+};
+
+HudParts BuildHud(SceneObject* ui)
+{
+    using namespace anchors;
+    kit.Picture(*ui, "Header", "", {top, {0, -110}, {1080, 220}}, {0, 0, 0, 0.45f});
+    auto* jacket = kit.Picture(*ui, "Jacket", "", {topLeft, {100, -110}, {160, 160}});
+    auto* musicName = kit.Label(*ui, "MusicName", "", 44, {topLeft, {560, -80}, {760, 70}}, engine::ui::Text::Anchor::MiddleLeft);
+    auto* partName = kit.Label(*ui, "PartName", "", 30, {topLeft, {560, -145}, {760, 50}}, engine::ui::Text::Anchor::MiddleLeft);
+    for (auto* t : {musicName, partName}) t->SetSupportRichText(false);  // the song's names as they stand
+    auto* difficulty = kit.Label(*ui, "Difficulty", "", 32, {topRight, {-250, -145}, {200, 50}});
+    auto* pause = Button(*ui, "PauseButton", "II", {topRight, {-80, -80}, {110, 110}});
+    if (auto* image = dynamic_cast<engine::ui::Image*>(pause->TargetGraphic())) image->SetSprite(Sprite("Live/UI/PauseButton", {110, 110}));
+    pause->SetInteractable(false);
+
+    auto* gaugeObject = engine::ui::CreateUiObject(*ui, "ScoreGauge")->Owner();
+    kit.Place(gaugeObject->GetComponent<RectTransform>(), {top, {0, -265}, {900, 40}});
+    auto* gauge = gaugeObject->AddComponent<LiveScoreGauge>();
+    gauge->lightOff = Sprite("Live/Gauge/Off", {140, 32});
+    gauge->lightOn = Sprite("Live/Gauge/On", {140, 32});
+    for (int i = 0; i < LiveScore::maxGaugeCount; ++i) {
+        auto* segment = kit.Picture(*gaugeObject, ("Segment" + std::to_string(i)).c_str(), "",
+                                    {{0, 0.5f}, {75.0f + 150.0f * static_cast<float>(i), 0}, {140, 32}});
+        segment->SetSprite(gauge->lightOff);
+        gauge->gauges.emplace_back(segment);
+        gauge->rainbows.push_back(Sprite("Live/Gauge/Rainbow" + std::to_string(i), {140, 32}));
+    }
+
+    auto* comboRoot = engine::ui::CreateUiObject(*ui, "ComboRoot")->Owner();
+    kit.Place(comboRoot->GetComponent<RectTransform>(), {middle, {330, 250}, {400, 200}});
+    auto* comboAnchor = comboRoot->CreateChild("Anchor");
+    auto* comboDigits = comboRoot->CreateChild("Digits");
+    auto* combo = comboDigits->AddComponent<DrawNumberSprite>();
+    combo->draw = RefOf(comboAnchor);
+    combo->startingPointType = 0;
+    for (int d = 0; d < 10; ++d) combo->numberSprites[static_cast<size_t>(d)] = Sprite("Live/Digit/" + std::to_string(d), {72, 100});
+    comboDigits->AddComponent<RectTransform>()->Stretch();
+    comboAnchor->AddComponent<RectTransform>()->Stretch();
+    for (int s = 0; s < 4; ++s) {
+        // Slot 0 holds the units, at the right.
+        auto* image = kit.Picture(*comboDigits, ("Slot" + std::to_string(s)).c_str(), "",
+                                  {middle, {90.0f - 60.0f * static_cast<float>(s), 0}, {72, 100}});
+        combo->sprites.emplace_back(image);
+        combo->numberSpriteTransform.emplace_back(image->Owner());
+    }
+    auto* comboAnimator = comboRoot->AddComponent<engine::Animator>();
+    comboAnimator->SetController(kComboPulse.Get());
+    kit.Label(*comboRoot, "ComboLabel", "COMBO", 34, {middle, {0, -75}, {300, 50}});
+
+    // A judgement label over each lane (0 left, 1 right, 4 centre).
+    std::vector<engine::Ref<LiveDrawJudgement>> labels(5);
+    auto labelController = kLabelController.Get();
+    for (auto [lane, x] : {std::pair{0, -300.0f}, {1, 300.0f}, {4, 0.0f}}) {
+        auto* labelObject = engine::ui::CreateUiObject(*ui, "JudgementLane" + std::to_string(lane))->Owner();
+        kit.Place(labelObject->GetComponent<RectTransform>(), {bottom, {x, 560}, {320, 80}});
+        const std::pair<const char*, engine::Color> words[] = {{"Perfect", {1, 0.85f, 0.3f, 1}},
+                                                               {"Good", {0.5f, 0.85f, 1, 1}},
+                                                               {"Bad", {0.7f, 0.7f, 0.75f, 1}}};
+        for (auto [word, color] : words) {
+            auto* t = kit.Label(*labelObject, word,
+                                word == std::string("Perfect") ? "PERFECT" : word == std::string("Good") ? "GOOD" : "BAD", 56,
+                                {middle, {0, 0}, {320, 80}});
+            t->SetColor(color);
+            t->Owner()->SetActive(false);
+        }
+        auto* animator = labelObject->AddComponent<engine::Animator>();
+        animator->SetController(labelController);
+        auto* label = labelObject->AddComponent<LiveDrawJudgement>();
+        label->animator = RefOf(animator);
+        labels[static_cast<size_t>(lane)] = RefOf(label);
+    }
+
+    auto* clearEffect = kit.Label(*ui, "ClearEffect", "CLEAR!", 80, {middle, {0, 150}, {600, 120}})->Owner();
+    clearEffect->SetActive(false);
+    return {jacket, musicName, partName, difficulty, pause, gauge, combo, comboAnimator, labels, clearEffect};
+}
+
+// The start telop ("LIVE START", "READY?") and the countdown.
+LiveUITelop* BuildTelop(SceneObject* ui)
+{
+    using namespace anchors;
+    auto* telopObject = engine::ui::CreateStretchedUiObject(*ui, "StartTelop")->Owner();
+    auto* telopWindow = kit.Picture(*telopObject, "Window", "", {middle, {0, 80}, {900, 220}}, {0.95f, 0.45f, 0.7f, 0.9f});
+    telopWindow->SetSprite(Sprite("Live/UI/Window", {760, 560}));
+    kit.Label(*telopWindow->Owner(), "Text", "LIVE START", 96, {middle, {0, 0}, {860, 160}});
+    telopWindow->Owner()->SetActive(false);
+    auto* ready = kit.Label(*telopObject, "Ready", "READY?", 110, {middle, {0, 80}, {700, 160}});
+    ready->Owner()->SetActive(false);
+    auto* telopAnimator = telopObject->AddComponent<engine::Animator>();
+    telopAnimator->SetController(kStartTelopController.Get());
+    auto* countdownObject = engine::ui::CreateStretchedUiObject(*ui, "Countdown")->Owner();
+    for (auto [name, digit] : {std::pair{"Three", "3"}, {"Two", "2"}, {"One", "1"}})
+        kit.Label(*countdownObject, name, digit, 200, {middle, {0, 100}, {300, 300}})->Owner()->SetActive(false);
+    auto* countdownAnimator = countdownObject->AddComponent<engine::Animator>();
+    countdownAnimator->SetController(kCountdownController.Get());
+    auto* telop = telopObject->AddComponent<LiveUITelop>();
+    telop->startGameAniamtor = RefOf(telopAnimator);
+    telop->countdownAnimation = RefOf(countdownAnimator);
+    telop->startGameWaitTimes = {200, 100, 200, 0};
+    return telop;
+}
+
+// The special appeal's cut-in: its video and the still shown without one.
+struct CutinParts {
+    Cutin* cutin;
+    engine::media::VideoPlayer* video;
+};
+
+CutinParts BuildCutin(SceneObject* ui, LiveManager* manager)
+{
+    using namespace anchors;
+    auto* cutinObject = engine::ui::CreateUiObject(*ui, "Cutin")->Owner();
+    kit.Place(cutinObject->GetComponent<RectTransform>(), {middle, {0, 250}, {960, 540}});
+    auto* cutinAnimator = cutinObject->AddComponent<engine::Animator>();
+    cutinAnimator->SetController(kCutinController.Get());
+    auto* cutinPanel = engine::ui::CreateStretchedUiObject(*cutinObject, "Panel")->Owner();
+    auto* videoImage = kit.Picture(*cutinPanel, "Video", "", {middle, {0, 0}, {960, 540}});
+    videoImage->SetSprite(Sprite("Live/Cutin/Video", {960, 540}));
+    auto* video = cutinObject->AddComponent<engine::media::VideoPlayer>();
+    video->targetImage = RefOf(videoImage);
+    auto* still = kit.Picture(*cutinPanel, "DefaultImage", "", {middle, {0, 0}, {960, 540}})->Owner();
+    still->GetComponent<engine::ui::Image>()->SetSprite(Sprite("Live/Cutin/Default", {960, 540}));
+    cutinPanel->SetActive(false);
+    auto* cutin = cutinObject->AddComponent<Cutin>();
+    cutin->liveManager = RefOf(manager);
+    cutin->animator = RefOf(cutinAnimator);
+    cutin->videoPlayer = RefOf(video);
+    cutin->videlPanelDefaultImageObj = RefOf(still);
+    return {cutin, video};
+}
+
+// The pause window over its dark ground.
+struct PauseParts {
+    SceneObject* pauseGround;
+    SceneObject* pauseWindow;
+    engine::ui::Button* restart;
+    engine::ui::Button* quit;
+};
+
+PauseParts BuildPause(SceneObject* front)
+{
+    using namespace anchors;
+    auto* pauseGround = kit.Picture(*front, "PauseGround", "", {middle, {0, 0}, {1080, 1920}}, {0, 0, 0, 0.6f}, true)->Owner();
+    pauseGround->GetComponent<RectTransform>()->Stretch();
+    pauseGround->SetActive(false);
+    auto* pauseWindow = kit.Picture(*front, "PauseWindow", "", {middle, {0, 0}, {760, 560}}, {1, 1, 1, 0.95f}, true)->Owner();
+    pauseWindow->GetComponent<engine::ui::Image>()->SetSprite(Sprite("Common/WindowFrame", {880, 640}));
+    kit.Label(*pauseWindow, "Title", "ポーズ", 52, {top, {0, -80}, {600, 80}});
+    auto* restart = Button(*pauseWindow, "RestartButton", "再開", {middle, {0, 20}, {480, 120}});
+    auto* quit = Button(*pauseWindow, "BreakButton", "ライブ選択へ", {middle, {0, -160}, {480, 120}});
+    pauseWindow->SetActive(false);
+    return {pauseGround, pauseWindow, restart, quit};
+}
+
+// The result panel: the song, the counts, the full mark, the new record, skip and OK.
+struct ResultParts {
+    DrawLiveResult* result;
+    engine::ui::Image* resultJacket;
+    engine::ui::Text* resultMusic;
+    engine::ui::Text* resultPart;
+    SceneObject* normalBadge;
+    SceneObject* hardBadge;
+    LiveDirectingSkipFunction* skipFunction;
+    engine::ui::Button* ok;
+};
+
+ResultParts BuildResult(SceneObject* front, LiveManager* manager)
+{
+    using namespace anchors;
+    auto* resultObject = engine::ui::CreateStretchedUiObject(*front, "LiveResult")->Owner();
+    auto* resultAnimator = resultObject->AddComponent<engine::Animator>();
+    resultAnimator->SetController(kResultController.Get());
+    auto* result = resultObject->AddComponent<DrawLiveResult>();
+    auto* panel = kit.Picture(*resultObject, "ResultPanel", "", {middle, {0, 0}, {960, 1400}}, {0.2f, 0.15f, 0.32f, 0.95f}, true);
+    panel->SetSprite(Sprite("Live/UI/ResultPanel", {960, 1400}));
+    auto* panelObject = panel->Owner();
+    auto* resultJacket = kit.Picture(*panelObject, "Jacket", "", {top, {0, -200}, {280, 280}});
+    auto* resultMusic = kit.Label(*panelObject, "MusicName", "", 46, {top, {0, -390}, {860, 70}});
+    auto* resultPart = kit.Label(*panelObject, "PartName", "", 32, {top, {0, -450}, {860, 50}});
+    for (auto* t : {resultMusic, resultPart}) t->SetSupportRichText(false);
+    auto* scroller = resultMusic->Owner()->AddComponent<TextListScroller>();
+    auto* partScroller = resultPart->Owner()->AddComponent<TextListScroller>();
+    auto* normalBadge = kit.Label(*panelObject, "Normal", "NORMAL", 36, {top, {-320, -60}, {240, 60}})->Owner();
+    auto* hardBadge = kit.Label(*panelObject, "Hard", "HARD", 36, {top, {-320, -60}, {240, 60}})->Owner();
+    hardBadge->GetComponent<engine::ui::Text>()->SetColor({1, 0.45f, 0.45f, 1});
+    hardBadge->SetActive(false);
+    auto* cleared = kit.Label(*panelObject, "Cleared", "LIVE CLEAR!", 72, {top, {0, -545}, {860, 100}});
+    cleared->SetColor({1, 0.85f, 0.3f, 1});
+    auto* failed = kit.Label(*panelObject, "Failed", "LIVE FAILED", 72, {top, {0, -545}, {860, 100}});
+    failed->SetColor({0.6f, 0.65f, 0.9f, 1});
+    auto row = [&](const char* name, const char* caption, float y) {
+        auto* rowObject = engine::ui::CreateUiObject(*panelObject, name)->Owner();
+        kit.Place(rowObject->GetComponent<RectTransform>(), {middle, {0, y}, {760, 80}});
+        kit.Label(*rowObject, "Caption", caption, 44, {middle, {-180, 0}, {400, 70}}, engine::ui::Text::Anchor::MiddleLeft);
+        auto* value = kit.Label(*rowObject, "Value", "0", 52, {middle, {220, 0}, {300, 70}}, engine::ui::Text::Anchor::MiddleRight);
+        rowObject->SetActive(false);
+        return value;
+    };
+    auto* perfectText = row("PerfectRow", "PERFECT", 40);
+    auto* goodText = row("GoodRow", "GOOD", -50);
+    auto* badText = row("BadRow", "BAD", -140);
+    auto* comboText = row("ComboRow", "MAX COMBO", -250);
+    auto* comboUp = comboText->Owner()->AddComponent<LiveComboUp>();
+    comboUp->drawLiveResult = RefOf(result);
+    comboUp->comboText = RefOf(comboText);
+    // The full mark: its words, and the effect of the difficulty around them.
+    auto* fullMark = engine::ui::CreateUiObject(*panelObject, "FullMark");
+    kit.Place(fullMark, {middle, {0, -350}, {960, 100}});
+    auto* fullMarkObject = fullMark->Owner();
+    auto* fullCombo = kit.Label(*fullMarkObject, "FullCombo", "FULL COMBO", 56, {middle, {0, 0}, {600, 80}});
+    fullCombo->SetColor({1, 0.6f, 0.85f, 1});
+    auto* fullPerfect = kit.Label(*fullMarkObject, "FullPerfect", "FULL PERFECT", 56, {middle, {0, 0}, {600, 80}});
+    fullPerfect->SetColor({1, 0.85f, 0.3f, 1});
+    auto* fullNormal = kit.Label(*fullMarkObject, "FullComboNormal", "★　　　　　　　　　　　★", 48, {middle, {0, 0}, {900, 80}});
+    fullNormal->SetColor({1, 0.6f, 0.85f, 1});
+    auto* fullHard = kit.Label(*fullMarkObject, "FullComboHard", "★★　　　　　　　　　★★", 48, {middle, {0, 0}, {900, 80}});
+    fullHard->SetColor({1, 0.35f, 0.35f, 1});
+    for (auto* t : {fullCombo, fullPerfect, fullNormal, fullHard}) t->Owner()->SetActive(false);
+    fullMarkObject->SetActive(false);
+    auto* newRecord = kit.Label(*panelObject, "NewRecord", "NEW RECORD", 36, {middle, {260, -190}, {360, 60}});
+    newRecord->SetColor({1, 0.4f, 0.4f, 1});
+    newRecord->Owner()->SetActive(false);
+    auto* skip = Button(*panelObject, "SkipButton", "スキップ", {bottom, {300, 110}, {260, 100}});
+    auto* ok = Button(*panelObject, "OkButton", "OK", {bottom, {0, 110}, {300, 110}});
+    ok->Owner()->SetActive(false);
+    auto* panel2 = panelObject;
+    result->animator = RefOf(resultAnimator);
+    result->perfect = RefOf(perfectText);
+    result->good = RefOf(goodText);
+    result->bad = RefOf(badText);
+    result->combo = RefOf(comboText);
+    result->musicName = RefOf(resultMusic);
+    result->partName = RefOf(resultPart);
+    result->musicNameScroller = RefOf(scroller);
+    result->partNameScroller = RefOf(partScroller);
+    result->normalFullComboParticle = RefOf(fullNormal->Owner());
+    result->hardFullComboParticle = RefOf(fullHard->Owner());
+    result->comboUp = RefOf(comboUp);
+    result->comboUpObject = RefOf(comboText->Owner()->Parent());
+    result->liveResultCommonSound = manager->liveResultCommonSound;
+    panel2->SetActive(false);
+    auto* skipFunction = resultObject->AddComponent<LiveDirectingSkipFunction>();
+    skipFunction->drawLiveResult = RefOf(result);
+    skipFunction->resultAnimator = RefOf(resultAnimator);
+    skipFunction->skipButton = RefOf(skip);
+    return {result, resultJacket, resultMusic, resultPart, normalBadge, hardBadge, skipFunction, ok};
+}
+
+void BuildScene(engine::Scene& scene)
+{
+    auto [left, right, center, notes, tapArea, cats, light, audience] = BuildStage(scene);
 
     // The session's parts, each on an object named as the debug tools find it.
     auto* system = scene.CreateObject("LiveSystem");
@@ -614,203 +898,16 @@ void BuildScene(engine::Scene& scene)
     // The play screen.
     auto* canvas = engine::ui::CreateRootCanvas(scene, "LivePlayCanvas", LiveScenes::kPlayCanvasOrder);
     auto* ui = canvas->Owner();
-    const Vec2 top{0.5f, 1}, bottom{0.5f, 0}, topLeft{0, 1}, topRight{1, 1}, middle{0.5f, 0.5f};
-    Picture(*ui, "Header", top, {0, -110}, {1080, 220}, {0, 0, 0, 0.45f});
-    auto* jacket = Picture(*ui, "Jacket", topLeft, {100, -110}, {160, 160});
-    auto* musicName = Label(*ui, "MusicName", "", topLeft, {560, -80}, {760, 70}, 44, engine::ui::Text::Anchor::MiddleLeft);
-    auto* partName = Label(*ui, "PartName", "", topLeft, {560, -145}, {760, 50}, 30, engine::ui::Text::Anchor::MiddleLeft);
-    for (auto* t : {musicName, partName}) t->SetSupportRichText(false);  // the song's names as they stand
-    auto* difficulty = Label(*ui, "Difficulty", "", topRight, {-250, -145}, {200, 50}, 32);
-    auto* pause = Button(*ui, "PauseButton", "II", topRight, {-80, -80}, {110, 110});
-    if (auto* image = dynamic_cast<engine::ui::Image*>(pause->TargetGraphic())) image->SetSprite(Sprite("Live/UI/PauseButton", {110, 110}));
-    pause->SetInteractable(false);
-
-    auto* gaugeObject = engine::ui::CreateUiObject(*ui, "ScoreGauge")->Owner();
-    Place(gaugeObject->GetComponent<RectTransform>(), top, {0, -265}, {900, 40});
-    auto* gauge = gaugeObject->AddComponent<LiveScoreGauge>();
-    gauge->lightOff = Sprite("Live/Gauge/Off", {140, 32});
-    gauge->lightOn = Sprite("Live/Gauge/On", {140, 32});
-    for (int i = 0; i < LiveScore::maxGaugeCount; ++i) {
-        auto* segment = Picture(*gaugeObject, ("Segment" + std::to_string(i)).c_str(), {0, 0.5f},
-                                {75.0f + 150.0f * static_cast<float>(i), 0}, {140, 32});
-        segment->SetSprite(gauge->lightOff);
-        gauge->gauges.emplace_back(segment);
-        gauge->rainbows.push_back(Sprite("Live/Gauge/Rainbow" + std::to_string(i), {140, 32}));
-    }
-
-    auto* comboRoot = engine::ui::CreateUiObject(*ui, "ComboRoot")->Owner();
-    Place(comboRoot->GetComponent<RectTransform>(), middle, {330, 250}, {400, 200});
-    auto* comboAnchor = comboRoot->CreateChild("Anchor");
-    auto* comboDigits = comboRoot->CreateChild("Digits");
-    auto* combo = comboDigits->AddComponent<DrawNumberSprite>();
-    combo->draw = RefOf(comboAnchor);
-    combo->startingPointType = 0;
-    for (int d = 0; d < 10; ++d) combo->numberSprites[static_cast<size_t>(d)] = Sprite("Live/Digit/" + std::to_string(d), {72, 100});
-    comboDigits->AddComponent<RectTransform>()->Stretch();
-    comboAnchor->AddComponent<RectTransform>()->Stretch();
-    for (int s = 0; s < 4; ++s) {
-        // Slot 0 holds the units, at the right.
-        auto* image = Picture(*comboDigits, ("Slot" + std::to_string(s)).c_str(), middle,
-                              {90.0f - 60.0f * static_cast<float>(s), 0}, {72, 100});
-        combo->sprites.emplace_back(image);
-        combo->numberSpriteTransform.emplace_back(image->Owner());
-    }
-    auto* comboAnimator = comboRoot->AddComponent<engine::Animator>();
-    comboAnimator->SetController(kComboPulse.Get());
-    Label(*comboRoot, "ComboLabel", "COMBO", middle, {0, -75}, {300, 50}, 34);
-
-    // A judgement label over each lane (0 left, 1 right, 4 centre).
-    std::vector<engine::Ref<LiveDrawJudgement>> labels(5);
-    auto labelController = kLabelController.Get();
-    for (auto [lane, x] : {std::pair{0, -300.0f}, {1, 300.0f}, {4, 0.0f}}) {
-        auto* labelObject = engine::ui::CreateUiObject(*ui, "JudgementLane" + std::to_string(lane))->Owner();
-        Place(labelObject->GetComponent<RectTransform>(), bottom, {x, 560}, {320, 80});
-        const std::pair<const char*, engine::Color> words[] = {{"Perfect", {1, 0.85f, 0.3f, 1}},
-                                                               {"Good", {0.5f, 0.85f, 1, 1}},
-                                                               {"Bad", {0.7f, 0.7f, 0.75f, 1}}};
-        for (auto [word, color] : words) {
-            auto* t = Label(*labelObject, word, word == std::string("Perfect") ? "PERFECT" : word == std::string("Good") ? "GOOD" : "BAD",
-                            middle, {0, 0}, {320, 80}, 56);
-            t->SetColor(color);
-            t->Owner()->SetActive(false);
-        }
-        auto* animator = labelObject->AddComponent<engine::Animator>();
-        animator->SetController(labelController);
-        auto* label = labelObject->AddComponent<LiveDrawJudgement>();
-        label->animator = RefOf(animator);
-        labels[static_cast<size_t>(lane)] = RefOf(label);
-    }
-
-    auto* clearEffect = Label(*ui, "ClearEffect", "CLEAR!", middle, {0, 150}, {600, 120}, 80)->Owner();
-    clearEffect->SetActive(false);
-
-    auto* telopObject = engine::ui::CreateStretchedUiObject(*ui, "StartTelop")->Owner();
-    auto* telopWindow = Picture(*telopObject, "Window", middle, {0, 80}, {900, 220}, {0.95f, 0.45f, 0.7f, 0.9f});
-    telopWindow->SetSprite(Sprite("Live/UI/Window", {760, 560}));
-    Label(*telopWindow->Owner(), "Text", "LIVE START", middle, {0, 0}, {860, 160}, 96);
-    telopWindow->Owner()->SetActive(false);
-    auto* ready = Label(*telopObject, "Ready", "READY?", middle, {0, 80}, {700, 160}, 110);
-    ready->Owner()->SetActive(false);
-    auto* telopAnimator = telopObject->AddComponent<engine::Animator>();
-    telopAnimator->SetController(kStartTelopController.Get());
-    auto* countdownObject = engine::ui::CreateStretchedUiObject(*ui, "Countdown")->Owner();
-    for (auto [name, digit] : {std::pair{"Three", "3"}, {"Two", "2"}, {"One", "1"}})
-        Label(*countdownObject, name, digit, middle, {0, 100}, {300, 300}, 200)->Owner()->SetActive(false);
-    auto* countdownAnimator = countdownObject->AddComponent<engine::Animator>();
-    countdownAnimator->SetController(kCountdownController.Get());
-    auto* telop = telopObject->AddComponent<LiveUITelop>();
-    telop->startGameAniamtor = RefOf(telopAnimator);
-    telop->countdownAnimation = RefOf(countdownAnimator);
-    telop->startGameWaitTimes = {200, 100, 200, 0};
-
-    auto* cutinObject = engine::ui::CreateUiObject(*ui, "Cutin")->Owner();
-    Place(cutinObject->GetComponent<RectTransform>(), middle, {0, 250}, {960, 540});
-    auto* cutinAnimator = cutinObject->AddComponent<engine::Animator>();
-    cutinAnimator->SetController(kCutinController.Get());
-    auto* cutinPanel = engine::ui::CreateStretchedUiObject(*cutinObject, "Panel")->Owner();
-    auto* videoImage = Picture(*cutinPanel, "Video", middle, {0, 0}, {960, 540});
-    videoImage->SetSprite(Sprite("Live/Cutin/Video", {960, 540}));
-    auto* video = cutinObject->AddComponent<engine::media::VideoPlayer>();
-    video->targetImage = RefOf(videoImage);
-    auto* still = Picture(*cutinPanel, "DefaultImage", middle, {0, 0}, {960, 540})->Owner();
-    still->GetComponent<engine::ui::Image>()->SetSprite(Sprite("Live/Cutin/Default", {960, 540}));
-    cutinPanel->SetActive(false);
-    auto* cutin = cutinObject->AddComponent<Cutin>();
-    cutin->liveManager = RefOf(manager);
-    cutin->animator = RefOf(cutinAnimator);
-    cutin->videoPlayer = RefOf(video);
-    cutin->videlPanelDefaultImageObj = RefOf(still);
+    auto [jacket, musicName, partName, difficulty, pause, gauge, combo, comboAnimator, labels, clearEffect] = BuildHud(ui);
+    auto* telop = BuildTelop(ui);
+    auto [cutin, video] = BuildCutin(ui, manager);
 
     // The pause window and the result panel, in front of the stage and of
     // anything drawn over it (the debug panel).
     auto* front = engine::ui::CreateNestedCanvas(*ui, "Front", LiveScenes::kPlayFrontOrder)->Owner();
-    auto* pauseGround = Picture(*front, "PauseGround", middle, {0, 0}, {1080, 1920}, {0, 0, 0, 0.6f}, true)->Owner();
-    pauseGround->GetComponent<RectTransform>()->Stretch();
-    pauseGround->SetActive(false);
-    auto* pauseWindow = Picture(*front, "PauseWindow", middle, {0, 0}, {760, 560}, {1, 1, 1, 0.95f}, true)->Owner();
-    pauseWindow->GetComponent<engine::ui::Image>()->SetSprite(Sprite("Common/WindowFrame", {880, 640}));
-    Label(*pauseWindow, "Title", "ポーズ", top, {0, -80}, {600, 80}, 52);
-    auto* restart = Button(*pauseWindow, "RestartButton", "再開", middle, {0, 20}, {480, 120});
-    auto* quit = Button(*pauseWindow, "BreakButton", "ライブ選択へ", middle, {0, -160}, {480, 120});
-    pauseWindow->SetActive(false);
-
-    // The result panel.
-    auto* resultObject = engine::ui::CreateStretchedUiObject(*front, "LiveResult")->Owner();
-    auto* resultAnimator = resultObject->AddComponent<engine::Animator>();
-    resultAnimator->SetController(kResultController.Get());
-    auto* result = resultObject->AddComponent<DrawLiveResult>();
-    auto* panel = Picture(*resultObject, "ResultPanel", middle, {0, 0}, {960, 1400}, {0.2f, 0.15f, 0.32f, 0.95f}, true);
-    panel->SetSprite(Sprite("Live/UI/ResultPanel", {960, 1400}));
-    auto* panelObject = panel->Owner();
-    auto* resultJacket = Picture(*panelObject, "Jacket", top, {0, -200}, {280, 280});
-    auto* resultMusic = Label(*panelObject, "MusicName", "", top, {0, -390}, {860, 70}, 46);
-    auto* resultPart = Label(*panelObject, "PartName", "", top, {0, -450}, {860, 50}, 32);
-    for (auto* t : {resultMusic, resultPart}) t->SetSupportRichText(false);
-    auto* scroller = resultMusic->Owner()->AddComponent<TextListScroller>();
-    auto* partScroller = resultPart->Owner()->AddComponent<TextListScroller>();
-    auto* normalBadge = Label(*panelObject, "Normal", "NORMAL", top, {-320, -60}, {240, 60}, 36)->Owner();
-    auto* hardBadge = Label(*panelObject, "Hard", "HARD", top, {-320, -60}, {240, 60}, 36)->Owner();
-    hardBadge->GetComponent<engine::ui::Text>()->SetColor({1, 0.45f, 0.45f, 1});
-    hardBadge->SetActive(false);
-    auto* cleared = Label(*panelObject, "Cleared", "LIVE CLEAR!", top, {0, -545}, {860, 100}, 72);
-    cleared->SetColor({1, 0.85f, 0.3f, 1});
-    auto* failed = Label(*panelObject, "Failed", "LIVE FAILED", top, {0, -545}, {860, 100}, 72);
-    failed->SetColor({0.6f, 0.65f, 0.9f, 1});
-    auto row = [&](const char* name, const char* caption, float y) {
-        auto* rowObject = engine::ui::CreateUiObject(*panelObject, name)->Owner();
-        Place(rowObject->GetComponent<RectTransform>(), middle, {0, y}, {760, 80});
-        Label(*rowObject, "Caption", caption, middle, {-180, 0}, {400, 70}, 44, engine::ui::Text::Anchor::MiddleLeft);
-        auto* value = Label(*rowObject, "Value", "0", middle, {220, 0}, {300, 70}, 52, engine::ui::Text::Anchor::MiddleRight);
-        rowObject->SetActive(false);
-        return value;
-    };
-    auto* perfectText = row("PerfectRow", "PERFECT", 40);
-    auto* goodText = row("GoodRow", "GOOD", -50);
-    auto* badText = row("BadRow", "BAD", -140);
-    auto* comboText = row("ComboRow", "MAX COMBO", -250);
-    auto* comboUp = comboText->Owner()->AddComponent<LiveComboUp>();
-    comboUp->drawLiveResult = RefOf(result);
-    comboUp->comboText = RefOf(comboText);
-    // The full mark: its words, and the effect of the difficulty around them.
-    auto* fullMark = engine::ui::CreateUiObject(*panelObject, "FullMark");
-    Place(fullMark, middle, {0, -350}, {960, 100});
-    auto* fullMarkObject = fullMark->Owner();
-    auto* fullCombo = Label(*fullMarkObject, "FullCombo", "FULL COMBO", middle, {0, 0}, {600, 80}, 56);
-    fullCombo->SetColor({1, 0.6f, 0.85f, 1});
-    auto* fullPerfect = Label(*fullMarkObject, "FullPerfect", "FULL PERFECT", middle, {0, 0}, {600, 80}, 56);
-    fullPerfect->SetColor({1, 0.85f, 0.3f, 1});
-    auto* fullNormal = Label(*fullMarkObject, "FullComboNormal", "★　　　　　　　　　　　★", middle, {0, 0}, {900, 80}, 48);
-    fullNormal->SetColor({1, 0.6f, 0.85f, 1});
-    auto* fullHard = Label(*fullMarkObject, "FullComboHard", "★★　　　　　　　　　★★", middle, {0, 0}, {900, 80}, 48);
-    fullHard->SetColor({1, 0.35f, 0.35f, 1});
-    for (auto* t : {fullCombo, fullPerfect, fullNormal, fullHard}) t->Owner()->SetActive(false);
-    fullMarkObject->SetActive(false);
-    auto* newRecord = Label(*panelObject, "NewRecord", "NEW RECORD", middle, {260, -190}, {360, 60}, 36);
-    newRecord->SetColor({1, 0.4f, 0.4f, 1});
-    newRecord->Owner()->SetActive(false);
-    auto* skip = Button(*panelObject, "SkipButton", "スキップ", bottom, {300, 110}, {260, 100});
-    auto* ok = Button(*panelObject, "OkButton", "OK", bottom, {0, 110}, {300, 110});
-    ok->Owner()->SetActive(false);
-    auto* panel2 = panelObject;
-    result->animator = RefOf(resultAnimator);
-    result->perfect = RefOf(perfectText);
-    result->good = RefOf(goodText);
-    result->bad = RefOf(badText);
-    result->combo = RefOf(comboText);
-    result->musicName = RefOf(resultMusic);
-    result->partName = RefOf(resultPart);
-    result->musicNameScroller = RefOf(scroller);
-    result->partNameScroller = RefOf(partScroller);
-    result->normalFullComboParticle = RefOf(fullNormal->Owner());
-    result->hardFullComboParticle = RefOf(fullHard->Owner());
-    result->comboUp = RefOf(comboUp);
-    result->comboUpObject = RefOf(comboText->Owner()->Parent());
-    result->liveResultCommonSound = manager->liveResultCommonSound;
-    panel2->SetActive(false);
-    auto* skipFunction = resultObject->AddComponent<LiveDirectingSkipFunction>();
-    skipFunction->drawLiveResult = RefOf(result);
-    skipFunction->resultAnimator = RefOf(resultAnimator);
-    skipFunction->skipButton = RefOf(skip);
+    auto [pauseGround, pauseWindow, restart, quit] = BuildPause(front);
+    auto [result, resultJacket, resultMusic, resultPart, normalBadge, hardBadge, skipFunction, ok] =
+        BuildResult(front, manager);
 
     auto* gameUI = ui->AddComponent<LiveGameUI>();
     gameUI->liveUITelop = RefOf(telop);

@@ -1,6 +1,6 @@
 #pragma once
-// Pieces the rhythm game's scene builders share: pictures that ship with the
-// app, and labels, images and buttons placed on a canvas.
+// Pieces the rhythm game's scene builders share: its kit (labels, images and
+// buttons placed on a canvas), pictures that ship with the app, its button.
 
 #include <memory>
 #include <string>
@@ -10,6 +10,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Graphic.h"
+#include "ui/LookKit.h"
 
 namespace engine {
 class SceneObject;
@@ -29,16 +30,12 @@ std::shared_ptr<const engine::ui::Sprite> Sprite(const std::string& name, engine
 // state (the others listed are hidden).
 void ShowOnly(engine::AnimatorState& state, const std::vector<std::string>& children, const std::vector<std::string>& shown);
 
-// Anchors both corners at `anchor`, the pivot at the centre.
-engine::ui::RectTransform* Place(engine::ui::RectTransform* rect, engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size);
-engine::ui::Text* Label(engine::SceneObject& parent, const char* name, std::string text, engine::Vec2 anchor, engine::Vec2 position,
-                        engine::Vec2 size, int fontSize,
-                        engine::ui::Text::Anchor align = engine::ui::Text::Anchor::MiddleCenter);
-engine::ui::Image* Picture(engine::SceneObject& parent, const char* name, engine::Vec2 anchor, engine::Vec2 position,
-                           engine::Vec2 size, engine::Color color = engine::Color::White(), bool raycast = false);
-// A button with the common button picture and a caption.
-engine::ui::Button* Button(engine::SceneObject& parent, const char* name, const char* text, engine::Vec2 anchor,
-                           engine::Vec2 position, engine::Vec2 size);
+// The rhythm game's parts hang by their centre; its texts are white and its
+// pictures take no touches unless asked to.
+inline constexpr LookKit::Kit kit{{.ink = engine::Color::White(), .pivot = LookKit::Pivot::Centre}};
+
+// A button with the common button picture, tinted, and a caption sized to its height.
+engine::ui::Button* Button(engine::SceneObject& parent, const char* name, const char* text, const LookKit::Layout& layout);
 
 template <typename T>
 engine::Ref<T> RefOf(T* t)

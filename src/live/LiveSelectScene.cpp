@@ -120,10 +120,10 @@ const engine::ShippedController kBannerController{"Live/NextSongBanner", BannerC
 TextListScroller* Marquee(SceneObject& parent, const char* name, Vec2 position, Vec2 size, int fontSize)
 {
     auto* mask = engine::ui::CreateUiObject(parent, name);
-    Place(mask, kMiddle, position, size);
+    kit.Place(mask, {kMiddle, position, size});
     mask->Owner()->AddComponent<engine::ui::RectMask2D>();
-    auto* text = Label(*mask->Owner(), "Text", "", {0, 0.5f}, {size.x / 2, 0}, size, fontSize, engine::ui::Text::Anchor::MiddleLeft);
-    auto* copy = Label(*mask->Owner(), "Copy", "", {0, 0.5f}, {size.x / 2, 0}, size, fontSize, engine::ui::Text::Anchor::MiddleLeft);
+    auto* text = kit.Label(*mask->Owner(), "Text", "", fontSize, {{0, 0.5f}, {size.x / 2, 0}, size}, engine::ui::Text::Anchor::MiddleLeft);
+    auto* copy = kit.Label(*mask->Owner(), "Copy", "", fontSize, {{0, 0.5f}, {size.x / 2, 0}, size}, engine::ui::Text::Anchor::MiddleLeft);
     // Song names and parts are shown as they stand.
     text->SetSupportRichText(false);
     copy->SetSupportRichText(false);
@@ -137,12 +137,12 @@ engine::ui::Toggle* DifficultyToggle(SceneObject& parent, const char* name, cons
                                      engine::Color color)
 {
     auto* object = engine::ui::CreateUiObject(parent, name);
-    Place(object, kMiddle, position, {200, 84});
-    auto* background = Picture(*object->Owner(), "Background", kMiddle, {0, 0}, {200, 84}, {0.62f, 0.56f, 0.68f, 1}, true);
+    kit.Place(object, {kMiddle, position, {200, 84}});
+    auto* background = kit.Picture(*object->Owner(), "Background", "", {kMiddle, {0, 0}, {200, 84}}, {0.62f, 0.56f, 0.68f, 1}, true);
     background->SetSprite(Sprite("Live/Select/Toggle", {200, 84}));
-    auto* check = Picture(*object->Owner(), "Checkmark", kMiddle, {0, 0}, {200, 84}, color);
+    auto* check = kit.Picture(*object->Owner(), "Checkmark", "", {kMiddle, {0, 0}, {200, 84}}, color);
     check->SetSprite(Sprite("Live/Select/Toggle", {200, 84}));
-    Label(*object->Owner(), "Label", caption, kMiddle, {0, 0}, {200, 84}, 34);
+    kit.Label(*object->Owner(), "Label", caption, 34, {kMiddle, {0, 0}, {200, 84}});
     auto* toggle = object->Owner()->AddComponent<engine::ui::Toggle>();
     toggle->SetTargetGraphic(background);
     toggle->SetCheckGraphic(check);
@@ -160,26 +160,26 @@ MusicPanel::LiveDifficultySprite DifficultySprites(const char* difficulty)
 void BuildBigPanel(SceneObject& root, MusicPanel& panel)
 {
     auto& big = panel.bigMusicPanel;
-    auto* frame = Picture(root, "Frame", kMiddle, {0, 0}, kBigPanel, {1, 0.97f, 0.99f, 1}, true);
+    auto* frame = kit.Picture(root, "Frame", "", {kMiddle, {0, 0}, kBigPanel}, {1, 0.97f, 0.99f, 1}, true);
     frame->SetSprite(Sprite("Live/Select/PanelBig", kBigPanel));
-    big.jacketImage = RefOf(Picture(root, "Jacket", kMiddle, {-310, 45}, {280, 280}));
+    big.jacketImage = RefOf(kit.Picture(root, "Jacket", "", {kMiddle, {-310, 45}, {280, 280}}));
     big.musicNameScroller = RefOf(Marquee(root, "MusicName", {150, 160}, {520, 64}, 44));
     big.partNameScroller = RefOf(Marquee(root, "PartName", {150, 102}, {520, 44}, 28));
     for (auto* scroller : {big.musicNameScroller.Get(), big.partNameScroller.Get()})
         for (auto& t : scroller->text) t->SetColor(kInk);
-    big.speechBalloon = RefOf(Picture(root, "SpeechBalloon", kMiddle, {20, 25}, {220, 80}));
-    big.normalText = RefOf(Label(root, "NormalText", "NORMAL", kMiddle, {20, 25}, {220, 80}, 34)->Owner());
-    big.hardText = RefOf(Label(root, "HardText", "HARD", kMiddle, {20, 25}, {220, 80}, 34)->Owner());
+    big.speechBalloon = RefOf(kit.Picture(root, "SpeechBalloon", "", {kMiddle, {20, 25}, {220, 80}}));
+    big.normalText = RefOf(kit.Label(root, "NormalText", "NORMAL", 34, {kMiddle, {20, 25}, {220, 80}})->Owner());
+    big.hardText = RefOf(kit.Label(root, "HardText", "HARD", 34, {kMiddle, {20, 25}, {220, 80}})->Owner());
     big.hardText->SetActive(false);
-    Label(root, "MaxComboCaption", "MAX COMBO", kMiddle, {300, 45}, {240, 36}, 26)->SetColor(kSoftInk);
-    big.maxCombo = RefOf(Label(root, "MaxCombo", MusicPanel::unPlayedComboStr, kMiddle, {300, 5}, {240, 56}, 44));
+    kit.Label(root, "MaxComboCaption", "MAX COMBO", 26, {kMiddle, {300, 45}, {240, 36}})->SetColor(kSoftInk);
+    big.maxCombo = RefOf(kit.Label(root, "MaxCombo", MusicPanel::unPlayedComboStr, 44, {kMiddle, {300, 5}, {240, 56}}));
     big.maxCombo->SetColor(kInk);
-    big.crown = RefOf(Picture(root, "Crown", kMiddle, {440, 190}, {56, 56}));
-    big.fullCombo = RefOf(Picture(root, "FullCombo", kMiddle, {150, -72}, {240, 56}));
-    big.fullPerfect = RefOf(Picture(root, "FullPerfect", kMiddle, {150, -72}, {240, 56}));
+    big.crown = RefOf(kit.Picture(root, "Crown", "", {kMiddle, {440, 190}, {56, 56}}));
+    big.fullCombo = RefOf(kit.Picture(root, "FullCombo", "", {kMiddle, {150, -72}, {240, 56}}));
+    big.fullPerfect = RefOf(kit.Picture(root, "FullPerfect", "", {kMiddle, {150, -72}, {240, 56}}));
     // The marks' words on their pictures (each difficulty's colour).
     for (auto [mark, words] : {std::pair{big.fullCombo.Get(), "FULL COMBO"}, {big.fullPerfect.Get(), "FULL PERFECT"}}) {
-        auto* caption = Label(*mark->Owner(), "Caption", words, kMiddle, {0, 0}, {240, 56}, 30);
+        auto* caption = kit.Label(*mark->Owner(), "Caption", words, 30, {kMiddle, {0, 0}, {240, 56}});
         caption->SetSupportRichText(false);
         caption->SetEnabled(false);
     }
@@ -187,7 +187,7 @@ void BuildBigPanel(SceneObject& root, MusicPanel& panel)
     big.normalToggle = RefOf(DifficultyToggle(root, "NormalToggle", "NORMAL", {40, -165}, kPink));
     big.hardToggle = RefOf(DifficultyToggle(root, "HardToggle", "HARD", {270, -165}, kHardRed));
     big.normalToggle->SetIsOnWithoutNotify(true);
-    auto* lyrics = Button(root, "LyricsButton", "歌詞", kMiddle, {-310, -165}, {200, 76});
+    auto* lyrics = Button(root, "LyricsButton", "歌詞", {kMiddle, {-310, -165}, {200, 76}});
     if (auto* image = dynamic_cast<engine::ui::Image*>(lyrics->TargetGraphic())) {
         image->SetSprite(Sprite("Live/Select/LyricsButton", {200, 84}));
         image->SetColor({0.55f, 0.45f, 0.75f, 1});
@@ -201,9 +201,9 @@ void BuildBigPanel(SceneObject& root, MusicPanel& panel)
 void BuildSmallPanel(SceneObject& root, MusicPanel& panel)
 {
     auto& small = panel.smallMusicPanel;
-    auto* frame = Picture(root, "Frame", kMiddle, {0, 0}, kSmallPanel, {0.96f, 0.92f, 0.97f, 1}, true);
+    auto* frame = kit.Picture(root, "Frame", "", {kMiddle, {0, 0}, kSmallPanel}, {0.96f, 0.92f, 0.97f, 1}, true);
     frame->SetSprite(Sprite("Live/Select/PanelSmall", kSmallPanel));
-    small.jacketImage = RefOf(Picture(root, "Jacket", kMiddle, {-385, 0}, {160, 160}));
+    small.jacketImage = RefOf(kit.Picture(root, "Jacket", "", {kMiddle, {-385, 0}, {160, 160}}));
     small.musicNameScroller = RefOf(Marquee(root, "MusicName", {-60, 35}, {480, 60}, 40));
     small.partNameScroller = RefOf(Marquee(root, "PartName", {-60, -28}, {480, 44}, 28));
     for (auto* scroller : {small.musicNameScroller.Get(), small.partNameScroller.Get()})
@@ -211,11 +211,11 @@ void BuildSmallPanel(SceneObject& root, MusicPanel& panel)
     auto column = [&](const char* name, const char* caption, float x, engine::Color color, engine::Ref<engine::ui::Text>& combo,
                       engine::Ref<engine::ui::Image>& crown, const char* crownSprite) {
         auto* object = engine::ui::CreateUiObject(root, name);
-        Place(object, kMiddle, {x, 0}, {120, 170});
-        Label(*object->Owner(), "Caption", caption, kMiddle, {0, 40}, {120, 40}, 24)->SetColor(color);
-        combo = RefOf(Label(*object->Owner(), "MaxCombo", MusicPanel::unPlayedComboStr, kMiddle, {0, -12}, {120, 56}, 38));
+        kit.Place(object, {kMiddle, {x, 0}, {120, 170}});
+        kit.Label(*object->Owner(), "Caption", caption, 24, {kMiddle, {0, 40}, {120, 40}})->SetColor(color);
+        combo = RefOf(kit.Label(*object->Owner(), "MaxCombo", MusicPanel::unPlayedComboStr, 38, {kMiddle, {0, -12}, {120, 56}}));
         combo->SetColor(kInk);
-        crown = RefOf(Picture(*object->Owner(), "Crown", kMiddle, {0, -62}, {40, 40}));
+        crown = RefOf(kit.Picture(*object->Owner(), "Crown", "", {kMiddle, {0, -62}, {40, 40}}));
         crown->SetSprite(Sprite(crownSprite, {64, 64}));
         crown->SetEnabled(false);
     };
@@ -225,13 +225,13 @@ void BuildSmallPanel(SceneObject& root, MusicPanel& panel)
 
 void MusicPanelTemplate(SceneObject& root)
 {
-    Place(root.AddComponent<RectTransform>(), kMiddle, {0, 0}, kSmallPanel);
+    kit.Place(root.AddComponent<RectTransform>(), {kMiddle, {0, 0}, kSmallPanel});
     root.AddComponent<engine::ui::CanvasGroup>();
     auto* panel = root.AddComponent<MusicPanel>();
     auto* small = engine::ui::CreateStretchedUiObject(root, "Small")->Owner();
     BuildSmallPanel(*small, *panel);
     auto* big = engine::ui::CreateUiObject(root, "Big");
-    Place(big, kMiddle, {0, 0}, kBigPanel);
+    kit.Place(big, {kMiddle, {0, 0}, kBigPanel});
     BuildBigPanel(*big->Owner(), *panel);
     big->Owner()->SetActive(false);
     // The whole panel selects its song when tapped.
@@ -244,7 +244,7 @@ void MusicPanelTemplate(SceneObject& root)
 
 void MarginTemplate(SceneObject& root)
 {
-    Place(root.AddComponent<RectTransform>(), kMiddle, {0, 0}, {960, 605});
+    kit.Place(root.AddComponent<RectTransform>(), {kMiddle, {0, 0}, {960, 605}});
 }
 
 void LyricsWindowTemplate(SceneObject& root)
@@ -252,7 +252,7 @@ void LyricsWindowTemplate(SceneObject& root)
     // The root covers the dialog layer (the stack stretches it); the panel carries the animation.
     root.AddComponent<RectTransform>()->SetAnchors({0, 0}, {1, 1});
     auto* window = root.AddComponent<LyricsWindow>();
-    auto* panel = Picture(root, "Window", kMiddle, {0, 0}, {960, 1500}, {1, 0.97f, 0.98f, 1}, true);
+    auto* panel = kit.Picture(root, "Window", "", {kMiddle, {0, 0}, {960, 1500}}, {1, 0.97f, 0.98f, 1}, true);
     panel->SetSprite(Sprite("Live/Select/LyricsWindow", {960, 1500}));
     auto* p = panel->Owner();
     auto* animator = p->AddComponent<engine::Animator>();
@@ -260,11 +260,11 @@ void LyricsWindowTemplate(SceneObject& root)
     auto* animation = p->AddComponent<CommonWindowAnimation>();
     animation->windowAnimator = RefOf(animator);
     window->windowAnimation = RefOf(animation);
-    Label(*p, "Title", "歌詞", {0.5f, 1}, {0, -70}, {600, 80}, 48)->SetColor({0.3f, 0.2f, 0.35f, 1});
-    window->jacketImage = RefOf(Picture(*p, "Jacket", {0.5f, 1}, {0, -260}, {240, 240}));
+    kit.Label(*p, "Title", "歌詞", 48, {{0.5f, 1}, {0, -70}, {600, 80}})->SetColor({0.3f, 0.2f, 0.35f, 1});
+    window->jacketImage = RefOf(kit.Picture(*p, "Jacket", "", {{0.5f, 1}, {0, -260}, {240, 240}}));
     // The lyrics in a scroll view of their own.
     auto* view = engine::ui::CreateUiObject(*p, "LyricsView");
-    Place(view, kMiddle, {0, -170}, {840, 860});
+    kit.Place(view, {kMiddle, {0, -170}, {840, 860}});
     view->Owner()->AddComponent<engine::ui::RectMask2D>();
     auto* content = engine::ui::CreateUiObject(*view->Owner(), "Content");
     content->SetAnchors({0.5f, 1}, {0.5f, 1});
@@ -285,7 +285,7 @@ void LyricsWindowTemplate(SceneObject& root)
     scroll->SetVerticalNormalizedPosition(1);
     // The text's height drives the content's.
     content->Owner()->AddComponent<engine::ui::VerticalLayoutGroup>()->SetFitsChildren(true);
-    window->cancelButton = RefOf(Button(*p, "CancelButton", "とじる", {0.5f, 0}, {0, 110}, {360, 110}));
+    window->cancelButton = RefOf(Button(*p, "CancelButton", "とじる", {{0.5f, 0}, {0, 110}, {360, 110}}));
 }
 
 void TutorialPagesTemplate(SceneObject& root)
@@ -299,7 +299,7 @@ void TutorialPagesTemplate(SceneObject& root)
     int i = 0;
     for (const char* text : texts) {
         auto* page = engine::ui::CreateStretchedUiObject(root, "Page" + std::to_string(i++))->Owner();
-        Label(*page, "Text", text, kMiddle, {0, 0}, {760, 400}, 34)->SetColor({0.3f, 0.2f, 0.35f, 1});
+        kit.Label(*page, "Text", text, 34, {kMiddle, {0, 0}, {760, 400}})->SetColor({0.3f, 0.2f, 0.35f, 1});
         info->pages.emplace_back(page);
     }
 }
@@ -350,17 +350,17 @@ void BuildScene(engine::Scene& scene)
     scroll->SetInertia(true);  // a flick glides on
     // The selected panel's sparkle for a full combo or a full perfect (the
     // panel's own mark says which).
-    auto* normalParticle = Label(*pastView->Owner(), "NormalFullComboParticle", "★　★　★", kMiddle, {0, 265}, {600, 60}, 38);
+    auto* normalParticle = kit.Label(*pastView->Owner(), "NormalFullComboParticle", "★　★　★", 38, {kMiddle, {0, 265}, {600, 60}});
     normalParticle->SetColor(kGold);
     normalParticle->Owner()->SetActive(false);
-    auto* hardParticle = Label(*pastView->Owner(), "HardFullComboParticle", "★　★　★", kMiddle, {0, 265}, {600, 60}, 38);
+    auto* hardParticle = kit.Label(*pastView->Owner(), "HardFullComboParticle", "★　★　★", 38, {kMiddle, {0, 265}, {600, 60}});
     hardParticle->SetColor({1, 0.5f, 0.45f, 1});
     hardParticle->Owner()->SetActive(false);
     // The list without a song yet.
     auto* noPast = engine::ui::CreateStretchedUiObject(*pastView->Owner(), "NoPastLives")->Owner();
-    Label(*noPast, "Message", "これまでのライブはまだありません", kMiddle, {0, 120}, {900, 80}, 44)->SetColor(kInk);
-    Label(*noPast, "Hint", "ライブをクリアすると\nここに曲がならびます", kMiddle, {0, 10}, {900, 120}, 34)->SetColor(kSoftInk);
-    auto* backToTop = Button(*noPast, "BackToTopButton", "NEXT LIVE にもどる", kMiddle, {0, -150}, {520, 110});
+    kit.Label(*noPast, "Message", "これまでのライブはまだありません", 44, {kMiddle, {0, 120}, {900, 80}})->SetColor(kInk);
+    kit.Label(*noPast, "Hint", "ライブをクリアすると\nここに曲がならびます", 34, {kMiddle, {0, 10}, {900, 120}})->SetColor(kSoftInk);
+    auto* backToTop = Button(*noPast, "BackToTopButton", "NEXT LIVE にもどる", {kMiddle, {0, -150}, {520, 110}});
     noPast->SetActive(false);
 
     // The next song, over the list until the past button is pressed.
@@ -369,20 +369,20 @@ void BuildScene(engine::Scene& scene)
     auto* cover = topView->Owner()->AddComponent<engine::ui::Image>();
     cover->SetColor(kScreen);
     cover->SetRaycastTarget(true);
-    auto* banner = Picture(*topView->Owner(), "NextLive", kMiddle, {0, 360}, {600, 110}, kPink);
+    auto* banner = kit.Picture(*topView->Owner(), "NextLive", "", {kMiddle, {0, 360}, {600, 110}}, kPink);
     banner->SetSprite(Sprite("Live/Select/NextBanner", {600, 110}));
-    Label(*banner->Owner(), "Text", "NEXT LIVE", kMiddle, {0, 0}, {600, 110}, 56);
+    kit.Label(*banner->Owner(), "Text", "NEXT LIVE", 56, {kMiddle, {0, 0}, {600, 110}});
     auto* bannerAnimator = banner->Owner()->AddComponent<engine::Animator>();
     bannerAnimator->SetController(kBannerController.Get());
     auto* topPanelRoot = engine::ui::CreateUiObject(*topView->Owner(), "TopMusicPanel");
-    Place(topPanelRoot, kMiddle, {0, 40}, kBigPanel);
+    kit.Place(topPanelRoot, {kMiddle, {0, 40}, kBigPanel});
     auto* topPanel = topPanelRoot->Owner()->AddComponent<MusicPanel>();
     BuildBigPanel(*topPanelRoot->Owner(), *topPanel);
     // The next song is played on Normal: its Hard toggle is only shown.
     topPanel->bigMusicPanel.hardToggle->SetInteractable(false);
-    auto* pastButton = Button(*topView->Owner(), "PastButton", "これまでのライブ", kMiddle, {0, -300}, {520, 110});
+    auto* pastButton = Button(*topView->Owner(), "PastButton", "これまでのライブ", {kMiddle, {0, -300}, {520, 110}});
 
-    auto* play = Button(*safe->Owner(), "PlayButton", "ライブスタート", {0.5f, 0}, {0, 290}, {480, 140});
+    auto* play = Button(*safe->Owner(), "PlayButton", "ライブスタート", {{0.5f, 0}, {0, 290}, {480, 140}});
 
     // The controllers.
     auto* object = scene.CreateObject("LiveSelect");

@@ -75,6 +75,7 @@ public:
 
     const GiftItem& ItemData() const { return itemData_; }
 
+    using ContentMenuItemBase::Initialize;
     // An id without a master row shows an empty cell (nothing to give from it).
     void Initialize(std::uint32_t id, int num, std::function<void()> infoButtonClickedAction);
 

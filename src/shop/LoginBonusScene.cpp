@@ -78,7 +78,7 @@ ui::Button* TapArea(SceneObject& parent, std::string name)
 // An image whose picture comes at run time: drawn once it has one.
 ui::Image* Slot(SceneObject& parent, std::string name, Vec2 offset, Vec2 size)
 {
-    auto* image = Picture(parent, std::move(name), "", kCentre, offset, size);
+    auto* image = kit.Picture(parent, std::move(name), "", {kCentre, offset, size});
     image->SetEnabled(false);
     return image;
 }
@@ -145,12 +145,12 @@ void Build(engine::Scene& scene)
 {
     auto* canvas = ui::CreateRootCanvas(scene, "LoginBonusCanvas", 0);
     auto* root = canvas->Owner();
-    Picture(*root, "Background", "LoginBonus/Background", kCentre, {0, 0}, {0, 0})->GetRectTransform()->Stretch();
+    kit.Picture(*root, "Background", "LoginBonus/Background", {kCentre, {0, 0}, {0, 0}})->GetRectTransform()->Stretch();
 
     // The title telop: its picture is set as each kind begins.
     auto* telop = Slot(*root, "TitleTelop", {0, 0}, {900, 200});
-    Place(telop->GetRectTransform(), {0.5f, 1}, {0, -90}, {900, 200});
-    Label(*telop->Owner(), "Caption", "ログインボーナス", 76, kCentre, {0, 0}, {860, 160}, engine::Color::White());
+    kit.Place(telop->GetRectTransform(), {{0.5f, 1}, {0, -90}, {900, 200}});
+    kit.Label(*telop->Owner(), "Caption", "ログインボーナス", 76, {kCentre, {0, 0}, {860, 160}}, engine::Color::White());
 
     // What the animator moves, in drawing order: the cat, its balloon, the
     // reward panel, the hand that holds it, the next login's panel.
@@ -158,40 +158,40 @@ void Build(engine::Scene& scene)
     auto* animator = stage->AddComponent<engine::Animator>();
     animator->SetController(kPresentationController.Get());
 
-    auto* character = Area(*stage, "Character", kCentre, {kOffScreenX, 180}, {620, 820});
+    auto* character = kit.Area(*stage, "Character", {kCentre, {kOffScreenX, 180}, {620, 820}});
     auto* characterImage = Slot(*character->Owner(), "CharacterImage", {0, 0}, {620, 820});
 
-    auto* balloon = Area(*stage, "Balloon", kCentre, {250, 470}, {560, 300});
+    auto* balloon = kit.Area(*stage, "Balloon", {kCentre, {250, 470}, {560, 300}});
     balloon->Owner()->GetTransform().localScale = {0, 0, 1};
-    Picture(*balloon->Owner(), "Frame", "LoginBonus/Balloon", kCentre, {0, 0}, {560, 300});
-    auto* message = Label(*balloon->Owner(), "MessageText", "", 42, kCentre, {0, 0}, {480, 220}, kInk);
+    kit.Picture(*balloon->Owner(), "Frame", "LoginBonus/Balloon", {kCentre, {0, 0}, {560, 300}});
+    auto* message = kit.Label(*balloon->Owner(), "MessageText", "", 42, {kCentre, {0, 0}, {480, 220}}, kInk);
     message->SetAlignment(ui::Text::Anchor::MiddleLeft);
 
-    auto* reward = Area(*stage, "RewardPanel", kCentre, {120, -330}, {780, 440});
+    auto* reward = kit.Area(*stage, "RewardPanel", {kCentre, {120, -330}, {780, 440}});
     reward->Owner()->GetTransform().localScale = {0, 0, 1};
-    Picture(*reward->Owner(), "Frame", "LoginBonus/RewardPanel", kCentre, {0, 0}, {780, 440});
-    Label(*reward->Owner(), "Heading", "今日のごほうび", 40, {0.5f, 1}, {0, -24}, {700, 70}, kAccent);
+    kit.Picture(*reward->Owner(), "Frame", "LoginBonus/RewardPanel", {kCentre, {0, 0}, {780, 440}});
+    kit.Label(*reward->Owner(), "Heading", "今日のごほうび", 40, {{0.5f, 1}, {0, -24}, {700, 70}}, kAccent);
     auto* rewardImage = Slot(*reward->Owner(), "RewardImage", {-200, -30}, {240, 240});
-    auto* rewardNum = Label(*reward->Owner(), "RewardNumText", "", 80, kCentre, {150, 30}, {420, 120}, kInk);
-    auto* rewardName = Label(*reward->Owner(), "RewardNameText", "", 44, kCentre, {150, -90}, {420, 90}, kInk);
+    auto* rewardNum = kit.Label(*reward->Owner(), "RewardNumText", "", 80, {kCentre, {150, 30}, {420, 120}}, kInk);
+    auto* rewardName = kit.Label(*reward->Owner(), "RewardNameText", "", 44, {kCentre, {150, -90}, {420, 90}}, kInk);
     auto* fit = reward->Owner()->AddComponent<AdjustItemName>();
 
     auto* hand = Slot(*stage, "CharacterHand", {kOffScreenX + kHandX - kCharacterX, -140}, {200, 130});
 
-    auto* next = Area(*stage, "NextRewardPanel", kCentre, {120, -700}, {780, 230});
+    auto* next = kit.Area(*stage, "NextRewardPanel", {kCentre, {120, -700}, {780, 230}});
     next->Owner()->GetTransform().localScale = {0, 0, 1};
-    Picture(*next->Owner(), "Frame", "LoginBonus/NextRewardPanel", kCentre, {0, 0}, {780, 230});
-    Label(*next->Owner(), "Heading", "次回のログインボーナス", 34, {0.5f, 1}, {0, -16}, {700, 56}, kAccent);
+    kit.Picture(*next->Owner(), "Frame", "LoginBonus/NextRewardPanel", {kCentre, {0, 0}, {780, 230}});
+    kit.Label(*next->Owner(), "Heading", "次回のログインボーナス", 34, {{0.5f, 1}, {0, -16}, {700, 56}}, kAccent);
     auto* nextImage = Slot(*next->Owner(), "NextRewardImage", {-120, -28}, {140, 140});
-    auto* nextNum = Label(*next->Owner(), "NextRewardNumText", "", 60, kCentre, {110, -28}, {280, 100}, kInk);
-    auto* plus = Picture(*next->Owner(), "PlusIcon", "LoginBonus/PlusIcon", kCentre, {300, -28}, {80, 80});
-    Label(*plus->Owner(), "Mark", "＋", 56, kCentre, {0, 0}, {80, 80}, engine::Color::White());
+    auto* nextNum = kit.Label(*next->Owner(), "NextRewardNumText", "", 60, {kCentre, {110, -28}, {280, 100}}, kInk);
+    auto* plus = kit.Picture(*next->Owner(), "PlusIcon", "LoginBonus/PlusIcon", {kCentre, {300, -28}, {80, 80}});
+    kit.Label(*plus->Owner(), "Mark", "＋", 56, {kCentre, {0, 0}, {80, 80}}, engine::Color::White());
     plus->Owner()->SetActive(false);
 
     // The tap prompt, shown while the screen waits for the last tap of a kind.
-    auto* prompt = Area(*root, "TouchIcon", {0.5f, 0}, {0, 60}, {760, 96});
+    auto* prompt = kit.Area(*root, "TouchIcon", {{0.5f, 0}, {0, 60}, {760, 96}});
     prompt->Owner()->AddComponent<ui::CanvasGroup>()->SetAlpha(0);
-    Label(*prompt->Owner(), "Caption", "画面をタップしてね", 46, kCentre, {0, 0}, {760, 96}, kInk);
+    kit.Label(*prompt->Owner(), "Caption", "画面をタップしてね", 46, {kCentre, {0, 0}, {760, 96}}, kInk);
     auto* touchAnimator = prompt->Owner()->AddComponent<engine::Animator>();
     touchAnimator->SetController(kTouchIconController.Get());
 

@@ -45,40 +45,39 @@ namespace ui = engine::ui;
 
 PresentBoxItemUI* PresentRow(SceneObject& parent, int index)
 {
-    auto* rect = Area(parent, "Row" + std::to_string(index), {0.5f, 1}, {0, -214.0f * static_cast<float>(index)},
-                      {900, 200});
+    auto* rect = kit.Area(parent, "Row" + std::to_string(index), {{0.5f, 1}, {0, -214.0f * static_cast<float>(index)}, {900, 200}});
     auto* object = rect->Owner();
     auto* bg = object->AddComponent<ui::Image>();
     bg->SetSprite(engine::assets::ShippedSprite("Shop/PresentBox/Row"));
     auto* row = object->AddComponent<PresentBoxItemUI>();
-    row->iconImage = Ref<ui::Image>(Picture(*object, "Icon", "", {0, 0.5f}, {24, 0}, {150, 150}));
-    auto* mask = Area(*object, "NameMask", {0, 1}, {196, -18}, {470, 60});
+    row->iconImage = Ref<ui::Image>(kit.Picture(*object, "Icon", "", {{0, 0.5f}, {24, 0}, {150, 150}}));
+    auto* mask = kit.Area(*object, "NameMask", {{0, 1}, {196, -18}, {470, 60}});
     mask->Owner()->AddComponent<ui::RectMask2D>();
     auto* scrollerObject = ui::CreateStretchedUiObject(*mask->Owner(), "Name")->Owner();
     auto* scroller = scrollerObject->AddComponent<TextListScroller>();
-    auto* name = Label(*scrollerObject, "Text", "", 38, {0, 0.5f}, {0, 0}, {470, 60});
+    auto* name = kit.Label(*scrollerObject, "Text", "", 38, {{0, 0.5f}, {0, 0}, {470, 60}});
     name->SetAlignment(ui::Text::Anchor::MiddleLeft);
-    auto* copy = Label(*scrollerObject, "ScrollText", "", 38, {0, 0.5f}, {0, 0}, {470, 60});
+    auto* copy = kit.Label(*scrollerObject, "ScrollText", "", 38, {{0, 0.5f}, {0, 0}, {470, 60}});
     copy->SetAlignment(ui::Text::Anchor::MiddleLeft);
     scroller->text.emplace_back(name);
     scroller->scrollText.emplace_back(copy);
     row->itemNameText = Ref<TextListScroller>(scroller);
-    auto* num = Label(*object, "Num", "", 36, {0, 1}, {676, -18}, {110, 60});
+    auto* num = kit.Label(*object, "Num", "", 36, {{0, 1}, {676, -18}, {110, 60}});
     num->SetAlignment(ui::Text::Anchor::MiddleLeft);
     row->numText = Ref<ui::Text>(num);
-    auto* description = Label(*object, "Description", "", 28, {0, 0.5f}, {196, -6}, {470, 56});
+    auto* description = kit.Label(*object, "Description", "", 28, {{0, 0.5f}, {196, -6}, {470, 56}});
     description->SetAlignment(ui::Text::Anchor::MiddleLeft);
     row->descriptionText = Ref<ui::Text>(description);
-    auto* time = Label(*object, "Time", "", 26, {0, 0}, {196, 14}, {250, 44}, {0.5f, 0.42f, 0.46f, 1});
+    auto* time = kit.Label(*object, "Time", "", 26, {{0, 0}, {196, 14}, {250, 44}}, {0.5f, 0.42f, 0.46f, 1});
     time->SetAlignment(ui::Text::Anchor::MiddleLeft);
     row->presentTimeText = Ref<ui::Text>(time);
     // The time left sits beside the date ("2026年12月28日" fills some 190 of its
     // 250), clear of the count and the button.
-    auto* limitBg = Picture(*object, "LimitBg", "Shop/PresentBox/LimitBg", {0, 0}, {460, 12}, {200, 48});
+    auto* limitBg = kit.Picture(*object, "LimitBg", "Shop/PresentBox/LimitBg", {{0, 0}, {460, 12}, {200, 48}});
     row->limitTimeBg = Ref<SceneObject>(limitBg->Owner());
-    row->limitTimeText = Ref<ui::Text>(Label(*object, "Limit", "", 26, {0, 0}, {460, 12}, {200, 48}, kAccent));
+    row->limitTimeText = Ref<ui::Text>(kit.Label(*object, "Limit", "", 26, {{0, 0}, {460, 12}, {200, 48}}, kAccent));
     row->receiveButton = Ref<ui::Button>(
-        Press(*object, "ReceiveButton", "Common/Button", "受け取る", {1, 0}, {-18, 18}, {200, 90}, 32));
+        kit.Press(*object, "ReceiveButton", "Common/Button", "受け取る", {{1, 0}, {-18, 18}, {200, 90}}, 32));
     return row;
 }
 
@@ -108,28 +107,27 @@ Sprites StateSprites(const char* part) { return SpriteList(std::string("Shop/Mis
 
 MissionDialogItemUI* MissionRow(SceneObject& parent, int index)
 {
-    auto* rect = Area(parent, "Row" + std::to_string(index), {0.5f, 1}, {0, -232.0f * static_cast<float>(index)},
-                      {900, 216});
+    auto* rect = kit.Area(parent, "Row" + std::to_string(index), {{0.5f, 1}, {0, -232.0f * static_cast<float>(index)}, {900, 216}});
     auto* object = rect->Owner();
     auto* row = object->AddComponent<MissionDialogItemUI>();
     auto* bg = object->AddComponent<ui::Image>();
     row->bg = Ref<ui::Image>(bg);
-    row->iconBg = Ref<ui::Image>(Picture(*object, "IconBg", "", {0, 0.5f}, {22, 0}, {150, 150}));
-    row->itemNumText = Ref<ui::Text>(Label(*object, "Points", "", 40, {0, 0.5f}, {22, 0}, {150, 150}));
-    auto* description = Label(*object, "Description", "", 32, {0, 1}, {196, -22}, {470, 90});
+    row->iconBg = Ref<ui::Image>(kit.Picture(*object, "IconBg", "", {{0, 0.5f}, {22, 0}, {150, 150}}));
+    row->itemNumText = Ref<ui::Text>(kit.Label(*object, "Points", "", 40, {{0, 0.5f}, {22, 0}, {150, 150}}));
+    auto* description = kit.Label(*object, "Description", "", 32, {{0, 1}, {196, -22}, {470, 90}});
     description->SetAlignment(ui::Text::Anchor::MiddleLeft);
     row->descriptionText = Ref<ui::Text>(description);
-    auto* meter = Gauge(*object, "Progress", {0, 0}, {196, 34}, {340, 34}, kAccent);
+    auto* meter = Gauge(*object, "Progress", {{0, 0}, {196, 34}, {340, 34}}, kAccent);
     row->progressMeter = Ref<ui::Slider>(meter);
     row->meterBgImage = Ref<ui::Image>(meter->GetComponent<ui::Image>());
     row->progressFill = Ref<ui::Graphic>(meter->Owner()->Find("Fill")->GetComponent<ui::Image>());
-    row->progressValueText = Ref<ui::Text>(Label(*object, "ProgressValue", "0/0", 30, {0, 0}, {550, 26}, {120, 50}));
-    auto* button = Press(*object, "GetButton", "", "", {1, 0.5f}, {-24, 0}, {190, 100});
-    auto* caption = Label(*button->Owner(), "Caption", "ゲット", 36, {0.5f, 0.5f}, {0, 0}, {190, 100});
+    row->progressValueText = Ref<ui::Text>(kit.Label(*object, "ProgressValue", "0/0", 30, {{0, 0}, {550, 26}, {120, 50}}));
+    auto* button = kit.Press(*object, "GetButton", "", "", {{1, 0.5f}, {-24, 0}, {190, 100}});
+    auto* caption = kit.Label(*button->Owner(), "Caption", "ゲット", 36, {{0.5f, 0.5f}, {0, 0}, {190, 100}});
     row->button = Ref<ui::Button>(button);
     row->buttonText = Ref<ui::Text>(caption);
-    auto* check = Area(*object, "CheckMark", {1, 0.5f}, {-24, 0}, {190, 100})->Owner();
-    Picture(*check, "Mark", "Shop/Mission/CheckMark", {0.5f, 0.5f}, {-142, 0}, {80, 80})->Owner()->SetActive(false);
+    auto* check = kit.Area(*object, "CheckMark", {{1, 0.5f}, {-24, 0}, {190, 100}})->Owner();
+    kit.Picture(*check, "Mark", "Shop/Mission/CheckMark", {{0.5f, 0.5f}, {-142, 0}, {80, 80}})->Owner()->SetActive(false);
     auto* animator = check->AddComponent<engine::Animator>();
     animator->SetController(kCheckMarkController.Get());
     row->checkMarkAnimator = Ref<engine::Animator>(animator);
@@ -144,15 +142,13 @@ Sprites RewardSprites() { return SpriteList("Shop/Reward/", {"Coin", "NTicket"})
 
 MissionRewardItemUI* RewardItem(SceneObject& parent, Vec2 anchor, Vec2 offset, float iconSize)
 {
-    auto* area = Area(parent, "RewardItem", anchor, offset, {iconSize * 2, iconSize});
+    auto* area = kit.Area(parent, "RewardItem", {anchor, offset, {iconSize * 2, iconSize}});
     auto* item = area->Owner()->AddComponent<MissionRewardItemUI>();
     item->sprites = RewardSprites();
-    item->iconImage = Ref<ui::Image>(Picture(*area->Owner(), "Icon", "", {0, 0.5f}, {0, 0}, {iconSize, iconSize}));
-    auto* num = Label(*area->Owner(), "Num", "", static_cast<int>(iconSize * 0.36f), {1, 0.5f}, {0, 0},
-                      {iconSize, iconSize});
+    item->iconImage = Ref<ui::Image>(kit.Picture(*area->Owner(), "Icon", "", {{0, 0.5f}, {0, 0}, {iconSize, iconSize}}));
+    auto* num = kit.Label(*area->Owner(), "Num", "", static_cast<int>(iconSize * 0.36f), {{1, 0.5f}, {0, 0}, {iconSize, iconSize}});
     item->numText = Ref<ui::Text>(num);
-    auto* complete = Picture(*area->Owner(), "Complete", "Shop/Mission/Complete", {0.5f, 0.5f}, {0, 0},
-                             {iconSize * 2, iconSize});
+    auto* complete = kit.Picture(*area->Owner(), "Complete", "Shop/Mission/Complete", {{0.5f, 0.5f}, {0, 0}, {iconSize * 2, iconSize}});
     complete->SetEnabled(false);
     item->completeImage = Ref<ui::Image>(complete);
     return item;
@@ -209,25 +205,24 @@ std::shared_ptr<const WeatherMessages> LoadWeatherMessages()
 #if TN_DEBUG_TOOLS
 void WeatherDebugPanel(SceneObject& root)
 {
-    auto* area = Area(root, "WeatherDebug", {0.5f, 0}, {0, 24}, {1040, 110});
+    auto* area = kit.Area(root, "WeatherDebug", {{0.5f, 0}, {0, 24}, {1040, 110}});
     area->Owner()->AddComponent<ui::Image>()->SetColor({0, 0, 0, 0.55f});
     auto* panel = area->Owner()->AddComponent<WeatherDebugController>();
     for (int k = 0; k < kWeatherSlots; ++k) {
-        auto* fieldRect = Area(*area->Owner(), "Code" + std::to_string(k), {0, 0.5f},
-                               {12 + 112.0f * static_cast<float>(k), 0}, {104, 70});
+        auto* fieldRect = kit.Area(*area->Owner(), "Code" + std::to_string(k), {{0, 0.5f}, {12 + 112.0f * static_cast<float>(k), 0}, {104, 70}});
         fieldRect->Owner()->AddComponent<ui::Image>();
         auto* field = fieldRect->Owner()->AddComponent<ui::InputField>();
         field->SetContentType(ui::InputField::ContentType::IntegerNumber);
         field->SetCharacterLimit(3);
-        auto* text = Label(*fieldRect->Owner(), "Text", "", 32, {0.5f, 0.5f}, {0, 0}, {104, 70});
+        auto* text = kit.Label(*fieldRect->Owner(), "Text", "", 32, {{0.5f, 0.5f}, {0, 0}, {104, 70}});
         field->SetTextComponent(text);
         panel->weatherCodeInputFields.emplace_back(field);
     }
-    auto* toggleRect = Area(*area->Owner(), "Enabled", {1, 0.5f}, {-12, 0}, {130, 70});
+    auto* toggleRect = kit.Area(*area->Owner(), "Enabled", {{1, 0.5f}, {-12, 0}, {130, 70}});
     auto* toggleImage = toggleRect->Owner()->AddComponent<ui::Image>();
     auto* toggle = toggleRect->Owner()->AddComponent<ui::Toggle>();
     toggle->SetTargetGraphic(toggleImage);
-    Label(*toggleRect->Owner(), "Label", "上書き", 28, {0.5f, 0.5f}, {0, 0}, {130, 70});
+    kit.Label(*toggleRect->Owner(), "Label", "上書き", 28, {{0.5f, 0.5f}, {0, 0}, {130, 70}});
     panel->enabledToggle = Ref<ui::Toggle>(toggle);
 }
 #endif
@@ -236,18 +231,18 @@ void WeatherDebugPanel(SceneObject& root)
 
 PresentBoxDialog* BuildPresentBoxDialog(SceneObject& parent)
 {
-    auto* root = WindowRoot(parent, "PresentBoxDialog", {960, 1640});
-    auto* panel = Panel(*root);
-    auto* box = AddWindow<PresentBoxDialog>(*root);
-    box->titleText = Ref<ui::Text>(Label(*panel, "Title", "プレゼントボックス", 50, {0.5f, 1}, {0, -36}, {800, 80}));
+    auto* root = kit.WindowRoot(parent, "PresentBoxDialog", {960, 1640});
+    auto* panel = kit.Panel(*root);
+    auto* box = kit.AddWindow<PresentBoxDialog>(*root);
+    box->titleText = Ref<ui::Text>(kit.Label(*panel, "Title", "プレゼントボックス", 50, {{0.5f, 1}, {0, -36}, {800, 80}}));
     box->tabButtonGroup = Ref<TabButtonGroup>(
         Tabs(*panel, "Tabs", {"受け取り", "受け取り履歴"}, {0.5f, 1}, {0, -136}, {300, 86}));
-    auto* list = Area(*panel, "List", {0.5f, 1}, {0, -246}, {900, 1060})->Owner();
+    auto* list = kit.Area(*panel, "List", {{0.5f, 1}, {0, -246}, {900, 1060}})->Owner();
     for (int i = 0; i < kPresentBoxRows; ++i) box->presentBoxItemUIs.emplace_back(PresentRow(*list, i));
     box->pageControlUI = Ref<PageControlUI>(Pages(*panel, {0.5f, 0}, {0, 176}));
-    box->buttons.emplace_back(DialogButtonAt<PresentBoxDialogButton>(*panel, "CloseButton", "閉じる",
+    box->buttons.emplace_back(kit.DialogButtonAt<PresentBoxDialogButton>(*panel, "CloseButton", "閉じる",
                                                                      PresentBoxDialogResult::Close, {-220, 40}));
-    auto* all = DialogButtonAt<PresentBoxDialogButton>(*panel, "CollectAllButton", "一括受け取り",
+    auto* all = kit.DialogButtonAt<PresentBoxDialogButton>(*panel, "CollectAllButton", "一括受け取り",
                                                        PresentBoxDialogResult::CollectAll, {220, 40});
     all->buttonSprites = SpriteList("Shop/CollectAll/", {"Off", "On"});
     box->buttons.emplace_back(all);
@@ -256,31 +251,31 @@ PresentBoxDialog* BuildPresentBoxDialog(SceneObject& parent)
     box->limitTextFormat = "{0}";
     box->boxDoneSoundInfo = ShopSound("se_box_done.wav");
     box->receiveResultDialog =
-        Ref<ReceiveResultDialog>(TextWindow<ReceiveResultDialog, ReceiveResultDialogButton, CommonOKDialogResult>(
-            parent, "ReceiveResultDialog", "", {{"OK", CommonOKDialogResult::OK}}));
+        Ref<ReceiveResultDialog>(kit.TextWindow<ReceiveResultDialog, ReceiveResultDialogButton, CommonOKDialogResult>(
+            parent, "ReceiveResultDialog", "", "", {{"OK", CommonOKDialogResult::OK}}));
     return box;
 }
 
 MissionDialog* BuildMissionDialog(SceneObject& parent)
 {
-    auto* root = WindowRoot(parent, "MissionDialog", {960, 1680});
-    auto* panel = Panel(*root);
-    auto* window = AddWindow<MissionDialog>(*root);
-    window->titleText = Ref<ui::Text>(Label(*panel, "Title", "ミッション", 50, {0.5f, 1}, {0, -36}, {800, 80}));
+    auto* root = kit.WindowRoot(parent, "MissionDialog", {960, 1680});
+    auto* panel = kit.Panel(*root);
+    auto* window = kit.AddWindow<MissionDialog>(*root);
+    window->titleText = Ref<ui::Text>(kit.Label(*panel, "Title", "ミッション", 50, {{0.5f, 1}, {0, -36}, {800, 80}}));
     window->missionTabButtonGroup = Ref<TabButtonGroup>(
         Tabs(*panel, "Tabs", {"デイリー", "ノーマル", "イベント"}, {0.5f, 1}, {0, -136}, {270, 86}));
-    auto* gauge = Area(*panel, "MissionGauge", {0.5f, 1}, {0, -246}, {900, 150})->Owner();
+    auto* gauge = kit.Area(*panel, "MissionGauge", {{0.5f, 1}, {0, -246}, {900, 150}})->Owner();
     window->missionGaugeRoute = Ref<SceneObject>(gauge);
-    window->missionPointGauge = Ref<ui::Slider>(Gauge(*gauge, "Gauge", {0, 0}, {20, 24}, {600, 40}, kAccent));
-    auto* remain = Label(*gauge, "Remain", "報酬まであと{0}ポイント", 34, {0, 1}, {20, -10}, {620, 60});
+    window->missionPointGauge = Ref<ui::Slider>(Gauge(*gauge, "Gauge", {{0, 0}, {20, 24}, {600, 40}}, kAccent));
+    auto* remain = kit.Label(*gauge, "Remain", "報酬まであと{0}ポイント", 34, {{0, 1}, {20, -10}, {620, 60}});
     remain->SetAlignment(ui::Text::Anchor::MiddleLeft);
     window->remainGaugeText = Ref<ui::Text>(remain);
-    auto* complete = Label(*gauge, "Complete", "コンプリート！", 38, {0, 1}, {20, -10}, {620, 60}, kAccent);
+    auto* complete = kit.Label(*gauge, "Complete", "コンプリート！", 38, {{0, 1}, {20, -10}, {620, 60}}, kAccent);
     complete->SetAlignment(ui::Text::Anchor::MiddleLeft);
     complete->Owner()->SetActive(false);
     window->completeGaugeText = Ref<ui::Text>(complete);
     window->missionRewardItemUI = Ref<MissionRewardItemUI>(RewardItem(*gauge, {1, 0.5f}, {-20, 0}, 110));
-    auto* list = Area(*panel, "List", {0.5f, 1}, {0, -420}, {900, 930})->Owner();
+    auto* list = kit.Area(*panel, "List", {{0.5f, 1}, {0, -420}, {900, 930}})->Owner();
     std::vector<Ref<MissionDialogItemUI>>* rows[] = {&window->dailyItems, &window->normalItems, &window->limitedItems};
     const char* const containers[] = {"Daily", "Normal", "Event"};
     for (int t = 0; t < 3; ++t) {
@@ -289,14 +284,13 @@ MissionDialog* BuildMissionDialog(SceneObject& parent)
         window->missionRoot.emplace_back(container);
         container->SetActive(t == 0);
     }
-    auto* empty = Label(*list, "EventEmpty", "開催中のイベントミッションはありません", 36, {0.5f, 0.5f}, {0, 0},
-                        {860, 120});
+    auto* empty = kit.Label(*list, "EventEmpty", "開催中のイベントミッションはありません", 36, {{0.5f, 0.5f}, {0, 0}, {860, 120}});
     empty->Owner()->SetActive(false);
     window->limitedMissionEmptyText = Ref<ui::Text>(empty);
     window->pageControlUI = Ref<PageControlUI>(Pages(*panel, {0.5f, 0}, {0, 176}));
     window->buttons.emplace_back(
-        DialogButtonAt<MissionDialogButton>(*panel, "CloseButton", "閉じる", MissionDialogResult::Close, {-220, 40}));
-    auto* all = DialogButtonAt<MissionDialogButton>(*panel, "CollectAllButton", "一括受け取り",
+        kit.DialogButtonAt<MissionDialogButton>(*panel, "CloseButton", "閉じる", MissionDialogResult::Close, {-220, 40}));
+    auto* all = kit.DialogButtonAt<MissionDialogButton>(*panel, "CollectAllButton", "一括受け取り",
                                                     MissionDialogResult::CollectAll, {220, 40});
     all->buttonSprites = SpriteList("Shop/CollectAll/", {"Off", "On"});
     window->buttons.emplace_back(all);
@@ -305,15 +299,15 @@ MissionDialog* BuildMissionDialog(SceneObject& parent)
     window->gaugeUpSoundInfo = ShopSound("se_gauge_up.wav");
     window->gaugeMaxSoundInfo = ShopSound("se_gauge_max.wav");
 
-    auto* rewardRoot = WindowRoot(parent, "MissionRewardDialog", {820, 620});
-    auto* rewardPanel = Panel(*rewardRoot);
-    auto* reward = AddWindow<MissionRewardDialog>(*rewardRoot);
-    reward->titleText = Ref<ui::Text>(Label(*rewardPanel, "Title", "報酬獲得", 46, {0.5f, 1}, {0, -40}, {720, 70}));
+    auto* rewardRoot = kit.WindowRoot(parent, "MissionRewardDialog", {820, 620});
+    auto* rewardPanel = kit.Panel(*rewardRoot);
+    auto* reward = kit.AddWindow<MissionRewardDialog>(*rewardRoot);
+    reward->titleText = Ref<ui::Text>(kit.Label(*rewardPanel, "Title", "報酬獲得", 46, {{0.5f, 1}, {0, -40}, {720, 70}}));
     reward->descriptionText =
-        Ref<ui::Text>(Label(*rewardPanel, "Description", "ミッション報酬を獲得しました！", 34, {0.5f, 1}, {0, -120}, {720, 60}));
+        Ref<ui::Text>(kit.Label(*rewardPanel, "Description", "ミッション報酬を獲得しました！", 34, {{0.5f, 1}, {0, -120}, {720, 60}}));
     reward->missionRewardItemUI = Ref<MissionRewardItemUI>(RewardItem(*rewardPanel, {0.5f, 0.5f}, {0, 0}, 150));
     reward->buttons.emplace_back(
-        DialogButtonAt<MissionRewardDialogButton>(*rewardPanel, "OkButton", "OK", CommonOKDialogResult::OK, {0, 40}));
+        kit.DialogButtonAt<MissionRewardDialogButton>(*rewardPanel, "OkButton", "OK", CommonOKDialogResult::OK, {0, 40}));
     reward->clickedSoundInfos = ButtonSounds({true});
     window->missionRewardDialog = Ref<MissionRewardDialog>(reward);
     return window;
@@ -321,29 +315,29 @@ MissionDialog* BuildMissionDialog(SceneObject& parent)
 
 WeatherReportDialog* BuildWeatherReportDialog(SceneObject& parent)
 {
-    auto* root = WindowRoot(parent, "WeatherReportDialog", {960, 1380});
-    auto* panel = Panel(*root);
-    auto* window = AddWindow<WeatherReportDialog>(*root);
-    window->titleText = Ref<ui::Text>(Label(*panel, "Title", "お天気レポート", 50, {0.5f, 1}, {0, -36}, {800, 80}));
-    auto* slots = Area(*panel, "Slots", {0.5f, 1}, {0, -140}, {kSlotWidth * kWeatherSlots, 170})->Owner();
-    auto* mask = Picture(*slots, "Mask", "", {0.5f, 0.5f}, {0, 0}, {kSlotWidth, 170}, {1, 0.85f, 0.3f, 0.5f});
+    auto* root = kit.WindowRoot(parent, "WeatherReportDialog", {960, 1380});
+    auto* panel = kit.Panel(*root);
+    auto* window = kit.AddWindow<WeatherReportDialog>(*root);
+    window->titleText = Ref<ui::Text>(kit.Label(*panel, "Title", "お天気レポート", 50, {{0.5f, 1}, {0, -36}, {800, 80}}));
+    auto* slots = kit.Area(*panel, "Slots", {{0.5f, 1}, {0, -140}, {kSlotWidth * kWeatherSlots, 170}})->Owner();
+    auto* mask = kit.Picture(*slots, "Mask", "", {{0.5f, 0.5f}, {0, 0}, {kSlotWidth, 170}}, {1, 0.85f, 0.3f, 0.5f});
     (void)mask;
     auto* maskAnimator = slots->AddComponent<engine::Animator>();
     maskAnimator->SetController(kMaskController.Get());
     window->weatherMaskAnimator = Ref<engine::Animator>(maskAnimator);
     for (int k = 0; k < kWeatherSlots; ++k) {
         float x = (static_cast<float>(k) - (kWeatherSlots - 1) / 2.0f) * kSlotWidth;
-        window->weatherIcons.emplace_back(Picture(*slots, "Icon" + std::to_string(k), "", {0.5f, 0.5f}, {x, 20}, {96, 96}));
+        window->weatherIcons.emplace_back(kit.Picture(*slots, "Icon" + std::to_string(k), "", {{0.5f, 0.5f}, {x, 20}, {96, 96}}));
         int hour = (6 + 3 * k) % 24;
-        Label(*slots, "Hour" + std::to_string(k), std::to_string(hour) + "時", 28, {0.5f, 0.5f}, {x, -58}, {kSlotWidth, 44});
+        kit.Label(*slots, "Hour" + std::to_string(k), std::to_string(hour) + "時", 28, {{0.5f, 0.5f}, {x, -58}, {kSlotWidth, 44}});
     }
-    window->characterImage = Ref<ui::Image>(Picture(*panel, "Character", "", {0.5f, 0.5f}, {0, 90}, {460, 520}));
-    Picture(*panel, "Balloon", "Shop/Weather/Balloon", {0.5f, 0}, {0, 190}, {880, 300});
-    auto* message = Label(*panel, "Message", "", 38, {0.5f, 0}, {0, 190}, {820, 280});
+    window->characterImage = Ref<ui::Image>(kit.Picture(*panel, "Character", "", {{0.5f, 0.5f}, {0, 90}, {460, 520}}));
+    kit.Picture(*panel, "Balloon", "Shop/Weather/Balloon", {{0.5f, 0}, {0, 190}, {880, 300}});
+    auto* message = kit.Label(*panel, "Message", "", 38, {{0.5f, 0}, {0, 190}, {820, 280}});
     message->SetAlignment(ui::Text::Anchor::MiddleLeft);
     window->text = Ref<ui::Text>(message);
     window->buttons.emplace_back(
-        DialogButtonAt<WeatherReportDialogButton>(*panel, "OkButton", "OK", CommonOKDialogResult::OK, {0, 40}));
+        kit.DialogButtonAt<WeatherReportDialogButton>(*panel, "OkButton", "OK", CommonOKDialogResult::OK, {0, 40}));
     window->clickedSoundInfos = ButtonSounds({true});
     window->charaSprites = SpriteList("Shop/Weather/Chara/", {std::begin(kIconNames), std::end(kIconNames)});
     window->weatherIconSprites = SpriteList("Shop/Weather/Icon/", {std::begin(kIconNames), std::end(kIconNames)});

@@ -23,62 +23,14 @@ using engine::SceneObject;
 using engine::Vec2;
 namespace ui = engine::ui;
 
-ui::RectTransform* Place(ui::RectTransform* rect, Vec2 anchor, Vec2 offset, Vec2 size)
+std::shared_ptr<const ui::Sprite> ShopSprite(std::string_view key, Vec2)
 {
-    rect->SetAnchors(anchor, anchor);
-    rect->SetPivot(anchor);
-    rect->SetAnchoredPosition(offset);
-    rect->SetSizeDelta(size);
-    return rect;
+    return key.empty() ? nullptr : engine::assets::ShippedSprite(key);
 }
 
-ui::RectTransform* Area(SceneObject& parent, std::string name, Vec2 anchor, Vec2 offset, Vec2 size)
+ui::Slider* Gauge(SceneObject& parent, std::string name, const LookKit::Layout& layout, engine::Color fill)
 {
-    return Place(ui::CreateUiObject(parent, std::move(name)), anchor, offset, size);
-}
-
-ui::Text* Label(SceneObject& parent, std::string name, std::string text, int fontSize, Vec2 anchor, Vec2 offset,
-                Vec2 size, engine::Color color)
-{
-    auto* label = ui::CreateText(parent, std::move(name), std::move(text));
-    Place(label->GetRectTransform(), anchor, offset, size);
-    label->SetFontSize(fontSize);
-    label->SetColor(color);
-    label->SetAlignment(ui::Text::Anchor::MiddleCenter);
-    return label;
-}
-
-ui::Image* Picture(SceneObject& parent, std::string name, std::string_view key, Vec2 anchor, Vec2 offset, Vec2 size,
-                   engine::Color color)
-{
-    auto* image = ui::CreateImage(parent, std::move(name));
-    Place(image->GetRectTransform(), anchor, offset, size);
-    if (!key.empty()) image->SetSprite(engine::assets::ShippedSprite(key));
-    image->SetColor(color);
-    image->SetRaycastTarget(false);
-    return image;
-}
-
-ui::Button* Press(SceneObject& parent, std::string name, std::string_view key, std::string caption, Vec2 anchor,
-                  Vec2 offset, Vec2 size, int fontSize)
-{
-    auto* button = ui::CreateButton(parent, std::move(name));
-    Place(button->GetComponent<ui::RectTransform>(), anchor, offset, size);
-    if (auto* image = dynamic_cast<ui::Image*>(button->TargetGraphic()); image && !key.empty())
-        image->SetSprite(engine::assets::ShippedSprite(key));
-    if (!caption.empty()) {
-        auto* text = ui::CreateText(*button->Owner(), "Caption", std::move(caption));
-        text->GetRectTransform()->Stretch();
-        text->SetFontSize(fontSize);
-        text->SetColor(kInk);
-        text->SetAlignment(ui::Text::Anchor::MiddleCenter);
-    }
-    return button;
-}
-
-ui::Slider* Gauge(SceneObject& parent, std::string name, Vec2 anchor, Vec2 offset, Vec2 size, engine::Color fill)
-{
-    auto* rect = Area(parent, std::move(name), anchor, offset, size);
+    auto* rect = kit.Area(parent, std::move(name), layout);
     rect->Owner()->AddComponent<ui::Image>()->SetColor({0.85f, 0.80f, 0.82f, 1});
     auto* slider = rect->Owner()->AddComponent<ui::Slider>();
     slider->SetInteractable(false);
@@ -96,12 +48,11 @@ TabButtonGroup* Tabs(SceneObject& parent, std::string name, const std::vector<st
 {
     const float gap = 12;
     const float width = static_cast<float>(captions.size()) * (tabSize.x + gap) - gap;
-    auto* row = Area(parent, std::move(name), anchor, offset, {width, tabSize.y});
+    auto* row = kit.Area(parent, std::move(name), {anchor, offset, {width, tabSize.y}});
     auto* group = row->Owner()->AddComponent<TabButtonGroup>();
     for (size_t i = 0; i < captions.size(); ++i) {
         float x = static_cast<float>(i) * (tabSize.x + gap);
-        auto* button = Press(*row->Owner(), "Tab" + std::to_string(i), "Shop/Tab", captions[i], {0, 0.5f}, {x, 0},
-                             tabSize, 32);
+        auto* button = kit.Press(*row->Owner(), "Tab" + std::to_string(i), "Shop/Tab", captions[i], {{0, 0.5f}, {x, 0}, tabSize}, 32);
         auto* tab = button->Owner()->AddComponent<TabButtonBase>();
         tab->m_Button = engine::Ref<ui::Button>(button);
         auto* look = button->Owner()->AddComponent<ChangeColorTabButton>();
@@ -115,16 +66,16 @@ TabButtonGroup* Tabs(SceneObject& parent, std::string name, const std::vector<st
 
 PageControlUI* Pages(SceneObject& parent, Vec2 anchor, Vec2 offset)
 {
-    auto* area = Area(parent, "PageControl", anchor, offset, {420, 90});
+    auto* area = kit.Area(parent, "PageControl", {anchor, offset, {420, 90}});
     auto* pages = area->Owner()->AddComponent<PageControlUI>();
     pages->backPageButton =
-        engine::Ref<ui::Button>(Press(*area->Owner(), "Back", "Shop/PageButton", "＜", {0, 0.5f}, {0, 0}, {110, 90}));
+        engine::Ref<ui::Button>(kit.Press(*area->Owner(), "Back", "Shop/PageButton", "＜", {{0, 0.5f}, {0, 0}, {110, 90}}));
     pages->nextPageButton =
-        engine::Ref<ui::Button>(Press(*area->Owner(), "Next", "Shop/PageButton", "＞", {1, 0.5f}, {0, 0}, {110, 90}));
+        engine::Ref<ui::Button>(kit.Press(*area->Owner(), "Next", "Shop/PageButton", "＞", {{1, 0.5f}, {0, 0}, {110, 90}}));
     pages->enableSprite = engine::assets::ShippedSprite("Shop/PageButton");
     pages->disableSprite = engine::assets::ShippedSprite("Shop/PageButtonOff");
     pages->pageNumText =
-        engine::Ref<ui::Text>(Label(*area->Owner(), "PageNum", "1/1", 36, {0.5f, 0.5f}, {0, 0}, {180, 90}));
+        engine::Ref<ui::Text>(kit.Label(*area->Owner(), "PageNum", "1/1", 36, {{0.5f, 0.5f}, {0, 0}, {180, 90}}));
     return pages;
 }
 
@@ -140,21 +91,6 @@ const engine::ShippedController kWindow{"Shop/Window", [] {
 
 std::shared_ptr<const engine::AnimatorController> WindowController() { return kWindow.Get(); }
 
-SceneObject* WindowRoot(SceneObject& parent, std::string name, Vec2 size)
-{
-    auto* rect = ui::CreateStretchedUiObject(parent, std::move(name));
-    auto* root = rect->Owner();
-    auto* panel = Area(*root, "Panel", {0.5f, 0.5f}, {0, 0}, size);
-    auto* frame = panel->Owner()->AddComponent<ui::Image>();
-    frame->SetSprite(engine::assets::ShippedSprite("Shop/WindowFrame"));
-    frame->SetColor(kPaper);
-    root->AddComponent<engine::Animator>()->SetController(WindowController());
-    root->SetActive(false);
-    return root;
-}
-
-SceneObject* Panel(SceneObject& root) { return root.Find("Panel"); }
-
 Sprites SpriteList(const std::string& prefix, const std::vector<std::string>& names)
 {
     Sprites out;
@@ -167,16 +103,6 @@ std::optional<SoundInfo> ShopSound(const char* file, SoundInfo::AudioSourceType 
     auto folder = engine::Application::StreamingAssetsPath() / "sounds";
     if (!std::filesystem::exists(folder / file)) return std::nullopt;
     return LoadSound(folder, file, type);
-}
-
-std::vector<std::shared_ptr<SoundInfo>> ButtonSounds(std::initializer_list<bool> yes)
-{
-    std::vector<std::shared_ptr<SoundInfo>> out;
-    auto* hub = Common::Instance();
-    auto* sounds = hub ? hub->ButtonSounds() : nullptr;
-    for (bool y : yes)
-        out.push_back(sounds ? std::make_shared<SoundInfo>(y ? sounds->yesButtonSe : sounds->noButtonSe) : nullptr);
-    return out;
 }
 
 }  // namespace Shop::Look

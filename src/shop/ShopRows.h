@@ -73,6 +73,7 @@ public:
 
     const TN::Network::ItemPack& ResponseInfo() const { return responseInfo_; }
 
+    using ContentMenuItemBase::Initialize;
     void Initialize(const TN::Network::ItemPack& shopItem, std::function<void()> infoButtonAction,
                     bool enableLimitedImage, bool updateSprite);
 
@@ -101,6 +102,7 @@ public:
     // On sale until a date (a finish that does not read is none).
     bool IsLimitedItem() const { return times_.FinishAt.has_value(); }
 
+    using ContentMenuItemBase::Initialize;
     void Initialize(const TN::Network::InteriorItem& responseItem, std::function<void()> infoButtonAction,
                     bool enableLimitedImage, bool updateSprite);
     void SetItemNum(int num);

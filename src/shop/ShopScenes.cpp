@@ -50,7 +50,7 @@ ui::ScrollRect* ScrollList(SceneObject& parent, const char* name, float spacing)
     scroll->SetHorizontal(false);
     scroll->SetInertia(true);  // a flick glides on, as lists on a phone do
     view->Owner()->AddComponent<ui::RectMask2D>();
-    auto* content = Area(*view->Owner(), "Content", {0.5f, 1}, {0, 0}, {view->SizeDelta().x, 0});
+    auto* content = kit.Area(*view->Owner(), "Content", {{0.5f, 1}, {0, 0}, {view->SizeDelta().x, 0}});
     content->SetAnchors({0, 1}, {1, 1});
     content->SetPivot({0.5f, 1});
     content->SetSizeDelta({0, 0});
@@ -66,14 +66,14 @@ ui::ScrollRect* ScrollList(SceneObject& parent, const char* name, float spacing)
 // The price cell: a coin and a ticket, each with its picture and price.
 ShopPriceUI* PriceCell(SceneObject& parent, Vec2 anchor, Vec2 offset)
 {
-    auto* area = Area(parent, "Price", anchor, offset, {360, 60});
+    auto* area = kit.Area(parent, "Price", {anchor, offset, {360, 60}});
     auto* price = area->Owner()->AddComponent<ShopPriceUI>();
-    price->shopPointImage = Ref<ui::Image>(Picture(*area->Owner(), "CoinIcon", "", {0, 0.5f}, {0, 0}, {56, 56}));
-    auto* coins = Label(*area->Owner(), "Coins", "", 36, {0, 0.5f}, {64, 0}, {110, 60});
+    price->shopPointImage = Ref<ui::Image>(kit.Picture(*area->Owner(), "CoinIcon", "", {{0, 0.5f}, {0, 0}, {56, 56}}));
+    auto* coins = kit.Label(*area->Owner(), "Coins", "", 36, {{0, 0.5f}, {64, 0}, {110, 60}});
     coins->SetAlignment(ui::Text::Anchor::MiddleLeft);
     price->shopPointText = Ref<ui::Text>(coins);
-    price->nTicketImage = Ref<ui::Image>(Picture(*area->Owner(), "TicketIcon", "", {0, 0.5f}, {184, 0}, {56, 56}));
-    auto* tickets = Label(*area->Owner(), "Tickets", "", 36, {0, 0.5f}, {248, 0}, {110, 60});
+    price->nTicketImage = Ref<ui::Image>(kit.Picture(*area->Owner(), "TicketIcon", "", {{0, 0.5f}, {184, 0}, {56, 56}}));
+    auto* tickets = kit.Label(*area->Owner(), "Tickets", "", 36, {{0, 0.5f}, {248, 0}, {110, 60}});
     tickets->SetAlignment(ui::Text::Anchor::MiddleLeft);
     price->nTicketText = Ref<ui::Text>(tickets);
     price->shopPointSprites = SpriteList("Shop/Price/", {"Coin", "CoinOff"});
@@ -85,24 +85,24 @@ ShopPriceUI* PriceCell(SceneObject& parent, Vec2 anchor, Vec2 offset)
 template <typename Row>
 Row* RowBase(SceneObject& parent, const char* name, float height)
 {
-    auto* rect = Area(parent, name, {0.5f, 1}, {0, 0}, {1000, height});
+    auto* rect = kit.Area(parent, name, {{0.5f, 1}, {0, 0}, {1000, height}});
     auto* object = rect->Owner();
     object->AddComponent<ui::Image>()->SetSprite(engine::assets::ShippedSprite("Shop/Row"));
     auto* row = object->AddComponent<Row>();
-    row->thumbnailImage = Ref<ui::Image>(Picture(*object, "Thumbnail", "", {0, 0.5f}, {24, 0}, {height - 40, height - 40}));
-    auto* label = Label(*object, "Name", "", 40, {0, 1}, {height, -22}, {520, 60});
+    row->thumbnailImage = Ref<ui::Image>(kit.Picture(*object, "Thumbnail", "", {{0, 0.5f}, {24, 0}, {height - 40, height - 40}}));
+    auto* label = kit.Label(*object, "Name", "", 40, {{0, 1}, {height, -22}, {520, 60}});
     label->SetAlignment(ui::Text::Anchor::MiddleLeft);
     row->itemNameText = Ref<ui::Text>(label);
-    auto* frame = Picture(*object, "LimitedFrame", "Shop/LimitedBadge", {0, 1}, {10, -8}, {170, 50});
-    Label(*frame->Owner(), "Caption", "期間限定", 26, {0.5f, 0.5f}, {0, 0}, {170, 50}, engine::Color::White());
+    auto* frame = kit.Picture(*object, "LimitedFrame", "Shop/LimitedBadge", {{0, 1}, {10, -8}, {170, 50}});
+    kit.Label(*frame->Owner(), "Caption", "期間限定", 26, {{0.5f, 0.5f}, {0, 0}, {170, 50}}, engine::Color::White());
     frame->Owner()->SetActive(false);
     row->limitedFrame = Ref<SceneObject>(frame->Owner());
-    auto* limit = Label(*object, "Limit", "", 28, {1, 1}, {-24, -22}, {220, 50}, kAccent);
+    auto* limit = kit.Label(*object, "Limit", "", 28, {{1, 1}, {-24, -22}, {220, 50}}, kAccent);
     limit->SetAlignment(ui::Text::Anchor::MiddleRight);
     row->limitText = Ref<ui::Text>(limit);
     row->priceUI = Ref<ShopPriceUI>(PriceCell(*object, {0, 0}, {height, 24}));
-    row->infoButton = Ref<ui::Button>(Press(*object, "InfoButton", "Shop/InfoButton", "詳細", {1, 0}, {-250, 22}, {180, 90}, 32));
-    row->actionButton = Ref<ui::Button>(Press(*object, "BuyButton", "Common/Button", "購入", {1, 0}, {-24, 22}, {200, 90}, 34));
+    row->infoButton = Ref<ui::Button>(kit.Press(*object, "InfoButton", "Shop/InfoButton", "詳細", {{1, 0}, {-250, 22}, {180, 90}}, 32));
+    row->actionButton = Ref<ui::Button>(kit.Press(*object, "BuyButton", "Common/Button", "購入", {{1, 0}, {-24, 22}, {200, 90}}, 34));
     return row;
 }
 
@@ -116,10 +116,10 @@ SceneObject* PackRowTemplate(SceneObject& parent)
 SceneObject* InteriorRowTemplate(SceneObject& parent)
 {
     auto* row = RowBase<ShopInteriorItemMenuItem>(parent, "InteriorRowTemplate", 230);
-    auto* owned = Area(*row->Owner(), "Owned", {0, 0.5f}, {230, -4}, {240, 50})->Owner();
-    auto* caption = Label(*owned, "Caption", "所持", 28, {0, 0.5f}, {0, 0}, {80, 50});
+    auto* owned = kit.Area(*row->Owner(), "Owned", {{0, 0.5f}, {230, -4}, {240, 50}})->Owner();
+    auto* caption = kit.Label(*owned, "Caption", "所持", 28, {{0, 0.5f}, {0, 0}, {80, 50}});
     caption->SetAlignment(ui::Text::Anchor::MiddleLeft);
-    auto* num = Label(*owned, "Num", "0", 30, {0, 0.5f}, {80, 0}, {140, 50});
+    auto* num = kit.Label(*owned, "Num", "0", 30, {{0, 0.5f}, {80, 0}, {140, 50}});
     num->SetAlignment(ui::Text::Anchor::MiddleLeft);
     row->numText = Ref<ui::Text>(num);
     row->Owner()->SetActive(false);
@@ -131,24 +131,24 @@ SceneObject* InteriorRowTemplate(SceneObject& parent)
 ShopPurchaseDialog* PurchaseWindow(SceneObject& parent)
 {
     using R = ShopPurchaseDialogResult;
-    auto* root = WindowRoot(parent, "ShopPurchaseDialog", {900, 900});
-    auto* panel = Panel(*root);
-    auto* window = AddWindow<ShopPurchaseDialog>(*root);
-    window->titleText = Ref<ui::Text>(Label(*panel, "Title", "購入方法", 46, {0.5f, 1}, {0, -40}, {800, 70}));
+    auto* root = kit.WindowRoot(parent, "ShopPurchaseDialog", {900, 900});
+    auto* panel = kit.Panel(*root);
+    auto* window = kit.AddWindow<ShopPurchaseDialog>(*root);
+    window->titleText = Ref<ui::Text>(kit.Label(*panel, "Title", "購入方法", 46, {{0.5f, 1}, {0, -40}, {800, 70}}));
     window->descriptionText =
-        Ref<ui::Text>(Label(*panel, "Description", "{0}をどちらで購入しますか？", 36, {0.5f, 1}, {0, -130}, {820, 110}));
-    auto* tip = Label(*panel, "PackTip", "パックからはギフトアイテムが1つ出ます。", 28, {0.5f, 1}, {0, -230}, {820, 50}, kAccent);
+        Ref<ui::Text>(kit.Label(*panel, "Description", "{0}をどちらで購入しますか？", 36, {{0.5f, 1}, {0, -130}, {820, 110}}));
+    auto* tip = kit.Label(*panel, "PackTip", "パックからはギフトアイテムが1つ出ます。", 28, {{0.5f, 1}, {0, -230}, {820, 50}}, kAccent);
     window->itemPackTipText = Ref<ui::Text>(tip);
     window->priceUI = Ref<ShopPriceUI>(PriceCell(*panel, {0.5f, 1}, {0, -300}));
-    auto* held = Area(*panel, "Held", {0.5f, 1}, {0, -380}, {820, 60})->Owner();
-    Label(*held, "CoinCaption", "所持コイン", 30, {0, 0.5f}, {20, 0}, {200, 60});
-    window->hasPointText = Ref<ui::Text>(Label(*held, "Coins", "0", 32, {0, 0.5f}, {220, 0}, {160, 60}));
-    Label(*held, "TicketCaption", "所持Nチケット", 30, {0, 0.5f}, {420, 0}, {220, 60});
-    window->hasNTicketText = Ref<ui::Text>(Label(*held, "Tickets", "0", 32, {0, 0.5f}, {640, 0}, {160, 60}));
-    window->buttons.emplace_back(DialogButtonAt<ShopPurchaseDialogButton>(*panel, "CoinButton", "コインで購入", R::BuyPoint, {-200, 190}, {360, 110}));
+    auto* held = kit.Area(*panel, "Held", {{0.5f, 1}, {0, -380}, {820, 60}})->Owner();
+    kit.Label(*held, "CoinCaption", "所持コイン", 30, {{0, 0.5f}, {20, 0}, {200, 60}});
+    window->hasPointText = Ref<ui::Text>(kit.Label(*held, "Coins", "0", 32, {{0, 0.5f}, {220, 0}, {160, 60}}));
+    kit.Label(*held, "TicketCaption", "所持Nチケット", 30, {{0, 0.5f}, {420, 0}, {220, 60}});
+    window->hasNTicketText = Ref<ui::Text>(kit.Label(*held, "Tickets", "0", 32, {{0, 0.5f}, {640, 0}, {160, 60}}));
+    window->buttons.emplace_back(kit.DialogButtonAt<ShopPurchaseDialogButton>(*panel, "CoinButton", "コインで購入", R::BuyPoint, {-200, 190}, {360, 110}));
     window->buttons.emplace_back(
-        DialogButtonAt<ShopPurchaseDialogButton>(*panel, "TicketButton", "Nチケットで購入", R::BuyNormalTicket, {200, 190}, {360, 110}));
-    window->buttons.emplace_back(DialogButtonAt<ShopPurchaseDialogButton>(*panel, "CancelButton", "キャンセル", R::Cancel, {0, 40}));
+        kit.DialogButtonAt<ShopPurchaseDialogButton>(*panel, "TicketButton", "Nチケットで購入", R::BuyNormalTicket, {200, 190}, {360, 110}));
+    window->buttons.emplace_back(kit.DialogButtonAt<ShopPurchaseDialogButton>(*panel, "CancelButton", "キャンセル", R::Cancel, {0, 40}));
     window->clickedSoundInfos = ButtonSounds({true, true, false});
     return window;
 }
@@ -156,26 +156,26 @@ ShopPurchaseDialog* PurchaseWindow(SceneObject& parent)
 ShopPurchaseConfirmDialog* ConfirmWindow(SceneObject& parent)
 {
     using R = ShopPurchaseConfirmDialogResult;
-    auto* root = WindowRoot(parent, "ShopPurchaseConfirmDialog", {880, 820});
-    auto* panel = Panel(*root);
-    auto* window = AddWindow<ShopPurchaseConfirmDialog>(*root);
-    window->titleText = Ref<ui::Text>(Label(*panel, "Title", "購入確認", 46, {0.5f, 1}, {0, -40}, {780, 70}));
+    auto* root = kit.WindowRoot(parent, "ShopPurchaseConfirmDialog", {880, 820});
+    auto* panel = kit.Panel(*root);
+    auto* window = kit.AddWindow<ShopPurchaseConfirmDialog>(*root);
+    window->titleText = Ref<ui::Text>(kit.Label(*panel, "Title", "購入確認", 46, {{0.5f, 1}, {0, -40}, {780, 70}}));
     window->descriptionText =
-        Ref<ui::Text>(Label(*panel, "Description", "{0}を{1}で購入しますか？", 36, {0.5f, 1}, {0, -130}, {800, 110}));
+        Ref<ui::Text>(kit.Label(*panel, "Description", "{0}を{1}で購入しますか？", 36, {{0.5f, 1}, {0, -130}, {800, 110}}));
     const char* const captions[] = {"価格", "所持", "購入後"};
     Ref<ui::Text>* numbers[] = {&window->requireNumText, &window->hasNumText, &window->remainNumText};
     for (int i = 0; i < 3; ++i) {
         float y = -270.0f - 80.0f * static_cast<float>(i);
-        auto* line = Area(*panel, std::string("Line") + std::to_string(i), {0.5f, 1}, {0, y}, {620, 70})->Owner();
-        Label(*line, "Caption", captions[i], 34, {0, 0.5f}, {0, 0}, {200, 70});
-        auto* coin = Picture(*line, "Coin", "Shop/Price/Coin", {0, 0.5f}, {230, 0}, {56, 56});
-        auto* ticket = Picture(*line, "Ticket", "Shop/Price/Ticket", {0, 0.5f}, {230, 0}, {56, 56});
+        auto* line = kit.Area(*panel, std::string("Line") + std::to_string(i), {{0.5f, 1}, {0, y}, {620, 70}})->Owner();
+        kit.Label(*line, "Caption", captions[i], 34, {{0, 0.5f}, {0, 0}, {200, 70}});
+        auto* coin = kit.Picture(*line, "Coin", "Shop/Price/Coin", {{0, 0.5f}, {230, 0}, {56, 56}});
+        auto* ticket = kit.Picture(*line, "Ticket", "Shop/Price/Ticket", {{0, 0.5f}, {230, 0}, {56, 56}});
         window->shopPointGraphics.emplace_back(coin);
         window->nTicketGraphics.emplace_back(ticket);
-        *numbers[i] = Ref<ui::Text>(Label(*line, "Num", "0", 38, {1, 0.5f}, {0, 0}, {300, 70}));
+        *numbers[i] = Ref<ui::Text>(kit.Label(*line, "Num", "0", 38, {{1, 0.5f}, {0, 0}, {300, 70}}));
     }
-    window->buttons.emplace_back(DialogButtonAt<ShopPurchaseConfirmDialogButton>(*panel, "YesButton", "購入する", R::Yes, {-190, 40}));
-    window->buttons.emplace_back(DialogButtonAt<ShopPurchaseConfirmDialogButton>(*panel, "CancelButton", "キャンセル", R::Cancel, {190, 40}));
+    window->buttons.emplace_back(kit.DialogButtonAt<ShopPurchaseConfirmDialogButton>(*panel, "YesButton", "購入する", R::Yes, {-190, 40}));
+    window->buttons.emplace_back(kit.DialogButtonAt<ShopPurchaseConfirmDialogButton>(*panel, "CancelButton", "キャンセル", R::Cancel, {190, 40}));
     window->clickedSoundInfos = ButtonSounds({true, false});
     return window;
 }
@@ -184,27 +184,27 @@ Sprites GradeSprites() { return SpriteList("Shop/Grade/", {"0", "1", "2", "3"});
 
 ShopGiftItemPackInfoDialog* PackInfoWindow(SceneObject& parent)
 {
-    auto* root = WindowRoot(parent, "ShopGiftItemPackInfoDialog", {920, 1400});
-    auto* panel = Panel(*root);
-    auto* window = AddWindow<ShopGiftItemPackInfoDialog>(*root);
-    window->titleText = Ref<ui::Text>(Label(*panel, "Title", "", 46, {0.5f, 1}, {0, -40}, {820, 70}));
-    Label(*panel, "Caption", "出現するアイテムと出現率", 30, {0.5f, 1}, {0, -110}, {820, 50});
-    auto* listArea = Area(*panel, "List", {0.5f, 1}, {0, -170}, {860, 1030})->Owner();
+    auto* root = kit.WindowRoot(parent, "ShopGiftItemPackInfoDialog", {920, 1400});
+    auto* panel = kit.Panel(*root);
+    auto* window = kit.AddWindow<ShopGiftItemPackInfoDialog>(*root);
+    window->titleText = Ref<ui::Text>(kit.Label(*panel, "Title", "", 46, {{0.5f, 1}, {0, -40}, {820, 70}}));
+    kit.Label(*panel, "Caption", "出現するアイテムと出現率", 30, {{0.5f, 1}, {0, -110}, {820, 50}});
+    auto* listArea = kit.Area(*panel, "List", {{0.5f, 1}, {0, -170}, {860, 1030}})->Owner();
     auto* scroll = ScrollList(*listArea, "Scroll", 8);
     window->scrollRect = Ref<ui::ScrollRect>(scroll);
-    auto* line = Area(*listArea, "LineTemplate", {0.5f, 1}, {0, 0}, {840, 130})->Owner();
+    auto* line = kit.Area(*listArea, "LineTemplate", {{0.5f, 1}, {0, 0}, {840, 130}})->Owner();
     line->AddComponent<ui::Image>()->SetSprite(engine::assets::ShippedSprite("Shop/Line"));
     auto* ui = line->AddComponent<ShopGiftItemUI>();
-    ui->itemImage = Ref<ui::Image>(Picture(*line, "Picture", "", {0, 0.5f}, {16, 0}, {110, 110}));
-    ui->gradeImage = Ref<ui::Image>(Picture(*line, "Grade", "", {0, 0.5f}, {136, 0}, {60, 60}));
-    auto* name = Label(*line, "Name", "", 34, {0, 0.5f}, {206, 0}, {380, 60});
+    ui->itemImage = Ref<ui::Image>(kit.Picture(*line, "Picture", "", {{0, 0.5f}, {16, 0}, {110, 110}}));
+    ui->gradeImage = Ref<ui::Image>(kit.Picture(*line, "Grade", "", {{0, 0.5f}, {136, 0}, {60, 60}}));
+    auto* name = kit.Label(*line, "Name", "", 34, {{0, 0.5f}, {206, 0}, {380, 60}});
     name->SetAlignment(ui::Text::Anchor::MiddleLeft);
     ui->itemNameText = Ref<ui::Text>(name);
-    ui->numText = Ref<ui::Text>(Label(*line, "Num", "", 30, {1, 0.5f}, {-200, 0}, {80, 60}));
-    ui->rateText = Ref<ui::Text>(Label(*line, "Rate", "{0}%", 34, {1, 0.5f}, {-20, 0}, {170, 60}));
+    ui->numText = Ref<ui::Text>(kit.Label(*line, "Num", "", 30, {{1, 0.5f}, {-200, 0}, {80, 60}}));
+    ui->rateText = Ref<ui::Text>(kit.Label(*line, "Rate", "{0}%", 34, {{1, 0.5f}, {-20, 0}, {170, 60}}));
     window->packItemBase = Ref<SceneObject>(line);
     window->gradeSprites = GradeSprites();
-    window->buttons.emplace_back(DialogButtonAt<ShopGiftItemPackInfoDialogButton>(*panel, "CloseButton", "閉じる",
+    window->buttons.emplace_back(kit.DialogButtonAt<ShopGiftItemPackInfoDialogButton>(*panel, "CloseButton", "閉じる",
                                                                                   ShopGiftItemPackInfoDialogResult::Close, {0, 40}));
     window->clickedSoundInfos = ButtonSounds({false});
     return window;
@@ -239,9 +239,9 @@ ShopGiftItemPackBox* PackBox(SceneObject& parent)
     auto* box = root->AddComponent<ShopGiftItemPackBox>();
     auto* stage = ui::CreateStretchedUiObject(*root, "Stage")->Owner();
     stage->AddComponent<ui::Image>()->SetColor({0, 0, 0, 0.6f});
-    box->boxAImage = Ref<ui::Image>(Picture(*stage, "BoxA", "", {0.5f, 0.5f}, {0, -160}, {520, 320}));
-    box->itemImage = Ref<ui::Image>(Picture(*stage, "Item", "", {0.5f, 0.5f}, {0, 120}, {300, 300}));
-    box->boxBImage = Ref<ui::Image>(Picture(*stage, "BoxB", "", {0.5f, 0.5f}, {0, -20}, {560, 160}));
+    box->boxAImage = Ref<ui::Image>(kit.Picture(*stage, "BoxA", "", {{0.5f, 0.5f}, {0, -160}, {520, 320}}));
+    box->itemImage = Ref<ui::Image>(kit.Picture(*stage, "Item", "", {{0.5f, 0.5f}, {0, 120}, {300, 300}}));
+    box->boxBImage = Ref<ui::Image>(kit.Picture(*stage, "BoxB", "", {{0.5f, 0.5f}, {0, -20}, {560, 160}}));
     stage->SetActive(false);
     auto* animator = root->AddComponent<engine::Animator>();
     animator->SetController(kBoxController.Get());
@@ -256,31 +256,31 @@ ShopGiftItemPackBox* PackBox(SceneObject& parent)
 ShopGiftItemPackResultDialog* PackResultWindow(SceneObject& parent)
 {
     using R = ShopGiftItemPackResultDialogResult;
-    auto* root = WindowRoot(parent, "ShopGiftItemPackResultDialog", {880, 980});
-    auto* panel = Panel(*root);
-    auto* window = AddWindow<ShopGiftItemPackResultDialog>(*root);
-    window->titleText = Ref<ui::Text>(Label(*panel, "Title", "ゲット！", 50, {0.5f, 1}, {0, -40}, {780, 80}));
-    window->itemImage = Ref<ui::Image>(Picture(*panel, "Picture", "", {0.5f, 1}, {0, -150}, {300, 300}));
-    window->gradeImage = Ref<ui::Image>(Picture(*panel, "Grade", "", {0.5f, 1}, {190, -140}, {80, 80}));
+    auto* root = kit.WindowRoot(parent, "ShopGiftItemPackResultDialog", {880, 980});
+    auto* panel = kit.Panel(*root);
+    auto* window = kit.AddWindow<ShopGiftItemPackResultDialog>(*root);
+    window->titleText = Ref<ui::Text>(kit.Label(*panel, "Title", "ゲット！", 50, {{0.5f, 1}, {0, -40}, {780, 80}}));
+    window->itemImage = Ref<ui::Image>(kit.Picture(*panel, "Picture", "", {{0.5f, 1}, {0, -150}, {300, 300}}));
+    window->gradeImage = Ref<ui::Image>(kit.Picture(*panel, "Grade", "", {{0.5f, 1}, {190, -140}, {80, 80}}));
     window->descriptionText = Ref<ui::Text>(
-        Label(*panel, "Description", "{0}を{1}で手に入れました！\nネコにプレゼントしますか？", 34, {0.5f, 1}, {0, -480}, {800, 160}));
+        kit.Label(*panel, "Description", "{0}を{1}で手に入れました！\nネコにプレゼントしますか？", 34, {{0.5f, 1}, {0, -480}, {800, 160}}));
     window->gradeSprites = GradeSprites();
-    window->buttons.emplace_back(DialogButtonAt<ShopGiftItemPackResultDialogButton>(*panel, "PresentButton", "プレゼントする", R::Present, {-190, 40}));
-    window->buttons.emplace_back(DialogButtonAt<ShopGiftItemPackResultDialogButton>(*panel, "CloseButton", "閉じる", R::Close, {190, 40}));
+    window->buttons.emplace_back(kit.DialogButtonAt<ShopGiftItemPackResultDialogButton>(*panel, "PresentButton", "プレゼントする", R::Present, {-190, 40}));
+    window->buttons.emplace_back(kit.DialogButtonAt<ShopGiftItemPackResultDialogButton>(*panel, "CloseButton", "閉じる", R::Close, {190, 40}));
     window->clickedSoundInfos = ButtonSounds({true, false});
     return window;
 }
 
 ShopInteriorItemResultDialog* InteriorResultWindow(SceneObject& parent)
 {
-    auto* root = WindowRoot(parent, "ShopInteriorItemResultDialog", {880, 900});
-    auto* panel = Panel(*root);
-    auto* window = AddWindow<ShopInteriorItemResultDialog>(*root);
-    window->titleText = Ref<ui::Text>(Label(*panel, "Title", "購入しました", 46, {0.5f, 1}, {0, -40}, {780, 70}));
-    window->thumbnailImage = Ref<ui::Image>(Picture(*panel, "Picture", "", {0.5f, 1}, {0, -140}, {300, 300}));
+    auto* root = kit.WindowRoot(parent, "ShopInteriorItemResultDialog", {880, 900});
+    auto* panel = kit.Panel(*root);
+    auto* window = kit.AddWindow<ShopInteriorItemResultDialog>(*root);
+    window->titleText = Ref<ui::Text>(kit.Label(*panel, "Title", "購入しました", 46, {{0.5f, 1}, {0, -40}, {780, 70}}));
+    window->thumbnailImage = Ref<ui::Image>(kit.Picture(*panel, "Picture", "", {{0.5f, 1}, {0, -140}, {300, 300}}));
     window->descriptionText =
-        Ref<ui::Text>(Label(*panel, "Description", "{0}を{1}で購入しました。", 34, {0.5f, 1}, {0, -480}, {800, 140}));
-    window->buttons.emplace_back(DialogButtonAt<ShopInteriorItemResultDialogButton>(*panel, "CloseButton", "OK",
+        Ref<ui::Text>(kit.Label(*panel, "Description", "{0}を{1}で購入しました。", 34, {{0.5f, 1}, {0, -480}, {800, 140}}));
+    window->buttons.emplace_back(kit.DialogButtonAt<ShopInteriorItemResultDialogButton>(*panel, "CloseButton", "OK",
                                                                                     ShopInteriorItemResultDialogResult::Close, {0, 40}));
     window->clickedSoundInfos = ButtonSounds({true});
     return window;
@@ -300,7 +300,7 @@ void RegisterShopTemplates()
                                      "インテリアを買って\nお部屋を飾りましょう。"};
         for (int i = 0; i < 2; ++i) {
             auto* page = ui::CreateStretchedUiObject(root, "Page" + std::to_string(i))->Owner();
-            Label(*page, "Text", texts[i], 34, {0.5f, 0.5f}, {0, 0}, {760, 400});
+            kit.Label(*page, "Text", texts[i], 34, {{0.5f, 0.5f}, {0, 0}, {760, 400}});
             info->pages.emplace_back(page);
         }
     });
@@ -318,19 +318,19 @@ void BuildShop(engine::Scene& scene)
     // Under the menu frame: the header's balances and the footer stay in view.
     auto* canvas = ui::CreateRootCanvas(scene, "ShopCanvas", MenuRoot::kMenuLayerSortingOrder - 1);
     auto* root = canvas->Owner();
-    Picture(*root, "Background", "Shop/Background", {0.5f, 0.5f}, {0, 0}, {1080, 1920})->GetRectTransform()->Stretch();
+    kit.Picture(*root, "Background", "Shop/Background", {{0.5f, 0.5f}, {0, 0}, {1080, 1920}})->GetRectTransform()->Stretch();
     auto* shop = scene.CreateObject("ShopScene")->AddComponent<ShopScene>();
     shop->canvas = Ref<ui::Canvas>(canvas);
     shop->shopTab = Ref<TabButtonGroup>(Tabs(*root, "ShopTabs", {"パック", "インテリア"}, {0.5f, 1}, {0, -236}, {420, 96}));
 
     // The page of the packs.
-    auto* packs = Area(*root, "ItemPackShop", {0.5f, 1}, {0, -350}, {1040, 1340})->Owner();
+    auto* packs = kit.Area(*root, "ItemPackShop", {{0.5f, 1}, {0, -350}, {1040, 1340}})->Owner();
     ScrollList(*packs, "Scroll", 16);
     shop->itemPackShopRoot = Ref<SceneObject>(packs);
     shop->giftContentMenuItemTemplate = Ref<SceneObject>(PackRowTemplate(*packs));
 
     // The page of the interior items: kind tabs, a row of sub-tabs per kind, the list.
-    auto* interior = Area(*root, "InteriorItemShop", {0.5f, 1}, {0, -350}, {1040, 1340})->Owner();
+    auto* interior = kit.Area(*root, "InteriorItemShop", {{0.5f, 1}, {0, -350}, {1040, 1340}})->Owner();
     shop->interiorShopTab =
         Ref<TabButtonGroup>(Tabs(*interior, "InteriorTabs", {"新着", "床", "壁", "天井"}, {0.5f, 1}, {0, 0}, {240, 90}));
     shop->interiorShopSubTabs = {
@@ -339,7 +339,7 @@ void BuildShop(engine::Scene& scene)
         Ref<TabButtonGroup>(SubTabs(*interior, "WallSubTabs", {"すべて", "壁かけ", "壁紙"})),
         Ref<TabButtonGroup>(SubTabs(*interior, "CeilingSubTabs", {"すべて", "照明", "天井紙"})),
     };
-    auto* interiorList = Area(*interior, "List", {0.5f, 0}, {0, 0}, {1040, 1120})->Owner();
+    auto* interiorList = kit.Area(*interior, "List", {{0.5f, 0}, {0, 0}, {1040, 1120}})->Owner();
     ScrollList(*interiorList, "Scroll", 14);
     shop->interiorItemShopRoot = Ref<SceneObject>(interior);
     shop->interiorContentMenuItemTemplate = Ref<SceneObject>(InteriorRowTemplate(*interior));
@@ -367,27 +367,27 @@ void BuildShop(engine::Scene& scene)
 ItemGiftCharaSelectDialog* CatWindow(SceneObject& parent)
 {
     using R = ItemGiftCharaSelectDialogResult;
-    auto* root = WindowRoot(parent, "ItemGiftCharaSelectDialog", {960, 900});
-    auto* panel = Panel(*root);
-    auto* window = AddWindow<ItemGiftCharaSelectDialog>(*root);
-    window->titleText = Ref<ui::Text>(Label(*panel, "Title", "プレゼント", 46, {0.5f, 1}, {0, -40}, {860, 70}));
+    auto* root = kit.WindowRoot(parent, "ItemGiftCharaSelectDialog", {960, 900});
+    auto* panel = kit.Panel(*root);
+    auto* window = kit.AddWindow<ItemGiftCharaSelectDialog>(*root);
+    window->titleText = Ref<ui::Text>(kit.Label(*panel, "Title", "プレゼント", 46, {{0.5f, 1}, {0, -40}, {860, 70}}));
     window->descriptionText =
-        Ref<ui::Text>(Label(*panel, "Description", "{0}を誰にプレゼントしますか？", 34, {0.5f, 1}, {0, -130}, {860, 90}));
+        Ref<ui::Text>(kit.Label(*panel, "Description", "{0}を誰にプレゼントしますか？", 34, {{0.5f, 1}, {0, -130}, {860, 90}}));
     auto* tabs = Tabs(*panel, "CatTabs", {"Tove", "Orla", "Nanse", "Pell", "Kelda"}, {0.5f, 1}, {0, -260}, {168, 168});
     for (size_t i = 0; i < tabs->tabButtons.size(); ++i)
         if (auto* image = dynamic_cast<ui::Image*>(tabs->tabButtons[i]->buttonUI()->TargetGraphic()))
             image->SetSprite(engine::assets::ShippedSprite(std::string("ItemGift/Cat/") + window->catNames[i]));
     window->catSelectTabButtonGroup = Ref<TabButtonGroup>(tabs);
-    window->charaNameText = Ref<ui::Text>(Label(*panel, "CatName", "", 44, {0.5f, 1}, {0, -480}, {600, 70}, kAccent));
-    window->buttons.emplace_back(DialogButtonAt<ItemGiftCharaSelectDialogButton>(*panel, "PresentButton", "プレゼント", R::Present, {-190, 40}));
-    window->buttons.emplace_back(DialogButtonAt<ItemGiftCharaSelectDialogButton>(*panel, "CancelButton", "キャンセル", R::Cancel, {190, 40}));
+    window->charaNameText = Ref<ui::Text>(kit.Label(*panel, "CatName", "", 44, {{0.5f, 1}, {0, -480}, {600, 70}}, kAccent));
+    window->buttons.emplace_back(kit.DialogButtonAt<ItemGiftCharaSelectDialogButton>(*panel, "PresentButton", "プレゼント", R::Present, {-190, 40}));
+    window->buttons.emplace_back(kit.DialogButtonAt<ItemGiftCharaSelectDialogButton>(*panel, "CancelButton", "キャンセル", R::Cancel, {190, 40}));
     window->clickedSoundInfos = ButtonSounds({true, false});
     return window;
 }
 
 SceneObject* GiftCell(SceneObject& parent)
 {
-    auto* rect = Area(parent, "GiftCellTemplate", {0, 0.5f}, {0, 0}, {220, 300});
+    auto* rect = kit.Area(parent, "GiftCellTemplate", {{0, 0.5f}, {0, 0}, {220, 300}});
     auto* object = rect->Owner();
     auto* background = object->AddComponent<ui::Image>();
     background->SetSprite(engine::assets::ShippedSprite("ItemGift/Cell"));
@@ -395,14 +395,14 @@ SceneObject* GiftCell(SceneObject& parent)
     button->SetTargetGraphic(background);
     auto* cell = object->AddComponent<GiftItemContentMenuItem>();
     cell->actionButton = Ref<ui::Button>(button);
-    cell->thumbnailImage = Ref<ui::Image>(Picture(*object, "Thumbnail", "", {0.5f, 1}, {0, -14}, {170, 170}));
-    cell->gradeImage = Ref<ui::Image>(Picture(*object, "Grade", "", {0, 1}, {6, -6}, {56, 56}));
+    cell->thumbnailImage = Ref<ui::Image>(kit.Picture(*object, "Thumbnail", "", {{0.5f, 1}, {0, -14}, {170, 170}}));
+    cell->gradeImage = Ref<ui::Image>(kit.Picture(*object, "Grade", "", {{0, 1}, {6, -6}, {56, 56}}));
     cell->gradeSprites = GradeSprites();
-    cell->nameText = Ref<ui::Text>(Label(*object, "Name", "", 28, {0.5f, 0}, {0, 60}, {210, 44}));
-    auto* num = Label(*object, "Num", "0", 30, {0, 0}, {14, 12}, {90, 44});
+    cell->nameText = Ref<ui::Text>(kit.Label(*object, "Name", "", 28, {{0.5f, 0}, {0, 60}, {210, 44}}));
+    auto* num = kit.Label(*object, "Num", "0", 30, {{0, 0}, {14, 12}, {90, 44}});
     num->SetAlignment(ui::Text::Anchor::MiddleLeft);
     cell->numText = Ref<ui::Text>(num);
-    cell->infoButton = Ref<ui::Button>(Press(*object, "InfoButton", "Shop/InfoButton", "詳細", {1, 0}, {-8, 8}, {100, 52}, 24));
+    cell->infoButton = Ref<ui::Button>(kit.Press(*object, "InfoButton", "Shop/InfoButton", "詳細", {{1, 0}, {-8, 8}, {100, 52}}, 24));
     object->SetActive(false);
     return object;
 }
@@ -413,14 +413,14 @@ void BuildItemGift(engine::Scene& scene)
     auto* root = canvas->Owner();
     auto* screen = scene.CreateObject("ItemGiftUIController")->AddComponent<ItemGiftUIController>();
     screen->canvas = Ref<ui::Canvas>(canvas);
-    auto* panel = Area(*root, "GiftPanel", {0.5f, 0}, {0, 220}, {1060, 440})->Owner();
+    auto* panel = kit.Area(*root, "GiftPanel", {{0.5f, 0}, {0, 220}, {1060, 440}})->Owner();
     panel->AddComponent<ui::Image>()->SetSprite(engine::assets::ShippedSprite("ItemGift/Panel"));
-    Label(*panel, "Title", "プレゼントするアイテムを選んでね", 34, {0.5f, 1}, {0, -14}, {900, 56});
-    auto* view = Area(*panel, "List", {0.5f, 0}, {0, 20}, {1020, 320});
+    kit.Label(*panel, "Title", "プレゼントするアイテムを選んでね", 34, {{0.5f, 1}, {0, -14}, {900, 56}});
+    auto* view = kit.Area(*panel, "List", {{0.5f, 0}, {0, 20}, {1020, 320}});
     auto* scroll = view->Owner()->AddComponent<ui::ScrollRect>();
     scroll->SetVertical(false);
     view->Owner()->AddComponent<ui::RectMask2D>();
-    auto* content = Area(*view->Owner(), "Content", {0, 0.5f}, {0, 0}, {0, 320});
+    auto* content = kit.Area(*view->Owner(), "Content", {{0, 0.5f}, {0, 0}, {0, 320}});
     auto* layout = content->Owner()->AddComponent<ui::HorizontalLayoutGroup>();
     layout->SetSpacing(14);
     layout->SetChildAlignment(ui::LayoutGroup::Alignment::Start);
@@ -439,13 +439,13 @@ void BuildItemGift(engine::Scene& scene)
 
 ShopInteriorItemInfoDialog* BuildItemInfoDialog(SceneObject& parent)
 {
-    auto* root = WindowRoot(parent, "ShopInteriorItemInfoDialog", {880, 940});
-    auto* panel = Panel(*root);
-    auto* window = AddWindow<ShopInteriorItemInfoDialog>(*root);
-    window->titleText = Ref<ui::Text>(Label(*panel, "Title", "", 46, {0.5f, 1}, {0, -40}, {780, 70}));
-    window->thumbnailImage = Ref<ui::Image>(Picture(*panel, "Picture", "", {0.5f, 1}, {0, -140}, {320, 320}));
-    window->descriptionText = Ref<ui::Text>(Label(*panel, "Description", "", 34, {0.5f, 1}, {0, -500}, {780, 200}));
-    window->buttons.emplace_back(DialogButtonAt<ShopInteriorItemInfoDialogButton>(*panel, "CloseButton", "閉じる",
+    auto* root = kit.WindowRoot(parent, "ShopInteriorItemInfoDialog", {880, 940});
+    auto* panel = kit.Panel(*root);
+    auto* window = kit.AddWindow<ShopInteriorItemInfoDialog>(*root);
+    window->titleText = Ref<ui::Text>(kit.Label(*panel, "Title", "", 46, {{0.5f, 1}, {0, -40}, {780, 70}}));
+    window->thumbnailImage = Ref<ui::Image>(kit.Picture(*panel, "Picture", "", {{0.5f, 1}, {0, -140}, {320, 320}}));
+    window->descriptionText = Ref<ui::Text>(kit.Label(*panel, "Description", "", 34, {{0.5f, 1}, {0, -500}, {780, 200}}));
+    window->buttons.emplace_back(kit.DialogButtonAt<ShopInteriorItemInfoDialogButton>(*panel, "CloseButton", "閉じる",
                                                                                   ShopInteriorItemInfoDialogResult::Close, {0, 40}));
     window->clickedSoundInfos = ButtonSounds({false});
     return window;

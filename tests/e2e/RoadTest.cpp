@@ -10,13 +10,17 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <compare>
+#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <functional>
 #include <initializer_list>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -108,8 +112,12 @@ protected:
             if (!answerErrorWindows_ || --retryPause_ > 0) return;
             auto retry = player->Find("リトライ");
             if (!retry || !retry->reachable) return;
-            errorWindows_.push_back(Screen());
-            Shot("ErrorWindow" + std::to_string(errorWindows_.size()));
+            if (!armed_.empty()) {
+                NoteFailedCall();
+            } else {
+                errorWindows_.push_back(Screen());
+                Shot("ErrorWindow" + std::to_string(errorWindows_.size()));
+            }
             player->QueueTap(retry->rect.Center());
             retryPause_ = 30;  // frames for the window to go
         });
@@ -310,6 +318,113 @@ protected:
             }
     }
 
+    /* FAILED CALLS, as a player meets them */
+    // The next call of `path` fails: "dropped" (the reply breaks off),
+    // "stalled" (nothing comes until the server gives up), "empty" (a reply
+    // with no body), or a server code ("code:N").
+    void Fail(const std::string& path, const std::string& how)
+    {
+        Json fault{{"path", path}};
+        if (how == "dropped") {
+            fault["kind"] = "drop";
+        } else if (how == "stalled") {
+            fault["kind"] = "delay";
+            fault["delayMs"] = 800;
+        } else if (how == "empty") {
+            fault["kind"] = "empty";
+        } else {
+            fault["kind"] = "code";
+            fault["code"] = std::stoi(how.substr(how.find(':') + 1));
+            fault["message"] = "受け付けられませんでした";
+        }
+        server.Fault(fault.dump());
+        armed_[path].push_back(how);
+    }
+    struct FailedCall {
+        std::string screen, path, how;
+        auto operator<=>(const FailedCall&) const = default;
+    };
+    friend std::ostream& operator<<(std::ostream& out, const FailedCall& c)
+    {
+        return out << c.screen << " " << c.path << " " << c.how;
+    }
+    // The error window in front is the last call's: noted with the screen
+    // it came up on, and pictured.
+    void NoteFailedCall()
+    {
+        const Json calls = Json::parse(server.Requests());
+        const std::string path = calls.empty() ? "(no call)" : calls.back().at("path").get<std::string>();
+        std::string how = "(not failed on purpose)";
+        if (auto it = armed_.find(path); it != armed_.end()) {
+            how = it->second.front();
+            it->second.pop_front();
+            if (it->second.empty()) armed_.erase(it);
+        }
+        failed_.push_back({Screen(), path, how});
+        std::string name = Screen() + "-" + path + "-" + how;
+        std::replace(name.begin(), name.end(), '/', '-');
+        std::replace(name.begin(), name.end(), ':', '-');
+        Shot(name);
+    }
+    // The error window of the last call, answered by `caption`; its other
+    // buttons are `others` and nothing else is offered.
+    void AnswerTheErrorWindow(std::string_view caption, const std::vector<std::string_view>& others = {})
+    {
+        ASSERT_TRUE(player->WaitUntilTappable(caption)) << player->Describe();
+        auto* window = Hub().MenuLayerRoot()->ErrorModalLayer()->PeekContent();
+        ASSERT_NE(window, nullptr) << player->Describe();
+        NoteFailedCall();
+        std::vector<std::string> offered, expected{std::string(caption)};
+        for (auto other : others) expected.emplace_back(other);
+        for (const auto& c : player->Controls())
+            if (c.reachable && c.object->IsChildOf(window->Owner())) offered.push_back(c.label);
+        std::sort(offered.begin(), offered.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(offered, expected) << player->Describe();
+        ASSERT_TRUE(player->Tap(caption)) << player->Describe();
+    }
+    // Back from the logo to the home screen by the title's login.
+    void LogInAgain()
+    {
+        ASSERT_TRUE(Reached("Logo")) << Screen();
+        ASSERT_TRUE(player->Tap("TransitionButton")) << player->Describe();
+        ASSERT_TRUE(Reached("Title"));
+        ASSERT_TRUE(player->Tap("HomeButton")) << player->Describe();
+        ASSERT_TRUE(TapUntil([&] { return Screen() == "Home" || Screen() == "Adv"; }, {"はい"}, 1200))
+            << player->Describe();
+        ASSERT_TRUE(ArriveHome()) << Screen() << player->Describe();
+    }
+    // From the home screen: `prepare` leads to the point where `act` sends
+    // `path`, which fails `how`. Its window comes up on `screen` and offers
+    // `answer` (and `others`): tapped, it leads to the title, and nothing
+    // changed on the server. The next login comes home with the client's
+    // state the server's.
+    struct TitleCase {
+        const char* path;
+        const char* how;
+        const char* screen;
+        std::function<void()> prepare, act;
+        const char* answer;
+        std::vector<std::string_view> others;
+    };
+    void ToTheTitleAfter(const TitleCase& c)
+    {
+        const std::string path = c.path, how = c.how;
+        SCOPED_TRACE(path + " " + how);
+        ASSERT_NO_FATAL_FAILURE(c.prepare());
+        const Json before = Players();
+        Fail(path, how);
+        const auto met = failed_.size();
+        ASSERT_NO_FATAL_FAILURE(c.act());
+        ASSERT_NO_FATAL_FAILURE(AnswerTheErrorWindow(c.answer, c.others));
+        ASSERT_EQ(failed_.size(), met + 1);
+        EXPECT_EQ(failed_.back(), (FailedCall{c.screen, path, how}));
+        ASSERT_TRUE(Reached("Logo")) << Screen();
+        EXPECT_EQ(Players(), before);
+        ASSERT_NO_FATAL_FAILURE(LogInAgain());
+        ExpectTheSavedStateMatchesTheServer();
+    }
+
     /* THE ROAD, step by step */
     void FirstStart();
     void Registration();
@@ -318,13 +433,16 @@ protected:
     void EventStory();
     void IntroductionStoryAndFirstLogin();
     void LiveAndItsResult();
+    void PlayTheLive();
+    void PlayTheLesson();
     void TrainingAndItsResult();
     void BuyTheFirstPack();
-    void OpenTheFirstPacksPurchase();  // to its confirmation
+    void OpenTheTopRowsPurchase();  // of the list shown, to its confirmation
     void ShopPackAndGift();
     void PresentBoxAndMissions();
     void SettingsVolume();
     void ProfileEdit();
+    void EditTheNickname(const std::string& name);
     void NextDayLogin();
     void ExpectTheSavedStateMatchesTheServer();
 
@@ -341,6 +459,8 @@ protected:
     std::string name_ = kName;
     int bgmVolume_ = TN::Data::ConfigData::Default().bgmVolume;
     std::vector<std::string> errorWindows_;  // the screen each error window came up on
+    std::map<std::string, std::deque<std::string>> armed_;  // path: how its next calls fail
+    std::vector<FailedCall> failed_;                        // as the windows came up
     int retryPause_ = 0;
     bool answerErrorWindows_ = true;
     std::vector<std::string> windowsMet_;  // "<screen>-<window>", as pictured
@@ -462,15 +582,7 @@ void RoadTest::LiveAndItsResult()
     ASSERT_TRUE(Go("ライブ", "LiveSelect")) << player->Describe();
     Shot("LiveSelect");
     ASSERT_TRUE(player->Tap("ライブスタート")) << player->Describe();
-    ASSERT_TRUE(Reached("LivePlay", 6000)) << Screen();
-    tn_test::LiveTouches touches(Eng());
-    const auto hook = Eng().OnFrameBegin.Add([&] { touches.QueueNextFrame(); });
-    Frames(600);
-    Shot("LivePlay");
-    const bool ended = player->WaitUntilTappable("OkButton", 20000);
-    Eng().OnFrameBegin.Remove(hook);
-    ASSERT_TRUE(ended) << player->Describe();
-    EXPECT_TRUE(touches.Done());
+    ASSERT_NO_FATAL_FAILURE(PlayTheLive());
     Shot("LiveResult");
     ASSERT_TRUE(player->Tap("OkButton")) << player->Describe();  // the result is reported
     ASSERT_TRUE(AnswerWindowsUntil([&] { return Screen() != "LivePlay" && !Hub().LoadingSceneGroup(); })) << player->Describe();
@@ -480,6 +592,20 @@ void RoadTest::LiveAndItsResult()
     }
     ASSERT_TRUE(ArriveHome("LiveStory")) << Screen() << player->Describe();
     ExpectTheHeaderShowsTheServersBalances();
+}
+
+// The song, from the start of its play to its result, touched as it asks.
+void RoadTest::PlayTheLive()
+{
+    ASSERT_TRUE(Reached("LivePlay", 6000)) << Screen();
+    tn_test::LiveTouches touches(Eng());
+    const auto hook = Eng().OnFrameBegin.Add([&] { touches.QueueNextFrame(); });
+    Frames(600);
+    Shot("LivePlay");
+    const bool ended = player->WaitUntilTappable("OkButton", 20000);
+    Eng().OnFrameBegin.Remove(hook);
+    ASSERT_TRUE(ended) << player->Describe();
+    EXPECT_TRUE(touches.Done());
 }
 
 // The lesson by the footer: the dance with one heart, swiped move by move, its result.
@@ -496,6 +622,23 @@ void RoadTest::TrainingAndItsResult()
     ASSERT_TRUE(player->Tap("スタート")) << player->Describe();
     ASSERT_TRUE(Reached("TrainingDance", 6000)) << Screen();
     ASSERT_TRUE(player->Tap("とじる")) << player->Describe();  // how to play
+    ASSERT_NO_FATAL_FAILURE(PlayTheLesson());
+    ASSERT_TRUE(TapUntil([&] { return player->Find("OK") && player->Find("OK")->reachable; }, {"スキップ"}, 1000))
+        << player->Describe();
+    Shot("TrainingResult");
+    EXPECT_FALSE(player->Shows("失敗")) << player->Describe();  // the swipes hit every move
+    auto me = Me();
+    EXPECT_EQ(me["trainings"][0], (Json{1, 1}));
+    EXPECT_EQ(me["balances"][5], hearts - 1);
+    EXPECT_NE(me["status"][1], status[1]) << me["status"].dump();  // performance grew
+    ASSERT_TRUE(player->Tap("OK")) << player->Describe();
+    ASSERT_TRUE(ArriveAt("TrainingSelect")) << player->Describe();
+    ExpectTheHeaderShowsTheServersBalances();
+}
+
+// The lesson, from its start to its result, swiped move by move.
+void RoadTest::PlayTheLesson()
+{
     MiniGameManager* manager = nullptr;
     ASSERT_TRUE(RunUntil(
         [&] {
@@ -514,17 +657,6 @@ void RoadTest::TrainingAndItsResult()
         },
         12000))
         << Screen();
-    ASSERT_TRUE(TapUntil([&] { return player->Find("OK") && player->Find("OK")->reachable; }, {"スキップ"}, 1000))
-        << player->Describe();
-    Shot("TrainingResult");
-    EXPECT_FALSE(player->Shows("失敗")) << player->Describe();  // the swipes hit every move
-    auto me = Me();
-    EXPECT_EQ(me["trainings"][0], (Json{1, 1}));
-    EXPECT_EQ(me["balances"][5], hearts - 1);
-    EXPECT_NE(me["status"][1], status[1]) << me["status"].dump();  // performance grew
-    ASSERT_TRUE(player->Tap("OK")) << player->Describe();
-    ASSERT_TRUE(ArriveAt("TrainingSelect")) << player->Describe();
-    ExpectTheHeaderShowsTheServersBalances();
 }
 
 // A pack bought with coins; its gift goes to a cat in the gift scene.
@@ -534,15 +666,15 @@ void RoadTest::BuyTheFirstPack()
 {
     ASSERT_TRUE(Go("ショップ", "Shop")) << player->Describe();
     Shot("Shop");
-    ASSERT_NO_FATAL_FAILURE(OpenTheFirstPacksPurchase());
+    ASSERT_NO_FATAL_FAILURE(OpenTheTopRowsPurchase());
     ASSERT_TRUE(player->Tap("購入する")) << player->Describe();
 }
 
-void RoadTest::OpenTheFirstPacksPurchase()
+void RoadTest::OpenTheTopRowsPurchase()
 {
     std::optional<tn_test::ScreenPlayer::Control> first;
     for (const auto& c : player->Controls())
-        if (c.object->Name() == "BuyButton" && (!first || c.rect.y > first->rect.y)) first = c;
+        if (c.object->Name() == "BuyButton" && c.reachable && (!first || c.rect.y > first->rect.y)) first = c;
     ASSERT_TRUE(first) << player->Describe();
     player->TapAt(first->rect.Center());
     ASSERT_TRUE(player->WaitUntilTappable("コインで購入")) << player->Describe();
@@ -644,6 +776,17 @@ void RoadTest::SettingsVolume()
 // The menu's profile: a new nickname, confirmed and sent.
 void RoadTest::ProfileEdit()
 {
+    ASSERT_NO_FATAL_FAILURE(EditTheNickname(kNewName));
+    ASSERT_TRUE(player->Tap("OK")) << player->Describe();
+    ASSERT_TRUE(RunUntil([&] { return Me()["profile"][0] == kNewName; }, 3000)) << Me()["profile"].dump();
+    name_ = kNewName;
+    ASSERT_TRUE(player->WaitUntilTappable("閉じる")) << player->Describe();
+    ASSERT_TRUE(Go("閉じる", "Home")) << player->Describe();
+}
+
+// From home to the confirmation of a new nickname.
+void RoadTest::EditTheNickname(const std::string& name)
+{
     ASSERT_TRUE(player->Tap("メニュー")) << player->Describe();
     ASSERT_TRUE(player->WaitUntilTappable("プロフィール")) << player->Describe();
     ASSERT_TRUE(Go("プロフィール", "Profile")) << Screen() << player->Describe();
@@ -652,16 +795,11 @@ void RoadTest::ProfileEdit()
     ASSERT_TRUE(player->Tap("NicknameButton")) << player->Describe();
     ASSERT_TRUE(player->Tap("NicknameInputField")) << player->Describe();
     ASSERT_TRUE(player->Backspace(8));
-    ASSERT_TRUE(player->Type(kNewName));
+    ASSERT_TRUE(player->Type(name));
     ASSERT_TRUE(player->Tap("OK")) << player->Describe();
     Shot("ProfileEdit");
     ASSERT_TRUE(player->Tap("OkButton")) << player->Describe();
     ASSERT_TRUE(player->WaitForText("この内容でよろしいですか？")) << player->Describe();
-    ASSERT_TRUE(player->Tap("OK")) << player->Describe();
-    ASSERT_TRUE(RunUntil([&] { return Me()["profile"][0] == kNewName; }, 3000)) << Me()["profile"].dump();
-    name_ = kNewName;
-    ASSERT_TRUE(player->WaitUntilTappable("閉じる")) << player->Describe();
-    ASSERT_TRUE(Go("閉じる", "Home")) << player->Describe();
 }
 
 // The next day: the app opened again; the known player logs in from the
@@ -832,5 +970,228 @@ TEST_F(RoadTest, DecliningTheFirstDownloadKeepsTheDaysBonusForTheNextLogin)
     EXPECT_TRUE(met("Home-NoticeDialog")) << ::testing::PrintToString(windowsMet_);
 }
 
+
+// Every request of the road failed on the screen that sends it, as a player
+// on a bad connection meets it: each window is pictured and answered by taps.
+// The registration's window offers "OK" only: a refusal, a dropped and a
+// stalled reply leave the filled form for another try, a code that sends the
+// player to the title does so. The rest of the road runs with each request
+// whose window offers "リトライ" dropped once and stalled once where it is
+// first sent: "リトライ" sends it again and the road goes on. The requests
+// whose window offers only "タイトルへ" (the ones that change what the
+// player holds), and a "タイトルへ" of the others: the title, nothing changed
+// on the server, and the next login finds the client's state the server's.
+TEST_F(RoadTest, EveryRequestsErrorWindowCanBeAnswered)
+{
+    // The first call of a run asks for the server's address.
+    Fail("version/url", "dropped");
+    Fail("version/url", "stalled");
+    StartClient();
+    ASSERT_NO_FATAL_FAILURE(FirstStart());
+    ASSERT_NO_FATAL_FAILURE(FillTheRegistration());
+    for (const char* how : {"code:10000003", "dropped", "stalled", "code:10000000"}) {
+        SCOPED_TRACE(how);
+        Fail("regist", how);
+        ASSERT_TRUE(player->Tap("OK")) << player->Describe();
+        ASSERT_NO_FATAL_FAILURE(AnswerTheErrorWindow("OK"));
+        EXPECT_TRUE(Players().empty());
+        if (std::string_view(how) == "code:10000000") break;
+        ASSERT_TRUE(Settled());
+        EXPECT_EQ(Screen(), "UserRegist");
+        ASSERT_TRUE(player->Tap("登録する")) << player->Describe();
+        ASSERT_TRUE(player->WaitForText("この内容でよろしいですか？")) << player->Describe();
+    }
+    ASSERT_TRUE(Reached("Logo")) << Screen();
+    ASSERT_TRUE(player->Tap("TransitionButton")) << player->Describe();
+    ASSERT_TRUE(Reached("Title"));
+    ASSERT_TRUE(player->Tap("HomeButton")) << player->Describe();
+    ASSERT_TRUE(TapUntil([&] { return Screen() == "UserRegist"; }, {"同意する", "はじめから"}, 600)) << player->Describe();
+    ASSERT_NO_FATAL_FAILURE(FillTheRegistration());
+
+    const auto failTwice = [&](std::initializer_list<const char*> paths) {
+        for (const char* path : paths) {
+            Fail(path, "dropped");
+            Fail(path, "stalled");
+        }
+    };
+    failTwice({"login", "master/share/version", "live/list", "training/advice", "item/interiors/list",
+               "room/placement", "home", "story/done",
+               "tutorial/update", "shop/list", "item/uses/list", "present/list", "mission/list",
+               "story/event/decision", "user/edit"});
+    answerErrorWindows_ = true;
+    ASSERT_TRUE(player->Tap("OK")) << player->Describe();
+    ASSERT_NO_FATAL_FAILURE(FinishTheRegistration());
+    ASSERT_NO_FATAL_FAILURE(IntroductionStoryAndFirstLogin());
+    failTwice({"live/list"});
+    ASSERT_NO_FATAL_FAILURE(LiveAndItsResult());
+    failTwice({"training/advice"});
+    ASSERT_NO_FATAL_FAILURE(TrainingAndItsResult());
+    ASSERT_NO_FATAL_FAILURE(ShopPackAndGift());
+    // The present box's "一括受け取り" offers only the way to the title.
+    answerErrorWindows_ = true;
+    for (const char* how : {"dropped", "stalled"})
+        ASSERT_NO_FATAL_FAILURE(ToTheTitleAfter(
+            {"present/receive", how, "Home",
+             [&] {
+                 ASSERT_TRUE(player->Tap("PresentBoxButton")) << player->Describe();
+                 ASSERT_TRUE(player->WaitUntilTappable("一括受け取り")) << player->Describe();
+             },
+             [&] { ASSERT_TRUE(player->Tap("一括受け取り")) << player->Describe(); }, "タイトルへ", {}}));
+    ASSERT_NO_FATAL_FAILURE(PresentBoxAndMissions());
+    ASSERT_NO_FATAL_FAILURE(EventStory());
+    ASSERT_NO_FATAL_FAILURE(ProfileEdit());
+
+    // The takeover password: a reply with no body is a failure the player
+    // can try again after; a dropped and a stalled one are sent again.
+    const auto toPassword = [&] {
+        ASSERT_TRUE(player->Tap("メニュー")) << player->Describe();
+        ASSERT_TRUE(Go("設定", "Settings")) << player->Describe();
+        ASSERT_TRUE(player->Tap("引き継ぎパスワード設定")) << player->Describe();
+        for (const char* field : {"PasswordInputField", "ReEnterPasswordInputField"}) {
+            ASSERT_TRUE(player->Tap(field)) << player->Describe();
+            ASSERT_TRUE(player->Type(kPassword));
+        }
+    };
+    ASSERT_NO_FATAL_FAILURE(toPassword());
+    answerErrorWindows_ = false;
+    Fail("link/setting", "empty");
+    Fail("link/setting", "dropped");
+    Fail("link/setting", "stalled");
+    ASSERT_TRUE(player->Tap("OK")) << player->Describe();
+    ASSERT_NO_FATAL_FAILURE(AnswerTheErrorWindow("OK"));
+    ASSERT_TRUE(player->WaitForText("パスワード設定に失敗しました。")) << player->Describe();
+    EXPECT_FALSE(Me()["password"].get<bool>());
+    ASSERT_TRUE(player->Tap("OK")) << player->Describe();
+    answerErrorWindows_ = true;
+    ASSERT_TRUE(player->Tap("OK")) << player->Describe();
+    ASSERT_TRUE(player->WaitForText("パスワードを設定しました。")) << player->Describe();
+    EXPECT_TRUE(Me()["password"].get<bool>());
+    ASSERT_TRUE(player->Tap("OK")) << player->Describe();
+    ASSERT_TRUE(Go("ホーム", "Home")) << player->Describe();
+
+    // A pack's details, the room's own list of items and its saved layout.
+    failTwice({"shop/pack/list", "item/interiors/list", "room/setting"});
+    ASSERT_TRUE(Go("ショップ", "Shop")) << player->Describe();
+    ASSERT_TRUE(player->Tap("詳細")) << player->Describe();
+    ASSERT_TRUE(RunUntil([&] { return WindowOpen(); })) << player->Describe();
+    ASSERT_TRUE(AnswerWindowsUntil([&] { return Quiet("Shop"); })) << player->Describe();
+    ASSERT_TRUE(Go("ホーム", "Home")) << player->Describe();
+    ASSERT_TRUE(player->Tap("インテリア")) << player->Describe();
+    ASSERT_TRUE(ArriveAt("Interior")) << Screen() << player->Describe();
+    ASSERT_TRUE(player->Tap("決定")) << player->Describe();
+    ASSERT_TRUE(player->Tap("保存する")) << player->Describe();
+    ASSERT_TRUE(ArriveAt("Home")) << player->Describe();
+    EXPECT_TRUE(armed_.empty()) << "not sent: " << armed_.begin()->first;
+    // Each on the screen that sends it: the registration's login runs the
+    // first start's requests.
+    std::vector<FailedCall> expected;
+    for (const auto& [screen, path] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"Title", "version/url"}, {"UserRegist", "login"}, {"UserRegist", "master/share/version"}, {"UserRegist", "live/list"},
+             {"UserRegist", "training/advice"}, {"UserRegist", "item/interiors/list"},
+             {"UserRegist", "room/placement"}, {"Shop", "shop/pack/list"}, {"Interior", "item/interiors/list"},
+             {"Interior", "room/setting"}, {"Adv", "story/done"}, {"Adv", "tutorial/update"},
+             {"Home", "home"}, {"LiveSelect", "live/list"}, {"TrainingSelect", "training/advice"},
+             {"Shop", "shop/list"}, {"ItemGift", "item/uses/list"}, {"Home", "present/list"},
+             {"Home", "mission/list"}, {"Home", "story/event/decision"}, {"Profile", "user/edit"},
+             {"Settings", "link/setting"}})
+        for (const char* how : {"dropped", "stalled"}) expected.push_back({screen, path, how});
+    for (const char* how : {"code:10000003", "dropped", "stalled", "code:10000000"})
+        expected.push_back({"UserRegist", "regist", how});
+    expected.push_back({"Settings", "link/setting", "empty"});
+    for (const char* how : {"dropped", "stalled"}) expected.push_back({"Home", "present/receive", how});
+    auto met = failed_;
+    std::sort(met.begin(), met.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(met, expected);
+
+    // A refused profile edit leaves the screen in its edit for another try.
+    answerErrorWindows_ = false;
+    ASSERT_NO_FATAL_FAILURE(EditTheNickname("たまお"));
+    Fail("user/edit", "code:10000003");
+    ASSERT_TRUE(player->Tap("OK")) << player->Describe();
+    ASSERT_NO_FATAL_FAILURE(AnswerTheErrorWindow("OK"));
+    ASSERT_TRUE(player->WaitUntilTappable("OkButton")) << player->Describe();
+    EXPECT_EQ(Screen(), "Profile");
+    EXPECT_EQ(Me()["profile"][0], kNewName);
+    ASSERT_TRUE(player->Tap("OkButton")) << player->Describe();
+    ASSERT_TRUE(player->WaitForText("この内容でよろしいですか？")) << player->Describe();
+    ASSERT_TRUE(player->Tap("OK")) << player->Describe();
+    ASSERT_TRUE(RunUntil([&] { return Me()["profile"][0] == "たまお"; }, 3000)) << Me()["profile"].dump();
+    name_ = "たまお";
+    ASSERT_TRUE(Go("閉じる", "Home")) << player->Describe();
+
+    // The windows' "タイトルへ".
+    const auto nothing = [] {};
+    const auto toLive = [&] {
+        ASSERT_TRUE(Go("ライブ", "LiveSelect")) << player->Describe();
+        ASSERT_TRUE(player->Tap("ライブスタート")) << player->Describe();
+        ASSERT_NO_FATAL_FAILURE(PlayTheLive());
+    };
+    const auto toLesson = [&] {
+        ASSERT_TRUE(Go("レッスン", "TrainingSelect")) << player->Describe();
+        ASSERT_TRUE(player->Tap("ダンスレッスン")) << player->Describe();
+        ASSERT_TRUE(player->Tap("スタート")) << player->Describe();
+        ASSERT_TRUE(Reached("TrainingDance", 6000)) << Screen();
+        if (player->WaitUntilTappable("とじる", 200)) player->Tap("とじる");  // how to play, the first time
+        ASSERT_NO_FATAL_FAILURE(PlayTheLesson());
+    };
+    const auto toPurchase = [&] {
+        ASSERT_TRUE(Go("ショップ", "Shop")) << player->Describe();
+        ASSERT_NO_FATAL_FAILURE(OpenTheTopRowsPurchase());
+    };
+    const auto toGift = [&] {
+        ASSERT_NO_FATAL_FAILURE(BuyTheFirstPack());
+        ASSERT_TRUE(player->Tap("プレゼントする", 6000)) << player->Describe();
+        ASSERT_TRUE(Reached("ItemGift", 6000)) << Screen();
+        ASSERT_TRUE(player->Tap("Orla")) << player->Describe();
+    };
+    const auto toInteriorPurchase = [&] {
+        ASSERT_TRUE(Go("ショップ", "Shop")) << player->Describe();
+        ASSERT_TRUE(player->Tap("インテリア")) << player->Describe();
+        ASSERT_TRUE(player->Tap("床")) << player->Describe();
+        ASSERT_NO_FATAL_FAILURE(OpenTheTopRowsPurchase());
+    };
+    const auto toTheEventStory = [&] {
+        server.SetNextDelivery(-1);
+        ASSERT_TRUE(Go("ライブ", "LiveSelect")) << player->Describe();
+        ASSERT_TRUE(player->Tap("ホーム")) << player->Describe();
+        ASSERT_TRUE(RunUntil([&] { return Screen() == "Adv" && !Hub().LoadingSceneGroup(); }, 6000)) << Screen();
+    };
+    const auto readToTheEnd = [&] {
+        ReadOn([&] { return Hub().MenuLayerRoot()->ErrorModalLayer()->PeekContent() != nullptr; });
+    };
+    const auto toMissions = [&] {
+        ASSERT_TRUE(player->Tap("MissionButton")) << player->Describe();
+        ASSERT_TRUE(player->WaitUntilTappable("ゲット")) << player->Describe();
+    };
+    const auto tap = [&](const char* caption) {
+        return [this, caption] { ASSERT_TRUE(player->Tap(caption)) << player->Describe(); };
+    };
+    const TitleCase titleCases[] = {
+        {"live/list", "dropped", "LiveSelect", nothing, tap("ライブ"), "タイトルへ", {"リトライ"}},
+        {"home", "dropped", "Home", [&] { ASSERT_TRUE(Go("ライブ", "LiveSelect")); }, tap("ホーム"), "タイトルへ", {"リトライ"}},
+        {"shop/list", "dropped", "Shop", nothing, tap("ショップ"), "タイトルへ", {"リトライ"}},
+        {"training/advice", "dropped", "TrainingSelect", nothing, tap("レッスン"), "タイトルへ", {"リトライ"}},
+        {"user/edit", "code:10000000", "Profile", [&] { EditTheNickname("たまこ"); }, tap("OK"), "OK", {}},
+        {"user/edit", "dropped", "Profile", [&] { EditTheNickname("たまこ"); }, tap("OK"), "タイトルへ", {"リトライ"}},
+        {"link/setting", "dropped", "Settings", toPassword, tap("OK"), "タイトルへ", {"リトライ"}},
+        {"story/done", "stalled", "Adv", toTheEventStory, readToTheEnd, "タイトルへ", {"リトライ"}},
+        {"live/result", "dropped", "LivePlay", toLive, tap("OkButton"), "タイトルへ", {}},
+        {"live/result", "stalled", "LivePlay", toLive, tap("OkButton"), "タイトルへ", {}},
+        {"training/result", "dropped", "TrainingResult", nothing, toLesson, "タイトルへ", {}},
+        {"training/result", "stalled", "TrainingResult", nothing, toLesson, "タイトルへ", {}},
+        {"shop/buy/pack", "dropped", "Shop", toPurchase, tap("購入する"), "タイトルへ", {}},
+        {"shop/buy/pack", "stalled", "Shop", toPurchase, tap("購入する"), "タイトルへ", {}},
+        {"shop/buy/interior", "dropped", "Shop", toInteriorPurchase, tap("購入する"), "タイトルへ", {}},
+        {"shop/buy/interior", "stalled", "Shop", toInteriorPurchase, tap("購入する"), "タイトルへ", {}},
+        {"item/present", "dropped", "ItemGift", toGift, tap("PresentButton"), "タイトルへ", {}},
+        {"item/present", "stalled", "ItemGift", toGift, tap("PresentButton"), "タイトルへ", {}},
+        {"mission/reward", "dropped", "Home", toMissions, tap("ゲット"), "タイトルへ", {}},
+        {"mission/reward", "stalled", "Home", toMissions, tap("ゲット"), "タイトルへ", {}},
+    };
+    for (const auto& c : titleCases)
+        ASSERT_NO_FATAL_FAILURE(ToTheTitleAfter(c));
+    EXPECT_EQ(album.WriteContactSheet(Eng()), "");
+}
 
 }  // namespace

@@ -218,11 +218,11 @@ TEST_F(StorySceneTest, AStoryReadByTapsAutomaticallyOrSkippedIsReportedOnceAndLe
             }
             break;
         case Read::Auto:
-            story->autoToggle->SetIsOn(true);
+            ASSERT_TRUE(player.Tap(story->autoToggle->Owner()->Name())) << player.Describe();
             EXPECT_TRUE(adv->Config().isAutoPage);
             break;
         case Read::Skip:
-            story->skipButton->Click();
+            ASSERT_TRUE(player.Tap(story->skipButton->Owner()->Name())) << player.Describe();
             EXPECT_TRUE(adv->IsEndScenario()) << "skip ends the story at once";
             break;
         }

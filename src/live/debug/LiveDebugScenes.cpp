@@ -42,14 +42,14 @@ const engine::Color kPanel{0, 0, 0, 0.35f};
 engine::ui::Toggle* SmallToggle(SceneObject& parent, const char* name, const char* caption, Vec2 position)
 {
     auto* object = engine::ui::CreateUiObject(parent, name);
-    Place(object, kLeft, position, {220, 64});
+    kit.Place(object, {kLeft, position, {220, 64}});
     // The whole row answers a touch, the caption too.
     auto* hit = object->Owner()->AddComponent<engine::ui::Image>();
     hit->SetColor({0, 0, 0, 0});
     hit->SetRaycastTarget(true);
-    auto* ground = Picture(*object->Owner(), "Ground", {0, 0.5f}, {32, 0}, {56, 56}, {0.85f, 0.85f, 0.9f, 1}, true);
-    auto* check = Picture(*object->Owner(), "Check", {0, 0.5f}, {32, 0}, {36, 36}, {0.9f, 0.3f, 0.5f, 1});
-    Label(*object->Owner(), "Caption", caption, {0, 0.5f}, {140, 0}, {150, 60}, 28, engine::ui::Text::Anchor::MiddleLeft);
+    auto* ground = kit.Picture(*object->Owner(), "Ground", "", {{0, 0.5f}, {32, 0}, {56, 56}}, {0.85f, 0.85f, 0.9f, 1}, true);
+    auto* check = kit.Picture(*object->Owner(), "Check", "", {{0, 0.5f}, {32, 0}, {36, 36}}, {0.9f, 0.3f, 0.5f, 1});
+    kit.Label(*object->Owner(), "Caption", caption, 28, {{0, 0.5f}, {140, 0}, {150, 60}}, engine::ui::Text::Anchor::MiddleLeft);
     auto* toggle = object->Owner()->AddComponent<engine::ui::Toggle>();
     toggle->SetTargetGraphic(ground);
     toggle->SetCheckGraphic(check);
@@ -59,7 +59,7 @@ engine::ui::Toggle* SmallToggle(SceneObject& parent, const char* name, const cha
 
 engine::ui::Button* SmallButton(SceneObject& parent, const char* name, const char* caption, Vec2 position)
 {
-    auto* b = Button(parent, name, caption, kLeft, position, {220, 70});
+    auto* b = Button(parent, name, caption, {kLeft, position, {220, 70}});
     b->GetComponent<RectTransform>()->SetAnchors(kLeft, kLeft);
     return b;
 }
@@ -72,7 +72,7 @@ void OverlayTemplate(SceneObject& root)
     // A column from the top of the panel: what a play has no use for is hidden
     // and leaves no gap.
     auto* panel = engine::ui::CreateUiObject(root, "Panel");
-    Place(panel, kLeft, {130, 290}, {250, 820});
+    kit.Place(panel, {kLeft, {130, 290}, {250, 820}});
     panel->SetPivot({0.5f, 1});
     panel->Owner()->AddComponent<engine::ui::Image>()->SetColor(kPanel);
     auto* column = panel->Owner()->AddComponent<engine::ui::VerticalLayoutGroup>();
@@ -91,10 +91,10 @@ void OverlayTemplate(SceneObject& root)
     debug->designatedResultToggle = RefOf(SmallToggle(p, "DesignatedResultToggle", "結果指定", {125, -30}));
     debug->successToggle = RefOf(SmallToggle(p, "SuccessToggle", "成功", {125, -100}));
     debug->failedToggle = RefOf(SmallToggle(p, "FailedToggle", "失敗", {125, -170}));
-    debug->perfectText = RefOf(Label(p, "PerfectText", "", kLeft, {125, -240}, {230, 50}, 28));
-    debug->goodText = RefOf(Label(p, "GoodText", "", kLeft, {125, -290}, {230, 50}, 28));
-    debug->badText = RefOf(Label(p, "BadText", "", kLeft, {125, -340}, {230, 50}, 28));
-    debug->text = RefOf(Label(root, "ClockText", "", {0, 1}, {300, -420}, {560, 260}, 24, engine::ui::Text::Anchor::UpperLeft));
+    debug->perfectText = RefOf(kit.Label(p, "PerfectText", "", 28, {kLeft, {125, -240}, {230, 50}}));
+    debug->goodText = RefOf(kit.Label(p, "GoodText", "", 28, {kLeft, {125, -290}, {230, 50}}));
+    debug->badText = RefOf(kit.Label(p, "BadText", "", 28, {kLeft, {125, -340}, {230, 50}}));
+    debug->text = RefOf(kit.Label(root, "ClockText", "", 24, {{0, 1}, {300, -420}, {560, 260}}, engine::ui::Text::Anchor::UpperLeft));
     for (auto* t : {debug->perfectText.Get(), debug->goodText.Get(), debug->badText.Get()}) t->SetColor({1, 1, 0.8f, 1});
     debug->createLevelData = RefOf(root.AddComponent<CreateLiveLevelData>());
     debug->autoInput = RefOf(root.AddComponent<LiveAutoInput>());
@@ -111,7 +111,7 @@ void BuildDebugLiveSelect(engine::Scene& scene)
     auto* ui = canvas->Owner();
     engine::ui::CreateStretchedUiObject(*ui, "Background")->Owner()->AddComponent<engine::ui::Image>()->SetColor({0.2f, 0.2f, 0.26f, 1});
     auto* column = engine::ui::CreateUiObject(*ui, "Column");
-    Place(column, {0.5f, 0.5f}, {0, 0}, {1000, 1700});
+    kit.Place(column, {{0.5f, 0.5f}, {0, 0}, {1000, 1700}});
     column->Owner()->AddComponent<engine::ui::VerticalLayoutGroup>()->SetSpacing(30);
     auto& c = *column->Owner();
     DebugWidgets::Label(c, "Title", "ライブ選択（デバッグ）", {900, 90});
