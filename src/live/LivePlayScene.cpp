@@ -495,7 +495,25 @@ RNSplineBehaviour* BuildPath(SceneObject& parent, const char* name, std::initial
     return behaviour;
 }
 
-void BuildScene(engine::Scene& scene)
+// Where the play screen's parts hang on their parent.
+namespace anchors {
+constexpr Vec2 top{0.5f, 1}, bottom{0.5f, 0}, topLeft{0, 1}, topRight{1, 1}, middle{0.5f, 0.5f};
+}  // namespace anchors
+
+// The stage's camera and what it shows: the background, the notes' paths and
+// their parent, the tap area, the cats, the light and the audience.
+struct StageParts {
+    RNSplineBehaviour* left;
+    RNSplineBehaviour* right;
+    RNSplineBehaviour* center;
+    SceneObject* notes;
+    LiveTapArea* tapArea;
+    LiveCatControl* cats;
+    PerformanceLight* light;
+    LiveAudienceControl* audience;
+};
+
+StageParts BuildStage(engine::Scene& scene)
 {
     auto* cameraObject = scene.CreateObject("StageCamera");
     cameraObject->GetTransform().localPosition = {0, 0, -10};
@@ -504,7 +522,6 @@ void BuildScene(engine::Scene& scene)
     camera->orthographicSize = 5;
     camera->depth = -1;
 
-    // The stage.
     // Depth on the stage (the camera looks along +z from z = -10): the
     // background farthest, then the lights, the cats, the tap area, the notes.
     auto* stage = scene.CreateObject("Stage");
@@ -581,40 +598,27 @@ void BuildScene(engine::Scene& scene)
     audience->AudienceObjectParent = RefOf(audienceObject);
     audience->audienceObject.key = kAudience;
     audience->positions = {{0, -4.1f, -0.5f}, {-1.9f, -4.2f, -0.5f}, {1.9f, -4.2f, -0.5f}};
+    return {left, right, center, notes, tapArea, cats, light, audience};
+}
 
-    // The session's parts, each on an object named as the debug tools find it.
-    auto* system = scene.CreateObject("LiveSystem");
-    auto* controlObject = system->CreateChild("LiveLevelDataControl");
-    auto* levelControl = controlObject->AddComponent<LiveLevelDataControl>();
-    auto* managerObject = system->CreateChild("LiveManager");
-    auto* manager = managerObject->AddComponent<LiveManager>();
-    auto* score = managerObject->AddComponent<LiveScore>();
-    auto* clock = managerObject->AddComponent<GameTime>();
-    auto* speed = managerObject->AddComponent<NoteSpeed>();
-    speed->noteSpeedConfingPropertis = {{12.5f, 1, 50}, {25, 5, 100}};
-    auto* buttons = managerObject->AddComponent<LiveButtonControl>();
-    auto* judgeObject = system->CreateChild("NoteJudge");
-    auto* recognizer = judgeObject->AddComponent<TouchGestureRecognizer>();
-    auto* judge = judgeObject->AddComponent<LiveNoteJudge>();
-    auto* playObject = system->CreateChild("LivePlay");
-    auto* play = playObject->AddComponent<LivePlay>();
-    auto* live = playObject->AddComponent<Live>();
-    auto* loads = playObject->AddComponent<LivePlayLoadAssets>();
-    auto* settings = playObject->AddComponent<LivePlayDataSettings>();
-    auto* gameObject = system->CreateChild("LiveGame");
-    auto* game = gameObject->AddComponent<LiveGame>();
-    auto* noteControl = gameObject->AddComponent<LiveNoteControl>();
-    auto* appeal = gameObject->AddComponent<AppealTime>();
-    auto* calls = gameObject->AddComponent<LiveCallPlayer>();
+// The play screen's head-up display: the song's header, the pause button, the
+// score gauge, the combo, the judgement labels over the lanes, the clear effect.
+struct HudParts {
+    engine::ui::Image* jacket;
+    engine::ui::Text* musicName;
+    engine::ui::Text* partName;
+    engine::ui::Text* difficulty;
+    engine::ui::Button* pause;
+    LiveScoreGauge* gauge;
+    DrawNumberSprite* combo;
+    engine::Animator* comboAnimator;
+    std::vector<engine::Ref<LiveDrawJudgement>> labels;
+    SceneObject* clearEffect;
+};
 
-    manager->livePlayCommonSound = LiveSounds::LoadPlayCommonSound(engine::Application::StreamingAssetsPath() / "sounds");
-    manager->liveResultCommonSound =
-        LiveSounds::LoadResultCommonSound(engine::Application::StreamingAssetsPath() / "sounds");
-
-    // The play screen.
-    auto* canvas = engine::ui::CreateRootCanvas(scene, "LivePlayCanvas", LiveScenes::kPlayCanvasOrder);
-    auto* ui = canvas->Owner();
-    const Vec2 top{0.5f, 1}, bottom{0.5f, 0}, topLeft{0, 1}, topRight{1, 1}, middle{0.5f, 0.5f};
+HudParts BuildHud(SceneObject* ui)
+{
+    using namespace anchors;
     kit.Picture(*ui, "Header", "", {top, {0, -110}, {1080, 220}}, {0, 0, 0, 0.45f});
     auto* jacket = kit.Picture(*ui, "Jacket", "", {topLeft, {100, -110}, {160, 160}});
     auto* musicName = kit.Label(*ui, "MusicName", "", 44, {topLeft, {560, -80}, {760, 70}}, engine::ui::Text::Anchor::MiddleLeft);
@@ -684,7 +688,13 @@ void BuildScene(engine::Scene& scene)
 
     auto* clearEffect = kit.Label(*ui, "ClearEffect", "CLEAR!", 80, {middle, {0, 150}, {600, 120}})->Owner();
     clearEffect->SetActive(false);
+    return {jacket, musicName, partName, difficulty, pause, gauge, combo, comboAnimator, labels, clearEffect};
+}
 
+// The start telop ("LIVE START", "READY?") and the countdown.
+LiveUITelop* BuildTelop(SceneObject* ui)
+{
+    using namespace anchors;
     auto* telopObject = engine::ui::CreateStretchedUiObject(*ui, "StartTelop")->Owner();
     auto* telopWindow = kit.Picture(*telopObject, "Window", "", {middle, {0, 80}, {900, 220}}, {0.95f, 0.45f, 0.7f, 0.9f});
     telopWindow->SetSprite(Sprite("Live/UI/Window", {760, 560}));
@@ -703,7 +713,18 @@ void BuildScene(engine::Scene& scene)
     telop->startGameAniamtor = RefOf(telopAnimator);
     telop->countdownAnimation = RefOf(countdownAnimator);
     telop->startGameWaitTimes = {200, 100, 200, 0};
+    return telop;
+}
 
+// The special appeal's cut-in: its video and the still shown without one.
+struct CutinParts {
+    Cutin* cutin;
+    engine::media::VideoPlayer* video;
+};
+
+CutinParts BuildCutin(SceneObject* ui, LiveManager* manager)
+{
+    using namespace anchors;
     auto* cutinObject = engine::ui::CreateUiObject(*ui, "Cutin")->Owner();
     kit.Place(cutinObject->GetComponent<RectTransform>(), {middle, {0, 250}, {960, 540}});
     auto* cutinAnimator = cutinObject->AddComponent<engine::Animator>();
@@ -721,10 +742,20 @@ void BuildScene(engine::Scene& scene)
     cutin->animator = RefOf(cutinAnimator);
     cutin->videoPlayer = RefOf(video);
     cutin->videlPanelDefaultImageObj = RefOf(still);
+    return {cutin, video};
+}
 
-    // The pause window and the result panel, in front of the stage and of
-    // anything drawn over it (the debug panel).
-    auto* front = engine::ui::CreateNestedCanvas(*ui, "Front", LiveScenes::kPlayFrontOrder)->Owner();
+// The pause window over its dark ground.
+struct PauseParts {
+    SceneObject* pauseGround;
+    SceneObject* pauseWindow;
+    engine::ui::Button* restart;
+    engine::ui::Button* quit;
+};
+
+PauseParts BuildPause(SceneObject* front)
+{
+    using namespace anchors;
     auto* pauseGround = kit.Picture(*front, "PauseGround", "", {middle, {0, 0}, {1080, 1920}}, {0, 0, 0, 0.6f}, true)->Owner();
     pauseGround->GetComponent<RectTransform>()->Stretch();
     pauseGround->SetActive(false);
@@ -734,8 +765,24 @@ void BuildScene(engine::Scene& scene)
     auto* restart = Button(*pauseWindow, "RestartButton", "再開", {middle, {0, 20}, {480, 120}});
     auto* quit = Button(*pauseWindow, "BreakButton", "ライブ選択へ", {middle, {0, -160}, {480, 120}});
     pauseWindow->SetActive(false);
+    return {pauseGround, pauseWindow, restart, quit};
+}
 
-    // The result panel.
+// The result panel: the song, the counts, the full mark, the new record, skip and OK.
+struct ResultParts {
+    DrawLiveResult* result;
+    engine::ui::Image* resultJacket;
+    engine::ui::Text* resultMusic;
+    engine::ui::Text* resultPart;
+    SceneObject* normalBadge;
+    SceneObject* hardBadge;
+    LiveDirectingSkipFunction* skipFunction;
+    engine::ui::Button* ok;
+};
+
+ResultParts BuildResult(SceneObject* front, LiveManager* manager)
+{
+    using namespace anchors;
     auto* resultObject = engine::ui::CreateStretchedUiObject(*front, "LiveResult")->Owner();
     auto* resultAnimator = resultObject->AddComponent<engine::Animator>();
     resultAnimator->SetController(kResultController.Get());
@@ -812,6 +859,55 @@ void BuildScene(engine::Scene& scene)
     skipFunction->drawLiveResult = RefOf(result);
     skipFunction->resultAnimator = RefOf(resultAnimator);
     skipFunction->skipButton = RefOf(skip);
+    return {result, resultJacket, resultMusic, resultPart, normalBadge, hardBadge, skipFunction, ok};
+}
+
+void BuildScene(engine::Scene& scene)
+{
+    auto [left, right, center, notes, tapArea, cats, light, audience] = BuildStage(scene);
+
+    // The session's parts, each on an object named as the debug tools find it.
+    auto* system = scene.CreateObject("LiveSystem");
+    auto* controlObject = system->CreateChild("LiveLevelDataControl");
+    auto* levelControl = controlObject->AddComponent<LiveLevelDataControl>();
+    auto* managerObject = system->CreateChild("LiveManager");
+    auto* manager = managerObject->AddComponent<LiveManager>();
+    auto* score = managerObject->AddComponent<LiveScore>();
+    auto* clock = managerObject->AddComponent<GameTime>();
+    auto* speed = managerObject->AddComponent<NoteSpeed>();
+    speed->noteSpeedConfingPropertis = {{12.5f, 1, 50}, {25, 5, 100}};
+    auto* buttons = managerObject->AddComponent<LiveButtonControl>();
+    auto* judgeObject = system->CreateChild("NoteJudge");
+    auto* recognizer = judgeObject->AddComponent<TouchGestureRecognizer>();
+    auto* judge = judgeObject->AddComponent<LiveNoteJudge>();
+    auto* playObject = system->CreateChild("LivePlay");
+    auto* play = playObject->AddComponent<LivePlay>();
+    auto* live = playObject->AddComponent<Live>();
+    auto* loads = playObject->AddComponent<LivePlayLoadAssets>();
+    auto* settings = playObject->AddComponent<LivePlayDataSettings>();
+    auto* gameObject = system->CreateChild("LiveGame");
+    auto* game = gameObject->AddComponent<LiveGame>();
+    auto* noteControl = gameObject->AddComponent<LiveNoteControl>();
+    auto* appeal = gameObject->AddComponent<AppealTime>();
+    auto* calls = gameObject->AddComponent<LiveCallPlayer>();
+
+    manager->livePlayCommonSound = LiveSounds::LoadPlayCommonSound(engine::Application::StreamingAssetsPath() / "sounds");
+    manager->liveResultCommonSound =
+        LiveSounds::LoadResultCommonSound(engine::Application::StreamingAssetsPath() / "sounds");
+
+    // The play screen.
+    auto* canvas = engine::ui::CreateRootCanvas(scene, "LivePlayCanvas", LiveScenes::kPlayCanvasOrder);
+    auto* ui = canvas->Owner();
+    auto [jacket, musicName, partName, difficulty, pause, gauge, combo, comboAnimator, labels, clearEffect] = BuildHud(ui);
+    auto* telop = BuildTelop(ui);
+    auto [cutin, video] = BuildCutin(ui, manager);
+
+    // The pause window and the result panel, in front of the stage and of
+    // anything drawn over it (the debug panel).
+    auto* front = engine::ui::CreateNestedCanvas(*ui, "Front", LiveScenes::kPlayFrontOrder)->Owner();
+    auto [pauseGround, pauseWindow, restart, quit] = BuildPause(front);
+    auto [result, resultJacket, resultMusic, resultPart, normalBadge, hardBadge, skipFunction, ok] =
+        BuildResult(front, manager);
 
     auto* gameUI = ui->AddComponent<LiveGameUI>();
     gameUI->liveUITelop = RefOf(telop);

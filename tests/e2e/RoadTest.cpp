@@ -983,10 +983,12 @@ TEST_F(RoadTest, DecliningTheFirstDownloadKeepsTheDaysBonusForTheNextLogin)
 // on the server, and the next login finds the client's state the server's.
 TEST_F(RoadTest, EveryRequestsErrorWindowCanBeAnswered)
 {
+    // The first call of a run asks for the server's address.
+    Fail("version/url", "dropped");
+    Fail("version/url", "stalled");
     StartClient();
     ASSERT_NO_FATAL_FAILURE(FirstStart());
     ASSERT_NO_FATAL_FAILURE(FillTheRegistration());
-    answerErrorWindows_ = false;
     for (const char* how : {"code:10000003", "dropped", "stalled", "code:10000000"}) {
         SCOPED_TRACE(how);
         Fail("regist", how);
@@ -1084,7 +1086,7 @@ TEST_F(RoadTest, EveryRequestsErrorWindowCanBeAnswered)
     // first start's requests.
     std::vector<FailedCall> expected;
     for (const auto& [screen, path] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"UserRegist", "login"}, {"UserRegist", "master/share/version"}, {"UserRegist", "live/list"},
+             {"Title", "version/url"}, {"UserRegist", "login"}, {"UserRegist", "master/share/version"}, {"UserRegist", "live/list"},
              {"UserRegist", "training/advice"}, {"UserRegist", "item/interiors/list"},
              {"UserRegist", "room/placement"}, {"Shop", "shop/pack/list"}, {"Interior", "item/interiors/list"},
              {"Interior", "room/setting"}, {"Adv", "story/done"}, {"Adv", "tutorial/update"},
