@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -195,6 +196,59 @@ TEST_F(RendererTest, JapaneseTextDrawsDistinctGlyphsInsideItsRectangle)
     EXPECT_GT(Differing(empty, first, inside), 300);
     EXPECT_EQ(Differing(empty, first, {0, 0, 200, 100}), Differing(empty, first, inside));
     EXPECT_GT(Differing(first, second, inside), 300);
+}
+
+// A glyph's soft edge blends the text's colour into what lies behind it,
+// never past either: white text on a coloured band may only lighten it, also
+// at the small sizes of a small window, where nearly every pixel is an edge.
+TEST_F(RendererTest, TextEdgesBlendBetweenTheTextsColourAndWhatLiesBehind)
+{
+    struct Case {
+        int size;
+        Color text, behind;
+    };
+    const Color white{1, 1, 1, 1}, pink{0.91f, 0.53f, 0.68f, 1};
+    const Case cases[] = {
+        {12, white, pink},
+        {19, white, pink},
+        {38, white, pink},
+        {19, Color{0.8f, 0.8f, 0.8f, 1}, Color{0.2f, 0.2f, 0.3f, 1}},
+    };
+    const Rect inside{10, 20, 180, 60};
+    auto channels = [](Color c) {
+        return std::array<int, 3>{static_cast<int>(std::lround(c.r * 255)), static_cast<int>(std::lround(c.g * 255)),
+                                  static_cast<int>(std::lround(c.b * 255))};
+    };
+    for (const Case& c : cases) {
+        auto* band = Box(*canvas_->Owner(), "Band", inside, c.behind);
+        auto* text = ui::CreateText(*band->Owner(), "Label", "あなたのプロフィール");
+        auto* rect = text->GetComponent<ui::RectTransform>();
+        rect->SetAnchors({0, 0}, {1, 1});
+        rect->SetSizeDelta({0, 0});
+        text->SetFontSize(c.size);
+        text->SetColor(c.text);
+        text->SetAlignment(ui::Text::Anchor::MiddleCenter);
+        Picture picture = Draw();
+        band->Owner()->SetActive(false);
+
+        const auto fore = channels(c.text), back = channels(c.behind);
+        int glyphPixels = 0, beyond = 0;
+        for (int y = static_cast<int>(inside.y); y < static_cast<int>(inside.YMax()); ++y)
+            for (int x = static_cast<int>(inside.x); x < static_cast<int>(inside.XMax()); ++x) {
+                const uint32_t p = At(picture, x, y);
+                const std::array<int, 3> v{static_cast<int>(p >> 24), static_cast<int>((p >> 16) & 0xff),
+                                           static_cast<int>((p >> 8) & 0xff)};
+                bool glyph = false, outside = false;
+                for (int i = 0; i < 3; ++i) {
+                    glyph = glyph || std::abs(v[i] - back[i]) > 2;
+                    outside = outside || v[i] < std::min(fore[i], back[i]) - 2 || v[i] > std::max(fore[i], back[i]) + 2;
+                }
+                glyphPixels += glyph;
+                beyond += outside;
+            }
+        EXPECT_GT(glyphPixels, 100) << "size " << c.size;
+        EXPECT_EQ(beyond, 0) << "size " << c.size << ": pixels darker or lighter than both the text and its band";
+    }
 }
 
 TEST_F(RendererTest, AControlSwitchedOffIsDrawnDimmedWithWhatLiesOnItUnlessItShowsItsStateItself)

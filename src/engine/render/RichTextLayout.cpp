@@ -33,6 +33,39 @@ size_t CodePointLength(unsigned char lead)
     return lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xe ? 3 : (lead >> 3) == 0x1e ? 4 : 1;
 }
 
+// Lays a run's glyphs over the text picture. Both hold straight (not
+// premultiplied) alpha, and SDL's blended blit would weight the colour of a
+// half-covered pixel by its coverage once more on the transparent black
+// picture: light text got dark edges, and small light text looked hollow.
+void LayOver(SDL_Surface* glyphs, SDL_Surface* out, int atX, int atY)
+{
+    SDL_Surface* src = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!src) return;
+    SDL_LockSurface(src);
+    SDL_LockSurface(out);
+    for (int y = std::max(0, -atY); y < src->h && atY + y < out->h; ++y) {
+        const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + y * src->pitch);
+        auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + (atY + y) * out->pitch);
+        for (int x = std::max(0, -atX); x < src->w && atX + x < out->w; ++x) {
+            const Uint32 s = from[x];
+            const Uint32 sa = s >> 24;
+            if (sa == 0) continue;
+            Uint32& d = to[atX + x];
+            const Uint32 da = d >> 24;
+            const Uint32 keep = da * (255 - sa);  // what shows of the pixel below, times 255
+            const Uint32 a = sa * 255 + keep;     // the result's alpha, times 255
+            auto channel = [&](int shift) {
+                const Uint32 sc = (s >> shift) & 0xff, dc = (d >> shift) & 0xff;
+                return ((sc * sa * 255 + dc * keep + a / 2) / a) << shift;
+            };
+            d = ((a + 127) / 255) << 24 | channel(16) | channel(8) | channel(0);
+        }
+    }
+    SDL_UnlockSurface(out);
+    SDL_UnlockSurface(src);
+    SDL_FreeSurface(src);
+}
+
 int Measure(const Piece& p)
 {
     int w = 0, h = 0;
@@ -226,9 +259,7 @@ SDL_Surface* RenderRichText(const std::vector<TextRun>& runs, const RichTextStyl
                 SDL_Surface* glyphs = TTF_RenderUTF8_Blended(p.font, p.text.c_str(), color);
                 TTF_SetFontStyle(p.font, TTF_STYLE_NORMAL);
                 if (glyphs) {
-                    SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_BLEND);
-                    SDL_Rect at{x, top + metrics[l].ascent - TTF_FontAscent(p.font), glyphs->w, glyphs->h};
-                    SDL_BlitSurface(glyphs, nullptr, out, &at);
+                    LayOver(glyphs, out, x, top + metrics[l].ascent - TTF_FontAscent(p.font));
                     SDL_FreeSurface(glyphs);
                 }
             }
