@@ -135,15 +135,19 @@ struct LoggedInPlayer {
 };
 
 // One call after another, each to its end, in the CPU time of this process
-// (the client; the devserver is a process of its own): "home", which only
-// reads and so goes over the connection kept from the call before, and
+// (the client; the devserver is a process of its own): 0 "home", which only
+// reads and so goes over the connection kept from the call before; 1
 // "tutorial/update", which changes the player's state and so goes on a
-// connection of its own.
+// connection of its own; 2 "home" with the server closing each connection
+// after its reply, so that each call connects anew, as every call did before
+// connections were kept.
 void BM_OneCallInProcessCpu(benchmark::State& state)
 {
     LoggedInPlayer p(state);
     if (!p.player) return;
-    const bool reads = state.range(0) == 0;
+    const bool reads = state.range(0) != 1;
+    const bool freshConnections = state.range(0) == 2;
+    if (freshConnections) p.server.Fault(R"({"path":"home","kind":"closeAfterReply","count":1000000000})");
     for (auto _ : state) {
         bool ok = false;
         if (reads) {
@@ -158,9 +162,9 @@ void BM_OneCallInProcessCpu(benchmark::State& state)
             break;
         }
     }
-    state.SetLabel(reads ? "home" : "tutorial/update");
+    state.SetLabel(freshConnections ? "home, a new connection each" : reads ? "home" : "tutorial/update");
 }
-BENCHMARK(BM_OneCallInProcessCpu)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond)->Apply(tn_bench::MinMax);
+BENCHMARK(BM_OneCallInProcessCpu)->Arg(0)->Arg(1)->Arg(2)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond)->Apply(tn_bench::MinMax);
 
 // "home" calls of a logged-in player, `range(0)` in flight at once, through
 // the whole road (Network, transport, libcurl, the devserver and back).

@@ -149,7 +149,7 @@ constexpr std::pair<const char*, FaultKind> kFaultKinds[] = {
     {"drop", FaultKind::Drop},        {"delay", FaultKind::Delay},         {"notBase64", FaultKind::NotBase64},
     {"otherKey", FaultKind::OtherKey}, {"notJson", FaultKind::NotJson},    {"empty", FaultKind::Empty},
     {"noDate", FaultKind::NoDate},    {"badDate", FaultKind::BadDate},     {"lostReply", FaultKind::LostReply},
-    {"endless", FaultKind::Endless},
+    {"endless", FaultKind::Endless},  {"closeAfterReply", FaultKind::CloseAfterReply},
 };
 
 std::optional<FaultKind> KindNamed(const std::string& name)
@@ -469,6 +469,10 @@ void HttpServer::Routes()
         case FaultKind::LostReply:
             send(game_->Handle(call));
             CloseBeforeTheReply(req);
+            return;
+        case FaultKind::CloseAfterReply:
+            send(game_->Handle(call));
+            res.set_header("Connection", "close");
             return;
         case FaultKind::Endless:
             res.set_chunked_content_provider("text/plain", [this](size_t, httplib::DataSink& sink) {

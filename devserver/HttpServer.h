@@ -37,8 +37,9 @@
 //                           until a decision hands it out; answers that time
 //
 // Fault kinds (FaultKind, named as below), each for the next `count` calls of
-// the path (default 1). All but the date kinds and "lostReply" answer without
-// handling the call, so the players' state stays as it was.
+// the path (default 1). All but the date kinds, "lostReply" and
+// "closeAfterReply" answer without handling the call, so the players' state
+// stays as it was.
 
 #include <atomic>
 #include <deque>
@@ -71,6 +72,7 @@ enum class FaultKind {
     NoDate,     // "noDate": the call is handled; the reply has no date header
     BadDate,    // "badDate": the call is handled; the date header is not a date
     LostReply,  // "lostReply": the call is handled; its connection closes before a byte of the reply
+    CloseAfterReply,  // "closeAfterReply": the call is handled and answered with "Connection: close"
     Endless,    // "endless": a reply that never ends (chunks until the caller hangs up)
 };
 

@@ -33,6 +33,7 @@
 #include "server/AccountDialogs.h"
 #include "server/UserRegistration.h"
 #include "ui/ChackLetterCount.h"
+#include "ui/LookKit.h"
 #include "ui/TabButtons.h"
 #include "ui/audio/CommonSoundFiles.h"
 
@@ -58,35 +59,15 @@ SoundInfo Voice(const std::string& file)
     return LoadSound(Sounds(), file.c_str(), SoundInfo::AudioSourceType::AudioSourceName_VoiceMenu);
 }
 
-RectTransform* Place(RectTransform* rect, Vec2 at, Vec2 size)
-{
-    rect->SetAnchoredPosition(at);
-    rect->SetSizeDelta(size);
-    return rect;
-}
+std::shared_ptr<const engine::ui::Sprite> ProfileSprite(std::string_view key, Vec2) { return ShippedSprite(key); }
 
-engine::ui::Image* Picture(SceneObject& parent, const char* name, const char* sprite, Vec2 at, Vec2 size)
-{
-    auto* image = engine::ui::CreateImage(parent, name);
-    image->SetSprite(ShippedSprite(sprite));
-    image->SetRaycastTarget(false);
-    Place(image->GetComponent<RectTransform>(), at, size);
-    return image;
-}
-
-// A text with its alignment, for the screens' own labels.
-Ref<engine::ui::Text> Caption(SceneObject& parent, const char* name, std::string text, Vec2 at, Vec2 size, int fontSize,
-                              engine::ui::Text::Anchor alignment = engine::ui::Text::Anchor::MiddleCenter,
-                              engine::Color colour = kInk)
-{
-    auto label = Text(parent, name, std::move(text));
-    Place(label->GetComponent<RectTransform>(), at, size);
-    label->SetAlignment(alignment);
-    label->SetFontSize(fontSize);
-    label->SetColor(colour);
-    label->SetRaycastTarget(false);
-    return label;
-}
+// The profile's parts hang by their centre from their parent's centre; their
+// texts and pictures take no touches.
+constexpr LookKit::Kit kit{{.ink = kInk,
+                            .pivot = LookKit::Pivot::Centre,
+                            .sprite = ProfileSprite,
+                            .pictureRaycast = false,
+                            .textRaycast = false}};
 
 // A captioned button whose look follows ChangeButtonStates (pink, grey, white).
 Ref<engine::ui::Button> StateButton(SceneObject& parent, const char* name, const char* caption, Vec2 at,
@@ -130,7 +111,7 @@ Select MakeSelect(SceneObject& panel, const char* name, Vec2 at, Vec2 size)
     s.button->GetComponent<engine::ui::Image>()->SetSprite(ShippedSprite("Profile/SelectBox"));
     s.text = Ref<engine::ui::Text>(s.button->Owner()->Find("Text")->GetComponent<engine::ui::Text>());
     auto* list = engine::ui::CreateUiObject(panel, std::string(name) + "Dropdown");
-    Place(list, at, size);
+    kit.Place(list, {.offset = at, .size = size});
     s.dropdown = Ref<engine::ui::Dropdown>(list->Owner()->AddComponent<engine::ui::Dropdown>());
     list->Owner()->SetActive(false);
     return s;
@@ -158,8 +139,9 @@ void RegisterTemplates(engine::assets::ObjectTemplates& templates)
             // The live count beside the caption: red while the name is too long for OK.
             auto* counter = panel.AddComponent<ChackLetterCount>();
             counter->inputField = field;
-            counter->text = Caption(panel, "LetterCountText", "0/10", {250, 100}, {180, 50}, 30,
-                                    engine::ui::Text::Anchor::MiddleRight);
+            counter->text = Ref<engine::ui::Text>(kit.Label(panel, "LetterCountText", "0/10", 30,
+                                                            {.offset = {250, 100}, .size = {180, 50}},
+                                                            engine::ui::Text::Anchor::MiddleRight));
             CancelAndOk(panel, w.cancelButton, w.okButton, kOkCancelY);
         });
     });
@@ -206,12 +188,15 @@ void RegisterTemplates(engine::assets::ObjectTemplates& templates)
         panel->reEnterPasswordInputField = Entry(*windowPanel, "ReEnterPasswordInputField", "パスワード（確認）", -150, true);
         for (auto* field : {panel->passwordInputField.Get(), panel->reEnterPasswordInputField.Get()})
             field->SetCharacterLimit(panel->passwordMaxLength);
-        panel->passwordCountText = Caption(*windowPanel, "PasswordCountText", "0/16", {250, 170}, {180, 50}, 30,
-                                           engine::ui::Text::Anchor::MiddleRight);
-        panel->reEnterPasswordCountText = Caption(*windowPanel, "ReEnterPasswordCountText", "0/16", {250, -70},
-                                                  {180, 50}, 30, engine::ui::Text::Anchor::MiddleRight);
-        panel->mismatchText = Caption(*windowPanel, "MismatchText", "パスワードが一致しません", {0, -260}, {640, 50}, 30,
-                                      engine::ui::Text::Anchor::MiddleCenter, kAlert);
+        panel->passwordCountText = Ref<engine::ui::Text>(kit.Label(*windowPanel, "PasswordCountText", "0/16", 30,
+                                                                   {.offset = {250, 170}, .size = {180, 50}},
+                                                                   engine::ui::Text::Anchor::MiddleRight));
+        panel->reEnterPasswordCountText = Ref<engine::ui::Text>(kit.Label(*windowPanel, "ReEnterPasswordCountText", "0/16", 30,
+                                                                          {.offset = {250, -70}, .size = {180, 50}},
+                                                                          engine::ui::Text::Anchor::MiddleRight));
+        panel->mismatchText = Ref<engine::ui::Text>(kit.Label(*windowPanel, "MismatchText", "パスワードが一致しません", 30,
+                                                              {.offset = {0, -260}, .size = {640, 50}},
+                                                              kAlert, engine::ui::Text::Anchor::MiddleCenter));
         panel->okButton = window.okButton;
     });
     templates.Register(kSettingsCompletionWindow, [](SceneObject& root) {
@@ -230,17 +215,21 @@ void RegisterTemplates(engine::assets::ObjectTemplates& templates)
 // edit mark and the line beneath.
 EditProfile::EditItems Row(SceneObject& parent, const char* name, const char* caption, float y)
 {
-    Caption(parent, (std::string(name) + "Caption").c_str(), caption, {-70, y + 78}, {800, 50}, 34,
-            engine::ui::Text::Anchor::MiddleLeft, kBrown);
+    kit.Label(parent, (std::string(name) + "Caption").c_str(), caption, 34,
+              {.offset = {-70, y + 78}, .size = {800, 50}}, kBrown, engine::ui::Text::Anchor::MiddleLeft);
     EditProfile::EditItems row;
     row.button = WindowLayout::Button(parent, (std::string(name) + "Button").c_str());
-    Place(row.button->GetComponent<RectTransform>(), {0, y}, {860, 100});
+    kit.Place(row.button->GetComponent<RectTransform>(), {.offset = {0, y}, .size = {860, 100}});
     row.button->GetComponent<engine::ui::Image>()->SetColor(engine::Color::Clear());
     auto& button = *row.button->Owner();
-    row.text = Caption(button, "Text", "", {-20, 0}, {800, 90}, 46, engine::ui::Text::Anchor::MiddleLeft);
+    row.text = Ref<engine::ui::Text>(kit.Label(button, "Text", "", 46,
+                                               {.offset = {-20, 0}, .size = {800, 90}},
+                                               engine::ui::Text::Anchor::MiddleLeft));
     row.text->SetSupportRichText(false);  // the player's own nickname, drawn as typed
-    row.editImage = Ref<engine::ui::Image>(Picture(button, "EditMark", "Profile/EditMark", {390, 0}, {56, 56}));
-    row.lineImage = Ref<engine::ui::Image>(Picture(button, "Line", "Profile/EditLine", {0, -52}, {860, 6}));
+    row.editImage = Ref<engine::ui::Image>(kit.Picture(button, "EditMark", "Profile/EditMark",
+                                                       {.offset = {390, 0}, .size = {56, 56}}));
+    row.lineImage = Ref<engine::ui::Image>(kit.Picture(button, "Line", "Profile/EditLine",
+                                                       {.offset = {0, -52}, .size = {860, 6}}));
     return row;
 }
 
@@ -253,10 +242,11 @@ SceneObject* BuildConfirmationTemplate(engine::Scene& scene)
         Heading(panel, size, "確認");
         Label(panel, "Question", "この内容でよろしいですか？", 330, {800, 70}, 38);
         auto pair = [&](const char* name, const char* caption, float y) {
-            Caption(panel, (std::string(name) + "Caption").c_str(), caption, {0, y + 50}, {680, 44}, 30,
-                    engine::ui::Text::Anchor::MiddleLeft);
-            auto value = Caption(panel, (std::string(name) + "Text").c_str(), "", {0, y}, {680, 64}, 42,
-                                 engine::ui::Text::Anchor::MiddleLeft);
+            kit.Label(panel, (std::string(name) + "Caption").c_str(), caption, 30,
+                      {.offset = {0, y + 50}, .size = {680, 44}}, engine::ui::Text::Anchor::MiddleLeft);
+            auto value = Ref<engine::ui::Text>(kit.Label(panel, (std::string(name) + "Text").c_str(), "", 42,
+                                                         {.offset = {0, y}, .size = {680, 64}},
+                                                         engine::ui::Text::Anchor::MiddleLeft));
             value->SetSupportRichText(false);  // values as the player gave them
             return value;
         };
@@ -284,7 +274,7 @@ void BuildProfileScene(engine::Scene& scene)
     auto& ground = *canvas->Owner();
     engine::ui::CreateStretchedUiObject(ground, "Background")->Owner()->AddComponent<engine::ui::Image>()->SetColor(
         {0.99f, 0.94f, 0.96f, 1});
-    Caption(ground, "Title", "プロフィール", {0, 800}, {900, 110}, 64);
+    kit.Label(ground, "Title", "プロフィール", 64, {.offset = {0, 800}, .size = {900, 110}});
 
     auto* root = scene.CreateObject("Profile");
     auto* profile = root->AddComponent<Profile>();
@@ -294,17 +284,19 @@ void BuildProfileScene(engine::Scene& scene)
     profile->canvas = Ref<engine::ui::Canvas>(canvas);
     profile->homeBgms = LoadHomeBgms(Sounds());
 
-    auto* band = Picture(ground, "Band", "Profile/Band", {0, 640}, {1080, 110});
+    auto* band = kit.Picture(ground, "Band", "Profile/Band", {.offset = {0, 640}, .size = {1080, 110}});
     screen->bandImage = Ref<engine::ui::Image>(band);
-    screen->bandText = Caption(*band->Owner(), "BandText", "", {0, 0}, {1000, 100}, 38, engine::ui::Text::Anchor::MiddleCenter,
-                               kLight);
+    screen->bandText = Ref<engine::ui::Text>(kit.Label(*band->Owner(), "BandText", "", 38,
+                                                       {.offset = {0, 0}, .size = {1000, 100}},
+                                                       kLight, engine::ui::Text::Anchor::MiddleCenter));
 
     auto* number = engine::ui::CreateUiObject(ground, "NumberObj");
-    Place(number, {-40, 500}, {860, 80});
-    Caption(*number->Owner(), "NumberCaption", "会員番号", {-240, 0}, {380, 70}, 34, engine::ui::Text::Anchor::MiddleLeft,
-            kBrown);
-    screen->numberText = Caption(*number->Owner(), "NumberText", "", {210, 0}, {520, 70}, 44,
-                                 engine::ui::Text::Anchor::MiddleRight);
+    kit.Place(number, {.offset = {-40, 500}, .size = {860, 80}});
+    kit.Label(*number->Owner(), "NumberCaption", "会員番号", 34,
+              {.offset = {-240, 0}, .size = {380, 70}}, kBrown, engine::ui::Text::Anchor::MiddleLeft);
+    screen->numberText = Ref<engine::ui::Text>(kit.Label(*number->Owner(), "NumberText", "", 44,
+                                                         {.offset = {210, 0}, .size = {520, 70}},
+                                                         engine::ui::Text::Anchor::MiddleRight));
     screen->numberObj = Ref<SceneObject>(number->Owner());
 
     screen->nicknameItems = Row(ground, "Nickname", "ニックネーム", 300);
@@ -352,26 +344,27 @@ engine::ui::Button* StepButton(SceneObject& parent, const char* name, const char
 
 void RowLabel(SceneObject& parent, const char* name, const char* caption, float y)
 {
-    Caption(parent, name, caption, {kLabelX, y}, {290, 80}, 36, engine::ui::Text::Anchor::MiddleLeft, kBrown);
+    kit.Label(parent, name, caption, 36,
+              {.offset = {kLabelX, y}, .size = {290, 80}}, kBrown, engine::ui::Text::Anchor::MiddleLeft);
 }
 
 Ref<engine::ui::Text> ValueText(SceneObject& parent, const char* name, Vec2 at, float width = 100)
 {
-    return Caption(parent, name, "", at, {width, 80}, 44);
+    return Ref<engine::ui::Text>(kit.Label(parent, name, "", 44, {.offset = at, .size = {width, 80}}));
 }
 
 SettingItemAdjustment* VolumeRow(SceneObject& parent, const char* name, const char* caption, float y)
 {
     RowLabel(parent, (std::string(name) + "Label").c_str(), caption, y);
     auto* row = engine::ui::CreateUiObject(parent, name);
-    Place(row, {0, y}, {0, 0});
+    kit.Place(row, {.offset = {0, y}, .size = {0, 0}});
     auto* stepper = row->Owner()->AddComponent<SettingItemAdjustment>();
     stepper->minusButton = Ref<engine::ui::Button>(StepButton(*row->Owner(), "MinusButton", "−", {-110, 0}));
-    auto* track = Picture(*row->Owner(), "Track", "Settings/SliderTrack", {90, 0}, {240, 24});
+    auto* track = kit.Picture(*row->Owner(), "Track", "Settings/SliderTrack", {.offset = {90, 0}, .size = {240, 24}});
     auto* slider = track->Owner()->AddComponent<engine::ui::Slider>();
     slider->SetWholeNumbers(true);
     slider->SetInteractable(false);  // it shows the value; the buttons change it
-    auto* fill = Picture(*track->Owner(), "Fill", "Settings/SliderFill", {0, 0}, {0, 0});
+    auto* fill = kit.Picture(*track->Owner(), "Fill", "Settings/SliderFill", {.offset = {0, 0}, .size = {0, 0}});
     fill->GetComponent<RectTransform>()->Stretch();
     slider->SetFillRect(fill->GetComponent<RectTransform>());
     stepper->valueSlider = Ref<engine::ui::Slider>(slider);
@@ -413,11 +406,11 @@ PushNotificationSettings* Switch(SceneObject& parent, float y)
 {
     RowLabel(parent, "PushNotificationLabel", "プッシュ通知", y);
     auto button = WindowLayout::Button(parent, "PushNotificationSwitch");
-    Place(button->GetComponent<RectTransform>(), {260, y}, {180, 84});
+    kit.Place(button->GetComponent<RectTransform>(), {.offset = {260, y}, .size = {180, 84}});
     button->GetComponent<engine::ui::Image>()->SetSprite(ShippedSprite("Settings/SwitchOff"));
-    auto* on = Picture(*button->Owner(), "OnTrack", "Settings/SwitchOn", {0, 0}, {180, 84});
+    auto* on = kit.Picture(*button->Owner(), "OnTrack", "Settings/SwitchOn", {.offset = {0, 0}, .size = {180, 84}});
     on->Owner()->SetActive(false);
-    Picture(*button->Owner(), "Knob", "Settings/SwitchKnob", {-42, 0}, {72, 72});
+    kit.Picture(*button->Owner(), "Knob", "Settings/SwitchKnob", {.offset = {-42, 0}, .size = {72, 72}});
     auto* animator = button->Owner()->AddComponent<engine::Animator>();
     animator->SetController(kSwitchController.Get());
     auto* widget = button->Owner()->AddComponent<PushNotificationSettings>();
@@ -435,8 +428,8 @@ void BuildSettingsScene(engine::Scene& scene)
     auto& ground = *canvas->Owner();
     engine::ui::CreateStretchedUiObject(ground, "Background")->Owner()->AddComponent<engine::ui::Image>()->SetColor(
         {0.93f, 0.95f, 0.98f, 1});
-    Caption(ground, "Title", "設定", {0, 690}, {900, 90}, 56);
-    Picture(ground, "Panel", "Settings/Panel", {0, 0}, {1000, 1260});
+    kit.Label(ground, "Title", "設定", 56, {.offset = {0, 690}, .size = {900, 90}});
+    kit.Picture(ground, "Panel", "Settings/Panel", {.offset = {0, 0}, .size = {1000, 1260}});
 
     auto* root = scene.CreateObject("Settings");
     auto* panel = root->AddComponent<GameSettings>();
@@ -444,15 +437,15 @@ void BuildSettingsScene(engine::Scene& scene)
     window->passwordSettingWindowTemplate.key = kPasswordSettingWindow;
     window->settingsCompletionWindowTemplate.key = kSettingsCompletionWindow;
 
-    Caption(ground, "SoundHeading", "サウンド", {0, 560}, {900, 70}, 40);
+    kit.Label(ground, "SoundHeading", "サウンド", 40, {.offset = {0, 560}, .size = {900, 70}});
     panel->bgmVolumeAdjustment = Ref<SettingItemAdjustment>(VolumeRow(ground, "BgmVolume", "BGM", 460));
     panel->seVolumeAdjustment = Ref<SettingItemAdjustment>(VolumeRow(ground, "SeVolume", "SE", 350));
     panel->voiceVolumeAdjustment = Ref<SettingItemAdjustment>(VolumeRow(ground, "VoiceVolume", "ボイス", 240));
 
-    Caption(ground, "LiveHeading", "ライブ", {0, 130}, {900, 70}, 40);
+    kit.Label(ground, "LiveHeading", "ライブ", 40, {.offset = {0, 130}, .size = {900, 70}});
     RowLabel(ground, "NotesSpeedLabel", "ノーツスピード", 30);
     auto* speedRow = engine::ui::CreateUiObject(ground, "NotesSpeed");
-    Place(speedRow, {0, 30}, {0, 0});
+    kit.Place(speedRow, {.offset = {0, 30}, .size = {0, 0}});
     auto* speed = speedRow->Owner()->AddComponent<NotesSpeedAdjustment>();
     speed->minusButton = Ref<engine::ui::Button>(StepButton(*speedRow->Owner(), "MinusButton", "−", {160, 0}));
     speed->valueText = ValueText(*speedRow->Owner(), "ValueText", {270, 0});
@@ -463,7 +456,7 @@ void BuildSettingsScene(engine::Scene& scene)
 
     RowLabel(ground, "TimingLabel", "タイミング", -80);
     auto* timingRow = engine::ui::CreateUiObject(ground, "Timing");
-    Place(timingRow, {0, -80}, {0, 0});
+    kit.Place(timingRow, {.offset = {0, -80}, .size = {0, 0}});
     auto* timing = timingRow->Owner()->AddComponent<TimingAdjustment>();
     timing->minusButton[1] = Ref<engine::ui::Button>(StepButton(*timingRow->Owner(), "MinusTenButton", "−10", {-60, 0}));
     timing->minusButton[0] = Ref<engine::ui::Button>(StepButton(*timingRow->Owner(), "MinusButton", "−", {50, 0}));
@@ -474,13 +467,15 @@ void BuildSettingsScene(engine::Scene& scene)
     timing->graySprite = ShippedSprite("Common/ButtonGray");
     panel->timingAdjustment = Ref<TimingAdjustment>(timing);
 
-    Caption(ground, "OtherHeading", "その他", {0, -190}, {900, 70}, 40);
+    kit.Label(ground, "OtherHeading", "その他", 40, {.offset = {0, -190}, .size = {900, 70}});
     panel->pushNotificationSettings = Ref<PushNotificationSettings>(Switch(ground, -290));
 
     RowLabel(ground, "PlayerIdLabel", "プレイヤーID", -400);
     auto* copy = root->AddComponent<PlayerIdCopy>();
     copy->settingsCompletionWindowTemplate.key = kSettingsCompletionWindow;
-    copy->playerIdText = Caption(ground, "PlayerIdText", "", {90, -400}, {300, 80}, 40, engine::ui::Text::Anchor::MiddleRight);
+    copy->playerIdText = Ref<engine::ui::Text>(kit.Label(ground, "PlayerIdText", "", 40,
+                                                         {.offset = {90, -400}, .size = {300, 80}},
+                                                         engine::ui::Text::Anchor::MiddleRight));
     copy->playerIdCopyButton = PlainButton(ground, "PlayerIdCopyButton", "コピー", {350, -400}, {170, 90});
 
     auto password = StateButton(ground, "PasswordSettingButton", "引き継ぎパスワード設定", {0, -530}, {640, 120});

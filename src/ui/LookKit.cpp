@@ -42,6 +42,7 @@ ui::Text* Kit::Label(SceneObject& parent, std::string name, std::string text, in
     label->SetFontSize(fontSize);
     label->SetColor(color);
     label->SetAlignment(ui::Text::Anchor::MiddleCenter);
+    label->SetRaycastTarget(theme_.textRaycast);
     return label;
 }
 

@@ -70,6 +70,7 @@ struct Theme {
     // The picture of a key at a size; none (a plain colour) when it returns nullptr.
     std::shared_ptr<const engine::ui::Sprite> (*sprite)(std::string_view key, engine::Vec2 size) = nullptr;
     bool pictureRaycast = false;  // whether pictures take touches
+    bool textRaycast = true;      // whether texts take touches
     int captionSize = 36;         // of a button's caption
     WindowTheme window{};
 };
@@ -93,11 +94,16 @@ public:
     }
     engine::ui::Text* Label(engine::SceneObject& parent, std::string name, std::string text, int fontSize,
                             const Layout& layout, engine::Color color) const;
-    // A text in the theme's ink aligned as `align` in its rectangle.
+    // A text in `color` (or the theme's ink) aligned as `align` in its rectangle.
     engine::ui::Text* Label(engine::SceneObject& parent, std::string name, std::string text, int fontSize,
                             const Layout& layout, engine::ui::Text::Anchor align) const
     {
-        auto* label = Label(parent, std::move(name), std::move(text), fontSize, layout, theme_.ink);
+        return Label(parent, std::move(name), std::move(text), fontSize, layout, theme_.ink, align);
+    }
+    engine::ui::Text* Label(engine::SceneObject& parent, std::string name, std::string text, int fontSize,
+                            const Layout& layout, engine::Color color, engine::ui::Text::Anchor align) const
+    {
+        auto* label = Label(parent, std::move(name), std::move(text), fontSize, layout, color);
         label->SetAlignment(align);
         return label;
     }

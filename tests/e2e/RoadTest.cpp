@@ -1191,6 +1191,38 @@ TEST_F(RoadTest, EveryRequestsErrorWindowCanBeAnswered)
     };
     for (const auto& c : titleCases)
         ASSERT_NO_FATAL_FAILURE(ToTheTitleAfter(c));
+
+    // Another device takes the account over by its ID and password: the
+    // window offers only the way to the title, where the account is as it was
+    // and the new device holds no identity.
+    const std::string userId = Hub().Network()->loginData.loginId;
+    const auto otherDevice = engine::Application::PersistentDataPath() / "other-device";
+    fs::create_directories(otherDevice);
+    engine::Application::SetDataPath(otherDevice);
+    ASSERT_NO_FATAL_FAILURE(RestartClient());
+    for (const char* how : {"dropped", "stalled"}) {
+        SCOPED_TRACE(how);
+        ASSERT_TRUE(Reached("Logo")) << Screen();
+        ASSERT_TRUE(player->Tap("TransitionButton")) << player->Describe();
+        ASSERT_TRUE(Reached("Title"));
+        ASSERT_TRUE(player->Tap("HomeButton")) << player->Describe();
+        ASSERT_TRUE(TapUntil([&] { return player->Find("データ引き継ぎ") && player->Find("データ引き継ぎ")->reachable; },
+                             {"同意する"}, 200))
+            << player->Describe();
+        ASSERT_TRUE(player->Tap("データ引き継ぎ")) << player->Describe();
+        ASSERT_TRUE(player->Tap("UserIdField")) << player->Describe();
+        ASSERT_TRUE(player->Type(userId));
+        ASSERT_TRUE(player->Tap("PasswordField")) << player->Describe();
+        ASSERT_TRUE(player->Type(kPassword));
+        const Json before = Players();
+        Fail("link/processing", how);
+        ASSERT_TRUE(player->Tap("OK")) << player->Describe();
+        ASSERT_NO_FATAL_FAILURE(AnswerTheErrorWindow("タイトルへ"));
+        EXPECT_EQ(failed_.back(), (FailedCall{"Title", "link/processing", how}));
+        ASSERT_TRUE(Reached("Logo")) << Screen();
+        EXPECT_EQ(Players(), before);
+        EXPECT_FALSE(LoginSaveDataLoader().Load()) << "the new device holds no identity";
+    }
     EXPECT_EQ(album.WriteContactSheet(Eng()), "");
 }
 

@@ -154,4 +154,23 @@ TEST_F(LostReplyTest, ReadsShareAKeptConnectionAndEachChangeHasItsOwn)
         for (size_t j = 0; j < i; ++j) EXPECT_NE(calls[i].connection, calls[j].connection) << i << " " << j;
 }
 
+// A server that ends each connection after its reply: every read still
+// gets its answer, each on a new connection, and the client keeps the next
+// one the server leaves open.
+TEST_F(LostReplyTest, ReadsGoOnWhenTheServerClosesEachConnectionAfterItsReply)
+{
+    ASSERT_TRUE(Await(player->HomeRequestAsync()));
+    server.Clear();
+    server.Fault(R"({"path":"home","kind":"closeAfterReply","count":3})");
+    for (int i = 0; i < 5; ++i) {
+        auto home = Await(player->HomeRequestAsync());
+        ASSERT_TRUE(home && home->IsSuccess()) << i;
+    }
+    EXPECT_TRUE(windows.shown.empty());
+    auto calls = Calls();
+    ASSERT_EQ(calls.size(), 5u);
+    for (size_t i = 1; i < 4; ++i) EXPECT_NE(calls[i].connection, calls[i - 1].connection) << i;
+    EXPECT_EQ(calls[4].connection, calls[3].connection);
+}
+
 }  // namespace
