@@ -761,7 +761,8 @@ PauseParts BuildPause(SceneObject* front)
     pauseGround->SetActive(false);
     auto* pauseWindow = kit.Picture(*front, "PauseWindow", "", {middle, {0, 0}, {760, 560}}, {1, 1, 1, 0.95f}, true)->Owner();
     pauseWindow->GetComponent<engine::ui::Image>()->SetSprite(Sprite("Common/WindowFrame", {880, 640}));
-    kit.Label(*pauseWindow, "Title", "ポーズ", 52, {top, {0, -80}, {600, 80}});
+    // The window is light: its title takes the windows' dark ink, not the stage's white.
+    kit.Label(*pauseWindow, "Title", "ポーズ", 52, {top, {0, -80}, {600, 80}}, LookKit::Theme{}.ink);
     auto* restart = Button(*pauseWindow, "RestartButton", "再開", {middle, {0, 20}, {480, 120}});
     auto* quit = Button(*pauseWindow, "BreakButton", "ライブ選択へ", {middle, {0, -160}, {480, 120}});
     pauseWindow->SetActive(false);

@@ -31,7 +31,7 @@ engine::ui::Button* Button(SceneObject& parent, const char* name, const char* te
     kit.Place(b->GetComponent<RectTransform>(), layout);
     if (auto* image = dynamic_cast<engine::ui::Image*>(b->TargetGraphic())) {
         image->SetSprite(Sprite("Common/Button", {320, 110}));
-        image->SetColor({0.95f, 0.55f, 0.75f, 1});
+        image->SetColor({0.88f, 0.42f, 0.64f, 1});  // deep enough for the white caption to read
     }
     auto* t = engine::ui::CreateText(*b->Owner(), "Text", text);
     t->GetRectTransform()->Stretch();

@@ -7,6 +7,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/Renderer.h"
 #include "live/GameTime.h"
 #include "live/LiveAppeal.h"
 #include "live/LiveFixture.h"
@@ -15,6 +16,7 @@
 #include "live/LiveScore.h"
 #include "savedata/UserData.h"
 #include "ServerFixture.h"
+#include "support/game/Legibility.h"
 #include "support/game/ScreenPlayer.h"
 
 namespace {
@@ -173,6 +175,29 @@ TEST_F(SessionTest, LosingFocusOrGoingToTheBackgroundPausesThePlay)
         EXPECT_TRUE(Manager()->Bgm()->IsPlaying());
         LeavePlay();
     }
+}
+
+// The pause button opens the pause window over the dimmed stage, and every
+// text on it can be read (its panel is light).
+TEST_F(SessionTest, ThePauseButtonOpensAWindowThatCanBeRead)
+{
+    StartPlay(AddSong("PauseLook", SongOf(Chart({{8000, 0}}))));
+    ASSERT_TRUE(WaitUntilPlaying());
+    Drive(60, nullptr, 30);
+    tn_test::ScreenPlayer player(Eng());
+    ASSERT_TRUE(player.Tap("PauseButton")) << player.Describe();
+    ASSERT_TRUE(player.WaitUntilTappable("再開")) << player.Describe();
+    EXPECT_TRUE(Manager()->isPause);
+    ASSERT_TRUE(player.Shows("ポーズ")) << player.Describe();
+
+    std::string error;
+    auto renderer = engine::render::Renderer::CreateOffscreen({TN_BINARY_DIR "/content/fonts/ui.ttf"}, &error);
+    ASSERT_TRUE(renderer) << error;
+    EXPECT_EQ(tn_test::IllegibleTexts(*renderer, *Manager()->liveGameUI->PauseWindow()), "");
+
+    ASSERT_TRUE(player.Tap("再開")) << player.Describe();
+    ASSERT_TRUE(Drive(60, [&] { return Manager()->isGamePlaying(); }, 600));
+    LeavePlay();
 }
 
 // A chart without notes, one that is damaged, and a song without music do
