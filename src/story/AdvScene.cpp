@@ -174,6 +174,75 @@ engine::ui::Text* Label(SceneObject& parent, const char* name, int size, engine:
     return text;
 }
 
+// The speech bubble: its tail, frame, name plate and message, the speakers'
+// pictures under `graphicRoot`.
+AdvCustomMessageWindow* BuildMessageWindow(SceneObject& ui, SceneObject* graphicRoot)
+{
+    // The bubble hangs from its top edge, so the tail's rules read from there.
+    // The tail's art points down from its top middle: on the bottom edge it
+    // points at a speaker below; turned about that point on the top edge, at
+    // one above.
+    auto* windowRect = Rect(ui, "MessageWindow", {0, 0}, {1, 0}, {0.5f, 1}, {0, 470}, {-80, 400});
+    auto* windowObject = windowRect->Owner();
+    auto* window = windowObject->AddComponent<AdvCustomMessageWindow>();
+    auto* bubble = engine::ui::CreateStretchedUiObject(*windowObject, "Bubble")->Owner();
+    auto* tailRect = Rect(*bubble, "Tail", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0}, {72, 56});
+    auto* tail = tailRect->Owner()->AddComponent<engine::ui::Image>();
+    tail->SetSprite(engine::assets::ShippedSprite(std::string(kRootResourceDir) + "/UI/Tail"));
+    tail->SetColor(kBubbleFrame);
+    tail->SetRaycastTarget(false);
+    auto* frame = engine::ui::CreateStretchedUiObject(*bubble, "Frame");
+    frame->SetSizeDelta({12, 12});  // a border of six pixels round the body
+    frame->Owner()->AddComponent<engine::ui::Image>()->SetColor(kBubbleFrame);
+    frame->Owner()->GetComponent<engine::ui::Image>()->SetRaycastTarget(false);
+    auto* body = engine::ui::CreateStretchedUiObject(*bubble, "Body")->Owner();
+    auto* bubbleImage = body->AddComponent<engine::ui::Image>();
+    bubbleImage->SetColor({1, 1, 1, 0.96f});
+    bubbleImage->SetRaycastTarget(false);
+    auto* nameRect = Rect(*bubble, "NamePlate", {0, 1}, {0, 1}, {0, 1}, {30, -24}, {360, 76});
+    auto* nameImage = nameRect->Owner()->AddComponent<engine::ui::Image>();
+    nameImage->SetColor(kBubbleFrame);
+    nameImage->SetRaycastTarget(false);
+    auto* name = Label(*nameRect->Owner(), "Name", 42, engine::Color::White(), engine::ui::Text::Anchor::MiddleCenter);
+    auto* messageRect = Rect(*bubble, "MessageArea", {0, 0}, {1, 1}, {0.5f, 0}, {0, 30}, {-100, -150});
+    auto* message = Label(*messageRect->Owner(), "Message", 48, {0.25f, 0.2f, 0.3f, 1});
+    window->nameText = engine::Ref<engine::ui::Text>(name);
+    window->namePlate = engine::Ref<SceneObject>(nameRect->Owner());
+    window->messageText = engine::Ref<engine::ui::Text>(message);
+    window->windowRoot = engine::Ref<SceneObject>(bubble);
+    window->tailImage = engine::Ref<engine::ui::Image>(tail);
+    window->characterRoot = engine::Ref<SceneObject>(graphicRoot);
+    window->minX = -420;
+    window->maxX = 420;
+    window->offset = {0, 0};
+    return window;
+}
+
+// The viewers' count in the header: the "LIVE" mark, the count and how it moves.
+ViewersCountController* BuildViewers(SceneObject& header)
+{
+    auto* viewersRect = Rect(header, "Viewers", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {40, 0}, {440, 110});
+    auto* viewersImage = viewersRect->Owner()->AddComponent<engine::ui::Image>();
+    viewersImage->SetColor({0.1f, 0.1f, 0.15f, 0.6f});
+    viewersImage->SetRaycastTarget(false);
+    auto* viewers = viewersRect->Owner()->AddComponent<ViewersCountController>();
+    auto* liveRect = Rect(*viewersRect->Owner(), "Live", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {16, 0}, {110, 70});
+    auto* liveImage = liveRect->Owner()->AddComponent<engine::ui::Image>();
+    liveImage->SetColor({0.9f, 0.2f, 0.3f, 1});
+    liveImage->SetRaycastTarget(false);
+    Label(*liveRect->Owner(), "Caption", 34, engine::Color::White(), engine::ui::Text::Anchor::MiddleCenter)->SetText("LIVE");
+    auto* countRect = Rect(*viewersRect->Owner(), "Count", {0, 0}, {1, 1}, {0.5f, 0.5f}, {70, 0}, {-150, 0});
+    viewers->countText = engine::Ref<engine::ui::Text>(
+        Label(*countRect->Owner(), "Value", 48, engine::Color::White(), engine::ui::Text::Anchor::MiddleCenter));
+    auto* fluctRect = Rect(*viewersRect->Owner(), "Fluct", {1, 0.5f}, {1, 0.5f}, {0, 0.5f}, {20, 0}, {200, 80});
+    auto* fluctAnimator = fluctRect->Owner()->AddComponent<engine::Animator>();
+    fluctAnimator->SetController(kFluctController.Get());
+    viewers->fluctValueAnimation = engine::Ref<engine::Animator>(fluctAnimator);
+    viewers->fluctValueText = engine::Ref<engine::ui::Text>(
+        Label(*fluctRect->Owner(), "Value", 40, {1, 0.9f, 0.4f, 1}, engine::ui::Text::Anchor::MiddleLeft));
+    return viewers;
+}
+
 void BuildAdvScene(engine::Scene& scene)
 {
     // The story's world: the camera that sees the pictures, with the colour fade.
@@ -233,65 +302,11 @@ void BuildAdvScene(engine::Scene& scene)
         if (auto* p = pageRef.Get()) p->InputSendMessage();
     });
 
-    // The bubble hangs from its top edge, so the tail's rules read from there.
-    // The tail's art points down from its top middle: on the bottom edge it
-    // points at a speaker below; turned about that point on the top edge, at
-    // one above.
-    auto* windowRect = Rect(*ui, "MessageWindow", {0, 0}, {1, 0}, {0.5f, 1}, {0, 470}, {-80, 400});
-    auto* windowObject = windowRect->Owner();
-    auto* window = windowObject->AddComponent<AdvCustomMessageWindow>();
-    auto* bubble = engine::ui::CreateStretchedUiObject(*windowObject, "Bubble")->Owner();
-    auto* tailRect = Rect(*bubble, "Tail", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0}, {72, 56});
-    auto* tail = tailRect->Owner()->AddComponent<engine::ui::Image>();
-    tail->SetSprite(engine::assets::ShippedSprite(std::string(kRootResourceDir) + "/UI/Tail"));
-    tail->SetColor(kBubbleFrame);
-    tail->SetRaycastTarget(false);
-    auto* frame = engine::ui::CreateStretchedUiObject(*bubble, "Frame");
-    frame->SetSizeDelta({12, 12});  // a border of six pixels round the body
-    frame->Owner()->AddComponent<engine::ui::Image>()->SetColor(kBubbleFrame);
-    frame->Owner()->GetComponent<engine::ui::Image>()->SetRaycastTarget(false);
-    auto* body = engine::ui::CreateStretchedUiObject(*bubble, "Body")->Owner();
-    auto* bubbleImage = body->AddComponent<engine::ui::Image>();
-    bubbleImage->SetColor({1, 1, 1, 0.96f});
-    bubbleImage->SetRaycastTarget(false);
-    auto* nameRect = Rect(*bubble, "NamePlate", {0, 1}, {0, 1}, {0, 1}, {30, -24}, {360, 76});
-    auto* nameImage = nameRect->Owner()->AddComponent<engine::ui::Image>();
-    nameImage->SetColor(kBubbleFrame);
-    nameImage->SetRaycastTarget(false);
-    auto* name = Label(*nameRect->Owner(), "Name", 42, engine::Color::White(), engine::ui::Text::Anchor::MiddleCenter);
-    auto* messageRect = Rect(*bubble, "MessageArea", {0, 0}, {1, 1}, {0.5f, 0}, {0, 30}, {-100, -150});
-    auto* message = Label(*messageRect->Owner(), "Message", 48, {0.25f, 0.2f, 0.3f, 1});
-    window->nameText = engine::Ref<engine::ui::Text>(name);
-    window->namePlate = engine::Ref<SceneObject>(nameRect->Owner());
-    window->messageText = engine::Ref<engine::ui::Text>(message);
-    window->windowRoot = engine::Ref<SceneObject>(bubble);
-    window->tailImage = engine::Ref<engine::ui::Image>(tail);
-    window->characterRoot = engine::Ref<SceneObject>(graphicRoot);
-    window->minX = -420;
-    window->maxX = 420;
-    window->offset = {0, 0};
+    auto* window = BuildMessageWindow(*ui, graphicRoot);
     adv->messageWindow = engine::Ref<engine::vn::AdvUiMessageWindow>(window);
 
     auto* header = Rect(*ui, "Header", {0, 1}, {1, 1}, {0.5f, 1}, {0, -60}, {0, 140});
-    auto* viewersRect = Rect(*header->Owner(), "Viewers", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {40, 0}, {440, 110});
-    auto* viewersImage = viewersRect->Owner()->AddComponent<engine::ui::Image>();
-    viewersImage->SetColor({0.1f, 0.1f, 0.15f, 0.6f});
-    viewersImage->SetRaycastTarget(false);
-    auto* viewers = viewersRect->Owner()->AddComponent<ViewersCountController>();
-    auto* liveRect = Rect(*viewersRect->Owner(), "Live", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {16, 0}, {110, 70});
-    auto* liveImage = liveRect->Owner()->AddComponent<engine::ui::Image>();
-    liveImage->SetColor({0.9f, 0.2f, 0.3f, 1});
-    liveImage->SetRaycastTarget(false);
-    Label(*liveRect->Owner(), "Caption", 34, engine::Color::White(), engine::ui::Text::Anchor::MiddleCenter)->SetText("LIVE");
-    auto* countRect = Rect(*viewersRect->Owner(), "Count", {0, 0}, {1, 1}, {0.5f, 0.5f}, {70, 0}, {-150, 0});
-    viewers->countText = engine::Ref<engine::ui::Text>(
-        Label(*countRect->Owner(), "Value", 48, engine::Color::White(), engine::ui::Text::Anchor::MiddleCenter));
-    auto* fluctRect = Rect(*viewersRect->Owner(), "Fluct", {1, 0.5f}, {1, 0.5f}, {0, 0.5f}, {20, 0}, {200, 80});
-    auto* fluctAnimator = fluctRect->Owner()->AddComponent<engine::Animator>();
-    fluctAnimator->SetController(kFluctController.Get());
-    viewers->fluctValueAnimation = engine::Ref<engine::Animator>(fluctAnimator);
-    viewers->fluctValueText = engine::Ref<engine::ui::Text>(
-        Label(*fluctRect->Owner(), "Value", 40, {1, 0.9f, 0.4f, 1}, engine::ui::Text::Anchor::MiddleLeft));
+    auto* viewers = BuildViewers(*header->Owner());
 
     auto* skipRect = Rect(*header->Owner(), "SkipButton", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-40, 0}, {200, 100});
     auto* skip = engine::ui::CreateButton(*skipRect->Owner(), "Button");
