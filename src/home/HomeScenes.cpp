@@ -255,6 +255,71 @@ Rig BuildCamera(engine::Scene& scene)
     return {camera, lens};
 }
 
+// The search tab of the place menu `m`: the tag button, the AND toggle, the
+// chosen tags, and the folding panel of all tags over the menu.
+void BuildSearchTab(SceneObject& m, SceneObject& root, InteriorUIController* ui)
+{
+    auto* search = kit.Area(m, "SearchTab", {{0.5f, 1}, {0, -118}, {1040, 100}});
+    ui->searchTab = Ref<SceneObject>(search->Owner());
+    auto* tags = search->Owner()->AddComponent<HashTagGroup>();
+    tags->interiorUIController = Ref<InteriorUIController>(ui);
+    tags->windowToggleButton = Ref<engine::ui::Button>(
+        kit.Press(*search->Owner(), "TagButton", "Interior/Tab", "#タグ", {{0, 0.5f}, {0, 0}, {200, 80}}));
+    auto* andToggleObject = kit.Area(*search->Owner(), "AndToggle", {{1, 0.5f}, {0, 0}, {200, 80}})->Owner();
+    auto* andBack = andToggleObject->AddComponent<engine::ui::Image>();
+    andBack->SetColor({0.85f, 0.8f, 0.78f, 1});
+    auto* andToggle = andToggleObject->AddComponent<engine::ui::Toggle>();
+    andToggle->SetTargetGraphic(andBack);
+    tags->andSearchToggle = Ref<engine::ui::Toggle>(andToggle);
+    auto* handle = kit.Picture(*andToggleObject, "Handle", "Interior/ToggleMark", {{0.5f, 0.5f}, {50, 0}, {60, 60}}, kAccent);
+    handle->SetRaycastTarget(false);
+    tags->andToggleHandleImage = Ref<engine::ui::Image>(handle);
+    kit.Label(*andToggleObject, "Caption", "AND", 26, {{0.5f, 0.5f}, {-40, 0}, {100, 60}});
+    auto* chips = kit.Area(*search->Owner(), "Chips", {{0.5f, 0.5f}, {0, 0}, {560, 70}});
+    chips->Owner()->AddComponent<engine::ui::HorizontalLayoutGroup>()->SetSpacing(10);
+    tags->subTabRoot = Ref<SceneObject>(chips->Owner());
+    tags->enableHashTagTemplate.key = kHashTagChip;
+    tags->toggleTagUIBase.key = kHashTagToggle;
+    auto* fold = kit.Area(root, "TagPanel", {{0.5f, 0}, {0, 770}, {1040, 120}});
+    auto* foldImage = fold->Owner()->AddComponent<engine::ui::Image>();
+    foldImage->SetColor(kPanel);
+    tags->toggleButtonRoot = Ref<RectTransform>(fold);
+    tags->padding = {20, 20, 20, 20};
+    tags->spacing = {16, 16};
+    auto* panelAnimator = fold->Owner()->AddComponent<engine::Animator>();
+    panelAnimator->SetController(InteriorWindowAnimation());
+    tags->animator = Ref<engine::Animator>(panelAnimator);
+    ui->hashTagGroup = Ref<HashTagGroup>(tags);
+}
+
+// The edit screen's windows, lying inactive until they open.
+void BuildEditWindows(SceneObject& root, InteriorUIController* ui)
+{
+    auto* windows = engine::ui::CreateStretchedUiObject(root, "Windows")->Owner();
+    using R = InteriorDialogResult;
+    ui->cancelReturnWindow = Ref<InteriorWindow>(kit.TextWindow<InteriorWindow, InteriorDialogButton, R>(
+        *windows, "CancelReturnWindow", InteriorUIController::kTitle, "", {{"いいえ", R::No}, {"はい", R::Yes}}));
+    ui->editCompleteWindow = Ref<InteriorWindow>(kit.TextWindow<InteriorWindow, InteriorDialogButton, R>(
+        *windows, "EditCompleteWindow", InteriorUIController::kTitle, "", {{"キャンセル", R::No}, {"保存する", R::Yes}}));
+    auto* error = kit.TextWindow<InteriorErrorWindow, InteriorDialogButton, R>(
+        *windows, "InteriorErrorWindow", InteriorUIController::kTitle,
+        "家具が重なっています。\n重ならないように置いてください。", {{"OK", R::Yes}});
+    auto* over = kit.TextWindow<CostOverWindow, InteriorDialogButton, R>(
+        *windows, "CostOverWindow", InteriorUIController::kTitle, "コストが上限を超えています。", {{"OK", R::Yes}});
+    auto* overCost = kit.Area(*over->Owner(), "Cost", {{0.5f, 0.5f}, {0, -60}, {320, 60}});
+    auto* overCostUI = overCost->Owner()->AddComponent<InteriorCostUI>();
+    overCostUI->currentCost = Ref<engine::ui::Text>(kit.Label(*overCost->Owner(), "Current", "0", 40, {{0, 0.5f}, {0, 0}, {140, 60}}));
+    overCostUI->maxCost = Ref<engine::ui::Text>(kit.Label(*overCost->Owner(), "Max", "0", 40, {{1, 0.5f}, {0, 0}, {140, 60}}));
+    overCostUI->defaultColor = kInk;
+    over->costUI = Ref<InteriorCostUI>(overCostUI);
+    if (auto* hub = Common::Instance(); hub && hub->WindowSounds()) {
+        error->errorSoundInfo = hub->WindowSounds()->errorWindowSe;
+        over->errorSoundInfo = hub->WindowSounds()->errorWindowSe;
+    }
+    ui->interiorErrorWindow = Ref<InteriorErrorWindow>(error);
+    ui->costOverWindow = Ref<CostOverWindow>(over);
+}
+
 InteriorUIController* BuildEditScreen(engine::Scene& scene, engine::Camera* lens)
 {
     auto* canvas = engine::ui::CreateRootCanvas(scene, "InteriorCanvas", kInteriorCanvasOrder);
@@ -352,38 +417,7 @@ InteriorUIController* BuildEditScreen(engine::Scene& scene, engine::Camera* lens
     ui->wallPaperItemTemplate.key = kWallPaperCell;
     ui->ceilPaperItemTemplate.key = kCeilPaperCell;
 
-    // The search tab: the hashtag panel.
-    auto* search = kit.Area(m, "SearchTab", {{0.5f, 1}, {0, -118}, {1040, 100}});
-    ui->searchTab = Ref<SceneObject>(search->Owner());
-    auto* tags = search->Owner()->AddComponent<HashTagGroup>();
-    tags->interiorUIController = Ref<InteriorUIController>(ui);
-    tags->windowToggleButton = Ref<engine::ui::Button>(
-        kit.Press(*search->Owner(), "TagButton", "Interior/Tab", "#タグ", {{0, 0.5f}, {0, 0}, {200, 80}}));
-    auto* andToggleObject = kit.Area(*search->Owner(), "AndToggle", {{1, 0.5f}, {0, 0}, {200, 80}})->Owner();
-    auto* andBack = andToggleObject->AddComponent<engine::ui::Image>();
-    andBack->SetColor({0.85f, 0.8f, 0.78f, 1});
-    auto* andToggle = andToggleObject->AddComponent<engine::ui::Toggle>();
-    andToggle->SetTargetGraphic(andBack);
-    tags->andSearchToggle = Ref<engine::ui::Toggle>(andToggle);
-    auto* handle = kit.Picture(*andToggleObject, "Handle", "Interior/ToggleMark", {{0.5f, 0.5f}, {50, 0}, {60, 60}}, kAccent);
-    handle->SetRaycastTarget(false);
-    tags->andToggleHandleImage = Ref<engine::ui::Image>(handle);
-    kit.Label(*andToggleObject, "Caption", "AND", 26, {{0.5f, 0.5f}, {-40, 0}, {100, 60}});
-    auto* chips = kit.Area(*search->Owner(), "Chips", {{0.5f, 0.5f}, {0, 0}, {560, 70}});
-    chips->Owner()->AddComponent<engine::ui::HorizontalLayoutGroup>()->SetSpacing(10);
-    tags->subTabRoot = Ref<SceneObject>(chips->Owner());
-    tags->enableHashTagTemplate.key = kHashTagChip;
-    tags->toggleTagUIBase.key = kHashTagToggle;
-    auto* fold = kit.Area(root, "TagPanel", {{0.5f, 0}, {0, 770}, {1040, 120}});
-    auto* foldImage = fold->Owner()->AddComponent<engine::ui::Image>();
-    foldImage->SetColor(kPanel);
-    tags->toggleButtonRoot = Ref<RectTransform>(fold);
-    tags->padding = {20, 20, 20, 20};
-    tags->spacing = {16, 16};
-    auto* panelAnimator = fold->Owner()->AddComponent<engine::Animator>();
-    panelAnimator->SetController(InteriorWindowAnimation());
-    tags->animator = Ref<engine::Animator>(panelAnimator);
-    ui->hashTagGroup = Ref<HashTagGroup>(tags);
+    BuildSearchTab(m, root, ui);
 
     auto* cost = kit.Area(m, "Cost", {{1, 0}, {-30, 24}, {320, 60}});
     auto* costUI = cost->Owner()->AddComponent<InteriorCostUI>();
@@ -398,30 +432,7 @@ InteriorUIController* BuildEditScreen(engine::Scene& scene, engine::Camera* lens
     BuildInteriorDebugPanel(m, root);
 #endif
 
-    // The windows, lying inactive until they open.
-    auto* windows = engine::ui::CreateStretchedUiObject(root, "Windows")->Owner();
-    using R = InteriorDialogResult;
-    ui->cancelReturnWindow = Ref<InteriorWindow>(kit.TextWindow<InteriorWindow, InteriorDialogButton, R>(
-        *windows, "CancelReturnWindow", InteriorUIController::kTitle, "", {{"いいえ", R::No}, {"はい", R::Yes}}));
-    ui->editCompleteWindow = Ref<InteriorWindow>(kit.TextWindow<InteriorWindow, InteriorDialogButton, R>(
-        *windows, "EditCompleteWindow", InteriorUIController::kTitle, "", {{"キャンセル", R::No}, {"保存する", R::Yes}}));
-    auto* error = kit.TextWindow<InteriorErrorWindow, InteriorDialogButton, R>(
-        *windows, "InteriorErrorWindow", InteriorUIController::kTitle,
-        "家具が重なっています。\n重ならないように置いてください。", {{"OK", R::Yes}});
-    auto* over = kit.TextWindow<CostOverWindow, InteriorDialogButton, R>(
-        *windows, "CostOverWindow", InteriorUIController::kTitle, "コストが上限を超えています。", {{"OK", R::Yes}});
-    auto* overCost = kit.Area(*over->Owner(), "Cost", {{0.5f, 0.5f}, {0, -60}, {320, 60}});
-    auto* overCostUI = overCost->Owner()->AddComponent<InteriorCostUI>();
-    overCostUI->currentCost = Ref<engine::ui::Text>(kit.Label(*overCost->Owner(), "Current", "0", 40, {{0, 0.5f}, {0, 0}, {140, 60}}));
-    overCostUI->maxCost = Ref<engine::ui::Text>(kit.Label(*overCost->Owner(), "Max", "0", 40, {{1, 0.5f}, {0, 0}, {140, 60}}));
-    overCostUI->defaultColor = kInk;
-    over->costUI = Ref<InteriorCostUI>(overCostUI);
-    if (auto* hub = Common::Instance(); hub && hub->WindowSounds()) {
-        error->errorSoundInfo = hub->WindowSounds()->errorWindowSe;
-        over->errorSoundInfo = hub->WindowSounds()->errorWindowSe;
-    }
-    ui->interiorErrorWindow = Ref<InteriorErrorWindow>(error);
-    ui->costOverWindow = Ref<CostOverWindow>(over);
+    BuildEditWindows(root, ui);
     if (auto* sounds = HubButtonSounds()) {
         ui->placeSoundInfo = sounds->yesButtonSe;
         ui->storageSoundInfo = sounds->noButtonSe;

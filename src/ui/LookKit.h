@@ -27,7 +27,6 @@
 #include "ui/audio/SoundInfo.h"
 
 namespace engine {
-class AnimatorController;
 namespace ui {
 class RectTransform;
 }  // namespace ui
