@@ -28,6 +28,7 @@ void BuildDownloadScreen(engine::Scene& scene)
     barRect->SetSizeDelta({800, 40});
     barRect->Owner()->AddComponent<engine::ui::Image>()->SetColor({1, 1, 1, 0.85f});
     auto* fill = engine::ui::CreateImage(*barRect->Owner(), "Fill");
+    fill->GetComponent<engine::ui::RectTransform>()->Stretch();  // the bar moves only its anchors
     fill->SetColor({0.94f, 0.55f, 0.71f, 1});
     fill->SetRaycastTarget(false);
     auto* bar = barRect->Owner()->AddComponent<engine::ui::Slider>();

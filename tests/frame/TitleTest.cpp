@@ -230,6 +230,15 @@ TEST_F(TitleDrawingTest, TheDownloadsProgressIsDrawnClearOfTheStartLabel)
     auto overlap = [&](engine::Rect r) {
         return r.x < label.XMax() && label.x < r.XMax() && r.y < label.YMax() && label.y < r.YMax();
     };
+    // The fill covers the share done of the bar, and nothing beside it.
+    const engine::Rect bar = download->downloadBar->GetComponent<engine::ui::RectTransform>()->WorldRect();
+    auto* fillObject = download->downloadBar->Owner()->Find("Fill");
+    ASSERT_NE(fillObject, nullptr);
+    const engine::Rect fill = fillObject->GetComponent<engine::ui::RectTransform>()->WorldRect();
+    EXPECT_NEAR(fill.x, bar.x, 1);
+    EXPECT_NEAR(fill.y, bar.y, 1);
+    EXPECT_NEAR(fill.height, bar.height, 1);
+    EXPECT_NEAR(fill.width, bar.width / 2, 1);
     const auto withProgress = Draw();
     for (auto* part : {download->downloadBar->GetComponent<engine::ui::RectTransform>(),
                        download->currentSize->GetComponent<engine::ui::RectTransform>()}) {
