@@ -133,6 +133,33 @@ TEST_F(RendererTest, SpritePixelsAreDrawnAndASpriteWithoutPixelsIsItsRectangle)
     EXPECT_EQ(At(p, 150, 50), 0x00ff00ffu);
 }
 
+// A picture drawn larger than itself is scaled once and kept: whatever
+// changes afterwards (its tint, its size, the picture itself) is what the
+// next frame shows.
+TEST_F(RendererTest, AScaledPictureShowsItsCurrentTintSizeAndPixels)
+{
+    auto solid = [](uint8_t r, uint8_t g, uint8_t b) {
+        std::vector<uint8_t> rgba;
+        for (int i = 0; i < 4; ++i) rgba.insert(rgba.end(), {r, g, b, 255});
+        return std::make_shared<const ui::Sprite>("solid", 2, 2, std::move(rgba));
+    };
+    auto* picture = Box(*canvas_->Owner(), "Picture", {0, 0, 100, 100}, Color::White());
+    picture->SetSprite(solid(255, 0, 0));
+    EXPECT_EQ(At(Draw(), 50, 50), 0xff0000ffu);
+
+    picture->SetColor({0, 1, 0, 1});  // red tinted green is black
+    EXPECT_EQ(At(Draw(), 50, 50), kBlack);
+
+    picture->SetColor(Color::White());
+    picture->GetComponent<ui::RectTransform>()->SetSizeDelta({150, 60});
+    Picture p = Draw();
+    EXPECT_EQ(At(p, 140, 50), 0xff0000ffu);
+    EXPECT_EQ(At(p, 50, 80), kBlack);
+
+    picture->SetSprite(solid(0, 0, 255));
+    EXPECT_EQ(At(Draw(), 50, 30), 0x0000ffffu);
+}
+
 // An unchanged screen is neither drawn nor shown again; each change of what
 // it shows is, once.
 TEST_F(RendererTest, OnlyAChangedScreenIsDrawnAndShownAgain)

@@ -263,6 +263,26 @@ struct Renderer::Impl : WorldGeometrySink {
     };
     std::map<TextKey, TextPicture> texts;
 
+    // Off screen (SDL's software renderer), a picture drawn at another size
+    // than its own is scaled once into a picture of that size and copied from
+    // there: the software renderer would scale it again, through scratch
+    // surfaces, each time it is drawn. Any texture made or let go empties it,
+    // so a pointer reused by a new texture never finds an old picture.
+    struct ScaledKey {
+        SDL_Texture* texture;
+        int sx, sy, sw, sh, w, h;
+        bool operator<(const ScaledKey& o) const
+        {
+            return std::tie(texture, sx, sy, sw, sh, w, h) < std::tie(o.texture, o.sx, o.sy, o.sw, o.sh, o.w, o.h);
+        }
+    };
+    struct ScaledPicture {
+        SDL_Texture* texture = nullptr;
+        long long used = 0;
+    };
+    std::map<ScaledKey, ScaledPicture> scaled_;
+    uint64_t scaledEpoch_ = 0;
+
     // The triangles of one camera, before sorting.
     struct Triangle {
         std::shared_ptr<const ui::Sprite> texture;
@@ -320,6 +340,7 @@ struct Renderer::Impl : WorldGeometrySink {
     {
         for (auto& [p, t] : sprites) SDL_DestroyTexture(t.texture);
         for (auto& [k, t] : texts) SDL_DestroyTexture(t.texture);
+        ForgetScaled();
         for (auto& [s, f] : fonts) TTF_CloseFont(f);
         if (frameTexture) SDL_DestroyTexture(frameTexture);
         if (renderer) SDL_DestroyRenderer(renderer);
@@ -338,6 +359,7 @@ struct Renderer::Impl : WorldGeometrySink {
             for (auto& [k, t] : texts) SDL_DestroyTexture(t.texture);
             sprites.clear();
             texts.clear();
+            ForgetScaled();
             if (renderer) SDL_DestroyRenderer(renderer);
             if (surface) SDL_FreeSurface(surface);
             surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
@@ -414,8 +436,67 @@ struct Renderer::Impl : WorldGeometrySink {
         return t;
     }
 
+    void ForgetScaled()
+    {
+        for (auto& [k, t] : scaled_) SDL_DestroyTexture(t.texture);
+        scaled_.clear();
+    }
+
+    // The picture of `c` at the size the software renderer draws it (its
+    // rectangle's whole pixels), or null when it is drawn at its own size or
+    // cannot be made.
+    SDL_Texture* Prescaled(const Command& c)
+    {
+        const int w = static_cast<int>(c.rect.w), h = static_cast<int>(c.rect.h);
+        if (w <= 0 || h <= 0) return nullptr;
+        SDL_Rect src = c.src;
+        if (!c.hasSrc) {
+            src.x = src.y = 0;
+            if (SDL_QueryTexture(c.texture, nullptr, nullptr, &src.w, &src.h) != 0) return nullptr;
+        }
+        if (src.w == w && src.h == h) return nullptr;
+        if (static_cast<long long>(w) * h > static_cast<long long>(width) * height) return nullptr;
+        if (scaledEpoch_ != textureEpoch_) {
+            ForgetScaled();
+            scaledEpoch_ = textureEpoch_;
+        }
+        const ScaledKey key{c.texture, src.x, src.y, src.w, src.h, w, h};
+        if (auto it = scaled_.find(key); it != scaled_.end()) {
+            it->second.used = frame;
+            return it->second.texture;
+        }
+        SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!t) return nullptr;
+        // Scaled without blending or tint, as the software renderer scales
+        // before it blends; the tint and blend of the copy apply afterwards.
+        SDL_Rect clip;
+        const bool clipped = SDL_RenderIsClipEnabled(renderer);
+        if (clipped) SDL_RenderGetClipRect(renderer, &clip);
+        SDL_SetRenderTarget(renderer, t);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+        SDL_RenderClear(renderer);
+        SDL_SetTextureColorMod(c.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(c.texture, 255);
+        SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer, c.texture, &src, nullptr);
+        SDL_SetRenderTarget(renderer, nullptr);
+        SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
+        scaled_[key] = {t, frame};
+        return t;
+    }
+
     void ForgetUnused()
     {
+        for (auto it = scaled_.begin(); it != scaled_.end();) {
+            if (frame - it->second.used > kTextCacheFrames) {
+                SDL_DestroyTexture(it->second.texture);
+                it = scaled_.erase(it);
+            } else {
+                ++it;
+            }
+        }
         for (auto it = sprites.begin(); it != sprites.end();) {
             if (it->second.sprite.expired()) {
                 ++textureEpoch_;
@@ -562,12 +643,24 @@ struct Renderer::Impl : WorldGeometrySink {
                 if (c.whole) SDL_RenderFillRect(renderer, nullptr);
                 else SDL_RenderFillRectF(renderer, &c.rect);
                 break;
-            case Command::Kind::Copy:
-                SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
-                SDL_SetTextureAlphaMod(c.texture, c.color.a);
-                SDL_SetTextureBlendMode(c.texture, c.blend);
-                SDL_RenderCopyF(renderer, c.texture, c.hasSrc ? &c.src : nullptr, &c.rect);
+            case Command::Kind::Copy: {
+                SDL_Texture* texture = c.texture;
+                const SDL_Rect* src = c.hasSrc ? &c.src : nullptr;
+                SDL_FRect rect = c.rect;
+                if (offscreen) {
+                    if (SDL_Texture* t = Prescaled(c)) {
+                        texture = t;
+                        src = nullptr;
+                        rect.w = std::floor(rect.w);
+                        rect.h = std::floor(rect.h);
+                    }
+                }
+                SDL_SetTextureColorMod(texture, c.color.r, c.color.g, c.color.b);
+                SDL_SetTextureAlphaMod(texture, c.color.a);
+                SDL_SetTextureBlendMode(texture, c.blend);
+                SDL_RenderCopyF(renderer, texture, src, &rect);
                 break;
+            }
             case Command::Kind::Geometry:
                 if (c.texture) {
                     SDL_SetTextureColorMod(c.texture, 255, 255, 255);  // the vertices carry the colour
