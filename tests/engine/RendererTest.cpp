@@ -139,8 +139,12 @@ TEST_F(RendererTest, SpritePixelsAreDrawnAndASpriteWithoutPixelsIsItsRectangle)
 TEST_F(RendererTest, AScaledPictureShowsItsCurrentTintSizeAndPixels)
 {
     auto solid = [](uint8_t r, uint8_t g, uint8_t b) {
-        std::vector<uint8_t> rgba;
-        for (int i = 0; i < 4; ++i) rgba.insert(rgba.end(), {r, g, b, 255});
+        std::vector<uint8_t> rgba(2 * 2 * 4, 255);
+        for (size_t i = 0; i < rgba.size(); i += 4) {
+            rgba[i] = r;
+            rgba[i + 1] = g;
+            rgba[i + 2] = b;
+        }
         return std::make_shared<const ui::Sprite>("solid", 2, 2, std::move(rgba));
     };
     auto* picture = Box(*canvas_->Owner(), "Picture", {0, 0, 100, 100}, Color::White());
