@@ -236,10 +236,10 @@ PresentBoxDialog* BuildPresentBoxDialog(SceneObject& parent)
     auto* box = kit.AddWindow<PresentBoxDialog>(*root);
     box->titleText = Ref<ui::Text>(kit.Label(*panel, "Title", "プレゼントボックス", 50, {{0.5f, 1}, {0, -36}, {800, 80}}));
     box->tabButtonGroup = Ref<TabButtonGroup>(
-        Tabs(*panel, "Tabs", {"受け取り", "受け取り履歴"}, {0.5f, 1}, {0, -136}, {300, 86}));
+        Tabs(*panel, "Tabs", {"受け取り", "受け取り履歴"}, {{0.5f, 1}, {0, -136}, {300, 86}}));
     auto* list = kit.Area(*panel, "List", {{0.5f, 1}, {0, -246}, {900, 1060}})->Owner();
     for (int i = 0; i < kPresentBoxRows; ++i) box->presentBoxItemUIs.emplace_back(PresentRow(*list, i));
-    box->pageControlUI = Ref<PageControlUI>(Pages(*panel, {0.5f, 0}, {0, 176}));
+    box->pageControlUI = Ref<PageControlUI>(Pages(*panel, {{0.5f, 0}, {0, 176}}));
     box->buttons.emplace_back(kit.DialogButtonAt<PresentBoxDialogButton>(*panel, "CloseButton", "閉じる",
                                                                      PresentBoxDialogResult::Close, {-220, 40}));
     auto* all = kit.DialogButtonAt<PresentBoxDialogButton>(*panel, "CollectAllButton", "一括受け取り",
@@ -263,7 +263,7 @@ MissionDialog* BuildMissionDialog(SceneObject& parent)
     auto* window = kit.AddWindow<MissionDialog>(*root);
     window->titleText = Ref<ui::Text>(kit.Label(*panel, "Title", "ミッション", 50, {{0.5f, 1}, {0, -36}, {800, 80}}));
     window->missionTabButtonGroup = Ref<TabButtonGroup>(
-        Tabs(*panel, "Tabs", {"デイリー", "ノーマル", "イベント"}, {0.5f, 1}, {0, -136}, {270, 86}));
+        Tabs(*panel, "Tabs", {"デイリー", "ノーマル", "イベント"}, {{0.5f, 1}, {0, -136}, {270, 86}}));
     auto* gauge = kit.Area(*panel, "MissionGauge", {{0.5f, 1}, {0, -246}, {900, 150}})->Owner();
     window->missionGaugeRoute = Ref<SceneObject>(gauge);
     window->missionPointGauge = Ref<ui::Slider>(Gauge(*gauge, "Gauge", {{0, 0}, {20, 24}, {600, 40}}, kAccent));
@@ -287,7 +287,7 @@ MissionDialog* BuildMissionDialog(SceneObject& parent)
     auto* empty = kit.Label(*list, "EventEmpty", "開催中のイベントミッションはありません", 36, {{0.5f, 0.5f}, {0, 0}, {860, 120}});
     empty->Owner()->SetActive(false);
     window->limitedMissionEmptyText = Ref<ui::Text>(empty);
-    window->pageControlUI = Ref<PageControlUI>(Pages(*panel, {0.5f, 0}, {0, 176}));
+    window->pageControlUI = Ref<PageControlUI>(Pages(*panel, {{0.5f, 0}, {0, 176}}));
     window->buttons.emplace_back(
         kit.DialogButtonAt<MissionDialogButton>(*panel, "CloseButton", "閉じる", MissionDialogResult::Close, {-220, 40}));
     auto* all = kit.DialogButtonAt<MissionDialogButton>(*panel, "CollectAllButton", "一括受け取り",

@@ -43,16 +43,17 @@ ui::Slider* Gauge(SceneObject& parent, std::string name, const LookKit::Layout& 
     return slider;
 }
 
-TabButtonGroup* Tabs(SceneObject& parent, std::string name, const std::vector<std::string>& captions, Vec2 anchor,
-                     Vec2 offset, Vec2 tabSize)
+TabButtonGroup* Tabs(SceneObject& parent, std::string name, const std::vector<std::string>& captions,
+                     const LookKit::Layout& row)
 {
+    const Vec2 tabSize = row.size;
     const float gap = 12;
     const float width = static_cast<float>(captions.size()) * (tabSize.x + gap) - gap;
-    auto* row = kit.Area(parent, std::move(name), {anchor, offset, {width, tabSize.y}});
-    auto* group = row->Owner()->AddComponent<TabButtonGroup>();
+    auto* rowRect = kit.Area(parent, std::move(name), {row.anchor, row.offset, {width, tabSize.y}});
+    auto* group = rowRect->Owner()->AddComponent<TabButtonGroup>();
     for (size_t i = 0; i < captions.size(); ++i) {
         float x = static_cast<float>(i) * (tabSize.x + gap);
-        auto* button = kit.Press(*row->Owner(), "Tab" + std::to_string(i), "Shop/Tab", captions[i], {{0, 0.5f}, {x, 0}, tabSize}, 32);
+        auto* button = kit.Press(*rowRect->Owner(), "Tab" + std::to_string(i), "Shop/Tab", captions[i], {{0, 0.5f}, {x, 0}, tabSize}, 32);
         auto* tab = button->Owner()->AddComponent<TabButtonBase>();
         tab->m_Button = engine::Ref<ui::Button>(button);
         auto* look = button->Owner()->AddComponent<ChangeColorTabButton>();
@@ -64,9 +65,9 @@ TabButtonGroup* Tabs(SceneObject& parent, std::string name, const std::vector<st
     return group;
 }
 
-PageControlUI* Pages(SceneObject& parent, Vec2 anchor, Vec2 offset)
+PageControlUI* Pages(SceneObject& parent, const LookKit::Layout& at)
 {
-    auto* area = kit.Area(parent, "PageControl", {anchor, offset, {420, 90}});
+    auto* area = kit.Area(parent, "PageControl", {at.anchor, at.offset, {420, 90}});
     auto* pages = area->Owner()->AddComponent<PageControlUI>();
     pages->backPageButton =
         engine::Ref<ui::Button>(kit.Press(*area->Owner(), "Back", "Shop/PageButton", "＜", {{0, 0.5f}, {0, 0}, {110, 90}}));

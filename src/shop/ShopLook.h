@@ -62,11 +62,12 @@ using LookKit::ButtonSounds;
 // A horizontal gauge 0..1 with its fill (the fill's image is the slider's first child).
 engine::ui::Slider* Gauge(engine::SceneObject& parent, std::string name, const LookKit::Layout& layout,
                           engine::Color fill);
-// A tab group of one button per caption, laid out in a row, tab 0 selected.
+// A tab group of one button per caption, laid out in a row at `row`'s anchor
+// and offset, each tab of `row`'s size; tab 0 selected.
 TabButtonGroup* Tabs(engine::SceneObject& parent, std::string name, const std::vector<std::string>& captions,
-                     engine::Vec2 anchor, engine::Vec2 offset, engine::Vec2 tabSize);
-// Back, "page/pages" and next.
-PageControlUI* Pages(engine::SceneObject& parent, engine::Vec2 anchor, engine::Vec2 offset);
+                     const LookKit::Layout& row);
+// Back, "page/pages" and next, at `at`'s anchor and offset (their size is their own).
+PageControlUI* Pages(engine::SceneObject& parent, const LookKit::Layout& at);
 
 using Sprites = std::vector<std::shared_ptr<const engine::ui::Sprite>>;
 // The shipped pictures prefix + name, in order (none for a key no catalogue lists).

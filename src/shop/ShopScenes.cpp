@@ -308,7 +308,7 @@ void RegisterShopTemplates()
 
 TabButtonGroup* SubTabs(SceneObject& parent, const char* name, const std::vector<std::string>& captions)
 {
-    auto* tabs = Tabs(parent, name, captions, {0.5f, 1}, {0, -110}, {230, 76});
+    auto* tabs = Tabs(parent, name, captions, {{0.5f, 1}, {0, -110}, {230, 76}});
     tabs->Owner()->SetActive(false);
     return tabs;
 }
@@ -321,7 +321,7 @@ void BuildShop(engine::Scene& scene)
     kit.Picture(*root, "Background", "Shop/Background", {{0.5f, 0.5f}, {0, 0}, {1080, 1920}})->GetRectTransform()->Stretch();
     auto* shop = scene.CreateObject("ShopScene")->AddComponent<ShopScene>();
     shop->canvas = Ref<ui::Canvas>(canvas);
-    shop->shopTab = Ref<TabButtonGroup>(Tabs(*root, "ShopTabs", {"パック", "インテリア"}, {0.5f, 1}, {0, -236}, {420, 96}));
+    shop->shopTab = Ref<TabButtonGroup>(Tabs(*root, "ShopTabs", {"パック", "インテリア"}, {{0.5f, 1}, {0, -236}, {420, 96}}));
 
     // The page of the packs.
     auto* packs = kit.Area(*root, "ItemPackShop", {{0.5f, 1}, {0, -350}, {1040, 1340}})->Owner();
@@ -332,7 +332,7 @@ void BuildShop(engine::Scene& scene)
     // The page of the interior items: kind tabs, a row of sub-tabs per kind, the list.
     auto* interior = kit.Area(*root, "InteriorItemShop", {{0.5f, 1}, {0, -350}, {1040, 1340}})->Owner();
     shop->interiorShopTab =
-        Ref<TabButtonGroup>(Tabs(*interior, "InteriorTabs", {"新着", "床", "壁", "天井"}, {0.5f, 1}, {0, 0}, {240, 90}));
+        Ref<TabButtonGroup>(Tabs(*interior, "InteriorTabs", {"新着", "床", "壁", "天井"}, {{0.5f, 1}, {0, 0}, {240, 90}}));
     shop->interiorShopSubTabs = {
         Ref<TabButtonGroup>(SubTabs(*interior, "NewSubTabs", {"すべて", "新着・限定", "ストーリー"})),
         Ref<TabButtonGroup>(SubTabs(*interior, "FloorSubTabs", {"すべて", "家具", "ラグ", "床紙"})),
@@ -373,7 +373,7 @@ ItemGiftCharaSelectDialog* CatWindow(SceneObject& parent)
     window->titleText = Ref<ui::Text>(kit.Label(*panel, "Title", "プレゼント", 46, {{0.5f, 1}, {0, -40}, {860, 70}}));
     window->descriptionText =
         Ref<ui::Text>(kit.Label(*panel, "Description", "{0}を誰にプレゼントしますか？", 34, {{0.5f, 1}, {0, -130}, {860, 90}}));
-    auto* tabs = Tabs(*panel, "CatTabs", {"Tove", "Orla", "Nanse", "Pell", "Kelda"}, {0.5f, 1}, {0, -260}, {168, 168});
+    auto* tabs = Tabs(*panel, "CatTabs", {"Tove", "Orla", "Nanse", "Pell", "Kelda"}, {{0.5f, 1}, {0, -260}, {168, 168}});
     for (size_t i = 0; i < tabs->tabButtons.size(); ++i)
         if (auto* image = dynamic_cast<ui::Image*>(tabs->tabButtons[i]->buttonUI()->TargetGraphic()))
             image->SetSprite(engine::assets::ShippedSprite(std::string("ItemGift/Cat/") + window->catNames[i]));
