@@ -330,6 +330,7 @@ void BuildAdvScene(engine::Scene& scene)
     controller->skipButton = engine::Ref<engine::ui::Button>(skip);
     controller->viewersCountController = engine::Ref<ViewersCountController>(viewers);
     controller->advPage = pageRef;
+    controller->storyScreen = engine::Ref<engine::SceneObject>(ui);
 
     engine::Ref<AdvSceneController> controllerRef(controller);
     InteriorAssetLoader::Load<engine::audio::AudioClip>(

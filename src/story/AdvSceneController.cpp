@@ -250,6 +250,8 @@ engine::Task<void> AdvSceneController::ReportAndLeave()
 
 engine::Task<bool> AdvSceneController::RunDownloadSequence()
 {
+    // The story is read: its last page would stand over the download's bar.
+    if (auto* screen = storyScreen.Get()) screen->SetActive(false);
     if (downloadSequence) co_return co_await downloadSequence(true);
     DownloadScene* download = nullptr;
     if (auto* e = engine::Engine::Current())

@@ -57,6 +57,9 @@ public:
     engine::Ref<engine::ui::Button> skipButton;
     engine::Ref<ViewersCountController> viewersCountController;
     engine::Ref<engine::vn::AdvPage> advPage;
+    // The story's screen (bubble, header, tap area): put away once the story
+    // is over and a download runs, whose progress is drawn beneath it.
+    engine::Ref<engine::SceneObject> storyScreen;
     engine::audio::AudioClipPtr beginPageSe;
 
     // The server and download steps; by default "story/done" on the hub's

@@ -155,8 +155,9 @@ protected:
             steps = steps | step;
             co_return SceneResultCode::Success;
         };
-        story->downloadSequence = [this](bool) -> engine::Task<bool> {
+        story->downloadSequence = [this, story](bool) -> engine::Task<bool> {
             ++downloads;
+            storyShownAtDownload = story->storyScreen.Get() && story->storyScreen->IsActiveInHierarchy();
             co_return downloadResult;
         };
         return story;
@@ -173,6 +174,7 @@ protected:
     std::vector<Reported> reported;
     std::vector<std::string> groups;
     int downloads = 0;
+    bool storyShownAtDownload = false;  // the story's screen still drawn over the download's progress
     bool downloadResult = true;
     bool fanrankUp = false;
     std::optional<Home::SceneArgument> handedOn;
@@ -263,6 +265,7 @@ TEST_F(StorySceneTest, TheNextSceneFollowsTheRule)
         state.HomeVisited = c.homeVisited;
         state.TutorialStep = c.introductionDone ? TutorialStepType::IntroductionAdv : TutorialStepType::None;
         downloadResult = c.downloadResult;
+        storyShownAtDownload = true;
         auto* story = Open(StoryType::Main, 1);
         ASSERT_NE(story, nullptr);
         ASSERT_TRUE(RunUntil([&] { return story->advEngine->IsPlaying(); }, 1200));
@@ -270,6 +273,9 @@ TEST_F(StorySceneTest, TheNextSceneFollowsTheRule)
         ASSERT_TRUE(Left());
         EXPECT_EQ(Loader().CurrentGroupName(), c.next);
         EXPECT_EQ(downloads, c.downloads);
+        if (c.downloads) {
+            EXPECT_FALSE(storyShownAtDownload) << "the story's last page covers the download's progress";
+        }
         EXPECT_EQ(reported.size(), 1u);
         if (std::string(c.next) != "Logo") {
             EXPECT_TRUE(TN::Data::HasFlag(Hub().UserData()->StateInfo.TutorialStep, TutorialStepType::IntroductionAdv));
