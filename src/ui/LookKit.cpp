@@ -22,8 +22,11 @@ std::vector<std::shared_ptr<SoundInfo>> ButtonSounds(std::initializer_list<bool>
 
 ui::RectTransform* Kit::Place(ui::RectTransform* rect, const Layout& layout) const
 {
-    rect->SetAnchors(layout.anchor, layout.anchor);
-    rect->SetPivot(theme_.pivot == Pivot::AtAnchor ? layout.anchor : engine::Vec2{0.5f, 0.5f});
+    rect->SetAnchors(layout.anchor, layout.stretchTo.value_or(layout.anchor));
+    if (layout.pivot)
+        rect->SetPivot(*layout.pivot);
+    else
+        rect->SetPivot(theme_.pivot == Pivot::AtAnchor ? layout.anchor : engine::Vec2{0.5f, 0.5f});
     rect->SetAnchoredPosition(layout.offset);
     rect->SetSizeDelta(layout.size);
     return rect;
@@ -70,6 +73,7 @@ ui::Button* Kit::Press(SceneObject& parent, std::string name, std::string_view k
         text->SetFontSize(fontSize ? fontSize : theme_.captionSize);
         text->SetColor(theme_.ink);
         text->SetAlignment(ui::Text::Anchor::MiddleCenter);
+        text->SetRaycastTarget(theme_.textRaycast);
     }
     return button;
 }

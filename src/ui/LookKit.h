@@ -37,11 +37,22 @@ namespace LookKit {
 // Where a part sits: `anchor` is the point of the parent it hangs on (0..1 of
 // the parent's width and height), `offset` how far from that point it lies,
 // in reference pixels, and `size` its width and height.
+//
+// A part that grows with its parent hangs between two points instead: from
+// `anchor` (its lower left) to `stretchTo` (its upper right), and `size` is
+// then how much wider and taller than that span it is (negative: narrower).
+// `pivot` is the point of the part the offset moves, when the theme's rule
+// (see Pivot) does not fit.
 struct Layout {
     engine::Vec2 anchor{0.5f, 0.5f};
     engine::Vec2 offset{};
     engine::Vec2 size{};
+    std::optional<engine::Vec2> stretchTo{};
+    std::optional<engine::Vec2> pivot{};
 };
+
+// A part covering its parent exactly.
+inline constexpr Layout kFill{.anchor = {0, 0}, .stretchTo = engine::Vec2{1, 1}, .pivot = engine::Vec2{0.5f, 0.5f}};
 
 // Which point of the part the offset moves.
 enum class Pivot {
@@ -111,7 +122,8 @@ public:
     engine::ui::Image* Picture(engine::SceneObject& parent, std::string name, std::string_view key, const Layout& layout,
                                engine::Color color = engine::Color::White(),
                                std::optional<bool> takesTouches = std::nullopt) const;
-    // A button with the picture of `key` and, when given, its caption (fontSize 0: the theme's).
+    // A button with the picture of `key` and, when given, its caption "Caption"
+    // (fontSize 0: the theme's), which takes touches as the theme's texts do.
     engine::ui::Button* Press(engine::SceneObject& parent, std::string name, std::string_view key, std::string caption,
                               const Layout& layout, int fontSize = 0) const;
 
