@@ -117,10 +117,10 @@ const engine::ShippedController kBannerController{"Live/NextSongBanner", BannerC
 /* PIECES */
 
 // A label that scrolls when its text is wider than its mask.
-TextListScroller* Marquee(SceneObject& parent, const char* name, Vec2 position, Vec2 size, int fontSize)
+TextListScroller* Marquee(SceneObject& parent, const char* name, const LookKit::Layout& layout, int fontSize)
 {
-    auto* mask = engine::ui::CreateUiObject(parent, name);
-    kit.Place(mask, {kMiddle, position, size});
+    const Vec2 size = layout.size;
+    auto* mask = kit.Area(parent, name, layout);
     mask->Owner()->AddComponent<engine::ui::RectMask2D>();
     auto* text = kit.Label(*mask->Owner(), "Text", "", fontSize, {{0, 0.5f}, {size.x / 2, 0}, size}, engine::ui::Text::Anchor::MiddleLeft);
     auto* copy = kit.Label(*mask->Owner(), "Copy", "", fontSize, {{0, 0.5f}, {size.x / 2, 0}, size}, engine::ui::Text::Anchor::MiddleLeft);
@@ -163,8 +163,8 @@ void BuildBigPanel(SceneObject& root, MusicPanel& panel)
     auto* frame = kit.Picture(root, "Frame", "", {kMiddle, {0, 0}, kBigPanel}, {1, 0.97f, 0.99f, 1}, true);
     frame->SetSprite(Sprite("Live/Select/PanelBig", kBigPanel));
     big.jacketImage = RefOf(kit.Picture(root, "Jacket", "", {kMiddle, {-310, 45}, {280, 280}}));
-    big.musicNameScroller = RefOf(Marquee(root, "MusicName", {150, 160}, {520, 64}, 44));
-    big.partNameScroller = RefOf(Marquee(root, "PartName", {150, 102}, {520, 44}, 28));
+    big.musicNameScroller = RefOf(Marquee(root, "MusicName", {kMiddle, {150, 160}, {520, 64}}, 44));
+    big.partNameScroller = RefOf(Marquee(root, "PartName", {kMiddle, {150, 102}, {520, 44}}, 28));
     for (auto* scroller : {big.musicNameScroller.Get(), big.partNameScroller.Get()})
         for (auto& t : scroller->text) t->SetColor(kInk);
     big.speechBalloon = RefOf(kit.Picture(root, "SpeechBalloon", "", {kMiddle, {20, 25}, {220, 80}}));
@@ -204,8 +204,8 @@ void BuildSmallPanel(SceneObject& root, MusicPanel& panel)
     auto* frame = kit.Picture(root, "Frame", "", {kMiddle, {0, 0}, kSmallPanel}, {0.96f, 0.92f, 0.97f, 1}, true);
     frame->SetSprite(Sprite("Live/Select/PanelSmall", kSmallPanel));
     small.jacketImage = RefOf(kit.Picture(root, "Jacket", "", {kMiddle, {-385, 0}, {160, 160}}));
-    small.musicNameScroller = RefOf(Marquee(root, "MusicName", {-60, 35}, {480, 60}, 40));
-    small.partNameScroller = RefOf(Marquee(root, "PartName", {-60, -28}, {480, 44}, 28));
+    small.musicNameScroller = RefOf(Marquee(root, "MusicName", {kMiddle, {-60, 35}, {480, 60}}, 40));
+    small.partNameScroller = RefOf(Marquee(root, "PartName", {kMiddle, {-60, -28}, {480, 44}}, 28));
     for (auto* scroller : {small.musicNameScroller.Get(), small.partNameScroller.Get()})
         for (auto& t : scroller->text) t->SetColor(kInk);
     auto column = [&](const char* name, const char* caption, float x, engine::Color color, engine::Ref<engine::ui::Text>& combo,
