@@ -153,14 +153,9 @@ void RegisterTemplates(engine::assets::ObjectTemplates& templates)
     }
 }
 
-std::shared_ptr<const engine::ui::Sprite> StorySprite(std::string_view key, Vec2)
-{
-    return key.empty() ? nullptr : engine::assets::ShippedSprite(key);
-}
-
 // The story's screen: white captions, plain colour panels that take no
 // touches unless they are a control's own ground.
-constexpr LookKit::Kit kit{{.ink = engine::Color::White(), .sprite = StorySprite}};
+constexpr LookKit::Kit kit{{.ink = engine::Color::White(), .sprite = LookKit::ShippedPicture}};
 using LookKit::kFill;
 
 // The speech bubble: its tail, frame, name plate and message, the speakers'
