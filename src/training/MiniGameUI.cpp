@@ -8,13 +8,13 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/UiFactory.h"
 #include "frame/Common.h"
 #include "frame/CommonWindowAnimation.h"
 #include "savedata/UserData.h"
 #include "training/MiniGameManager.h"
 #include "training/MiniGameRecords.h"
 #include "training/ScoreMeter.h"
+#include "training/TrainingLook.h"
 #include "ui/audio/AudioManager.h"
 #include "ui/audio/SoundAssets.h"
 
@@ -182,11 +182,8 @@ void MiniGameUI::CreateRainbowObject()
 {
     auto* meter = scoreMeter.Get();
     if (!meter || !meter->Owner()) return;
-    auto* rect = engine::ui::CreateUiObject(*meter->Owner(), "Rainbow");
-    auto* object = rect->Owner();
+    auto* object = Training::kit.Picture(*meter->Owner(), "Rainbow", "", {.size = {50, 50}}, rainbow)->Owner();
     object->SetAsFirstSibling();
-    rect->SetSizeDelta({50, 50});
-    object->AddComponent<engine::ui::Image>()->SetColor(rainbow);
     rainbowObject = engine::Ref<engine::SceneObject>(object);
 }
 

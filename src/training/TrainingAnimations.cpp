@@ -4,10 +4,7 @@
 #include <vector>
 
 #include "engine/anim/ShippedController.h"
-#include "engine/assets/AssetStore.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/UiFactory.h"
 #include "training/TrainingLook.h"
 
 namespace Training {
@@ -24,7 +21,7 @@ namespace ui = engine::ui;
 // until its state shows it.
 ui::Text* Word(SceneObject& parent, const char* name, const char* text, int size, Vec2 box)
 {
-    auto* word = Placed(Caption(parent, name, text, size), {0, 0}, box);
+    auto* word = kit.Label(parent, name, text, size, {.size = box});
     word->Owner()->SetActive(false);
     return word;
 }
@@ -284,12 +281,10 @@ void AddTempoUpWord(SceneObject& banner) { Word(banner, "Word", "テンポアッ
 
 void BuildDancerParts(SceneObject& dancer, const char* picture, engine::Color color, bool trainer)
 {
-    auto* body = Stretched(ui::CreateImage(dancer, "Body"));
-    body->SetSprite(engine::assets::ShippedSprite(std::string("Training/Picture/Dance/") + picture));
+    auto* body = kit.Picture(dancer, "Body", std::string("Training/Picture/Dance/") + picture, LookKit::kFill);
     if (!body->GetSprite()) body->SetColor(color);  // without the picture, the cat's own colour
     if (trainer) return;
-    auto* face = Placed(Caption(dancer, "Face", "♪", 64), {60, 120}, {90, 90});
-    face->SetColor({1, 0.45f, 0.65f, 1});
+    auto* face = kit.Label(dancer, "Face", "♪", 64, {.offset = {60, 120}, .size = {90, 90}}, {1, 0.45f, 0.65f, 1});
     face->Owner()->SetActive(false);
 }
 
@@ -297,8 +292,7 @@ void AddDanceEffectMarks(SceneObject& effect)
 {
     const char* arrows[] = {"ArrowUp", "ArrowRight", "ArrowDown", "ArrowLeft"};
     for (size_t i = 0; i < 4; ++i) {
-        auto* arrow = Placed(ui::CreateImage(effect, kEffectMarks[i]), {0, 0}, {110, 110});
-        arrow->SetSprite(engine::assets::ShippedSprite(std::string("Training/Picture/Dance/") + arrows[i]));
+        auto* arrow = kit.Picture(effect, kEffectMarks[i], std::string("Training/Picture/Dance/") + arrows[i], {.size = {110, 110}});
         arrow->Owner()->SetActive(false);
     }
     Word(effect, "Next", "つぎ！", 64, {300, 100});
@@ -307,8 +301,7 @@ void AddDanceEffectMarks(SceneObject& effect)
 
 void AddSeekBarMarker(SceneObject& bar)
 {
-    auto* marker = Placed(ui::CreateImage(bar, "Marker"), {kSeekStart, 0}, {34, 48});
-    marker->SetColor({1, 1, 1, 1});
+    kit.Picture(bar, "Marker", "", {.offset = {kSeekStart, 0}, .size = {34, 48}});
 }
 
 }  // namespace Training

@@ -1,44 +1,25 @@
 #pragma once
-// The look the training's scene builders share: the colour and placement of
-// their captions.
-
-#include <string>
+// The kit the training's scene builders place their parts with: texts in the
+// training's ink that let touches through to what lies beneath, pictures of
+// the shipped sprites that take touches, and every part moved by its centre
+// (as a freshly made part is).
+//
+//   kit.Label(*root, "Title", "トレーニング", 40, {.offset = {0, 740}, .size = {800, 100}});
+//   kit.Press(*root, "OkButton", kButtonPicture, "OK", {.offset = {0, -700}, .size = {420, 130}});
 
 #include "engine/core/Math.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/UiFactory.h"
+#include "ui/LookKit.h"
 
 namespace Training {
 
-inline constexpr engine::Color kTextColor{0.27f, 0.18f, 0.27f, 1};
+inline constexpr engine::Color kInk{0.27f, 0.18f, 0.27f, 1};
+inline constexpr const char* kButtonPicture = "Common/Button";
 
-// A caption centred in its rectangle, in the training's text colour.
-inline engine::ui::Text* Caption(engine::SceneObject& parent, std::string name, std::string text = {}, int size = 40)
-{
-    auto* label = engine::ui::CreateText(parent, std::move(name), std::move(text));
-    label->SetColor(kTextColor);
-    label->SetAlignment(engine::ui::Text::Anchor::MiddleCenter);
-    label->SetFontSize(size);
-    return label;
-}
-
-// A part placed at a position of its parent with a size.
-template <typename T>
-T* Placed(T* part, engine::Vec2 position, engine::Vec2 size)
-{
-    auto* rect = part->template GetComponent<engine::ui::RectTransform>();
-    rect->SetAnchoredPosition(position);
-    rect->SetSizeDelta(size);
-    return part;
-}
-
-// A part stretched over its parent.
-template <typename T>
-T* Stretched(T* part)
-{
-    part->template GetComponent<engine::ui::RectTransform>()->Stretch();
-    return part;
-}
+inline constexpr LookKit::Kit kit{{.ink = kInk,
+                                   .pivot = LookKit::Pivot::Centre,
+                                   .sprite = LookKit::ShippedPicture,
+                                   .pictureRaycast = true,
+                                   .textRaycast = false,
+                                   .captionSize = 40}};
 
 }  // namespace Training

@@ -48,23 +48,6 @@ constexpr const char* kScoreLine = "Training/ScoreLine";
 constexpr const char* kDanceTrainer = "Training/Dance/Trainer";
 constexpr const char* kDanceCats = "Training/Dance/Cats";
 
-ui::RectTransform* Place(ui::RectTransform* rect, Vec2 position, Vec2 size)
-{
-    rect->SetAnchoredPosition(position);
-    rect->SetSizeDelta(size);
-    return rect;
-}
-
-
-ui::Button* LabelledButton(SceneObject& parent, const char* name, const char* label, Vec2 position, Vec2 size)
-{
-    auto* button = Placed(ui::CreateButton(parent, name), position, size);
-    button->GetComponent<ui::Image>()->SetSprite(engine::assets::ShippedSprite("Common/Button"));
-    auto* text = Caption(*button->Owner(), "Label", label);
-    text->GetComponent<ui::RectTransform>()->Stretch();
-    return button;
-}
-
 CommonWindowAnimation* WindowAnimation(SceneObject& window)
 {
     auto* animator = window.AddComponent<engine::Animator>();
@@ -78,24 +61,19 @@ CommonWindowAnimation* WindowAnimation(SceneObject& window)
 
 ScoreMeter* BuildScoreMeter(SceneObject& parent, engine::Vec2 position)
 {
-    auto* rect = Place(ui::CreateUiObject(parent, "ScoreMeter"), position, {900, 60});
-    auto* object = rect->Owner();
+    auto* object = kit.Area(parent, "ScoreMeter", {.offset = position, .size = {900, 60}})->Owner();
     auto* meter = object->AddComponent<ScoreMeter>();
-    auto* sliderObject = ui::CreateStretchedUiObject(*object, "ScoreSlider")->Owner();
-    auto* back = sliderObject->AddComponent<ui::Image>();
-    back->SetColor({0.15f, 0.15f, 0.2f, 1});
+    auto* sliderObject = kit.Picture(*object, "ScoreSlider", "", LookKit::kFill, {0.15f, 0.15f, 0.2f, 1})->Owner();
     auto* slider = sliderObject->AddComponent<ui::Slider>();
     slider->SetInteractable(false);
-    auto* fill = ui::CreateStretchedUiObject(*sliderObject, "Fill");
-    auto* gauge = fill->Owner()->AddComponent<ui::Image>();
-    slider->SetFillRect(fill);
+    auto* gauge = kit.Picture(*sliderObject, "Fill", "", LookKit::kFill);
+    slider->SetFillRect(gauge->GetRectTransform());
     meter->scoreSlider = engine::Ref<ui::Slider>(slider);
     meter->scoreGauge = engine::Ref<ui::Image>(gauge);
-    meter->fillStartPoint = engine::Ref<ui::RectTransform>(Place(ui::CreateUiObject(*object, "FillStart"), {-450, 0}, {1, 1}));
-    meter->fillEndPoint = engine::Ref<ui::RectTransform>(Place(ui::CreateUiObject(*object, "FillEnd"), {450, 0}, {1, 1}));
-    auto* clear = ui::CreateImage(*object, "ClearMark");
-    clear->SetColor({1, 0.85f, 0.2f, 1});
-    meter->clearRectTransform = engine::Ref<ui::RectTransform>(Place(clear->GetComponent<ui::RectTransform>(), {-450, 40}, {12, 40}));
+    meter->fillStartPoint = engine::Ref<ui::RectTransform>(kit.Area(*object, "FillStart", {.offset = {-450, 0}, .size = {1, 1}}));
+    meter->fillEndPoint = engine::Ref<ui::RectTransform>(kit.Area(*object, "FillEnd", {.offset = {450, 0}, .size = {1, 1}}));
+    auto* clear = kit.Picture(*object, "ClearMark", "", {.offset = {-450, 40}, .size = {12, 40}}, {1, 0.85f, 0.2f, 1});
+    meter->clearRectTransform = engine::Ref<ui::RectTransform>(clear->GetRectTransform());
     meter->lineObject = kScoreLine;
     meter->startGaugeMaterial = {0.55f, 0.55f, 0.6f, 1};
     meter->gaugeMaterials = {{0.4f, 0.7f, 1, 1}, {0.4f, 0.9f, 0.5f, 1}, {1, 0.6f, 0.3f, 1}, {1, 0.4f, 0.7f, 1}};
@@ -110,9 +88,8 @@ void BuildDanceScene(engine::Scene& scene)
 {
     auto* canvas = CreatePlayCanvas(scene, "GameCanvas");
     auto* root = canvas->Owner();
-    auto* backdrop = ui::CreateStretchedUiObject(*root, "Background")->Owner()->AddComponent<ui::Image>();
-    backdrop->SetColor({0.98f, 0.86f, 0.9f, 1});
-    backdrop->SetRaycastTarget(false);  // a picture: the swipes over it are the game's
+    // A picture that takes no touches: the swipes over it are the game's.
+    kit.Picture(*root, "Background", "", LookKit::kFill, {0.98f, 0.86f, 0.9f, 1}, false);
 
     auto* gameObject = scene.CreateObject("DanceGame");
     auto* manager = AddMiniGameSession(*gameObject, "TrainingDance", true);
@@ -125,20 +102,19 @@ void BuildDanceScene(engine::Scene& scene)
     for (float angle : {0.0f, 90.0f, 180.0f, 270.0f}) sectors->anglePropertys.emplace_back(45.0f, angle);
     game->swipeSupport = engine::Ref<SwipeRecognizerHelper>(sectors);
 
-    game->trainerStorage = engine::Ref<SceneObject>(Place(ui::CreateUiObject(*root, "TrainerStorage"), {0, 420}, {400, 500})->Owner());
-    game->characterStorage = engine::Ref<SceneObject>(Place(ui::CreateUiObject(*root, "CharacterStorage"), {0, -80}, {1000, 300})->Owner());
+    game->trainerStorage = engine::Ref<SceneObject>(kit.Area(*root, "TrainerStorage", {.offset = {0, 420}, .size = {400, 500}})->Owner());
+    game->characterStorage = engine::Ref<SceneObject>(kit.Area(*root, "CharacterStorage", {.offset = {0, -80}, .size = {1000, 300}})->Owner());
 
     // Eight beat marks: the odd bar above, the even bar below.
-    auto* marks = Place(ui::CreateUiObject(*root, "BeatMarks"), {0, -420}, {1000, 260})->Owner();
+    auto* marks = kit.Area(*root, "BeatMarks", {.offset = {0, -420}, .size = {1000, 260}})->Owner();
     auto* draw = marks->AddComponent<DanceDrawBeat>();
     for (int n = 0; n < DanceDrawBeat::kMarks; ++n) {
         Vec2 at{-330.0f + 220.0f * static_cast<float>(n % 4), n < 4 ? 60.0f : -80.0f};
-        auto* slot = Place(ui::CreateUiObject(*marks, "Beat" + std::to_string(n)), at, {120, 120})->Owner();
-        auto* circle = Placed(ui::CreateImage(*slot, "Circle"), {0, 0}, {70, 70});
-        circle->SetSprite(engine::assets::ShippedSprite("Training/Picture/Dance/Beat"));
-        auto* arrow = Placed(ui::CreateImage(*slot, "Arrow"), {0, 0}, {100, 100});
+        auto* slot = kit.Area(*marks, "Beat" + std::to_string(n), {.offset = at, .size = {120, 120}})->Owner();
+        auto* circle = kit.Picture(*slot, "Circle", "Training/Picture/Dance/Beat", {.size = {70, 70}});
+        auto* arrow = kit.Picture(*slot, "Arrow", "", {.size = {100, 100}});
 
-        auto* judge = Placed(ui::CreateImage(*slot, "Judge"), {40, 40}, {50, 50});
+        auto* judge = kit.Picture(*slot, "Judge", "", {.offset = {40, 40}, .size = {50, 50}});
         draw->circleBeatImages[static_cast<size_t>(n)] = engine::Ref<ui::Image>(circle);
         draw->arrowBeatImages[static_cast<size_t>(n)] = engine::Ref<ui::Image>(arrow);
         draw->judgementImages[static_cast<size_t>(n)] = engine::Ref<ui::Image>(judge);
@@ -150,16 +126,14 @@ void BuildDanceScene(engine::Scene& scene)
                           engine::assets::ShippedSprite("Training/Picture/Dance/Bad")};
     game->drawBeat = engine::Ref<DanceDrawBeat>(draw);
 
-    auto* area = Place(ui::CreateUiObject(*root, "SlideArea"), {0, -720}, {1000, 200})->Owner();
-    area->AddComponent<ui::Image>()->SetColor({1, 1, 1, 0.6f});
+    auto* area = kit.Picture(*root, "SlideArea", "", {.offset = {0, -720}, .size = {1000, 200}}, {1, 1, 1, 0.6f})->Owner();
     auto* slide = area->AddComponent<SlideArea>();
-    slide->lessonText = engine::Ref<SceneObject>(Stretched(Caption(*area, "LessonText", "レッスン", 64))->Owner());
-    slide->danceText = engine::Ref<SceneObject>(Stretched(Caption(*area, "DanceText", "ダンス！", 64))->Owner());
+    slide->lessonText = engine::Ref<SceneObject>(kit.Label(*area, "LessonText", "レッスン", 64, LookKit::kFill)->Owner());
+    slide->danceText = engine::Ref<SceneObject>(kit.Label(*area, "DanceText", "ダンス！", 64, LookKit::kFill)->Owner());
     slide->colorChanger = engine::Ref<DanceSpriteColorChanger>(area->AddComponent<DanceSpriteColorChanger>());
     game->swipeArea = engine::Ref<SlideArea>(slide);
 
-    auto* seek = Place(ui::CreateUiObject(*root, "SeekBar"), {0, 180}, {900, 16})->Owner();
-    seek->AddComponent<ui::Image>()->SetColor({0.9f, 0.5f, 0.7f, 1});
+    auto* seek = kit.Picture(*root, "SeekBar", "", {.offset = {0, 180}, .size = {900, 16}}, {0.9f, 0.5f, 0.7f, 1})->Owner();
     AddSeekBarMarker(*seek);
     auto* seekAnimator = seek->AddComponent<engine::Animator>();
     seekAnimator->SetController(SeekBarAnimation());
@@ -171,8 +145,8 @@ void BuildDanceScene(engine::Scene& scene)
     seekPlayer->SetClip(std::make_shared<SimpleAnimationPlayer::AnimationClip>(SimpleAnimationPlayer::AnimationClip{"SeekBar", 1.0f}));
     game->seekbarPlayer = engine::Ref<SimpleAnimationPlayer>(seekPlayer);
 
-    auto* clear = Place(ui::CreateUiObject(*root, "ClearParticle"), {0, 600}, {300, 100})->Owner();
-    Stretched(Caption(*clear, "Text", "CLEAR!", 64));
+    auto* clear = kit.Area(*root, "ClearParticle", {.offset = {0, 600}, .size = {300, 100}})->Owner();
+    kit.Label(*clear, "Text", "CLEAR!", 64, LookKit::kFill);
     clear->SetActive(false);
     game->clearParticle = engine::Ref<SceneObject>(clear);
 
@@ -198,7 +172,7 @@ void BuildDanceScene(engine::Scene& scene)
 void BuildDancer(SceneObject& parent, const char* name, Vec2 at, engine::Color color, bool trainer,
                  engine::Animator** animator)
 {
-    auto* dancer = Place(ui::CreateUiObject(parent, name), at, trainer ? Vec2{260, 360} : Vec2{170, 220})->Owner();
+    auto* dancer = kit.Area(parent, name, {.offset = at, .size = trainer ? Vec2{260, 360} : Vec2{170, 220}})->Owner();
     BuildDancerParts(*dancer, name, color, trainer);
     *animator = dancer->AddComponent<engine::Animator>();
     (*animator)->SetController(DancerAnimation(trainer));
@@ -208,7 +182,7 @@ void BuildDancer(SceneObject& parent, const char* name, Vec2 at, engine::Color c
 
 void BuildMiniGameHud(SceneObject& canvasRoot, MiniGameManager& manager)
 {
-    auto* hudObject = ui::CreateStretchedUiObject(canvasRoot, "MiniGameUI")->Owner();
+    auto* hudObject = kit.Area(canvasRoot, "MiniGameUI", LookKit::kFill)->Owner();
     auto* hud = hudObject->AddComponent<MiniGameUI>();
     auto* buttons = hudObject->AddComponent<MiniGameUIButton>();
     auto* telop = hudObject->AddComponent<MiniGameUITelop>();
@@ -218,44 +192,41 @@ void BuildMiniGameHud(SceneObject& canvasRoot, MiniGameManager& manager)
     manager.miniGameUI = engine::Ref<MiniGameUI>(hud);
 
     hud->scoreMeter = engine::Ref<ScoreMeter>(BuildScoreMeter(*hudObject, {-60, 860}));
-    hud->pauseButton = engine::Ref<ui::Button>(LabelledButton(*hudObject, "PauseButton", "II", {460, 860}, {110, 110}));
+    hud->pauseButton = engine::Ref<ui::Button>(kit.Press(*hudObject, "PauseButton", kButtonPicture, "II", {.offset = {460, 860}, .size = {110, 110}}));
     hud->pauseButton->SetInteractable(false);
-    hud->descriptionButton = engine::Ref<ui::Button>(LabelledButton(*hudObject, "DescriptionButton", "?", {460, 730}, {110, 110}));
+    hud->descriptionButton = engine::Ref<ui::Button>(kit.Press(*hudObject, "DescriptionButton", kButtonPicture, "?", {.offset = {460, 730}, .size = {110, 110}}));
 
-    auto* banner = Place(ui::CreateUiObject(*hudObject, "EventPopUp"), {0, 200}, {900, 240})->Owner();
+    auto* banner = kit.Area(*hudObject, "EventPopUp", {.offset = {0, 200}, .size = {900, 240}})->Owner();
     AddBannerWords(*banner);
     auto* bannerAnimator = banner->AddComponent<engine::Animator>();
     bannerAnimator->SetController(BannerAnimation());
     telop->eventPopUp = engine::Ref<engine::Animator>(bannerAnimator);
-    auto* speed = Place(ui::CreateUiObject(*hudObject, "SpeedUp"), {0, 500}, {600, 120})->Owner();
+    auto* speed = kit.Area(*hudObject, "SpeedUp", {.offset = {0, 500}, .size = {600, 120}})->Owner();
     AddTempoUpWord(*speed);
     auto* speedAnimator = speed->AddComponent<engine::Animator>();
     speedAnimator->SetController(TempoUpAnimation());
     telop->speedUp = engine::Ref<engine::Animator>(speedAnimator);
-    auto* count = Place(ui::CreateUiObject(*hudObject, "Countdown"), {0, 0}, {300, 300})->Owner();
+    auto* count = kit.Area(*hudObject, "Countdown", {.size = {300, 300}})->Owner();
     AddCountdownDigits(*count);
     auto* countAnimator = count->AddComponent<engine::Animator>();
     countAnimator->SetController(CountdownAnimation());
     telop->countdownAnimation = engine::Ref<engine::Animator>(countAnimator);
 
-    auto* ground = ui::CreateStretchedUiObject(*hudObject, "PauseGround")->Owner();
-    ground->AddComponent<ui::Image>()->SetColor({0, 0, 0, 0.55f});
+    auto* ground = kit.Picture(*hudObject, "PauseGround", "", LookKit::kFill, {0, 0, 0, 0.55f})->Owner();
     ground->SetActive(false);
     hud->pauseGround = engine::Ref<SceneObject>(ground);
-    auto* pause = Place(ui::CreateUiObject(*hudObject, "PauseWindow"), {0, 0}, {800, 600})->Owner();
-    pause->AddComponent<ui::Image>()->SetColor({1, 1, 1, 1});
-    Placed(Caption(*pause, "Title", "ポーズ"), {0, 200}, {600, 100});
-    hud->restartButton = engine::Ref<ui::Button>(LabelledButton(*pause, "RestartButton", "再開", {0, 20}, {500, 120}));
-    hud->breakButton = engine::Ref<ui::Button>(LabelledButton(*pause, "BreakButton", "やめる", {0, -160}, {500, 120}));
+    auto* pause = kit.Picture(*hudObject, "PauseWindow", "", {.size = {800, 600}})->Owner();
+    kit.Label(*pause, "Title", "ポーズ", 40, {.offset = {0, 200}, .size = {600, 100}});
+    hud->restartButton = engine::Ref<ui::Button>(kit.Press(*pause, "RestartButton", kButtonPicture, "再開", {.offset = {0, 20}, .size = {500, 120}}));
+    hud->breakButton = engine::Ref<ui::Button>(kit.Press(*pause, "BreakButton", kButtonPicture, "やめる", {.offset = {0, -160}, .size = {500, 120}}));
     hud->pauseWindowAnimation = engine::Ref<CommonWindowAnimation>(WindowAnimation(*pause));
     pause->SetActive(false);
     hud->pauseWindow = engine::Ref<SceneObject>(pause);
 
-    auto* howTo = Place(ui::CreateUiObject(*hudObject, "HowToPlay"), {0, 0}, {900, 1200})->Owner();
-    howTo->AddComponent<ui::Image>()->SetColor({1, 1, 1, 1});
-    hud->explanatoryImage = engine::Ref<ui::Image>(Placed(ui::CreateImage(*howTo, "ExplanatoryImage"), {0, 200}, {700, 500}));
-    hud->explanatoryText = engine::Ref<ui::Text>(Placed(Caption(*howTo, "ExplanatoryText"), {0, -230}, {800, 300}));
-    hud->descriptionCloseButton = engine::Ref<ui::Button>(LabelledButton(*howTo, "CloseButton", "とじる", {0, -500}, {400, 120}));
+    auto* howTo = kit.Picture(*hudObject, "HowToPlay", "", {.size = {900, 1200}})->Owner();
+    hud->explanatoryImage = engine::Ref<ui::Image>(kit.Picture(*howTo, "ExplanatoryImage", "", {.offset = {0, 200}, .size = {700, 500}}));
+    hud->explanatoryText = engine::Ref<ui::Text>(kit.Label(*howTo, "ExplanatoryText", "", 40, {.offset = {0, -230}, .size = {800, 300}}));
+    hud->descriptionCloseButton = engine::Ref<ui::Button>(kit.Press(*howTo, "CloseButton", kButtonPicture, "とじる", {.offset = {0, -500}, .size = {400, 120}}));
     hud->howToPlayWindowAnimation = engine::Ref<CommonWindowAnimation>(WindowAnimation(*howTo));
     howTo->SetActive(false);
     hud->howToPlay = engine::Ref<SceneObject>(howTo);
@@ -285,24 +256,19 @@ namespace {
 constexpr engine::Color kDebugButtonColor{0.9f, 0.9f, 0.9f, 0.75f};
 
 // A toggle with a label and a mark shown while it is on.
-ui::Toggle* DebugToggle(SceneObject& parent, const char* name, const char* label, Vec2 position, Vec2 size)
+ui::Toggle* DebugToggle(SceneObject& parent, const char* name, const char* label, const LookKit::Layout& layout)
 {
-    auto* object = Place(ui::CreateUiObject(parent, name), position, size)->Owner();
-    object->AddComponent<ui::Image>()->SetColor(kDebugButtonColor);
+    auto* object = kit.Picture(parent, name, "", layout, kDebugButtonColor)->Owner();
     auto* toggle = object->AddComponent<ui::Toggle>();
-    auto* mark = Stretched(ui::CreateImage(*object, "On"));
-    mark->SetColor({1, 0.55f, 0.7f, 1});
-    mark->SetRaycastTarget(false);
-    toggle->SetCheckGraphic(mark);
-    Stretched(Caption(*object, "Label", label, 28));
+    toggle->SetCheckGraphic(kit.Picture(*object, "On", "", LookKit::kFill, {1, 0.55f, 0.7f, 1}, false));
+    kit.Label(*object, "Label", label, 28, LookKit::kFill);
     return toggle;
 }
 
-ui::Button* DebugButton(SceneObject& parent, const char* name, const char* label, Vec2 position, Vec2 size)
+ui::Button* DebugButton(SceneObject& parent, const char* name, const char* label, const LookKit::Layout& layout)
 {
-    auto* button = LabelledButton(parent, name, label, position, size);
+    auto* button = kit.Press(parent, name, kButtonPicture, label, layout, 28);
     if (auto* image = button->GetComponent<ui::Image>()) image->SetColor(kDebugButtonColor);
-    if (auto* text = button->Owner()->GetComponentInChildren<ui::Text>(true)) text->SetFontSize(28);
     return button;
 }
 
@@ -310,16 +276,16 @@ ui::Button* DebugButton(SceneObject& parent, const char* name, const char* label
 
 DesignatingTrainingResults* BuildDesignatingTrainingResults(SceneObject& parent, Vec2 position)
 {
-    auto* root = Place(ui::CreateUiObject(parent, "DesignatingTrainingResults"), position, {600, 80})->Owner();
+    auto* root = kit.Area(parent, "DesignatingTrainingResults", {.offset = position, .size = {600, 80}})->Owner();
     auto* results = root->AddComponent<DesignatingTrainingResults>();
-    results->toggle = engine::Ref<ui::Toggle>(DebugToggle(*root, "Toggle", "結果指定", {-230, 0}, {140, 80}));
-    auto* stepperObject = Place(ui::CreateUiObject(*root, "PercentageAdjustment"), {80, 0}, {460, 80})->Owner();
+    results->toggle = engine::Ref<ui::Toggle>(DebugToggle(*root, "Toggle", "結果指定", {.offset = {-230, 0}, .size = {140, 80}}));
+    auto* stepperObject = kit.Area(*root, "PercentageAdjustment", {.offset = {80, 0}, .size = {460, 80}})->Owner();
     auto* stepper = stepperObject->AddComponent<PercentageAdjustment>();
-    stepper->minusButton[1] = engine::Ref<ui::Button>(DebugButton(*stepperObject, "Minus10", "-10", {-185, 0}, {85, 70}));
-    stepper->minusButton[0] = engine::Ref<ui::Button>(DebugButton(*stepperObject, "Minus1", "-1", {-95, 0}, {85, 70}));
-    stepper->valueText = engine::Ref<ui::Text>(Placed(Caption(*stepperObject, "Value", "", 30), {0, 0}, {100, 70}));
-    stepper->plusButton[0] = engine::Ref<ui::Button>(DebugButton(*stepperObject, "Plus1", "+1", {95, 0}, {85, 70}));
-    stepper->plusButton[1] = engine::Ref<ui::Button>(DebugButton(*stepperObject, "Plus10", "+10", {185, 0}, {85, 70}));
+    stepper->minusButton[1] = engine::Ref<ui::Button>(DebugButton(*stepperObject, "Minus10", "-10", {.offset = {-185, 0}, .size = {85, 70}}));
+    stepper->minusButton[0] = engine::Ref<ui::Button>(DebugButton(*stepperObject, "Minus1", "-1", {.offset = {-95, 0}, .size = {85, 70}}));
+    stepper->valueText = engine::Ref<ui::Text>(kit.Label(*stepperObject, "Value", "", 30, {.size = {100, 70}}));
+    stepper->plusButton[0] = engine::Ref<ui::Button>(DebugButton(*stepperObject, "Plus1", "+1", {.offset = {95, 0}, .size = {85, 70}}));
+    stepper->plusButton[1] = engine::Ref<ui::Button>(DebugButton(*stepperObject, "Plus10", "+10", {.offset = {185, 0}, .size = {85, 70}}));
     results->percentageAdjustmentObj = engine::Ref<SceneObject>(stepperObject);
     results->percentageAdjustment = engine::Ref<PercentageAdjustment>(stepper);
     engine::Ref<DesignatingTrainingResults> ref(results);
@@ -332,14 +298,14 @@ DesignatingTrainingResults* BuildDesignatingTrainingResults(SceneObject& parent,
 MiniGameDebug* BuildMiniGameDebugPanel(SceneObject& object)
 {
     auto* panel = object.AddComponent<MiniGameDebug>();
-    panel->autoToggle = engine::Ref<ui::Toggle>(DebugToggle(object, "AutoToggle", "AUTO", {-460, 0}, {120, 80}));
-    panel->goodText = engine::Ref<ui::Text>(Placed(Caption(object, "Good", "", 28), {-310, 20}, {160, 40}));
-    panel->badText = engine::Ref<ui::Text>(Placed(Caption(object, "Bad", "", 28), {-310, -20}, {160, 40}));
+    panel->autoToggle = engine::Ref<ui::Toggle>(DebugToggle(object, "AutoToggle", "AUTO", {.offset = {-460, 0}, .size = {120, 80}}));
+    panel->goodText = engine::Ref<ui::Text>(kit.Label(object, "Good", "", 28, {.offset = {-310, 20}, .size = {160, 40}}));
+    panel->badText = engine::Ref<ui::Text>(kit.Label(object, "Bad", "", 28, {.offset = {-310, -20}, .size = {160, 40}}));
     // A start from the debug menu: the run's buttons.
-    panel->startButton = engine::Ref<ui::Button>(DebugButton(object, "StartButton", "開始", {-130, 0}, {150, 80}));
-    panel->finishButton = engine::Ref<ui::Button>(DebugButton(object, "FinishButton", "終了", {30, 0}, {150, 80}));
-    panel->randomButton = engine::Ref<ui::Button>(DebugButton(object, "RandomButton", "ランダム", {190, 0}, {150, 80}));
-    panel->exitButton = engine::Ref<ui::Button>(DebugButton(object, "ExitButton", "戻る", {380, 0}, {150, 80}));
+    panel->startButton = engine::Ref<ui::Button>(DebugButton(object, "StartButton", "開始", {.offset = {-130, 0}, .size = {150, 80}}));
+    panel->finishButton = engine::Ref<ui::Button>(DebugButton(object, "FinishButton", "終了", {.offset = {30, 0}, .size = {150, 80}}));
+    panel->randomButton = engine::Ref<ui::Button>(DebugButton(object, "RandomButton", "ランダム", {.offset = {190, 0}, .size = {150, 80}}));
+    panel->exitButton = engine::Ref<ui::Button>(DebugButton(object, "ExitButton", "戻る", {.offset = {380, 0}, .size = {150, 80}}));
     // A regular start: the designated result.
     auto* results = BuildDesignatingTrainingResults(object, {160, 0});
     panel->designatingTrainingResults = engine::Ref<DesignatingTrainingResults>(results);
@@ -349,7 +315,7 @@ MiniGameDebug* BuildMiniGameDebugPanel(SceneObject& object)
 
 MiniGameDebug* BuildDebugOverlay(SceneObject& hudRoot, const char* name)
 {
-    return BuildMiniGameDebugPanel(*Place(ui::CreateUiObject(hudRoot, name), {0, -880}, {1080, 120})->Owner());
+    return BuildMiniGameDebugPanel(*kit.Area(hudRoot, name, {.offset = {0, -880}, .size = {1080, 120}})->Owner());
 }
 
 CreateLevelData* AddLevelGenerator(MiniGameDebugPart& debug, MiniGameManager& manager)
@@ -365,23 +331,23 @@ void RegisterTrainingTemplates()
 {
     auto& templates = engine::assets::ObjectTemplates::Shared();
     templates.Register(kScoreLine, [](SceneObject& root) {
-        root.AddComponent<ui::RectTransform>()->SetSizeDelta({6, 60});
+        kit.Place(root.AddComponent<ui::RectTransform>(), {.size = {6, 60}});
         root.AddComponent<ui::Image>();
     });
     templates.Register(kDanceTrainer, [](SceneObject& root) {
-        root.AddComponent<ui::RectTransform>()->SetSizeDelta({400, 500});
+        kit.Place(root.AddComponent<ui::RectTransform>(), {.size = {400, 500}});
         auto* trainer = root.AddComponent<DanceTrainer>();
         engine::Animator* animator = nullptr;
         BuildDancer(root, "Trainer", {0, 0}, {0.95f, 0.75f, 0.5f, 1}, true, &animator);
         trainer->trainerAnimator = engine::Ref<engine::Animator>(animator);
-        auto* effect = Placed(ui::CreateUiObject(root, "Effect"), {0, 220}, {200, 80})->Owner();
+        auto* effect = kit.Area(root, "Effect", {.offset = {0, 220}, .size = {200, 80}})->Owner();
         AddDanceEffectMarks(*effect);
         auto* effectAnimator = effect->AddComponent<engine::Animator>();
         effectAnimator->SetController(DanceEffectAnimation());
         trainer->teacherDireEffect = engine::Ref<engine::Animator>(effectAnimator);
     });
     templates.Register(kDanceCats, [](SceneObject& root) {
-        root.AddComponent<ui::RectTransform>()->SetSizeDelta({1000, 300});
+        kit.Place(root.AddComponent<ui::RectTransform>(), {.size = {1000, 300}});
         auto* cats = root.AddComponent<DanceCharacter>();
         const char* names[] = {"Tove", "Orla", "Nanse", "Pell", "Kelda"};
         const engine::Color colors[] = {{1, 0.7f, 0.3f, 1}, {0.6f, 0.6f, 0.65f, 1}, {0.95f, 0.95f, 0.95f, 1},

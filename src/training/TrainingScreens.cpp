@@ -8,7 +8,6 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
-#include "engine/assets/AssetStore.h"
 #include "engine/assets/ObjectTemplates.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Application.h"
@@ -59,43 +58,12 @@ std::array<SoundInfo, 5> CatVoices(const std::string& stem)
     return voices;
 }
 
-template <typename T>
-T* At(T* part, Vec2 position, Vec2 size)
+ui::Slider* Gauge(SceneObject& parent, const char* name, const LookKit::Layout& layout, engine::Color fill)
 {
-    auto* rect = part->template GetComponent<ui::RectTransform>();
-    rect->SetAnchoredPosition(position);
-    rect->SetSizeDelta(size);
-    return part;
-}
-
-ui::RectTransform* Box(SceneObject& parent, const char* name, Vec2 position, Vec2 size, engine::Color color)
-{
-    auto* rect = ui::CreateUiObject(parent, name);
-    rect->SetAnchoredPosition(position);
-    rect->SetSizeDelta(size);
-    rect->Owner()->AddComponent<ui::Image>()->SetColor(color);
-    return rect;
-}
-
-ui::Button* Labelled(SceneObject& parent, const char* name, std::string label, Vec2 position, Vec2 size)
-{
-    auto* button = At(ui::CreateButton(parent, name), position, size);
-    button->GetComponent<ui::Image>()->SetSprite(engine::assets::ShippedSprite("Common/Button"));
-    Caption(*button->Owner(), "Label", std::move(label))->GetComponent<ui::RectTransform>()->Stretch();
-    return button;
-}
-
-ui::Slider* Gauge(SceneObject& parent, const char* name, Vec2 position, Vec2 size, engine::Color fill)
-{
-    auto* object = ui::CreateUiObject(parent, name);
-    object->SetAnchoredPosition(position);
-    object->SetSizeDelta(size);
-    object->Owner()->AddComponent<ui::Image>()->SetColor({0.2f, 0.2f, 0.25f, 1});
-    auto* slider = object->Owner()->AddComponent<ui::Slider>();
+    auto* object = kit.Picture(parent, name, "", layout, {0.2f, 0.2f, 0.25f, 1})->Owner();
+    auto* slider = object->AddComponent<ui::Slider>();
     slider->SetInteractable(false);
-    auto* fillRect = ui::CreateStretchedUiObject(*object->Owner(), "Fill");
-    fillRect->Owner()->AddComponent<ui::Image>()->SetColor(fill);
-    slider->SetFillRect(fillRect);
+    slider->SetFillRect(kit.Picture(*object, "Fill", "", LookKit::kFill, fill)->GetRectTransform());
     return slider;
 }
 
@@ -104,24 +72,21 @@ std::vector<StatusGaugeInfo> StatusGauges(SceneObject& parent, float top, bool w
 {
     std::vector<StatusGaugeInfo> out;
     for (int k = 0; k < 5; ++k) {
-        auto* row = ui::CreateUiObject(parent, std::string("Status") + std::to_string(k));
-        row->SetAnchoredPosition({0, top - 110.0f * static_cast<float>(k)});
-        row->SetSizeDelta({800, 100});
+        auto* row = kit.Area(parent, std::string("Status") + std::to_string(k), {.offset = {0, top - 110.0f * static_cast<float>(k)}, .size = {800, 100}});
         if (groups) groups->push_back(row->Owner()->AddComponent<ui::CanvasGroup>());
         StatusGaugeInfo info;
         info.root = engine::Ref<SceneObject>(row->Owner());
         info.statusName = kStatusNames[k];
-        auto* off = At(ui::CreateImage(*row->Owner(), "NameOff"), {-270, 0}, {260, 80});
-        off->SetColor({0.75f, 0.75f, 0.78f, 1});
-        auto* on = At(ui::CreateImage(*row->Owner(), "NameOn"), {-270, 0}, {260, 80});
-        on->SetColor(kStatusColors[k]);
+        const LookKit::Layout name{.offset = {-270, 0}, .size = {260, 80}}, gauge{.offset = {170, 0}, .size = {380, 40}};
+        auto* off = kit.Picture(*row->Owner(), "NameOff", "", name, {0.75f, 0.75f, 0.78f, 1});
+        auto* on = kit.Picture(*row->Owner(), "NameOn", "", name, kStatusColors[k]);
         on->Owner()->SetActive(false);
-        At(Caption(*row->Owner(), "Name", kStatusNames[k], 30), {-270, 0}, {260, 80});
+        kit.Label(*row->Owner(), "Name", kStatusNames[k], 30, name);
         info.nameImageOff = engine::Ref<ui::Image>(off);
         info.nameImageOn = engine::Ref<ui::Image>(on);
-        info.lvValueText = engine::Ref<ui::Text>(At(Caption(*row->Owner(), "Level", "1"), {-90, 0}, {80, 80}));
-        if (withSub) info.subGauge = engine::Ref<ui::Slider>(Gauge(*row->Owner(), "SubGauge", {170, 0}, {380, 40}, {1, 1, 1, 0.7f}));
-        info.mainGauge = engine::Ref<ui::Slider>(Gauge(*row->Owner(), "MainGauge", {170, 0}, {380, 40}, kStatusColors[k]));
+        info.lvValueText = engine::Ref<ui::Text>(kit.Label(*row->Owner(), "Level", "1", 40, {.offset = {-90, 0}, .size = {80, 80}}));
+        if (withSub) info.subGauge = engine::Ref<ui::Slider>(Gauge(*row->Owner(), "SubGauge", gauge, {1, 1, 1, 0.7f}));
+        info.mainGauge = engine::Ref<ui::Slider>(Gauge(*row->Owner(), "MainGauge", gauge, kStatusColors[k]));
         out.push_back(info);
     }
     return out;
@@ -129,25 +94,25 @@ std::vector<StatusGaugeInfo> StatusGauges(SceneObject& parent, float top, bool w
 
 void ButtonTemplate(SceneObject& root, int status)
 {
-    root.AddComponent<ui::RectTransform>()->SetSizeDelta({860, 170});
+    kit.Place(root.AddComponent<ui::RectTransform>(), {.size = {860, 170}});
     root.AddComponent<ui::Image>()->SetColor(kStatusColors[status]);
     root.AddComponent<ui::Button>();
     auto* part = root.AddComponent<TrainingSelectButton>();
-    part->gameImage = engine::Ref<ui::Image>(At(ui::CreateImage(root, "GameImage"), {-330, 0}, {140, 140}));
-    part->nameText = engine::Ref<ui::Text>(At(Caption(root, "Name"), {60, 0}, {560, 100}));
-    auto* mark = Box(root, "RecommendedMark", {340, 50}, {150, 50}, {1, 0.9f, 0.2f, 1})->Owner();
-    Caption(*mark, "Label", "おすすめ", 30)->GetComponent<ui::RectTransform>()->Stretch();
+    part->gameImage = engine::Ref<ui::Image>(kit.Picture(root, "GameImage", "", {.offset = {-330, 0}, .size = {140, 140}}));
+    part->nameText = engine::Ref<ui::Text>(kit.Label(root, "Name", "", 40, {.offset = {60, 0}, .size = {560, 100}}));
+    auto* mark = kit.Picture(root, "RecommendedMark", "", {.offset = {340, 50}, .size = {150, 50}}, {1, 0.9f, 0.2f, 1})->Owner();
+    kit.Label(*mark, "Label", "おすすめ", 30, LookKit::kFill);
     mark->SetActive(false);
     part->recommendedMark = engine::Ref<SceneObject>(mark);
 }
 
 void IconTemplate(SceneObject& root, int status)
 {
-    root.AddComponent<ui::RectTransform>()->SetSizeDelta({300, 340});
+    kit.Place(root.AddComponent<ui::RectTransform>(), {.size = {300, 340}});
     root.AddComponent<ui::Image>()->SetColor(kStatusColors[status]);
     auto* icon = root.AddComponent<TrainingIcon>();
-    icon->gameImage = engine::Ref<ui::Image>(At(ui::CreateImage(root, "GameImage"), {0, 40}, {240, 240}));
-    icon->gameName = engine::Ref<ui::Text>(At(Caption(root, "GameName"), {0, -140}, {300, 60}));
+    icon->gameImage = engine::Ref<ui::Image>(kit.Picture(root, "GameImage", "", {.offset = {0, 40}, .size = {240, 240}}));
+    icon->gameName = engine::Ref<ui::Text>(kit.Label(root, "GameName", "", 40, {.offset = {0, -140}, .size = {300, 60}}));
 }
 
 CommonWindowAnimation* Animation(SceneObject& window)
@@ -159,11 +124,11 @@ CommonWindowAnimation* Animation(SceneObject& window)
     return animation;
 }
 
-// A window's root covers the dialog layer (the stack stretches it); its panel is its first child.
+// A window's root covers the dialog layer; its panel is its first child.
 void WindowRoot(SceneObject& root, Vec2 panelSize)
 {
-    root.AddComponent<ui::RectTransform>()->SetAnchors({0, 0}, {1, 1});
-    Box(root, "Panel", {0, 0}, panelSize, {1, 0.97f, 0.98f, 1});
+    kit.Place(root.AddComponent<ui::RectTransform>(), LookKit::kFill);
+    kit.Picture(root, "Panel", "", {.size = panelSize}, {1, 0.97f, 0.98f, 1});
 }
 
 void StatusWindowTemplate(SceneObject& root)
@@ -171,30 +136,28 @@ void StatusWindowTemplate(SceneObject& root)
     WindowRoot(root, {960, 1500});
     auto* window = root.AddComponent<StatusWindow>();
     window->windowAnimation = engine::Ref<CommonWindowAnimation>(Animation(root));
-    At(Caption(root, "Title", "ステータス"), {0, 690}, {600, 90});
+    kit.Label(root, "Title", "ステータス", 40, {.offset = {0, 690}, .size = {600, 90}});
     auto* gauges = root.AddComponent<StatusCheckGaugeSettings>();
     gauges->statusGaugeInfos = StatusGauges(root, 560, false, nullptr);
     window->statusCheckGaugeSettings = engine::Ref<StatusCheckGaugeSettings>(gauges);
-    auto* quotaRoot = ui::CreateUiObject(root, "NextQuota");
-    quotaRoot->SetAnchoredPosition({0, -20});
-    quotaRoot->SetSizeDelta({860, 160});
-    auto* quota = quotaRoot->Owner()->AddComponent<TrainingNextQuota>();
-    auto* next = ui::CreateStretchedUiObject(*quotaRoot->Owner(), "NextStatus")->Owner();
-    At(Caption(*next, "Caption", "次の目標"), {0, 55}, {600, 50});
+    auto* quotaRoot = kit.Area(root, "NextQuota", {.offset = {0, -20}, .size = {860, 160}})->Owner();
+    auto* quota = quotaRoot->AddComponent<TrainingNextQuota>();
+    auto* next = kit.Area(*quotaRoot, "NextStatus", LookKit::kFill)->Owner();
+    kit.Label(*next, "Caption", "次の目標", 40, {.offset = {0, 55}, .size = {600, 50}});
     for (int k = 0; k < 5; ++k)
-        quota->levelTexts[static_cast<size_t>(k)] = engine::Ref<ui::Text>(
-            At(Caption(*next, std::string("Level") + std::to_string(k), "-"), {-340.0f + 170.0f * static_cast<float>(k), -20}, {150, 60}));
-    auto* done = ui::CreateStretchedUiObject(*quotaRoot->Owner(), "Achievement")->Owner();
-    Caption(*done, "Caption", "目標達成！")->GetComponent<ui::RectTransform>()->Stretch();
+        quota->levelTexts[static_cast<size_t>(k)] = engine::Ref<ui::Text>(kit.Label(
+            *next, std::string("Level") + std::to_string(k), "-", 40, {.offset = {-340.0f + 170.0f * static_cast<float>(k), -20}, .size = {150, 60}}));
+    auto* done = kit.Area(*quotaRoot, "Achievement", LookKit::kFill)->Owner();
+    kit.Label(*done, "Caption", "目標達成！", 40, LookKit::kFill);
     done->SetActive(false);
     quota->nextStatusObj = engine::Ref<SceneObject>(next);
     quota->achievementObj = engine::Ref<SceneObject>(done);
     window->trainingNextQuota = engine::Ref<TrainingNextQuota>(quota);
-    At(Caption(root, "Recommended", "おすすめのトレーニング"), {0, -150}, {700, 60});
-    window->contentRoot = engine::Ref<ui::RectTransform>(At(ui::CreateUiObject(root, "Content"), {0, -375}, {860, 350}));
-    window->recommendedStatusImage1 = engine::Ref<ui::Image>(At(ui::CreateImage(root, "Badge1"), {370, -285}, {60, 60}));
-    window->recommendedStatusImage2 = engine::Ref<ui::Image>(At(ui::CreateImage(root, "Badge2"), {370, -465}, {60, 60}));
-    window->closeButton = engine::Ref<ui::Button>(Labelled(root, "CloseButton", "とじる", {0, -650}, {360, 100}));
+    kit.Label(root, "Recommended", "おすすめのトレーニング", 40, {.offset = {0, -150}, .size = {700, 60}});
+    window->contentRoot = engine::Ref<ui::RectTransform>(kit.Area(root, "Content", {.offset = {0, -375}, .size = {860, 350}}));
+    window->recommendedStatusImage1 = engine::Ref<ui::Image>(kit.Picture(root, "Badge1", "", {.offset = {370, -285}, .size = {60, 60}}));
+    window->recommendedStatusImage2 = engine::Ref<ui::Image>(kit.Picture(root, "Badge2", "", {.offset = {370, -465}, .size = {60, 60}}));
+    window->closeButton = engine::Ref<ui::Button>(kit.Press(root, "CloseButton", kButtonPicture, "とじる", {.offset = {0, -650}, .size = {360, 100}}));
     auto* appearance = root.AddComponent<engine::Animator>();
     window->appearanceAnim = engine::Ref<engine::Animator>(appearance);
 }
@@ -204,34 +167,36 @@ void ConfirmationTemplate(SceneObject& root)
     WindowRoot(root, {960, 1300});
     auto* window = root.AddComponent<GameStartConfirmationWindow>();
     window->windowAnimation = engine::Ref<CommonWindowAnimation>(Animation(root));
-    window->contentRoot = engine::Ref<ui::RectTransform>(At(ui::CreateUiObject(root, "Content"), {0, 380}, {300, 340}));
-    auto* bg = At(ui::CreateImage(root, "StatusNameBg"), {0, 140}, {600, 90});
-    window->statusNameBg = engine::Ref<ui::Image>(bg);
-    window->upStatusText = engine::Ref<ui::Text>(At(Caption(root, "UpStatus"), {0, 140}, {600, 90}));
+    window->contentRoot = engine::Ref<ui::RectTransform>(kit.Area(root, "Content", {.offset = {0, 380}, .size = {300, 340}}));
+    const LookKit::Layout statusName{.offset = {0, 140}, .size = {600, 90}};
+    window->statusNameBg = engine::Ref<ui::Image>(kit.Picture(root, "StatusNameBg", "", statusName));
+    window->upStatusText = engine::Ref<ui::Text>(kit.Label(root, "UpStatus", "", 40, statusName));
     for (int i = 0; i < 3; ++i) {
-        auto* b = Labelled(root, (std::string("Hearts") + std::to_string(i)).c_str(), "", {-300.0f + 300.0f * static_cast<float>(i), -60}, {260, 180});
+        // Plain tiles (the chosen option shows its colour unmixed with a
+        // button picture) whose caption the window writes.
+        auto* b = kit.Press(root, std::string("Hearts") + std::to_string(i), "", "",
+                            {.offset = {-300.0f + 300.0f * static_cast<float>(i), -60}, .size = {260, 180}});
         window->startButtons[static_cast<size_t>(i)] = engine::Ref<ui::Button>(b);
-        window->startButtonTexts[static_cast<size_t>(i)] = engine::Ref<ui::Text>(b->Owner()->GetComponentInChildren<ui::Text>(true));
-        // Plain tiles: the chosen option shows its colour unmixed with a button picture.
-        b->GetComponent<ui::Image>()->SetSprite(nullptr);
+        window->startButtonTexts[static_cast<size_t>(i)] = engine::Ref<ui::Text>(kit.Label(*b->Owner(), "Caption", "", 40, LookKit::kFill));
         window->startButtonImages[static_cast<size_t>(i)] = engine::Ref<ui::Image>(b->GetComponent<ui::Image>());
     }
-    auto* none = At(Caption(root, "NoHearts", "ドキドキがありません（効果なしでスタート）"), {0, -240}, {860, 70});
-    auto* some = At(Caption(root, "SomeHearts", "使うドキドキを選んでね"), {0, -240}, {860, 70});
+    const LookKit::Layout attention{.offset = {0, -240}, .size = {860, 70}};
+    auto* none = kit.Label(root, "NoHearts", "ドキドキがありません（効果なしでスタート）", 40, attention);
+    auto* some = kit.Label(root, "SomeHearts", "使うドキドキを選んでね", 40, attention);
     window->attentionTexts = {engine::Ref<SceneObject>(none->Owner()), engine::Ref<SceneObject>(some->Owner())};
-    window->startButton = engine::Ref<ui::Button>(Labelled(root, "StartButton", "スタート", {170, -460}, {320, 120}));
-    window->closeButton = engine::Ref<ui::Button>(Labelled(root, "CloseButton", "とじる", {-170, -460}, {320, 120}));
+    window->startButton = engine::Ref<ui::Button>(kit.Press(root, "StartButton", kButtonPicture, "スタート", {.offset = {170, -460}, .size = {320, 120}}));
+    window->closeButton = engine::Ref<ui::Button>(kit.Press(root, "CloseButton", kButtonPicture, "とじる", {.offset = {-170, -460}, .size = {320, 120}}));
 }
 
 void DokidokiTemplate(SceneObject& root)
 {
     WindowRoot(root, {860, 760});
     auto* window = root.AddComponent<DokidokiConfirmationWindow>();
-    window->titleText = engine::Ref<ui::Text>(At(Caption(root, "Title"), {0, 260}, {760, 90}));
-    window->explanationText = engine::Ref<ui::Text>(At(Caption(root, "Explanation"), {0, 120}, {760, 80}));
-    window->dokidokiNumText = engine::Ref<ui::Text>(At(Caption(root, "DokidokiNum"), {0, -20}, {760, 90}));
-    window->startButton = engine::Ref<ui::Button>(Labelled(root, "StartButton", "スタート", {170, -240}, {320, 120}));
-    window->closeButton = engine::Ref<ui::Button>(Labelled(root, "CloseButton", "とじる", {-170, -240}, {320, 120}));
+    window->titleText = engine::Ref<ui::Text>(kit.Label(root, "Title", "", 40, {.offset = {0, 260}, .size = {760, 90}}));
+    window->explanationText = engine::Ref<ui::Text>(kit.Label(root, "Explanation", "", 40, {.offset = {0, 120}, .size = {760, 80}}));
+    window->dokidokiNumText = engine::Ref<ui::Text>(kit.Label(root, "DokidokiNum", "", 40, {.offset = {0, -20}, .size = {760, 90}}));
+    window->startButton = engine::Ref<ui::Button>(kit.Press(root, "StartButton", kButtonPicture, "スタート", {.offset = {170, -240}, .size = {320, 120}}));
+    window->closeButton = engine::Ref<ui::Button>(kit.Press(root, "CloseButton", kButtonPicture, "とじる", {.offset = {-170, -240}, .size = {320, 120}}));
 }
 
 void BuildTrainingSelect(engine::Scene& scene)
@@ -239,10 +204,10 @@ void BuildTrainingSelect(engine::Scene& scene)
     // Beneath the menu frame: the header shows the hearts, the footer leads away.
     auto* canvas = ui::CreateRootCanvas(scene, "TrainingSelectCanvas", MenuRoot::kMenuLayerSortingOrder - 1);
     auto* root = canvas->Owner();
-    ui::CreateStretchedUiObject(*root, "Background")->Owner()->AddComponent<ui::Image>()->SetColor({1, 0.93f, 0.95f, 1});
-    At(Caption(*root, "Title", "トレーニング"), {0, 740}, {800, 100});
-    auto* content = At(ui::CreateUiObject(*root, "Content"), {0, 60}, {880, 1100});
-    auto* check = Labelled(*root, "StatusCheckButton", "ステータス", {0, -640}, {500, 130});
+    kit.Picture(*root, "Background", "", LookKit::kFill, {1, 0.93f, 0.95f, 1});
+    kit.Label(*root, "Title", "トレーニング", 40, {.offset = {0, 740}, .size = {800, 100}});
+    auto* content = kit.Area(*root, "Content", {.offset = {0, 60}, .size = {880, 1100}});
+    auto* check = kit.Press(*root, "StatusCheckButton", kButtonPicture, "ステータス", {.offset = {0, -640}, .size = {500, 130}});
 
     auto* object = scene.CreateObject("TrainingSelect");
     auto* select = object->AddComponent<TrainingSelect>();
@@ -272,9 +237,7 @@ void BandStamps(SceneObject& window)
                   {"SuccessStamp", "成功！", {1, 0.55f, 0.3f, 1}},
                   {"GreatSuccessStamp", "大成功！", {0.97f, 0.36f, 0.55f, 1}}};
     for (const auto& stamp : stamps) {
-        auto* text = At(Caption(window, stamp.name, stamp.text, 110), {0, -430}, {900, 180});
-        text->SetColor(stamp.color);
-        text->Owner()->SetActive(false);
+        kit.Label(window, stamp.name, stamp.text, 110, {.offset = {0, -430}, .size = {900, 180}}, stamp.color)->Owner()->SetActive(false);
     }
 }
 
@@ -282,7 +245,7 @@ void BuildTrainingResult(engine::Scene& scene)
 {
     auto* canvas = ui::CreateRootCanvas(scene, "TrainingResultCanvas", 0);
     auto* root = canvas->Owner();
-    ui::CreateStretchedUiObject(*root, "Background")->Owner()->AddComponent<ui::Image>()->SetColor({0.99f, 0.94f, 0.96f, 1});
+    kit.Picture(*root, "Background", "", LookKit::kFill, {0.99f, 0.94f, 0.96f, 1});
     auto* object = scene.CreateObject("TrainingResult");
     auto* result = object->AddComponent<TrainingResult>();
     auto* display = object->AddComponent<TrainingResultDisplay>();
@@ -296,24 +259,24 @@ void BuildTrainingResult(engine::Scene& scene)
     gauges->trainingResult = engine::Ref<TrainingResult>(result);
     gauges->trainingResultDisplay = engine::Ref<TrainingResultDisplay>(display);
 
-    auto* window = At(ui::CreateUiObject(*root, "ResultWindow"), {0, 0}, {1000, 1800});
-    auto* anim = window->Owner()->AddComponent<engine::Animator>();
+    auto* window = kit.Area(*root, "ResultWindow", {.size = {1000, 1800}})->Owner();
+    auto* anim = window->AddComponent<engine::Animator>();
     anim->SetController(ResultAnimation());
     display->resultWindowAnim = engine::Ref<engine::Animator>(anim);
-    display->miniGameNameText = engine::Ref<ui::Text>(At(Caption(*window->Owner(), "GameName"), {0, 800}, {900, 90}));
-    display->upStatusText = engine::Ref<ui::Text>(At(Caption(*window->Owner(), "UpStatus"), {0, 680}, {900, 90}));
-    auto* meter = BuildScoreMeter(*window->Owner(), {0, 560});
+    display->miniGameNameText = engine::Ref<ui::Text>(kit.Label(*window, "GameName", "", 40, {.offset = {0, 800}, .size = {900, 90}}));
+    display->upStatusText = engine::Ref<ui::Text>(kit.Label(*window, "UpStatus", "", 40, {.offset = {0, 680}, .size = {900, 90}}));
+    auto* meter = BuildScoreMeter(*window, {0, 560});
     result->scoreMeter = engine::Ref<ScoreMeter>(meter);
     gauges->scoreSlider = meter->scoreSlider;
     std::vector<ui::CanvasGroup*> groups;
-    gauges->statusGaugeInfos = StatusGauges(*window->Owner(), 380, true, &groups);
+    gauges->statusGaugeInfos = StatusGauges(*window, 380, true, &groups);
     for (size_t k = 0; k < groups.size() && k < 5; ++k) display->gaugeCanvasGroups[k] = engine::Ref<ui::CanvasGroup>(groups[k]);
-    display->nextGoalText = engine::Ref<ui::Text>(At(Caption(*window->Owner(), "NextGoal"), {0, -250}, {900, 90}));
-    BandStamps(*window->Owner());
-    auto* ok = Labelled(*root, "OkButton", "OK", {0, -700}, {420, 130});
+    display->nextGoalText = engine::Ref<ui::Text>(kit.Label(*window, "NextGoal", "", 40, {.offset = {0, -250}, .size = {900, 90}}));
+    BandStamps(*window);
+    auto* ok = kit.Press(*root, "OkButton", kButtonPicture, "OK", {.offset = {0, -700}, .size = {420, 130}});
     ok->Owner()->SetActive(false);
     result->okButton = engine::Ref<ui::Button>(ok);
-    auto* skip = Labelled(*root, "SkipButton", "スキップ", {0, -860}, {360, 100});
+    auto* skip = kit.Press(*root, "SkipButton", kButtonPicture, "スキップ", {.offset = {0, -860}, .size = {360, 100}});
     skip->Owner()->SetActive(false);
     result->skipButton = engine::Ref<ui::Button>(skip);
     engine::Ref<TrainingResultDisplay> ref(display);
@@ -345,14 +308,14 @@ void RegisterTrainingScreenTemplates(engine::assets::ObjectTemplates& templates)
         templates.Register(kIconTemplatePrefix + std::to_string(status), [status](SceneObject& root) { IconTemplate(root, status); });
     }
     templates.Register(kTutorialPages, [](SceneObject& root) {
-        root.AddComponent<ui::RectTransform>()->Stretch();
+        kit.Place(root.AddComponent<ui::RectTransform>(), LookKit::kFill);
         auto* info = root.AddComponent<TutorialInfo>();
         info->tutorialName = "トレーニング";
         const char* texts[] = {"ここはトレーニング。\nミニゲームで猫たちの\nステータスを上げましょう。",
                                "ドキドキを使うと効果が上がります。\n「ステータス」でおすすめの\nトレーニングが見られます。"};
         for (size_t i = 0; i < std::size(texts); ++i) {
-            auto* page = ui::CreateStretchedUiObject(root, "Page" + std::to_string(i))->Owner();
-            At(Caption(*page, "Text", texts[i], 34), {0, 0}, {760, 400});
+            auto* page = kit.Area(root, "Page" + std::to_string(i), LookKit::kFill)->Owner();
+            kit.Label(*page, "Text", texts[i], 34, {.size = {760, 400}});
             info->pages.emplace_back(page);
         }
     });

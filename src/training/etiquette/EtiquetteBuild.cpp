@@ -93,8 +93,8 @@ void BuildEtiquetteScene(engine::Scene& scene)
 {
     auto* canvas = CreatePlayCanvas(scene, "Canvas");
     auto* root = canvas->Owner();
-    ui::CreateStretchedUiObject(*root, "Background")->Owner()->AddComponent<ui::Image>()->SetColor({0.97f, 0.93f, 0.85f, 1});
-    Placed(ui::CreateImage(*root, "Floor"), {0, -300}, {1080, 700})->SetColor({0.88f, 0.78f, 0.65f, 1});
+    kit.Picture(*root, "Background", "", LookKit::kFill, {0.97f, 0.93f, 0.85f, 1});
+    kit.Picture(*root, "Floor", "", {.offset = {0, -300}, .size = {1080, 700}}, {0.88f, 0.78f, 0.65f, 1});
 
     auto* gameObject = scene.CreateObject("EtiquetteGame");
     auto* manager = AddMiniGameSession(*gameObject, "TrainingEtiquette", true);
@@ -107,7 +107,7 @@ void BuildEtiquetteScene(engine::Scene& scene)
     sectors->anglePropertys = {{45, 0}, {45, 180}};
     game->swipeSupport = engine::Ref<SwipeRecognizerHelper>(sectors);
 
-    auto* symbol = Placed(ui::CreateImage(*root, "JudgementSymbol"), {0, 520}, {220, 220});
+    auto* symbol = kit.Picture(*root, "JudgementSymbol", "", {.offset = {0, 520}, .size = {220, 220}});
     game->greetingFanSprite = engine::assets::ShippedSprite("Training/Picture/Etiquette/GreetingFan");
     game->greetingPersonConcernedSprite = engine::assets::ShippedSprite("Training/Picture/Etiquette/GreetingBow");
     game->greetingDefaultSprite = engine::assets::ShippedSprite("Training/Picture/Etiquette/GreetingNone");
@@ -115,14 +115,14 @@ void BuildEtiquetteScene(engine::Scene& scene)
     game->judgementSymbol = engine::Ref<ui::Image>(symbol);
 
     // The cats and their five places.
-    auto* catsObject = ui::CreateStretchedUiObject(*root, "Characters")->Owner();
+    auto* catsObject = kit.Area(*root, "Characters", LookKit::kFill)->Owner();
     auto* cats = catsObject->AddComponent<EtiquetteCat>();
     auto* placement = catsObject->AddComponent<CharacterRandomPlacement>();
     const char* names[] = {"Tove", "Orla", "Nanse", "Pell", "Kelda"};
     for (int i = 0; i < 5; ++i) {
         placement->charactersPos[static_cast<size_t>(i)] = {-420.0f + 210.0f * static_cast<float>(i), kCatY, 0};
-        auto* image = Placed(ui::CreateImage(*catsObject, names[i]), {-420.0f + 210.0f * static_cast<float>(i), kCatY}, {170, 220});
-        image->SetSprite(engine::assets::ShippedSprite(std::string("Training/Picture/Dance/") + names[i]));
+        auto* image = kit.Picture(*catsObject, names[i], std::string("Training/Picture/Dance/") + names[i],
+                                  {.offset = {-420.0f + 210.0f * static_cast<float>(i), kCatY}, .size = {170, 220}});
         auto* animator = image->Owner()->AddComponent<engine::Animator>();
         animator->SetController(kEtiquetteCatController.Get());
         cats->animators[static_cast<size_t>(i)] = engine::Ref<engine::Animator>(animator);
@@ -130,7 +130,7 @@ void BuildEtiquetteScene(engine::Scene& scene)
     }
     game->cat = engine::Ref<EtiquetteCat>(cats);
 
-    auto* visitors = ui::CreateStretchedUiObject(*root, "Visitors")->Owner();
+    auto* visitors = kit.Area(*root, "Visitors", LookKit::kFill)->Owner();
     auto* control = visitors->AddComponent<VisitorsControl>();
     control->storage = engine::Ref<SceneObject>(visitors);
     auto& templates = engine::assets::ObjectTemplates::Shared();
@@ -141,8 +141,8 @@ void BuildEtiquetteScene(engine::Scene& scene)
                 control->figures[kind].emplace_back(made->GetComponent<Visitors>());
     }
     game->visitorsControl = engine::Ref<VisitorsControl>(control);
-    auto* clear = Placed(ui::CreateUiObject(*root, "ClearParticle"), {0, 760}, {400, 120})->Owner();
-    Stretched(Caption(*clear, "Text", "CLEAR!", 72));
+    auto* clear = kit.Area(*root, "ClearParticle", {.offset = {0, 760}, .size = {400, 120}})->Owner();
+    kit.Label(*clear, "Text", "CLEAR!", 72, LookKit::kFill);
     clear->SetActive(false);
     game->ClearParticle = engine::Ref<SceneObject>(clear);
 
@@ -169,9 +169,7 @@ void RegisterEtiquetteTemplates(engine::assets::ObjectTemplates& templates)
 {
     for (size_t kind = 0; kind < 4; ++kind)
         templates.Register(kVisitorTemplates[kind], [kind](SceneObject& root) {
-            auto* rect = root.AddComponent<ui::RectTransform>();
-            rect->SetSizeDelta({200, 320});
-            rect->SetAnchoredPosition({kVisitorStartX, kVisitorY});
+            kit.Place(root.AddComponent<ui::RectTransform>(), {.offset = {kVisitorStartX, kVisitorY}, .size = {200, 320}});
             auto* image = root.AddComponent<ui::Image>();
             image->SetSprite(engine::assets::ShippedSprite(kVisitorPictures[kind]));
             auto* animator = root.AddComponent<engine::Animator>();

@@ -5,7 +5,6 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/ShippedController.h"
-#include "engine/assets/AssetStore.h"
 #include "engine/assets/ObjectTemplates.h"
 #include "engine/core/SceneObject.h"
 #include "engine/scene/Scene.h"
@@ -74,7 +73,7 @@ void BuildMusicalScaleScene(engine::Scene& scene)
 {
     auto* canvas = CreatePlayCanvas(scene, "Canvas");
     auto* root = canvas->Owner();
-    ui::CreateStretchedUiObject(*root, "Background")->Owner()->AddComponent<ui::Image>()->SetColor({0.93f, 0.9f, 0.98f, 1});
+    kit.Picture(*root, "Background", "", LookKit::kFill, {0.93f, 0.9f, 0.98f, 1});
 
     auto* managerObject = scene.CreateObject("MiniGameManager");
     auto* manager = AddMiniGameSession(*managerObject, "TrainingMusicalScale", false);
@@ -83,29 +82,26 @@ void BuildMusicalScaleScene(engine::Scene& scene)
     ms->miniGameManager = engine::Ref<MiniGameManager>(manager);
 
     // The lane backgrounds, a guide per lane and the judgement line.
-    auto* lanes = ui::CreateStretchedUiObject(*root, "Lanes")->Owner();
+    auto* lanes = kit.Area(*root, "Lanes", LookKit::kFill)->Owner();
     auto* createLane = lanes->AddComponent<CreateLane>();
     createLane->msManager = engine::Ref<MusicalScaleManager>(ms);
     const engine::Color backgrounds[] = {{0.82f, 0.8f, 0.92f, 1}, {0.75f, 0.92f, 0.8f, 1}, {0.95f, 0.78f, 0.8f, 1}};
     const char* names[] = {"LaneBackground", "LaneOkBackground", "LaneNgBackground"};
     engine::Ref<SceneObject> bgs[3];
     for (int i = 0; i < 3; ++i) {
-        auto* bg = Placed(ui::CreateImage(*lanes, names[i]), {0, 0}, {1080, 990});
-        bg->SetColor(backgrounds[i]);
-        bgs[i] = engine::Ref<SceneObject>(bg->Owner());
+        bgs[i] = engine::Ref<SceneObject>(kit.Picture(*lanes, names[i], "", {.size = {1080, 990}}, backgrounds[i])->Owner());
     }
     createLane->laneBackground = bgs[0];
     createLane->laneOkBackground = bgs[1];
     createLane->laneNgBackground = bgs[2];
     for (int k = 0; k < 9; ++k)
-        Placed(ui::CreateImage(*lanes, "Guide" + std::to_string(k)), {0, ms->stratLanePos_Y + ms->laneSpacing * static_cast<float>(8 - k)}, {1080, 4})
-            ->SetColor({1, 1, 1, 0.7f});
-    auto* line = Placed(ui::CreateImage(*lanes, "JudgmentLine"), {ms->judgmentLinePos_X, 0}, {10, 990});
-    line->SetColor({0.4f, 0.3f, 0.6f, 1});
+        kit.Picture(*lanes, "Guide" + std::to_string(k), "",
+                    {.offset = {0, ms->stratLanePos_Y + ms->laneSpacing * static_cast<float>(8 - k)}, .size = {1080, 4}}, {1, 1, 1, 0.7f});
+    auto* line = kit.Picture(*lanes, "JudgmentLine", "", {.offset = {ms->judgmentLinePos_X, 0}, .size = {10, 990}}, {0.4f, 0.3f, 0.6f, 1});
     createLane->lineObj = engine::Ref<SceneObject>(line->Owner());
     ms->createLane = engine::Ref<CreateLane>(createLane);
 
-    auto* notesObject = ui::CreateStretchedUiObject(*root, "Notes")->Owner();
+    auto* notesObject = kit.Area(*root, "Notes", LookKit::kFill)->Owner();
     auto* input = notesObject->AddComponent<TouchGestureRecognizer>();
     auto* information = notesObject->AddComponent<NotesInformation>();
     auto* createNotes = notesObject->AddComponent<CreateNotes>();
@@ -128,8 +124,7 @@ void BuildMusicalScaleScene(engine::Scene& scene)
     ms->createNotes = engine::Ref<CreateNotes>(createNotes);
     ms->notesJudgment = engine::Ref<NotesJudgment>(judgment);
 
-    auto* cursor = Placed(ui::CreateImage(*root, "Cursor"), {ms->judgmentLinePos_X, 0}, {90, 90});
-    cursor->SetSprite(engine::assets::ShippedSprite("Training/Picture/Dance/Beat"));
+    auto* cursor = kit.Picture(*root, "Cursor", "Training/Picture/Dance/Beat", {.offset = {ms->judgmentLinePos_X, 0}, .size = {90, 90}});
     auto* mouse = cursor->Owner()->AddComponent<MousePos>();
     mouse->inputManager = engine::Ref<TouchGestureRecognizer>(input);
     mouse->msManager = engine::Ref<MusicalScaleManager>(ms);
@@ -137,35 +132,33 @@ void BuildMusicalScaleScene(engine::Scene& scene)
     ms->cursorObj = engine::Ref<SceneObject>(cursor->Owner());
     judgment->cursorObj = ms->cursorObj;
 
-    auto* effectObject = ui::CreateStretchedUiObject(*root, "Effects")->Owner();
+    auto* effectObject = kit.Area(*root, "Effects", LookKit::kFill)->Owner();
     auto* effect = effectObject->AddComponent<MusicalScaleEffect>();
     effect->miniGameManager = engine::Ref<MiniGameManager>(manager);
     effect->musicalScaleManager = engine::Ref<MusicalScaleManager>(ms);
     effect->cursorSprite = engine::Ref<ui::Image>(cursor);
     for (int i = 0; i < 3; ++i) {
-        auto* mark = Placed(ui::CreateImage(*cursor->Owner(), "CursorEffect" + std::to_string(i)), {0, 0}, {130, 130});
-        mark->SetColor({1, 1, 1, 0.35f});
+        auto* mark = kit.Picture(*cursor->Owner(), "CursorEffect" + std::to_string(i), "", {.size = {130, 130}}, {1, 1, 1, 0.35f});
         effect->cursorEffects[static_cast<size_t>(i)] = engine::Ref<SceneObject>(mark->Owner());
     }
     for (size_t pool = 0; pool < 4; ++pool) {
-        effect->storages[pool] = engine::Ref<SceneObject>(ui::CreateStretchedUiObject(*effectObject, std::string("Pool") + std::to_string(pool))->Owner());
+        effect->storages[pool] = engine::Ref<SceneObject>(kit.Area(*effectObject, std::string("Pool") + std::to_string(pool), LookKit::kFill)->Owner());
         effect->templates[pool] = kEffects[pool];
     }
     effect->judgmentResultEffectPos = {ms->judgmentLinePos_X, 0, 0};
-    auto* clear = Placed(ui::CreateUiObject(*effectObject, "ClearLine"), {0, 640}, {400, 120})->Owner();
-    Stretched(Caption(*clear, "Text", "CLEAR!", 72));
+    auto* clear = kit.Area(*effectObject, "ClearLine", {.offset = {0, 640}, .size = {400, 120}})->Owner();
+    kit.Label(*clear, "Text", "CLEAR!", 72, LookKit::kFill);
     effect->clearLineParticleObj = engine::Ref<SceneObject>(clear);
     ms->musicalScaleEffect = engine::Ref<MusicalScaleEffect>(effect);
     createNotes->msEffect = engine::Ref<MusicalScaleEffect>(effect);
     judgment->msEffect = engine::Ref<MusicalScaleEffect>(effect);
 
-    auto* singers = Placed(ui::CreateUiObject(*root, "Characters"), {-380, -760}, {200, 260})->Owner();
+    auto* singers = kit.Area(*root, "Characters", {.offset = {-380, -760}, .size = {200, 260}})->Owner();
     auto* characters = singers->AddComponent<MusicalScaleCharacters>();
     const char* cats[] = {"Tove", "Orla", "Nanse", "Pell", "Kelda"};
     for (size_t i = 0; i < 5; ++i) {
-        auto* slot = ui::CreateStretchedUiObject(*singers, std::string("Slot") + std::to_string(i))->Owner();
-        auto* singer = Stretched(ui::CreateImage(*slot, cats[i]));
-        singer->SetSprite(engine::assets::ShippedSprite(std::string("Training/Picture/Dance/") + cats[i]));
+        auto* slot = kit.Area(*singers, std::string("Slot") + std::to_string(i), LookKit::kFill)->Owner();
+        auto* singer = kit.Picture(*slot, cats[i], std::string("Training/Picture/Dance/") + cats[i], LookKit::kFill);
         singer->Owner()->AddComponent<engine::Animator>()->SetController(kSingerController.Get());
         characters->characters[i] = engine::Ref<SceneObject>(slot);
     }
@@ -183,7 +176,7 @@ void BuildMusicalScaleScene(engine::Scene& scene)
 
 #if TN_DEBUG_TOOLS
     auto* scaleDebug = AddDebugOverlay<MusicalScaleDebug>(*hudCanvas->Owner(), "MusicalScaleDebug");
-    scaleDebug->proportionText = engine::Ref<ui::Text>(Placed(Caption(*scaleDebug->Owner(), "ProportionText", "", 28), {0, 90}, {900, 50}));
+    scaleDebug->proportionText = engine::Ref<ui::Text>(kit.Label(*scaleDebug->Owner(), "ProportionText", "", 28, {.offset = {0, 90}, .size = {900, 50}}));
     auto* generator = AddLevelGenerator(*scaleDebug, *manager);  // the pitches drawn afresh
     generator->useLane = true;
     generator->lane.random = {1, 2, 3, 4, 5, 6, 7, 8, 9};
@@ -195,14 +188,14 @@ void BuildMusicalScaleScene(engine::Scene& scene)
 void RegisterMusicalScaleTemplates(engine::assets::ObjectTemplates& templates)
 {
     templates.Register(kNote, [](SceneObject& root) {
-        root.AddComponent<ui::RectTransform>()->SetSizeDelta({200, 70});
+        kit.Place(root.AddComponent<ui::RectTransform>(), {.size = {200, 70}});
         root.AddComponent<ui::Image>();
         root.AddComponent<NotesMove>();
         root.SetActive(false);
     });
     for (size_t i = 0; i < 4; ++i)
         templates.Register(kEffects[i], [i](SceneObject& root) {
-            root.AddComponent<ui::RectTransform>()->SetSizeDelta({120, 120});
+            kit.Place(root.AddComponent<ui::RectTransform>(), {.size = {120, 120}});
             root.AddComponent<ui::Image>()->SetColor(kEffectColors[i]);
             root.AddComponent<engine::Animator>()->SetController(kEffectController.Get());
         });

@@ -5,7 +5,6 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/ShippedController.h"
-#include "engine/assets/AssetStore.h"
 #include "engine/core/SceneObject.h"
 #include "engine/media/ParticleSystem.h"
 #include "engine/scene/Scene.h"
@@ -92,8 +91,8 @@ void BuildRopeJumpScene(engine::Scene& scene)
 {
     auto* canvas = CreatePlayCanvas(scene, "Canvas");
     auto* root = canvas->Owner();
-    ui::CreateStretchedUiObject(*root, "Background")->Owner()->AddComponent<ui::Image>()->SetColor({0.86f, 0.95f, 0.86f, 1});
-    Placed(ui::CreateImage(*root, "Ground"), {0, -700}, {1080, 520})->SetColor({0.6f, 0.8f, 0.5f, 1});
+    kit.Picture(*root, "Background", "", LookKit::kFill, {0.86f, 0.95f, 0.86f, 1});
+    kit.Picture(*root, "Ground", "", {.offset = {0, -700}, .size = {1080, 520}}, {0.6f, 0.8f, 0.5f, 1});
 
     auto* managerObject = scene.CreateObject("MiniGameManager");
     auto* manager = AddMiniGameSession(*managerObject, "TrainingRopeJump", true);
@@ -105,9 +104,9 @@ void BuildRopeJumpScene(engine::Scene& scene)
 
     // The rope: two turners and the bar between them.
     for (float x : {-470.0f, 470.0f})
-        Placed(ui::CreateImage(*root, x < 0 ? "TurnerLeft" : "TurnerRight"), {x, -300}, {120, 240})->SetSprite(
-            engine::assets::ShippedSprite(x < 0 ? "Training/Picture/Dance/Pell" : "Training/Picture/Dance/Kelda"));
-    auto* ropeImage = Placed(ui::CreateImage(*root, "Rope"), {0, kFeetY}, {820, 18});
+        kit.Picture(*root, x < 0 ? "TurnerLeft" : "TurnerRight", x < 0 ? "Training/Picture/Dance/Pell" : "Training/Picture/Dance/Kelda",
+                    {.offset = {x, -300}, .size = {120, 240}});
+    auto* ropeImage = kit.Picture(*root, "Rope", "", {.offset = {0, kFeetY}, .size = {820, 18}});
     auto* ropeAnimator = ropeImage->Owner()->AddComponent<engine::Animator>();
     ropeAnimator->SetController(kRopeController.Get());
     auto* rope = ropeImage->Owner()->AddComponent<Rope>();
@@ -116,8 +115,7 @@ void BuildRopeJumpScene(engine::Scene& scene)
     rope->SetMaterialNormal();
     game->rope = engine::Ref<Rope>(rope);
 
-    auto* jumper = Placed(ui::CreateImage(*root, "Character"), {0, kCharacterY}, {170, 220});
-    jumper->SetSprite(engine::assets::ShippedSprite("Training/Picture/Dance/Tove"));
+    auto* jumper = kit.Picture(*root, "Character", "Training/Picture/Dance/Tove", {.offset = {0, kCharacterY}, .size = {170, 220}});
     auto* jumperAnimator = jumper->Owner()->AddComponent<engine::Animator>();
     jumperAnimator->SetController(kJumperController.Get());
     auto* character = jumper->Owner()->AddComponent<LargeRopeCharacter>();
@@ -126,16 +124,14 @@ void BuildRopeJumpScene(engine::Scene& scene)
     character->specialParticle = engine::Ref<engine::media::ParticleSystem>(jumper->Owner()->AddComponent<engine::media::ParticleSystem>());
     game->character = engine::Ref<LargeRopeCharacter>(character);
 
-    auto* pulse = Placed(ui::CreateImage(*root, "BigNoteEffect"), {0, 620}, {160, 160});
-    pulse->SetSprite(engine::assets::ShippedSprite("Training/Picture/Dance/Beat"));
+    auto* pulse = kit.Picture(*root, "BigNoteEffect", "Training/Picture/Dance/Beat", {.offset = {0, 620}, .size = {160, 160}});
     auto* pulseAnimator = pulse->Owner()->AddComponent<engine::Animator>();
     pulseAnimator->SetController(kPulseController.Get());
     auto* player = pulse->Owner()->AddComponent<SimpleAnimationPlayer>();
     player->SetAnimator(pulseAnimator);
     player->playParameter = "Play";
     game->bigNoteEffect = engine::Ref<SimpleAnimationPlayer>(player);
-    auto* success = Placed(ui::CreateImage(*root, "SuccessEffect"), {0, 40}, {260, 60});
-    success->SetColor({1, 0.9f, 0.3f, 0.8f});
+    auto* success = kit.Picture(*root, "SuccessEffect", "", {.offset = {0, 40}, .size = {260, 60}}, {1, 0.9f, 0.3f, 0.8f});
     auto* successAnimator = success->Owner()->AddComponent<engine::Animator>();
     successAnimator->SetController(kPulseController.Get());
     game->successEffects.emplace_back(successAnimator);

@@ -5,7 +5,6 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/ShippedController.h"
-#include "engine/assets/AssetStore.h"
 #include "engine/assets/ObjectTemplates.h"
 #include "engine/core/SceneObject.h"
 #include "engine/media/ParticleSystem.h"
@@ -95,22 +94,18 @@ std::shared_ptr<const AnimatorController> CatController()
 }
 const engine::ShippedController kCatController{"Training/Waterfall/Cat", CatController};
 
+// A point of the playfield: an empty part of one pixel.
 ui::RectTransform* Mark(SceneObject& parent, const std::string& name, Vec2 at)
 {
-    auto* rect = ui::CreateUiObject(parent, name);
-    rect->SetAnchoredPosition(at);
-    rect->SetSizeDelta({1, 1});
-    return rect;
+    return kit.Area(parent, name, {.offset = at, .size = {1, 1}});
 }
 
 void BuildWaterfallScene(engine::Scene& scene)
 {
     auto* canvas = CreatePlayCanvas(scene, "Canvas");
     auto* root = canvas->Owner();
-    auto* back = ui::CreateStretchedUiObject(*root, "Background")->Owner()->AddComponent<ui::Image>();
-    back->SetColor({0.75f, 0.88f, 0.98f, 1});
-    auto* water = Placed(ui::CreateImage(*root, "Waterfall"), {0, 150}, {1080, 1500});
-    water->SetColor({0.55f, 0.78f, 0.97f, 1});
+    kit.Picture(*root, "Background", "", LookKit::kFill, {0.75f, 0.88f, 0.98f, 1});
+    kit.Picture(*root, "Waterfall", "", {.offset = {0, 150}, .size = {1080, 1500}}, {0.55f, 0.78f, 0.97f, 1});
 
     auto* managerObject = scene.CreateObject("MiniGameManager");
     auto* manager = AddMiniGameSession(*managerObject, "TrainingWaterfall", false);
@@ -142,7 +137,7 @@ void BuildWaterfallScene(engine::Scene& scene)
         game->waterfallBasins.emplace_back(basin);
     }
 
-    auto* obstacles = ui::CreateStretchedUiObject(*root, "Obstacles")->Owner();
+    auto* obstacles = kit.Area(*root, "Obstacles", LookKit::kFill)->Owner();
     auto& templates = engine::assets::ObjectTemplates::Shared();
     for (int size = 0; size < 3; ++size) {
         game->fallingTemplates[static_cast<size_t>(size)] = kObstacles[size];
@@ -153,20 +148,19 @@ void BuildWaterfallScene(engine::Scene& scene)
     const char* names[] = {"Tove", "Orla", "Nanse", "Pell", "Kelda"};
     for (int lane = 0; lane < 5; ++lane) {
         game->lanePositions[static_cast<size_t>(lane)] = engine::Ref<SceneObject>(Mark(*obstacles, std::string("Lane") + std::to_string(lane), {kLaneX[lane], kTopY})->Owner());
-        auto* cat = Placed(ui::CreateImage(*root, names[lane]), {kLaneX[lane], kCatY}, {170, 220});
-        cat->SetSprite(engine::assets::ShippedSprite(std::string("Training/Picture/Dance/") + names[lane]));
+        auto* cat = kit.Picture(*root, names[lane], std::string("Training/Picture/Dance/") + names[lane], {.offset = {kLaneX[lane], kCatY}, .size = {170, 220}});
         auto* animator = cat->Owner()->AddComponent<engine::Animator>();
         animator->SetController(kCatController.Get());
         cats->catsAnimator[static_cast<size_t>(lane)] = engine::Ref<engine::Animator>(animator);
-        auto* warning = Placed(ui::CreateImage(*root, std::string("Warning") + std::to_string(lane)), {kLaneX[lane], 150}, {120, 120});
-        warning->SetColor({1, 0.85f, 0.2f, 1});
-        Stretched(Caption(*warning->Owner(), "Mark", "!", 80));
+        auto* warning = kit.Picture(*root, std::string("Warning") + std::to_string(lane), "", {.offset = {kLaneX[lane], 150}, .size = {120, 120}},
+                                    {1, 0.85f, 0.2f, 1});
+        kit.Label(*warning->Owner(), "Mark", "!", 80, LookKit::kFill);
         warning->Owner()->SetActive(false);
         cats->warningImages[static_cast<size_t>(lane)] = engine::Ref<SceneObject>(warning->Owner());
     }
     obstacles->SetAsLastSibling();  // the falling rocks in front of the cats
-    auto* clear = Placed(ui::CreateUiObject(*root, "ClearEffect"), {0, 600}, {400, 120})->Owner();
-    Stretched(Caption(*clear, "Text", "CLEAR!", 72));
+    auto* clear = kit.Area(*root, "ClearEffect", {.offset = {0, 600}, .size = {400, 120}})->Owner();
+    kit.Label(*clear, "Text", "CLEAR!", 72, LookKit::kFill);
     game->clearEffect = engine::Ref<SceneObject>(clear);
 
     auto* hudCanvas = ui::CreateRootCanvas(scene, "HudCanvas", 10);
@@ -194,26 +188,20 @@ void RegisterWaterfallTemplates(engine::assets::ObjectTemplates& templates)
 #if TN_DEBUG_TOOLS
     // The debug overlay's lane outlines: a frame of four thin edges per lane.
     templates.Register(WaterfallDebug::kInputRangeImages, [](SceneObject& root) {
-        root.AddComponent<ui::RectTransform>()->Stretch();
+        kit.Place(root.AddComponent<ui::RectTransform>(), LookKit::kFill);
         for (int lane = 0; lane < 5; ++lane) {
-            auto* frame = ui::CreateUiObject(root, "InputRange" + std::to_string(lane))->Owner();
+            auto* frame = ui::CreateUiObject(root, "InputRange" + std::to_string(lane))->Owner();  // placed by the overlay
             const Vec2 anchors[4][2] = {{{0, 0}, {0, 1}}, {{1, 0}, {1, 1}}, {{0, 0}, {1, 0}}, {{0, 1}, {1, 1}}};
-            for (const auto& a : anchors) {
-                auto* edge = ui::CreateImage(*frame, "Edge");
-                auto* rect = edge->GetComponent<ui::RectTransform>();
-                rect->SetAnchors(a[0], a[1]);
-                rect->SetPivot(a[0]);
-                rect->SetAnchoredPosition({0, 0});
-                rect->SetSizeDelta(a[0].x == a[1].x ? Vec2{6, 0} : Vec2{0, 6});
-                edge->SetColor({1, 0.3f, 0.2f, 0.8f});
-                edge->SetRaycastTarget(false);
-            }
+            for (const auto& a : anchors)
+                kit.Picture(*frame, "Edge", "",
+                            {.anchor = a[0], .size = a[0].x == a[1].x ? Vec2{6, 0} : Vec2{0, 6}, .stretchTo = a[1], .pivot = a[0]},
+                            {1, 0.3f, 0.2f, 0.8f}, false);
         }
     });
 #endif
     for (int size = 0; size < 3; ++size)
         templates.Register(kObstacles[size], [size](SceneObject& root) {
-            root.AddComponent<ui::RectTransform>()->SetSizeDelta({kObstacleSizes[size], kObstacleSizes[size]});
+            kit.Place(root.AddComponent<ui::RectTransform>(), {.size = {kObstacleSizes[size], kObstacleSizes[size]}});
             auto* image = root.AddComponent<ui::Image>();
             image->SetColor({0.45f, 0.4f, 0.38f, 1});
             auto* animator = root.AddComponent<engine::Animator>();
