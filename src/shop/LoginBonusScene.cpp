@@ -76,9 +76,9 @@ ui::Button* TapArea(SceneObject& parent, std::string name)
 }
 
 // An image whose picture comes at run time: drawn once it has one.
-ui::Image* Slot(SceneObject& parent, std::string name, Vec2 offset, Vec2 size)
+ui::Image* Slot(SceneObject& parent, std::string name, const LookKit::Layout& layout)
 {
-    auto* image = kit.Picture(parent, std::move(name), "", {kCentre, offset, size});
+    auto* image = kit.Picture(parent, std::move(name), "", layout);
     image->SetEnabled(false);
     return image;
 }
@@ -148,7 +148,7 @@ void Build(engine::Scene& scene)
     kit.Picture(*root, "Background", "LoginBonus/Background", {kCentre, {0, 0}, {0, 0}})->GetRectTransform()->Stretch();
 
     // The title telop: its picture is set as each kind begins.
-    auto* telop = Slot(*root, "TitleTelop", {0, 0}, {900, 200});
+    auto* telop = Slot(*root, "TitleTelop", {kCentre, {0, 0}, {900, 200}});
     kit.Place(telop->GetRectTransform(), {{0.5f, 1}, {0, -90}, {900, 200}});
     kit.Label(*telop->Owner(), "Caption", "ログインボーナス", 76, {kCentre, {0, 0}, {860, 160}}, engine::Color::White());
 
@@ -159,7 +159,7 @@ void Build(engine::Scene& scene)
     animator->SetController(kPresentationController.Get());
 
     auto* character = kit.Area(*stage, "Character", {kCentre, {kOffScreenX, 180}, {620, 820}});
-    auto* characterImage = Slot(*character->Owner(), "CharacterImage", {0, 0}, {620, 820});
+    auto* characterImage = Slot(*character->Owner(), "CharacterImage", {kCentre, {0, 0}, {620, 820}});
 
     auto* balloon = kit.Area(*stage, "Balloon", {kCentre, {250, 470}, {560, 300}});
     balloon->Owner()->GetTransform().localScale = {0, 0, 1};
@@ -171,18 +171,18 @@ void Build(engine::Scene& scene)
     reward->Owner()->GetTransform().localScale = {0, 0, 1};
     kit.Picture(*reward->Owner(), "Frame", "LoginBonus/RewardPanel", {kCentre, {0, 0}, {780, 440}});
     kit.Label(*reward->Owner(), "Heading", "今日のごほうび", 40, {{0.5f, 1}, {0, -24}, {700, 70}}, kAccent);
-    auto* rewardImage = Slot(*reward->Owner(), "RewardImage", {-200, -30}, {240, 240});
+    auto* rewardImage = Slot(*reward->Owner(), "RewardImage", {kCentre, {-200, -30}, {240, 240}});
     auto* rewardNum = kit.Label(*reward->Owner(), "RewardNumText", "", 80, {kCentre, {150, 30}, {420, 120}}, kInk);
     auto* rewardName = kit.Label(*reward->Owner(), "RewardNameText", "", 44, {kCentre, {150, -90}, {420, 90}}, kInk);
     auto* fit = reward->Owner()->AddComponent<AdjustItemName>();
 
-    auto* hand = Slot(*stage, "CharacterHand", {kOffScreenX + kHandX - kCharacterX, -140}, {200, 130});
+    auto* hand = Slot(*stage, "CharacterHand", {kCentre, {kOffScreenX + kHandX - kCharacterX, -140}, {200, 130}});
 
     auto* next = kit.Area(*stage, "NextRewardPanel", {kCentre, {120, -700}, {780, 230}});
     next->Owner()->GetTransform().localScale = {0, 0, 1};
     kit.Picture(*next->Owner(), "Frame", "LoginBonus/NextRewardPanel", {kCentre, {0, 0}, {780, 230}});
     kit.Label(*next->Owner(), "Heading", "次回のログインボーナス", 34, {{0.5f, 1}, {0, -16}, {700, 56}}, kAccent);
-    auto* nextImage = Slot(*next->Owner(), "NextRewardImage", {-120, -28}, {140, 140});
+    auto* nextImage = Slot(*next->Owner(), "NextRewardImage", {kCentre, {-120, -28}, {140, 140}});
     auto* nextNum = kit.Label(*next->Owner(), "NextRewardNumText", "", 60, {kCentre, {110, -28}, {280, 100}}, kInk);
     auto* plus = kit.Picture(*next->Owner(), "PlusIcon", "LoginBonus/PlusIcon", {kCentre, {300, -28}, {80, 80}});
     kit.Label(*plus->Owner(), "Mark", "＋", 56, {kCentre, {0, 0}, {80, 80}}, engine::Color::White());

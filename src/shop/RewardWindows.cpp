@@ -140,9 +140,11 @@ MissionDialogItemUI* MissionRow(SceneObject& parent, int index)
 
 Sprites RewardSprites() { return SpriteList("Shop/Reward/", {"Coin", "NTicket"}); }
 
-MissionRewardItemUI* RewardItem(SceneObject& parent, Vec2 anchor, Vec2 offset, float iconSize)
+// A reward's icon and number side by side: the area's height is the icon's size.
+MissionRewardItemUI* RewardItem(SceneObject& parent, const LookKit::Layout& layout)
 {
-    auto* area = kit.Area(parent, "RewardItem", {anchor, offset, {iconSize * 2, iconSize}});
+    const float iconSize = layout.size.y;
+    auto* area = kit.Area(parent, "RewardItem", layout);
     auto* item = area->Owner()->AddComponent<MissionRewardItemUI>();
     item->sprites = RewardSprites();
     item->iconImage = Ref<ui::Image>(kit.Picture(*area->Owner(), "Icon", "", {{0, 0.5f}, {0, 0}, {iconSize, iconSize}}));
@@ -274,7 +276,7 @@ MissionDialog* BuildMissionDialog(SceneObject& parent)
     complete->SetAlignment(ui::Text::Anchor::MiddleLeft);
     complete->Owner()->SetActive(false);
     window->completeGaugeText = Ref<ui::Text>(complete);
-    window->missionRewardItemUI = Ref<MissionRewardItemUI>(RewardItem(*gauge, {1, 0.5f}, {-20, 0}, 110));
+    window->missionRewardItemUI = Ref<MissionRewardItemUI>(RewardItem(*gauge, {{1, 0.5f}, {-20, 0}, {220, 110}}));
     auto* list = kit.Area(*panel, "List", {{0.5f, 1}, {0, -420}, {900, 930}})->Owner();
     std::vector<Ref<MissionDialogItemUI>>* rows[] = {&window->dailyItems, &window->normalItems, &window->limitedItems};
     const char* const containers[] = {"Daily", "Normal", "Event"};
@@ -305,7 +307,7 @@ MissionDialog* BuildMissionDialog(SceneObject& parent)
     reward->titleText = Ref<ui::Text>(kit.Label(*rewardPanel, "Title", "報酬獲得", 46, {{0.5f, 1}, {0, -40}, {720, 70}}));
     reward->descriptionText =
         Ref<ui::Text>(kit.Label(*rewardPanel, "Description", "ミッション報酬を獲得しました！", 34, {{0.5f, 1}, {0, -120}, {720, 60}}));
-    reward->missionRewardItemUI = Ref<MissionRewardItemUI>(RewardItem(*rewardPanel, {0.5f, 0.5f}, {0, 0}, 150));
+    reward->missionRewardItemUI = Ref<MissionRewardItemUI>(RewardItem(*rewardPanel, {{0.5f, 0.5f}, {0, 0}, {300, 150}}));
     reward->buttons.emplace_back(
         kit.DialogButtonAt<MissionRewardDialogButton>(*rewardPanel, "OkButton", "OK", CommonOKDialogResult::OK, {0, 40}));
     reward->clickedSoundInfos = ButtonSounds({true});

@@ -63,10 +63,12 @@ ui::ScrollRect* ScrollList(SceneObject& parent, const char* name, float spacing)
     return scroll;
 }
 
-// The price cell: a coin and a ticket, each with its picture and price.
-ShopPriceUI* PriceCell(SceneObject& parent, Vec2 anchor, Vec2 offset)
+// The price cell: a coin and a ticket, each with its picture and price, in a
+// 360 × 60 area.
+constexpr Vec2 kPriceCellSize{360, 60};
+ShopPriceUI* PriceCell(SceneObject& parent, const LookKit::Layout& layout)
 {
-    auto* area = kit.Area(parent, "Price", {anchor, offset, {360, 60}});
+    auto* area = kit.Area(parent, "Price", layout);
     auto* price = area->Owner()->AddComponent<ShopPriceUI>();
     price->shopPointImage = Ref<ui::Image>(kit.Picture(*area->Owner(), "CoinIcon", "", {{0, 0.5f}, {0, 0}, {56, 56}}));
     auto* coins = kit.Label(*area->Owner(), "Coins", "", 36, {{0, 0.5f}, {64, 0}, {110, 60}});
@@ -100,7 +102,7 @@ Row* RowBase(SceneObject& parent, const char* name, float height)
     auto* limit = kit.Label(*object, "Limit", "", 28, {{1, 1}, {-24, -22}, {220, 50}}, kAccent);
     limit->SetAlignment(ui::Text::Anchor::MiddleRight);
     row->limitText = Ref<ui::Text>(limit);
-    row->priceUI = Ref<ShopPriceUI>(PriceCell(*object, {0, 0}, {height, 24}));
+    row->priceUI = Ref<ShopPriceUI>(PriceCell(*object, {{0, 0}, {height, 24}, kPriceCellSize}));
     row->infoButton = Ref<ui::Button>(kit.Press(*object, "InfoButton", "Shop/InfoButton", "詳細", {{1, 0}, {-250, 22}, {180, 90}}, 32));
     row->actionButton = Ref<ui::Button>(kit.Press(*object, "BuyButton", "Common/Button", "購入", {{1, 0}, {-24, 22}, {200, 90}}, 34));
     return row;
@@ -139,7 +141,7 @@ ShopPurchaseDialog* PurchaseWindow(SceneObject& parent)
         Ref<ui::Text>(kit.Label(*panel, "Description", "{0}をどちらで購入しますか？", 36, {{0.5f, 1}, {0, -130}, {820, 110}}));
     auto* tip = kit.Label(*panel, "PackTip", "パックからはギフトアイテムが1つ出ます。", 28, {{0.5f, 1}, {0, -230}, {820, 50}}, kAccent);
     window->itemPackTipText = Ref<ui::Text>(tip);
-    window->priceUI = Ref<ShopPriceUI>(PriceCell(*panel, {0.5f, 1}, {0, -300}));
+    window->priceUI = Ref<ShopPriceUI>(PriceCell(*panel, {{0.5f, 1}, {0, -300}, kPriceCellSize}));
     auto* held = kit.Area(*panel, "Held", {{0.5f, 1}, {0, -380}, {820, 60}})->Owner();
     kit.Label(*held, "CoinCaption", "所持コイン", 30, {{0, 0.5f}, {20, 0}, {200, 60}});
     window->hasPointText = Ref<ui::Text>(kit.Label(*held, "Coins", "0", 32, {{0, 0.5f}, {220, 0}, {160, 60}}));

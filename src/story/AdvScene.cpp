@@ -30,6 +30,7 @@
 #include "story/AdvSceneController.h"
 #include "story/StoryEngineStarter.h"
 #include "story/ViewersCountController.h"
+#include "ui/LookKit.h"
 #include "ui/assets/InteriorAssetLoader.h"
 
 
@@ -152,27 +153,10 @@ void RegisterTemplates(engine::assets::ObjectTemplates& templates)
     }
 }
 
-engine::ui::RectTransform* Rect(SceneObject& parent, const char* name, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot,
-                                Vec2 position, Vec2 size)
-{
-    auto* rect = engine::ui::CreateUiObject(parent, name);
-    rect->SetAnchors(anchorMin, anchorMax);
-    rect->SetPivot(pivot);
-    rect->SetAnchoredPosition(position);
-    rect->SetSizeDelta(size);
-    return rect;
-}
-
-engine::ui::Text* Label(SceneObject& parent, const char* name, int size, engine::Color color,
-                        engine::ui::Text::Anchor alignment = engine::ui::Text::Anchor::UpperLeft)
-{
-    auto* text = engine::ui::CreateText(parent, name);
-    text->GetRectTransform()->Stretch();
-    text->SetFontSize(size);
-    text->SetColor(color);
-    text->SetAlignment(alignment);
-    return text;
-}
+// The story's screen: white captions, plain colour panels that take no
+// touches unless they are a control's own ground.
+constexpr LookKit::Kit kit{{.ink = engine::Color::White(), .sprite = LookKit::ShippedPicture}};
+using LookKit::kFill;
 
 // The speech bubble: its tail, frame, name plate and message, the speakers'
 // pictures under `graphicRoot`.
@@ -182,32 +166,27 @@ AdvCustomMessageWindow* BuildMessageWindow(SceneObject& ui, SceneObject* graphic
     // The tail's art points down from its top middle: on the bottom edge it
     // points at a speaker below; turned about that point on the top edge, at
     // one above.
-    auto* windowRect = Rect(ui, "MessageWindow", {0, 0}, {1, 0}, {0.5f, 1}, {0, 470}, {-80, 400});
-    auto* windowObject = windowRect->Owner();
+    auto* windowObject = kit.Area(ui, "MessageWindow",
+                                  {.anchor = {0, 0}, .offset = {0, 470}, .size = {-80, 400},
+                                   .stretchTo = Vec2{1, 0}, .pivot = Vec2{0.5f, 1}})->Owner();
     auto* window = windowObject->AddComponent<AdvCustomMessageWindow>();
-    auto* bubble = engine::ui::CreateStretchedUiObject(*windowObject, "Bubble")->Owner();
-    auto* tailRect = Rect(*bubble, "Tail", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0}, {72, 56});
-    auto* tail = tailRect->Owner()->AddComponent<engine::ui::Image>();
-    tail->SetSprite(engine::assets::ShippedSprite(std::string(kRootResourceDir) + "/UI/Tail"));
-    tail->SetColor(kBubbleFrame);
-    tail->SetRaycastTarget(false);
-    auto* frame = engine::ui::CreateStretchedUiObject(*bubble, "Frame");
-    frame->SetSizeDelta({12, 12});  // a border of six pixels round the body
-    frame->Owner()->AddComponent<engine::ui::Image>()->SetColor(kBubbleFrame);
-    frame->Owner()->GetComponent<engine::ui::Image>()->SetRaycastTarget(false);
-    auto* body = engine::ui::CreateStretchedUiObject(*bubble, "Body")->Owner();
-    auto* bubbleImage = body->AddComponent<engine::ui::Image>();
-    bubbleImage->SetColor({1, 1, 1, 0.96f});
-    bubbleImage->SetRaycastTarget(false);
-    auto* nameRect = Rect(*bubble, "NamePlate", {0, 1}, {0, 1}, {0, 1}, {30, -24}, {360, 76});
-    auto* nameImage = nameRect->Owner()->AddComponent<engine::ui::Image>();
-    nameImage->SetColor(kBubbleFrame);
-    nameImage->SetRaycastTarget(false);
-    auto* name = Label(*nameRect->Owner(), "Name", 42, engine::Color::White(), engine::ui::Text::Anchor::MiddleCenter);
-    auto* messageRect = Rect(*bubble, "MessageArea", {0, 0}, {1, 1}, {0.5f, 0}, {0, 30}, {-100, -150});
-    auto* message = Label(*messageRect->Owner(), "Message", 48, {0.25f, 0.2f, 0.3f, 1});
+    auto* bubble = kit.Area(*windowObject, "Bubble", kFill)->Owner();
+    auto* tail = kit.Picture(*bubble, "Tail", std::string(kRootResourceDir) + "/UI/Tail",
+                             {.anchor = {0.5f, 1}, .size = {72, 56}}, kBubbleFrame);
+    // A border of six pixels round the body.
+    kit.Picture(*bubble, "Frame", "", {.anchor = {0, 0}, .size = {12, 12}, .stretchTo = Vec2{1, 1}, .pivot = Vec2{0.5f, 0.5f}},
+                kBubbleFrame);
+    kit.Picture(*bubble, "Body", "", kFill, {1, 1, 1, 0.96f});
+    auto* namePlate = kit.Picture(*bubble, "NamePlate", "", {.anchor = {0, 1}, .offset = {30, -24}, .size = {360, 76}},
+                                  kBubbleFrame)->Owner();
+    auto* name = kit.Label(*namePlate, "Name", "", 42, kFill);
+    auto* messageArea = kit.Area(*bubble, "MessageArea",
+                                 {.anchor = {0, 0}, .offset = {0, 30}, .size = {-100, -150},
+                                  .stretchTo = Vec2{1, 1}, .pivot = Vec2{0.5f, 0}});
+    auto* message = kit.Label(*messageArea->Owner(), "Message", "", 48, kFill, {0.25f, 0.2f, 0.3f, 1},
+                              engine::ui::Text::Anchor::UpperLeft);
     window->nameText = engine::Ref<engine::ui::Text>(name);
-    window->namePlate = engine::Ref<SceneObject>(nameRect->Owner());
+    window->namePlate = engine::Ref<SceneObject>(namePlate);
     window->messageText = engine::Ref<engine::ui::Text>(message);
     window->windowRoot = engine::Ref<SceneObject>(bubble);
     window->tailImage = engine::Ref<engine::ui::Image>(tail);
@@ -221,25 +200,22 @@ AdvCustomMessageWindow* BuildMessageWindow(SceneObject& ui, SceneObject* graphic
 // The viewers' count in the header: the "LIVE" mark, the count and how it moves.
 ViewersCountController* BuildViewers(SceneObject& header)
 {
-    auto* viewersRect = Rect(header, "Viewers", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {40, 0}, {440, 110});
-    auto* viewersImage = viewersRect->Owner()->AddComponent<engine::ui::Image>();
-    viewersImage->SetColor({0.1f, 0.1f, 0.15f, 0.6f});
-    viewersImage->SetRaycastTarget(false);
-    auto* viewers = viewersRect->Owner()->AddComponent<ViewersCountController>();
-    auto* liveRect = Rect(*viewersRect->Owner(), "Live", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {16, 0}, {110, 70});
-    auto* liveImage = liveRect->Owner()->AddComponent<engine::ui::Image>();
-    liveImage->SetColor({0.9f, 0.2f, 0.3f, 1});
-    liveImage->SetRaycastTarget(false);
-    Label(*liveRect->Owner(), "Caption", 34, engine::Color::White(), engine::ui::Text::Anchor::MiddleCenter)->SetText("LIVE");
-    auto* countRect = Rect(*viewersRect->Owner(), "Count", {0, 0}, {1, 1}, {0.5f, 0.5f}, {70, 0}, {-150, 0});
-    viewers->countText = engine::Ref<engine::ui::Text>(
-        Label(*countRect->Owner(), "Value", 48, engine::Color::White(), engine::ui::Text::Anchor::MiddleCenter));
-    auto* fluctRect = Rect(*viewersRect->Owner(), "Fluct", {1, 0.5f}, {1, 0.5f}, {0, 0.5f}, {20, 0}, {200, 80});
-    auto* fluctAnimator = fluctRect->Owner()->AddComponent<engine::Animator>();
+    auto* panel = kit.Picture(header, "Viewers", "", {.anchor = {0, 0.5f}, .offset = {40, 0}, .size = {440, 110}},
+                              {0.1f, 0.1f, 0.15f, 0.6f})->Owner();
+    auto* viewers = panel->AddComponent<ViewersCountController>();
+    auto* live = kit.Picture(*panel, "Live", "", {.anchor = {0, 0.5f}, .offset = {16, 0}, .size = {110, 70}},
+                             {0.9f, 0.2f, 0.3f, 1})->Owner();
+    kit.Label(*live, "Caption", "LIVE", 34, kFill);
+    auto* count = kit.Area(*panel, "Count", {.anchor = {0, 0}, .offset = {70, 0}, .size = {-150, 0},
+                                             .stretchTo = Vec2{1, 1}, .pivot = Vec2{0.5f, 0.5f}})->Owner();
+    viewers->countText = engine::Ref<engine::ui::Text>(kit.Label(*count, "Value", "", 48, kFill));
+    auto* fluct = kit.Area(*panel, "Fluct", {.anchor = {1, 0.5f}, .offset = {20, 0}, .size = {200, 80},
+                                             .pivot = Vec2{0, 0.5f}})->Owner();
+    auto* fluctAnimator = fluct->AddComponent<engine::Animator>();
     fluctAnimator->SetController(kFluctController.Get());
     viewers->fluctValueAnimation = engine::Ref<engine::Animator>(fluctAnimator);
     viewers->fluctValueText = engine::Ref<engine::ui::Text>(
-        Label(*fluctRect->Owner(), "Value", 40, {1, 0.9f, 0.4f, 1}, engine::ui::Text::Anchor::MiddleLeft));
+        kit.Label(*fluct, "Value", "", 40, kFill, {1, 0.9f, 0.4f, 1}, engine::ui::Text::Anchor::MiddleLeft));
     return viewers;
 }
 
@@ -294,8 +270,7 @@ void BuildAdvScene(engine::Scene& scene)
     auto* canvas = engine::ui::CreateRootCanvas(scene, "AdvCanvas", kCanvasOrder);
     canvas->SetWorldCamera(camera);
     auto* ui = canvas->Owner();
-    auto* tap = engine::ui::CreateButton(*ui, "TapArea");
-    tap->GetComponent<engine::ui::RectTransform>()->Stretch();
+    auto* tap = kit.Press(*ui, "TapArea", "", "", kFill);
     if (auto* image = tap->GetComponent<engine::ui::Image>()) image->SetColor(engine::Color::Clear());
     engine::Ref<engine::vn::AdvPage> pageRef(page);
     tap->OnClick().Add([pageRef] {
@@ -305,24 +280,21 @@ void BuildAdvScene(engine::Scene& scene)
     auto* window = BuildMessageWindow(*ui, graphicRoot);
     adv->messageWindow = engine::Ref<engine::vn::AdvUiMessageWindow>(window);
 
-    auto* header = Rect(*ui, "Header", {0, 1}, {1, 1}, {0.5f, 1}, {0, -60}, {0, 140});
-    auto* viewers = BuildViewers(*header->Owner());
+    auto* header = kit.Area(*ui, "Header", {.anchor = {0, 1}, .offset = {0, -60}, .size = {0, 140},
+                                            .stretchTo = Vec2{1, 1}, .pivot = Vec2{0.5f, 1}})->Owner();
+    auto* viewers = BuildViewers(*header);
 
-    auto* skipRect = Rect(*header->Owner(), "SkipButton", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-40, 0}, {200, 100});
-    auto* skip = engine::ui::CreateButton(*skipRect->Owner(), "Button");
-    skip->GetComponent<engine::ui::RectTransform>()->Stretch();
-    if (auto* image = skip->GetComponent<engine::ui::Image>()) image->SetColor({0.2f, 0.2f, 0.3f, 0.8f});
-    Label(*skip->Owner(), "Caption", 40, engine::Color::White(), engine::ui::Text::Anchor::MiddleCenter)->SetText("SKIP");
-    auto* autoRect = Rect(*header->Owner(), "AutoToggle", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-260, 0}, {200, 100});
-    auto* toggleImage = autoRect->Owner()->AddComponent<engine::ui::Image>();
-    toggleImage->SetColor({0.2f, 0.2f, 0.3f, 0.8f});
-    auto* toggle = autoRect->Owner()->AddComponent<engine::ui::Toggle>();
+    constexpr engine::Color kControlGround{0.2f, 0.2f, 0.3f, 0.8f};
+    auto* skipArea = kit.Area(*header, "SkipButton", {.anchor = {1, 0.5f}, .offset = {-40, 0}, .size = {200, 100}});
+    auto* skip = kit.Press(*skipArea->Owner(), "Button", "", "SKIP", kFill, 40);
+    if (auto* image = skip->GetComponent<engine::ui::Image>()) image->SetColor(kControlGround);
+    auto* toggleImage = kit.Picture(*header, "AutoToggle", "", {.anchor = {1, 0.5f}, .offset = {-260, 0}, .size = {200, 100}},
+                                    kControlGround, true);
+    auto* autoToggle = toggleImage->Owner();
+    auto* toggle = autoToggle->AddComponent<engine::ui::Toggle>();
     toggle->SetTargetGraphic(toggleImage);
-    auto* check = engine::ui::CreateStretchedUiObject(*autoRect->Owner(), "On")->Owner()->AddComponent<engine::ui::Image>();
-    check->SetColor({0.98f, 0.55f, 0.65f, 1});
-    check->SetRaycastTarget(false);
-    toggle->SetCheckGraphic(check);
-    Label(*autoRect->Owner(), "Caption", 40, engine::Color::White(), engine::ui::Text::Anchor::MiddleCenter)->SetText("AUTO");
+    toggle->SetCheckGraphic(kit.Picture(*autoToggle, "On", "", kFill, {0.98f, 0.55f, 0.65f, 1}));
+    kit.Label(*autoToggle, "Caption", "AUTO", 40, kFill);
 
     auto* controller = engineObject->AddComponent<AdvSceneController>();
     controller->advEngine = engine::Ref<engine::vn::AdvEngine>(adv);

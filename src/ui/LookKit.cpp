@@ -1,5 +1,6 @@
 #include "ui/LookKit.h"
 
+#include "engine/assets/AssetStore.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
 #include "frame/Common.h"
@@ -18,6 +19,11 @@ std::vector<std::shared_ptr<SoundInfo>> ButtonSounds(std::initializer_list<bool>
     for (bool y : yes)
         out.push_back(sounds ? std::make_shared<SoundInfo>(y ? sounds->yesButtonSe : sounds->noButtonSe) : nullptr);
     return out;
+}
+
+std::shared_ptr<const ui::Sprite> ShippedPicture(std::string_view key, engine::Vec2)
+{
+    return key.empty() ? nullptr : engine::assets::ShippedSprite(key);
 }
 
 ui::RectTransform* Kit::Place(ui::RectTransform* rect, const Layout& layout) const

@@ -85,6 +85,10 @@ struct Theme {
     WindowTheme window{};
 };
 
+// The shipped picture of `key`, none for an empty key: a theme's sprite
+// function for screens whose pictures all ship with the game.
+std::shared_ptr<const engine::ui::Sprite> ShippedPicture(std::string_view key, engine::Vec2 size);
+
 // The hub's yes or no button sound per button (none in a test without them).
 std::vector<std::shared_ptr<SoundInfo>> ButtonSounds(std::initializer_list<bool> yes);
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/EnterLoopExit.h"
@@ -24,6 +25,7 @@
 #include "shop/FrpAdditionPop.h"
 #include "shop/ShopSceneTransition.h"
 #include "ui/MenuFooter.h"
+#include "ui/LookKit.h"
 #include "ui/MenuHeader.h"
 #include "ui/SafeAreaLayout.h"
 
@@ -118,25 +120,10 @@ std::shared_ptr<const engine::AnimatorController> MenuPopAnimation() { return kP
 
 namespace {
 
-// A rectangle at `x` from the left edge of its parent, vertically centred.
-RectTransform* LeftBox(engine::SceneObject& parent, const char* name, float x, Vec2 size)
-{
-    auto* r = engine::ui::CreateUiObject(parent, name);
-    r->SetAnchors({0, 0.5f}, {0, 0.5f});
-    r->SetPivot({0, 0.5f});
-    r->SetAnchoredPosition({x, 0});
-    r->SetSizeDelta(size);
-    return r;
-}
-
-engine::ui::Text* BoxText(RectTransform& box, const char* name, std::string text)
-{
-    auto* t = engine::ui::CreateText(*box.Owner(), name, std::move(text));
-    t->GetComponent<RectTransform>()->Stretch();
-    t->SetAlignment(engine::ui::Text::Anchor::MiddleCenter);
-    t->SetFontSize(36);
-    return t;
-}
+// The menu's bars: white counts on the dark bars, captions in the buttons' ink.
+constexpr LookKit::Kit kit{{.ink = engine::Color::White(), .sprite = LookKit::ShippedPicture}};
+using LookKit::kFill;
+constexpr Vec2 kLeftMiddle{0, 0.5f};  // the header's boxes sit along its strip from the left
 
 MenuHeader* BuildHeader(engine::SceneObject& layer, MenuRoot& root)
 {
@@ -155,48 +142,38 @@ MenuHeader* BuildHeader(engine::SceneObject& layer, MenuRoot& root)
     auto* header = bar->Owner()->AddComponent<MenuHeader>();
     auto& strip = *content->Owner();
 
-    auto* stamina = LeftBox(strip, "StaminaRoot", 20, {220, 100});
-    auto* shopPoint = LeftBox(strip, "ShopPointRoot", 260, {220, 100});
-    auto* ticket = LeftBox(strip, "NTicketRoot", 500, {160, 100});
-    header->dokidokiText = Ref<engine::ui::Text>(BoxText(*stamina, "DokidokiText", "0/0"));
-    header->shopPointText = Ref<engine::ui::Text>(BoxText(*shopPoint, "ShopPointText", "0"));
-    header->nTicketText = Ref<engine::ui::Text>(BoxText(*ticket, "NTicketText", "0"));
+    auto* stamina = kit.Area(strip, "StaminaRoot", {kLeftMiddle, {20, 0}, {220, 100}});
+    auto* shopPoint = kit.Area(strip, "ShopPointRoot", {kLeftMiddle, {260, 0}, {220, 100}});
+    auto* ticket = kit.Area(strip, "NTicketRoot", {kLeftMiddle, {500, 0}, {160, 100}});
+    header->dokidokiText = Ref<engine::ui::Text>(kit.Label(*stamina->Owner(), "DokidokiText", "0/0", 36, kFill));
+    header->shopPointText = Ref<engine::ui::Text>(kit.Label(*shopPoint->Owner(), "ShopPointText", "0", 36, kFill));
+    header->nTicketText = Ref<engine::ui::Text>(kit.Label(*ticket->Owner(), "NTicketText", "0", 36, kFill));
     header->staminaRoot = Ref<RectTransform>(stamina);
     header->shopPointRoot = Ref<RectTransform>(shopPoint);
     header->nTicketRoot = Ref<RectTransform>(ticket);
 
-    auto* fanrank = LeftBox(strip, "FanrankRoot", 680, {240, 100});
-    auto* gauge = engine::ui::CreateImage(*fanrank->Owner(), "FanrankGauge");
-    auto* gaugeRect = gauge->GetComponent<RectTransform>();
-    gaugeRect->SetAnchors({0, 0}, {1, 0});
-    gaugeRect->SetPivot({0.5f, 0});
-    gaugeRect->SetSizeDelta({0, 24});
+    auto* fanrank = kit.Area(strip, "FanrankRoot", {kLeftMiddle, {680, 0}, {240, 100}});
+    auto* gauge = kit.Picture(*fanrank->Owner(), "FanrankGauge", "",
+                              {.anchor = {0, 0}, .size = {0, 24}, .stretchTo = Vec2{1, 0}, .pivot = Vec2{0.5f, 0}},
+                              engine::Color::White(), false);
     gauge->SetType(engine::ui::Image::Type::Filled);
     gauge->SetFillMethod(engine::ui::Image::FillMethod::Horizontal);
     gauge->SetFillAmount(0);
-    gauge->SetRaycastTarget(false);
     header->fanrankFillImage = Ref<engine::ui::Image>(gauge);
-    header->fanrankText = Ref<engine::ui::Text>(BoxText(*fanrank, "FanrankText", "1"));
+    header->fanrankText = Ref<engine::ui::Text>(kit.Label(*fanrank->Owner(), "FanrankText", "1", 36, kFill));
 
     // The pop shows where the stamina, shop points and tickets were.
-    auto* popRect = LeftBox(strip, "FrpAdditionPop", 20, {640, 100});
+    auto* popRect = kit.Area(strip, "FrpAdditionPop", {kLeftMiddle, {20, 0}, {640, 100}});
     auto* popAnimator = popRect->Owner()->AddComponent<engine::Animator>();
     popAnimator->SetController(kPopController.Get());
     auto* pop = popRect->Owner()->AddComponent<FrpAdditionPop>();
     pop->animator = Ref<engine::Animator>(popAnimator);
-    pop->pointText = Ref<engine::ui::Text>(BoxText(*popRect, "PointText", ""));
+    pop->pointText = Ref<engine::ui::Text>(kit.Label(*popRect->Owner(), "PointText", "", 36, kFill));
     header->frpAdditionPop = Ref<FrpAdditionPop>(pop);
 
-    auto* menuButton = engine::ui::CreateButton(strip, "MenuButton");
-    auto* menuRect = menuButton->GetComponent<RectTransform>();
-    menuRect->SetAnchors({1, 0.5f}, {1, 0.5f});
-    menuRect->SetPivot({1, 0.5f});
-    menuRect->SetAnchoredPosition({-20, 0});
-    menuRect->SetSizeDelta({120, 120});
+    auto* menuButton = kit.Press(strip, "MenuButton", "", "", {.anchor = {1, 0.5f}, .offset = {-20, 0}, .size = {120, 120}});
     if (auto* image = menuButton->GetComponent<engine::ui::Image>()) image->SetColor(kButtonColor);
-    auto* menuCaption = BoxText(*menuRect, "Caption", "メニュー");
-    menuCaption->SetFontSize(26);
-    menuCaption->SetColor(kButtonTextColor);
+    kit.Label(*menuButton->Owner(), "Caption", "メニュー", 26, kFill, kButtonTextColor);
     root.menuButton = Ref<engine::ui::Button>(menuButton);
     root.headerTransform = Ref<RectTransform>(bar);
     return header;
@@ -208,16 +185,9 @@ void BuildMenuContent(engine::SceneObject& content)
     const std::pair<const char*, const char*> entries[] = {{"ProfileButton", "Profile"}, {"SettingsButton", "Settings"}};
     const char* captions[] = {"プロフィール", "設定"};
     for (int i = 0; i < 2; ++i) {
-        auto* button = engine::ui::CreateButton(content, entries[i].first);
-        auto* r = button->GetComponent<RectTransform>();
-        r->SetAnchoredPosition({0, 120 - 240.0f * static_cast<float>(i)});
-        r->SetSizeDelta({560, 150});
-        button->GetComponent<engine::ui::Image>()->SetSprite(engine::assets::ShippedSprite("Common/Button"));
-        auto* text = engine::ui::CreateText(*button->Owner(), "Text", captions[i]);
-        text->GetComponent<RectTransform>()->Stretch();
-        text->SetAlignment(engine::ui::Text::Anchor::MiddleCenter);
-        text->SetFontSize(48);
-        text->SetColor({0.15f, 0.15f, 0.2f, 1});
+        auto* button = kit.Press(content, entries[i].first, "Common/Button", "",
+                                 {.offset = {0, 120 - 240.0f * static_cast<float>(i)}, .size = {560, 150}});
+        kit.Label(*button->Owner(), "Text", captions[i], 48, kFill, {0.15f, 0.15f, 0.2f, 1});
         auto* transition = button->Owner()->AddComponent<SceneTransition>();
         transition->nextLevel = entries[i].second;
         button->OnClick().Add([transition = Ref<SceneTransition>(transition)] {
@@ -253,7 +223,9 @@ MenuFooter* BuildFooter(engine::SceneObject& layer, MenuRoot& root)
                                     {"TrainingButton", "TrainingSelect", "レッスン"},
                                     {"ShopButton", "Shop", "ショップ"}};
     for (auto [name, group, caption] : buttons) {
-        auto* button = engine::ui::CreateButton(*content->Owner(), name);
+        // The layout group spaces the buttons; each spans the bar's height but 20.
+        auto* button = kit.Press(*content->Owner(), name, "", "",
+                                 {.anchor = {0.5f, 0}, .size = {240, -20}, .stretchTo = Vec2{0.5f, 1}, .pivot = Vec2{0.5f, 0.5f}});
         if (auto* image = button->GetComponent<engine::ui::Image>()) image->SetColor(kButtonColor);
         if (std::string(name) == "ShopButton") {
             // The shop opens on its packs.
@@ -270,18 +242,11 @@ MenuFooter* BuildFooter(engine::SceneObject& layer, MenuRoot& root)
                 if (auto* t = transition.Get()) t->Next();
             });
         }
-        auto* r = button->GetComponent<RectTransform>();
-        r->SetAnchors({0.5f, 0}, {0.5f, 1});
-        r->SetSizeDelta({240, -20});
-        BoxText(*r, "Caption", caption)->SetColor(kButtonTextColor);
+        kit.Label(*button->Owner(), "Caption", caption, 36, kFill, kButtonTextColor);
         footer->playVoiceTransitionButtons.emplace_back(button);
         if (std::string(name) == "LiveButton") {
-            auto* badge = engine::ui::CreateImage(*button->Owner(), "LiveNew");
-            auto* badgeRect = badge->GetComponent<RectTransform>();
-            badgeRect->SetAnchors({1, 1}, {1, 1});
-            badgeRect->SetSizeDelta({60, 60});
-            badge->SetColor({1, 0.3f, 0.3f, 1});
-            badge->SetRaycastTarget(false);
+            auto* badge = kit.Picture(*button->Owner(), "LiveNew", "", {.anchor = {1, 1}, .size = {60, 60}, .pivot = Vec2{0.5f, 0.5f}},
+                                      {1, 0.3f, 0.3f, 1}, false);
             badge->SetEnabled(false);
             footer->liveNew = Ref<engine::ui::Image>(badge);
         }
