@@ -1,7 +1,6 @@
 #include "frame/WindowLayout.h"
 
 #include "engine/anim/Animator.h"
-#include "engine/assets/AssetStore.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -12,11 +11,6 @@ namespace WindowLayout {
 
 using engine::Ref;
 using engine::SceneObject;
-
-std::shared_ptr<const engine::ui::Sprite> ShippedPicture(std::string_view key, engine::Vec2)
-{
-    return key.empty() ? nullptr : engine::assets::ShippedSprite(key);
-}
 
 SceneObject& FramedPanel(SceneObject& root, engine::Vec2 size)
 {

@@ -16,9 +16,7 @@
 //       });
 //   });
 
-#include <memory>
 #include <string>
-#include <string_view>
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -29,7 +27,6 @@
 namespace engine::ui {
 class Button;
 class InputField;
-class Sprite;
 class Text;
 }  // namespace engine::ui
 
@@ -40,14 +37,11 @@ inline constexpr engine::Vec2 kButtonSize{320, 110};
 // Two buttons side by side sit this far left and right of the centre.
 inline constexpr float kRowOffset = 200;
 
-// The shipped picture of `key`; none for an empty key (a plain colour).
-std::shared_ptr<const engine::ui::Sprite> ShippedPicture(std::string_view key, engine::Vec2 size);
-
 // The dialogs' kit: parts hang by their centre, texts and pictures take no
 // touches, a button's caption ("Caption") is 40 high.
 inline constexpr LookKit::Kit kit{{.ink = kInk,
                                    .pivot = LookKit::Pivot::Centre,
-                                   .sprite = ShippedPicture,
+                                   .sprite = LookKit::ShippedPicture,
                                    .pictureRaycast = false,
                                    .textRaycast = false,
                                    .captionSize = 40}};
