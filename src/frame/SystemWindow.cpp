@@ -169,12 +169,9 @@ void BuildButton(engine::SceneObject& root)
     auto* button = root.AddComponent<SystemWindowButton>();
     button->sprites = ButtonSprites();
     button->image = Ref<engine::ui::Image>(image);
-    auto* caption = engine::ui::CreateText(root, "Text");
-    caption->GetComponent<RectTransform>()->Stretch();
-    caption->SetAlignment(engine::ui::Text::Anchor::MiddleCenter);
-    caption->SetFontSize(40);
-    caption->SetRaycastTarget(false);
-    button->text = Ref<engine::ui::Text>(caption);
+    // White until the button's type colours it.
+    button->text =
+        Ref<engine::ui::Text>(WindowLayout::kit.Label(root, "Text", "", 40, LookKit::kFill, engine::Color::White()));
 }
 
 void BuildWindow(engine::SceneObject& root)
@@ -191,31 +188,12 @@ void BuildWindow(engine::SceneObject& root)
     auto* window = root.AddComponent<SystemWindow>();
     window->windowAnimation = Ref<CommonWindowAnimation>(animation);
 
-    auto* title = engine::ui::CreateText(root, "Title");
-    auto* titleRect = title->GetComponent<RectTransform>();
-    titleRect->SetAnchors({0.5f, 1}, {0.5f, 1});
-    titleRect->SetPivot({0.5f, 1});
-    titleRect->SetAnchoredPosition({0, -60});
-    titleRect->SetSizeDelta({800, 100});
-    title->SetAlignment(engine::ui::Text::Anchor::MiddleCenter);
-    title->SetFontSize(48);
-    title->SetColor(WindowLayout::kInk);
-    title->SetRaycastTarget(false);
-    window->titleText = Ref<engine::ui::Text>(title);
-
-    auto* content = engine::ui::CreateText(root, "Content");
-    content->GetComponent<RectTransform>()->SetSizeDelta({800, 560});
-    content->SetAlignment(engine::ui::Text::Anchor::MiddleCenter);
-    content->SetFontSize(40);
-    content->SetColor(WindowLayout::kInk);
-    content->SetRaycastTarget(false);
-    window->contentText = Ref<engine::ui::Text>(content);
-
-    auto* buttons = engine::ui::CreateUiObject(root, "Buttons");
-    buttons->SetAnchors({0.5f, 0}, {0.5f, 0});
-    buttons->SetPivot({0.5f, 0});
-    buttons->SetAnchoredPosition({0, 60});
-    buttons->SetSizeDelta({800, 120});
+    window->titleText =
+        WindowLayout::Label(root, "Title", "", 48,
+                            {.anchor = {0.5f, 1}, .offset = {0, -60}, .size = {800, 100}, .pivot = engine::Vec2{0.5f, 1}});
+    window->contentText = WindowLayout::Label(root, "Content", "", 40, {.size = {800, 560}});
+    auto* buttons = WindowLayout::kit.Area(
+        root, "Buttons", {.anchor = {0.5f, 0}, .offset = {0, 60}, .size = {800, 120}, .pivot = engine::Vec2{0.5f, 0}});
     buttons->Owner()->AddComponent<engine::ui::HorizontalLayoutGroup>()->SetSpacing(40);
     window->buttonRoot = Ref<RectTransform>(buttons);
     window->systemButtonTemplate.key = SystemWindow::kButtonTemplateKey;

@@ -190,17 +190,19 @@ void RegisterTutorialWindowTemplate(engine::assets::ObjectTemplates& templates)
         const engine::Vec2 size{972, 1152};
         const float buttonRow = -size.y / 2 + 90;
         window->titleText = WindowLayout::Heading(root, size, "");
-        window->pageText = WindowLayout::Label(root, "Page", "", buttonRow, {300, 60}, 34);
+        window->pageText = WindowLayout::Label(root, "Page", "", 34, {.offset = {0, buttonRow}, .size = {300, 60}});
         window->tutorialStorage = engine::Ref<engine::SceneObject>(engine::ui::CreateStretchedUiObject(root, "Storage")->Owner());
-        auto* back = WindowLayout::Button(root, "Back", "もどる", {-300, buttonRow}, {240, 100}).Get();
+        auto* back = WindowLayout::Button(root, "Back", "もどる", {.offset = {-300, buttonRow}, .size = {240, 100}}).Get();
         auto* states = back->Owner()->AddComponent<ChangeButtonStates>();
         states->button = engine::Ref<engine::ui::Button>(back);
         // Grey while there is no page to go back to, purple once there is.
         states->buttonImage = engine::Ref<engine::ui::Image>(back->GetComponent<engine::ui::Image>());
         states->purpleSprite = engine::assets::ShippedSprite("Common/ButtonPurple");
         states->graySprite = engine::assets::ShippedSprite("Common/ButtonGray");
-        auto* next = WindowLayout::Button(root, "Next", "つぎへ", {300, buttonRow}, {240, 100}).Get();
-        auto* close = WindowLayout::Button(root, "Close", "とじる", {300, buttonRow}, {240, 100}).Get();
+        // Next, or close on the last page, in one place.
+        const LookKit::Layout forward{.offset = {300, buttonRow}, .size = {240, 100}};
+        auto* next = WindowLayout::Button(root, "Next", "つぎへ", forward).Get();
+        auto* close = WindowLayout::Button(root, "Close", "とじる", forward).Get();
         window->backButton = engine::Ref<engine::ui::Button>(back);
         window->nextButton = engine::Ref<engine::ui::Button>(next);
         window->closeButton = engine::Ref<engine::ui::Button>(close);

@@ -107,8 +107,7 @@ std::shared_ptr<const RandomAudioClips> LoadGreetings()
 template <typename Cell>
 void BuildCell(SceneObject& root)
 {
-    auto* rect = root.AddComponent<RectTransform>();
-    rect->SetSizeDelta({200, 260});
+    kit.Place(root.AddComponent<RectTransform>(), {.size = {200, 260}});
     auto* background = root.AddComponent<engine::ui::Image>();
     background->SetSprite(Interior::RoomSprite("Interior/Cell", {200, 260}));
     auto* button = root.AddComponent<engine::ui::Button>();
@@ -144,10 +143,7 @@ void RegisterUiTemplates()
     once(kWallPaperCell, BuildCell<WallPaperContentMenuItem>);
     once(kCeilPaperCell, BuildCell<CeilPaperContentMenuItem>);
     once(kHashTagToggle, [](SceneObject& root) {
-        auto* rect = root.AddComponent<RectTransform>();
-        rect->SetAnchors({0, 1}, {0, 1});
-        rect->SetPivot({0, 1});
-        rect->SetSizeDelta({200, 72});
+        kit.Place(root.AddComponent<RectTransform>(), {{0, 1}, {0, 0}, {200, 72}});  // the tag list lays them out
         auto* base = root.AddComponent<engine::ui::Image>();
         auto* toggle = root.AddComponent<engine::ui::Toggle>();
         toggle->SetTargetGraphic(base);
@@ -163,29 +159,23 @@ void RegisterUiTemplates()
         mark->SetRaycastTarget(false);
         ui->markImage = Ref<engine::ui::Image>(mark);
         ui->enableMarkSprite = Interior::RoomSprite("Interior/ToggleMark", {40, 40});
-        auto* label = engine::ui::CreateText(root, "TagText");
-        label->GetRectTransform()->Stretch();
-        label->SetFontSize(30);
-        label->SetAlignment(engine::ui::Text::Anchor::MiddleCenter);
+        auto* label = kit.Label(root, "TagText", "", 30, LookKit::kFill, engine::Color::White());
         ui->tagText = Ref<engine::ui::Text>(label);
     });
     once(kHashTagChip, [](SceneObject& root) {
-        root.AddComponent<RectTransform>()->SetSizeDelta({180, 60});
+        kit.Place(root.AddComponent<RectTransform>(), {.size = {180, 60}});
         auto* image = root.AddComponent<engine::ui::Image>();
         image->SetColor(kAccent);
         auto* button = root.AddComponent<engine::ui::Button>();
         button->SetTargetGraphic(image);
         auto* chip = root.AddComponent<EnableHashTagUIController>();
         chip->disableButton = Ref<engine::ui::Button>(button);
-        auto* label = engine::ui::CreateText(root, "TagText");
-        label->GetRectTransform()->Stretch();
-        label->SetFontSize(26);
-        label->SetAlignment(engine::ui::Text::Anchor::MiddleCenter);
+        auto* label = kit.Label(root, "TagText", "", 26, LookKit::kFill, engine::Color::White());
         chip->tagText = Ref<engine::ui::Text>(label);
     });
     auto pages = [](const char* name, std::vector<std::string> texts) {
         return [name, texts](SceneObject& root) {
-            root.AddComponent<RectTransform>()->Stretch();
+            kit.Place(root.AddComponent<RectTransform>(), LookKit::kFill);
             auto* info = root.AddComponent<TutorialInfo>();
             info->tutorialName = name;
             for (size_t i = 0; i < texts.size(); ++i) {
@@ -204,7 +194,7 @@ void RegisterUiTemplates()
         root.AddComponent<engine::ui::Image>()->SetSprite(Interior::RoomSprite("Home/BannerFrame", {600, 200}));
     });
     once(kPageIcon, [](SceneObject& root) {
-        root.AddComponent<RectTransform>()->SetSizeDelta({28, 28});
+        kit.Place(root.AddComponent<RectTransform>(), {.size = {28, 28}});
         auto* icon = root.AddComponent<engine::ui::Image>();
         icon->SetRaycastTarget(false);
     });

@@ -821,8 +821,7 @@ ResultParts BuildResult(SceneObject* front, LiveManager* manager)
     comboUp->drawLiveResult = RefOf(result);
     comboUp->comboText = RefOf(comboText);
     // The full mark: its words, and the effect of the difficulty around them.
-    auto* fullMark = engine::ui::CreateUiObject(*panelObject, "FullMark");
-    kit.Place(fullMark, {middle, {0, -350}, {960, 100}});
+    auto* fullMark = kit.Area(*panelObject, "FullMark", {middle, {0, -350}, {960, 100}});
     auto* fullMarkObject = fullMark->Owner();
     auto* fullCombo = kit.Label(*fullMarkObject, "FullCombo", "FULL COMBO", 56, {middle, {0, 0}, {600, 80}});
     fullCombo->SetColor({1, 0.6f, 0.85f, 1});

@@ -136,8 +136,7 @@ TextListScroller* Marquee(SceneObject& parent, const char* name, const LookKit::
 engine::ui::Toggle* DifficultyToggle(SceneObject& parent, const char* name, const char* caption, Vec2 position,
                                      engine::Color color)
 {
-    auto* object = engine::ui::CreateUiObject(parent, name);
-    kit.Place(object, {kMiddle, position, {200, 84}});
+    auto* object = kit.Area(parent, name, {kMiddle, position, {200, 84}});
     auto* background = kit.Picture(*object->Owner(), "Background", "", {kMiddle, {0, 0}, {200, 84}}, {0.62f, 0.56f, 0.68f, 1}, true);
     background->SetSprite(Sprite("Live/Select/Toggle", {200, 84}));
     auto* check = kit.Picture(*object->Owner(), "Checkmark", "", {kMiddle, {0, 0}, {200, 84}}, color);
@@ -210,8 +209,7 @@ void BuildSmallPanel(SceneObject& root, MusicPanel& panel)
         for (auto& t : scroller->text) t->SetColor(kInk);
     auto column = [&](const char* name, const char* caption, float x, engine::Color color, engine::Ref<engine::ui::Text>& combo,
                       engine::Ref<engine::ui::Image>& crown, const char* crownSprite) {
-        auto* object = engine::ui::CreateUiObject(root, name);
-        kit.Place(object, {kMiddle, {x, 0}, {120, 170}});
+        auto* object = kit.Area(root, name, {kMiddle, {x, 0}, {120, 170}});
         kit.Label(*object->Owner(), "Caption", caption, 24, {kMiddle, {0, 40}, {120, 40}})->SetColor(color);
         combo = RefOf(kit.Label(*object->Owner(), "MaxCombo", MusicPanel::unPlayedComboStr, 38, {kMiddle, {0, -12}, {120, 56}}));
         combo->SetColor(kInk);
@@ -230,8 +228,7 @@ void MusicPanelTemplate(SceneObject& root)
     auto* panel = root.AddComponent<MusicPanel>();
     auto* small = engine::ui::CreateStretchedUiObject(root, "Small")->Owner();
     BuildSmallPanel(*small, *panel);
-    auto* big = engine::ui::CreateUiObject(root, "Big");
-    kit.Place(big, {kMiddle, {0, 0}, kBigPanel});
+    auto* big = kit.Area(root, "Big", {kMiddle, {0, 0}, kBigPanel});
     BuildBigPanel(*big->Owner(), *panel);
     big->Owner()->SetActive(false);
     // The whole panel selects its song when tapped.
@@ -250,7 +247,7 @@ void MarginTemplate(SceneObject& root)
 void LyricsWindowTemplate(SceneObject& root)
 {
     // The root covers the dialog layer (the stack stretches it); the panel carries the animation.
-    root.AddComponent<RectTransform>()->SetAnchors({0, 0}, {1, 1});
+    kit.Place(root.AddComponent<RectTransform>(), LookKit::kFill);
     auto* window = root.AddComponent<LyricsWindow>();
     auto* panel = kit.Picture(root, "Window", "", {kMiddle, {0, 0}, {960, 1500}}, {1, 0.97f, 0.98f, 1}, true);
     panel->SetSprite(Sprite("Live/Select/LyricsWindow", {960, 1500}));
@@ -263,20 +260,13 @@ void LyricsWindowTemplate(SceneObject& root)
     kit.Label(*p, "Title", "歌詞", 48, {{0.5f, 1}, {0, -70}, {600, 80}})->SetColor({0.3f, 0.2f, 0.35f, 1});
     window->jacketImage = RefOf(kit.Picture(*p, "Jacket", "", {{0.5f, 1}, {0, -260}, {240, 240}}));
     // The lyrics in a scroll view of their own.
-    auto* view = engine::ui::CreateUiObject(*p, "LyricsView");
-    kit.Place(view, {kMiddle, {0, -170}, {840, 860}});
+    auto* view = kit.Area(*p, "LyricsView", {kMiddle, {0, -170}, {840, 860}});
     view->Owner()->AddComponent<engine::ui::RectMask2D>();
-    auto* content = engine::ui::CreateUiObject(*view->Owner(), "Content");
-    content->SetAnchors({0.5f, 1}, {0.5f, 1});
-    content->SetPivot({0.5f, 1});
-    content->SetSizeDelta({800, 860});
-    auto* text = engine::ui::CreateText(*content->Owner(), "Lyrics", "");
-    text->GetRectTransform()->SetAnchors({0.5f, 1}, {0.5f, 1});
-    text->GetRectTransform()->SetPivot({0.5f, 1});
-    text->GetRectTransform()->SetSizeDelta({800, 860});
-    text->SetFontSize(34);
-    text->SetAlignment(engine::ui::Text::Anchor::UpperCenter);
-    text->SetColor({0.25f, 0.18f, 0.3f, 1});
+    // Both hang from the view's top: the text grows down with the lyrics.
+    constexpr LookKit::Layout kFromTheTop{.anchor = {0.5f, 1}, .size = {800, 860}, .pivot = Vec2{0.5f, 1}};
+    auto* content = kit.Area(*view->Owner(), "Content", kFromTheTop);
+    auto* text = kit.Label(*content->Owner(), "Lyrics", "", 34, kFromTheTop, {0.25f, 0.18f, 0.3f, 1},
+                           engine::ui::Text::Anchor::UpperCenter);
     text->SetSupportRichText(false);  // the lyrics as the song's text holds them
     window->lyrics = RefOf(text);
     auto* scroll = view->Owner()->AddComponent<engine::ui::ScrollRect>();
@@ -319,28 +309,20 @@ void BuildScene(engine::Scene& scene)
     // Under the menu frame (its header, footer and dialogs draw over the screen).
     auto* canvas = engine::ui::CreateRootCanvas(scene, "LiveSelectCanvas", MenuRoot::kMenuLayerSortingOrder - 10);
     auto* ui = canvas->Owner();
-    engine::ui::CreateStretchedUiObject(*ui, "Background")->Owner()->AddComponent<engine::ui::Image>()->SetColor(kScreen);
+    kit.Picture(*ui, "Background", "", LookKit::kFill, kScreen, true);
     // The reference for the safe area's size: the canvas's lower-left corner.
-    auto* leftDown = engine::ui::CreateUiObject(*ui, "LeftDownAnchor");
-    leftDown->SetAnchors({0, 0}, {0, 0});
-    leftDown->SetPivot({0, 0});
-    leftDown->SetAnchoredPosition({0, 0});
-    leftDown->SetSizeDelta({0, 0});
+    auto* leftDown = kit.Area(*ui, "LeftDownAnchor", {.anchor = {0, 0}, .pivot = Vec2{0, 0}});
     auto* safe = engine::ui::CreateStretchedUiObject(*ui, "SafeArea");
     safe->Owner()->AddComponent<SafeAreaRect>();
 
     // The past songs: a scroll view 180 units clear of the safe area's top and bottom.
-    auto* pastView = engine::ui::CreateStretchedUiObject(*safe->Owner(), "Past");
-    pastView->SetSizeDelta({0, -360});
+    constexpr LookKit::Layout kClearOfTheBars{.anchor = {0, 0}, .size = {0, -360}, .stretchTo = Vec2{1, 1}};
+    auto* pastView = kit.Area(*safe->Owner(), "Past", kClearOfTheBars);
     pastView->Owner()->AddComponent<engine::ui::RectMask2D>();
     auto* hit = pastView->Owner()->AddComponent<engine::ui::Image>();  // drags anywhere in the view
     hit->SetColor({0, 0, 0, 0});
     hit->SetRaycastTarget(true);
-    auto* content = engine::ui::CreateUiObject(*pastView->Owner(), "Content");
-    content->SetAnchors({0.5f, 1}, {0.5f, 1});
-    content->SetPivot({0.5f, 1});
-    content->SetAnchoredPosition({0, 0});
-    content->SetSizeDelta({960, 0});
+    auto* content = kit.Area(*pastView->Owner(), "Content", {.anchor = {0.5f, 1}, .size = {960, 0}, .pivot = Vec2{0.5f, 1}});
     auto* layout = content->Owner()->AddComponent<engine::ui::VerticalLayoutGroup>();
     layout->SetSpacing(kPanelSpacing);
     layout->SetFitsChildren(true);
@@ -364,8 +346,7 @@ void BuildScene(engine::Scene& scene)
     noPast->SetActive(false);
 
     // The next song, over the list until the past button is pressed.
-    auto* topView = engine::ui::CreateStretchedUiObject(*safe->Owner(), "Top");
-    topView->SetSizeDelta({0, -360});
+    auto* topView = kit.Area(*safe->Owner(), "Top", kClearOfTheBars);
     auto* cover = topView->Owner()->AddComponent<engine::ui::Image>();
     cover->SetColor(kScreen);
     cover->SetRaycastTarget(true);
@@ -374,8 +355,7 @@ void BuildScene(engine::Scene& scene)
     kit.Label(*banner->Owner(), "Text", "NEXT LIVE", 56, {kMiddle, {0, 0}, {600, 110}});
     auto* bannerAnimator = banner->Owner()->AddComponent<engine::Animator>();
     bannerAnimator->SetController(kBannerController.Get());
-    auto* topPanelRoot = engine::ui::CreateUiObject(*topView->Owner(), "TopMusicPanel");
-    kit.Place(topPanelRoot, {kMiddle, {0, 40}, kBigPanel});
+    auto* topPanelRoot = kit.Area(*topView->Owner(), "TopMusicPanel", {kMiddle, {0, 40}, kBigPanel});
     auto* topPanel = topPanelRoot->Owner()->AddComponent<MusicPanel>();
     BuildBigPanel(*topPanelRoot->Owner(), *topPanel);
     // The next song is played on Normal: its Hard toggle is only shown.

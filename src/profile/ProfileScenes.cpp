@@ -59,25 +59,25 @@ SoundInfo Voice(const std::string& file)
     return LoadSound(Sounds(), file.c_str(), SoundInfo::AudioSourceType::AudioSourceName_VoiceMenu);
 }
 
-std::shared_ptr<const engine::ui::Sprite> ProfileSprite(std::string_view key, Vec2) { return ShippedSprite(key); }
-
-// The profile's parts hang by their centre from their parent's centre; their
+// The profile's screens and their dialogs build with the dialogs' kit (see
+// WindowLayout): parts hang by their centre from their parent's centre; their
 // texts and pictures take no touches.
-constexpr LookKit::Kit kit{{.ink = kInk,
-                            .pivot = LookKit::Pivot::Centre,
-                            .sprite = ProfileSprite,
-                            .pictureRaycast = false,
-                            .textRaycast = false}};
+
+// The caption of a button made by the kit.
+engine::ui::Text* CaptionOf(const engine::ui::Button& button)
+{
+    return button.Owner()->Find("Caption")->GetComponent<engine::ui::Text>();
+}
 
 // A captioned button whose look follows ChangeButtonStates (pink, grey, white).
-Ref<engine::ui::Button> StateButton(SceneObject& parent, const char* name, const char* caption, Vec2 at,
-                                    Vec2 size = kButtonSize)
+Ref<engine::ui::Button> StateButton(SceneObject& parent, const char* name, const char* caption,
+                                    const LookKit::Layout& layout)
 {
-    auto button = WindowLayout::Button(parent, name, caption, at, size);
+    auto button = Ref<engine::ui::Button>(kit.Press(parent, name, "Common/ButtonPink", caption, layout));
     auto* states = button->Owner()->AddComponent<ChangeButtonStates>();
     states->button = button;
     states->buttonImage = Ref<engine::ui::Image>(button->GetComponent<engine::ui::Image>());
-    auto* text = button->Owner()->Find("Text")->GetComponent<engine::ui::Text>();
+    auto* text = CaptionOf(*button);
     states->buttonText = Ref<engine::ui::Text>(text);
     states->whiteSprite = ShippedSprite("Common/ButtonWhite");
     states->pinkSprite = ShippedSprite("Common/ButtonPink");
@@ -85,17 +85,15 @@ Ref<engine::ui::Button> StateButton(SceneObject& parent, const char* name, const
     states->graySprite = ShippedSprite("Common/ButtonGray");
     states->whiteColor = kLight;
     states->brownColor = kBrown;
-    button->GetComponent<engine::ui::Image>()->SetSprite(states->pinkSprite);
     text->SetColor(kLight);
     return button;
 }
 
 // A white captioned button of a screen (beside a pink one).
-Ref<engine::ui::Button> PlainButton(SceneObject& parent, const char* name, const char* caption, Vec2 at, Vec2 size)
+Ref<engine::ui::Button> PlainButton(SceneObject& parent, const char* name, const char* caption,
+                                    const LookKit::Layout& layout)
 {
-    auto button = WindowLayout::Button(parent, name, caption, at, size);
-    button->GetComponent<engine::ui::Image>()->SetSprite(ShippedSprite("Common/ButtonWhite"));
-    return button;
+    return Ref<engine::ui::Button>(kit.Press(parent, name, "Common/ButtonWhite", caption, layout));
 }
 
 // A select button of a dialog with the text it shows, and its hidden list control.
@@ -107,27 +105,28 @@ struct Select {
 Select MakeSelect(SceneObject& panel, const char* name, Vec2 at, Vec2 size)
 {
     Select s;
-    s.button = WindowLayout::Button(panel, (std::string(name) + "SelectButton").c_str(), "", at, size);
-    s.button->GetComponent<engine::ui::Image>()->SetSprite(ShippedSprite("Profile/SelectBox"));
-    s.text = Ref<engine::ui::Text>(s.button->Owner()->Find("Text")->GetComponent<engine::ui::Text>());
-    auto* list = engine::ui::CreateUiObject(panel, std::string(name) + "Dropdown");
-    kit.Place(list, {.offset = at, .size = size});
+    const LookKit::Layout layout{.offset = at, .size = size};
+    auto* button = kit.Press(panel, std::string(name) + "SelectButton", "Profile/SelectBox", "", layout);
+    s.button = Ref<engine::ui::Button>(button);
+    // The caption, empty until a value is chosen.
+    s.text =
+        Ref<engine::ui::Text>(kit.Label(*button->Owner(), "Caption", "", kit.GetTheme().captionSize, LookKit::kFill));
+    auto* list = kit.Area(panel, std::string(name) + "Dropdown", layout);
     s.dropdown = Ref<engine::ui::Dropdown>(list->Owner()->AddComponent<engine::ui::Dropdown>());
     list->Owner()->SetActive(false);
     return s;
 }
 
-// The pair at the foot of a dialog: cancel on the left, OK (pink or grey) on the right.
-void CancelAndOk(SceneObject& panel, Ref<engine::ui::Button>& cancel, Ref<engine::ui::Button>& ok, float y)
+// The pair at the foot of a dialog of `windowSize`: cancel on the left, OK (pink or grey) on the right.
+void CancelAndOk(SceneObject& panel, Ref<engine::ui::Button>& cancel, Ref<engine::ui::Button>& ok, Vec2 windowSize)
 {
-    cancel = WindowLayout::Button(panel, "CancelButton", "キャンセル", {-kRowOffset, y});
-    ok = StateButton(panel, "OkButton", "OK", {kRowOffset, y});
+    cancel = Button(panel, "CancelButton", "キャンセル", Foot(windowSize, -kRowOffset));
+    ok = StateButton(panel, "OkButton", "OK", Foot(windowSize, kRowOffset));
 }
 
 /* ------------------------------------------------------------ input dialogs */
 
 constexpr Vec2 kInputWindow{880, 760};
-constexpr float kOkCancelY = -kInputWindow.y / 2 + 110;
 
 void RegisterTemplates(engine::assets::ObjectTemplates& templates)
 {
@@ -142,24 +141,24 @@ void RegisterTemplates(engine::assets::ObjectTemplates& templates)
             counter->text = Ref<engine::ui::Text>(kit.Label(panel, "LetterCountText", "0/10", 30,
                                                             {.offset = {250, 100}, .size = {180, 50}},
                                                             engine::ui::Text::Anchor::MiddleRight));
-            CancelAndOk(panel, w.cancelButton, w.okButton, kOkCancelY);
+            CancelAndOk(panel, w.cancelButton, w.okButton, kInputWindow);
         });
     });
     templates.Register(kPrefecturesWindow, [](SceneObject& root) {
         Window<PrefecturesWindow>(root, kInputWindow, [](PrefecturesWindow& w, SceneObject& panel) {
             Heading(panel, kInputWindow, "住まい");
-            Label(panel, "Explanation", "お住まいの都道府県を選んでください", 130, {800, 70}, 34);
+            Label(panel, "Explanation", "お住まいの都道府県を選んでください", 34, {.offset = {0, 130}, .size = {800, 70}});
             auto select = MakeSelect(panel, "Prefectures", {0, 10}, {560, 110});
             w.prefecturesSelectButton = select.button;
             w.prefecturesSelectText = select.text;
             w.prefecturesDropdown = select.dropdown;
-            CancelAndOk(panel, w.cancelButton, w.okButton, kOkCancelY);
+            CancelAndOk(panel, w.cancelButton, w.okButton, kInputWindow);
         });
     });
     templates.Register(kBirthdayWindow, [](SceneObject& root) {
         Window<BirthdayWindow>(root, kInputWindow, [](BirthdayWindow& w, SceneObject& panel) {
             Heading(panel, kInputWindow, "生年月");
-            Label(panel, "Explanation", "生まれた年と月を選んでください", 130, {800, 70}, 34);
+            Label(panel, "Explanation", "生まれた年と月を選んでください", 34, {.offset = {0, 130}, .size = {800, 70}});
             auto year = MakeSelect(panel, "Year", {-150, 10}, {340, 110});
             auto month = MakeSelect(panel, "Month", {210, 10}, {240, 110});
             w.yearSelectButton = year.button;
@@ -168,7 +167,7 @@ void RegisterTemplates(engine::assets::ObjectTemplates& templates)
             w.monthSelectButton = month.button;
             w.monthSelectText = month.text;
             w.monthDropdown = month.dropdown;
-            CancelAndOk(panel, w.cancelButton, w.okButton, kOkCancelY);
+            CancelAndOk(panel, w.cancelButton, w.okButton, kInputWindow);
         });
     });
 
@@ -179,9 +178,9 @@ void RegisterTemplates(engine::assets::ObjectTemplates& templates)
         auto& window = Window<PasswordSettingWindow>(root, size, [&](PasswordSettingWindow& w, SceneObject& panel) {
             windowPanel = &panel;
             Heading(panel, size, "引き継ぎ設定");
-            Label(panel, "Explanation", "別の端末に引き継ぐためのパスワードを\n8〜16文字で設定してください", 300, {800, 120},
-                  32);
-            CancelAndOk(panel, w.cancelButton, w.okButton, -size.y / 2 + 110);
+            Label(panel, "Explanation", "別の端末に引き継ぐためのパスワードを\n8〜16文字で設定してください", 32,
+                  {.offset = {0, 300}, .size = {800, 120}});
+            CancelAndOk(panel, w.cancelButton, w.okButton, size);
         });
         auto* panel = root.AddComponent<TakeoverSetting>();
         panel->passwordInputField = Entry(*windowPanel, "PasswordInputField", "パスワード", 90, true);
@@ -203,8 +202,8 @@ void RegisterTemplates(engine::assets::ObjectTemplates& templates)
         const Vec2 size{880, 640};
         Window<SettingsCompletionWindow>(root, size, [&](SettingsCompletionWindow& w, SceneObject& panel) {
             w.titleText = Heading(panel, size, "");
-            w.explanationText = Label(panel, "Explanation", "", 20, {800, 260}, 38);
-            w.okButton = WindowLayout::Button(panel, "OkButton", "OK", {0, -size.y / 2 + 100});
+            w.explanationText = Label(panel, "Explanation", "", 38, {.offset = {0, 20}, .size = {800, 260}});
+            w.okButton = Button(panel, "OkButton", "OK", Foot(size, 0, 100));
         });
     });
 }
@@ -218,8 +217,8 @@ EditProfile::EditItems Row(SceneObject& parent, const char* name, const char* ca
     kit.Label(parent, (std::string(name) + "Caption").c_str(), caption, 34,
               {.offset = {-70, y + 78}, .size = {800, 50}}, kBrown, engine::ui::Text::Anchor::MiddleLeft);
     EditProfile::EditItems row;
-    row.button = WindowLayout::Button(parent, (std::string(name) + "Button").c_str());
-    kit.Place(row.button->GetComponent<RectTransform>(), {.offset = {0, y}, .size = {860, 100}});
+    row.button = Ref<engine::ui::Button>(
+        kit.Press(parent, std::string(name) + "Button", "", "", {.offset = {0, y}, .size = {860, 100}}));
     row.button->GetComponent<engine::ui::Image>()->SetColor(engine::Color::Clear());
     auto& button = *row.button->Owner();
     row.text = Ref<engine::ui::Text>(kit.Label(button, "Text", "", 46,
@@ -240,7 +239,7 @@ SceneObject* BuildConfirmationTemplate(engine::Scene& scene)
     auto* root = scene.CreateObject("EditConfirmationWindow");
     Window<EditConfirmationWindow>(*root, size, [&](EditConfirmationWindow& w, SceneObject& panel) {
         Heading(panel, size, "確認");
-        Label(panel, "Question", "この内容でよろしいですか？", 330, {800, 70}, 38);
+        Label(panel, "Question", "この内容でよろしいですか？", 38, {.offset = {0, 330}, .size = {800, 70}});
         auto pair = [&](const char* name, const char* caption, float y) {
             kit.Label(panel, (std::string(name) + "Caption").c_str(), caption, 30,
                       {.offset = {0, y + 50}, .size = {680, 44}}, engine::ui::Text::Anchor::MiddleLeft);
@@ -253,7 +252,7 @@ SceneObject* BuildConfirmationTemplate(engine::Scene& scene)
         w.nicknameText = pair("Nickname", "ニックネーム", 190);
         w.prefecturesText = pair("Prefectures", "住まい", 40);
         w.birthdayText = pair("Birthday", "生年月", -110);
-        CancelAndOk(panel, w.cancelButton, w.okButton, -size.y / 2 + 110);
+        CancelAndOk(panel, w.cancelButton, w.okButton, size);
         const char* names[] = {"Tove", "Orla", "Nanse", "Pell", "Kelda"};
         for (int i = 0; i < EditConfirmationWindow::CharacterCount; ++i) {
             auto& voices = w.characterVoices[static_cast<size_t>(i)];
@@ -272,8 +271,7 @@ void BuildProfileScene(engine::Scene& scene)
 {
     auto* canvas = engine::ui::CreateRootCanvas(scene, "ProfileCanvas", 0);
     auto& ground = *canvas->Owner();
-    engine::ui::CreateStretchedUiObject(ground, "Background")->Owner()->AddComponent<engine::ui::Image>()->SetColor(
-        {0.99f, 0.94f, 0.96f, 1});
+    kit.Picture(ground, "Background", "", LookKit::kFill, {0.99f, 0.94f, 0.96f, 1}, true);
     kit.Label(ground, "Title", "プロフィール", 64, {.offset = {0, 800}, .size = {900, 110}});
 
     auto* root = scene.CreateObject("Profile");
@@ -290,8 +288,7 @@ void BuildProfileScene(engine::Scene& scene)
                                                        {.offset = {0, 0}, .size = {1000, 100}},
                                                        kLight, engine::ui::Text::Anchor::MiddleCenter));
 
-    auto* number = engine::ui::CreateUiObject(ground, "NumberObj");
-    kit.Place(number, {.offset = {-40, 500}, .size = {860, 80}});
+    auto* number = kit.Area(ground, "NumberObj", {.offset = {-40, 500}, .size = {860, 80}});
     kit.Label(*number->Owner(), "NumberCaption", "会員番号", 34,
               {.offset = {-240, 0}, .size = {380, 70}}, kBrown, engine::ui::Text::Anchor::MiddleLeft);
     screen->numberText = Ref<engine::ui::Text>(kit.Label(*number->Owner(), "NumberText", "", 44,
@@ -305,14 +302,17 @@ void BuildProfileScene(engine::Scene& scene)
     screen->editLineSprite = {ShippedSprite("Profile/EditLine"), ShippedSprite("Profile/FixedLine")};
 
     const float buttonsY = -560;
-    screen->goToTitleButton = PlainButton(ground, "GoToTitleButton", "タイトルへ", {-240, buttonsY}, kWide);
-    screen->userRegistrationButton = StateButton(ground, "UserRegistrationButton", "登録する", {240, buttonsY}, kWide);
+    // One pair at a time shows: white on the left, pink on the right.
+    const LookKit::Layout left{.offset = {-240, buttonsY}, .size = kWide};
+    const LookKit::Layout right{.offset = {240, buttonsY}, .size = kWide};
+    screen->goToTitleButton = PlainButton(ground, "GoToTitleButton", "タイトルへ", left);
+    screen->userRegistrationButton = StateButton(ground, "UserRegistrationButton", "登録する", right);
     screen->userRegistrationCompleteButton =
-        StateButton(ground, "UserRegistrationCompleteButton", "はじめる", {0, buttonsY}, {560, 140});
-    screen->closeButton = PlainButton(ground, "CloseButton", "閉じる", {-240, buttonsY}, kWide);
-    screen->editButton = StateButton(ground, "EditButton", "編集する", {240, buttonsY}, kWide);
-    screen->canselButton = PlainButton(ground, "CanselButton", "キャンセル", {-240, buttonsY}, kWide);
-    screen->okButton = StateButton(ground, "OkButton", "OK", {240, buttonsY}, kWide);
+        StateButton(ground, "UserRegistrationCompleteButton", "はじめる", {.offset = {0, buttonsY}, .size = {560, 140}});
+    screen->closeButton = PlainButton(ground, "CloseButton", "閉じる", left);
+    screen->editButton = StateButton(ground, "EditButton", "編集する", right);
+    screen->canselButton = PlainButton(ground, "CanselButton", "キャンセル", left);
+    screen->okButton = StateButton(ground, "OkButton", "OK", right);
     // Leaving the profile: back to the home screen.
     screen->closeButton->OnClick().Add([profile = Ref<Profile>(profile)] {
         if (auto* p = profile.Get()) p->OnClickCloseSound();
@@ -336,10 +336,9 @@ constexpr Vec2 kStep{96, 96};
 
 engine::ui::Button* StepButton(SceneObject& parent, const char* name, const char* caption, Vec2 at)
 {
-    auto button = WindowLayout::Button(parent, name, caption, at, kStep);
-    button->GetComponent<engine::ui::Image>()->SetSprite(ShippedSprite("Common/ButtonPink"));
-    button->Owner()->Find("Text")->GetComponent<engine::ui::Text>()->SetColor(kLight);
-    return button.Get();
+    auto* button = kit.Press(parent, name, "Common/ButtonPink", caption, {.offset = at, .size = kStep});
+    CaptionOf(*button)->SetColor(kLight);
+    return button;
 }
 
 void RowLabel(SceneObject& parent, const char* name, const char* caption, float y)
@@ -356,16 +355,14 @@ Ref<engine::ui::Text> ValueText(SceneObject& parent, const char* name, Vec2 at, 
 SettingItemAdjustment* VolumeRow(SceneObject& parent, const char* name, const char* caption, float y)
 {
     RowLabel(parent, (std::string(name) + "Label").c_str(), caption, y);
-    auto* row = engine::ui::CreateUiObject(parent, name);
-    kit.Place(row, {.offset = {0, y}, .size = {0, 0}});
+    auto* row = kit.Area(parent, name, {.offset = {0, y}});
     auto* stepper = row->Owner()->AddComponent<SettingItemAdjustment>();
     stepper->minusButton = Ref<engine::ui::Button>(StepButton(*row->Owner(), "MinusButton", "−", {-110, 0}));
     auto* track = kit.Picture(*row->Owner(), "Track", "Settings/SliderTrack", {.offset = {90, 0}, .size = {240, 24}});
     auto* slider = track->Owner()->AddComponent<engine::ui::Slider>();
     slider->SetWholeNumbers(true);
     slider->SetInteractable(false);  // it shows the value; the buttons change it
-    auto* fill = kit.Picture(*track->Owner(), "Fill", "Settings/SliderFill", {.offset = {0, 0}, .size = {0, 0}});
-    fill->GetComponent<RectTransform>()->Stretch();
+    auto* fill = kit.Picture(*track->Owner(), "Fill", "Settings/SliderFill", LookKit::kFill);
     slider->SetFillRect(fill->GetComponent<RectTransform>());
     stepper->valueSlider = Ref<engine::ui::Slider>(slider);
     stepper->valueText = ValueText(*row->Owner(), "ValueText", {270, 0});
@@ -405,9 +402,8 @@ const engine::ShippedController kSwitchController{"Profile/Switch", SwitchContro
 PushNotificationSettings* Switch(SceneObject& parent, float y)
 {
     RowLabel(parent, "PushNotificationLabel", "プッシュ通知", y);
-    auto button = WindowLayout::Button(parent, "PushNotificationSwitch");
-    kit.Place(button->GetComponent<RectTransform>(), {.offset = {260, y}, .size = {180, 84}});
-    button->GetComponent<engine::ui::Image>()->SetSprite(ShippedSprite("Settings/SwitchOff"));
+    auto* button =
+        kit.Press(parent, "PushNotificationSwitch", "Settings/SwitchOff", "", {.offset = {260, y}, .size = {180, 84}});
     auto* on = kit.Picture(*button->Owner(), "OnTrack", "Settings/SwitchOn", {.offset = {0, 0}, .size = {180, 84}});
     on->Owner()->SetActive(false);
     kit.Picture(*button->Owner(), "Knob", "Settings/SwitchKnob", {.offset = {-42, 0}, .size = {72, 72}});
@@ -426,8 +422,7 @@ void BuildSettingsScene(engine::Scene& scene)
     // Beneath the menu frame (header and footer), which this screen shows.
     auto* canvas = engine::ui::CreateRootCanvas(scene, "SettingsCanvas", 0);
     auto& ground = *canvas->Owner();
-    engine::ui::CreateStretchedUiObject(ground, "Background")->Owner()->AddComponent<engine::ui::Image>()->SetColor(
-        {0.93f, 0.95f, 0.98f, 1});
+    kit.Picture(ground, "Background", "", LookKit::kFill, {0.93f, 0.95f, 0.98f, 1}, true);
     kit.Label(ground, "Title", "設定", 56, {.offset = {0, 690}, .size = {900, 90}});
     kit.Picture(ground, "Panel", "Settings/Panel", {.offset = {0, 0}, .size = {1000, 1260}});
 
@@ -444,8 +439,7 @@ void BuildSettingsScene(engine::Scene& scene)
 
     kit.Label(ground, "LiveHeading", "ライブ", 40, {.offset = {0, 130}, .size = {900, 70}});
     RowLabel(ground, "NotesSpeedLabel", "ノーツスピード", 30);
-    auto* speedRow = engine::ui::CreateUiObject(ground, "NotesSpeed");
-    kit.Place(speedRow, {.offset = {0, 30}, .size = {0, 0}});
+    auto* speedRow = kit.Area(ground, "NotesSpeed", {.offset = {0, 30}});
     auto* speed = speedRow->Owner()->AddComponent<NotesSpeedAdjustment>();
     speed->minusButton = Ref<engine::ui::Button>(StepButton(*speedRow->Owner(), "MinusButton", "−", {160, 0}));
     speed->valueText = ValueText(*speedRow->Owner(), "ValueText", {270, 0});
@@ -455,8 +449,7 @@ void BuildSettingsScene(engine::Scene& scene)
     panel->notesSpeedAdjustment = Ref<NotesSpeedAdjustment>(speed);
 
     RowLabel(ground, "TimingLabel", "タイミング", -80);
-    auto* timingRow = engine::ui::CreateUiObject(ground, "Timing");
-    kit.Place(timingRow, {.offset = {0, -80}, .size = {0, 0}});
+    auto* timingRow = kit.Area(ground, "Timing", {.offset = {0, -80}});
     auto* timing = timingRow->Owner()->AddComponent<TimingAdjustment>();
     timing->minusButton[1] = Ref<engine::ui::Button>(StepButton(*timingRow->Owner(), "MinusTenButton", "−10", {-60, 0}));
     timing->minusButton[0] = Ref<engine::ui::Button>(StepButton(*timingRow->Owner(), "MinusButton", "−", {50, 0}));
@@ -476,9 +469,11 @@ void BuildSettingsScene(engine::Scene& scene)
     copy->playerIdText = Ref<engine::ui::Text>(kit.Label(ground, "PlayerIdText", "", 40,
                                                          {.offset = {90, -400}, .size = {300, 80}},
                                                          engine::ui::Text::Anchor::MiddleRight));
-    copy->playerIdCopyButton = PlainButton(ground, "PlayerIdCopyButton", "コピー", {350, -400}, {170, 90});
+    copy->playerIdCopyButton =
+        PlainButton(ground, "PlayerIdCopyButton", "コピー", {.offset = {350, -400}, .size = {170, 90}});
 
-    auto password = StateButton(ground, "PasswordSettingButton", "引き継ぎパスワード設定", {0, -530}, {640, 120});
+    auto password =
+        StateButton(ground, "PasswordSettingButton", "引き継ぎパスワード設定", {.offset = {0, -530}, .size = {640, 120}});
 
     panel->volumeConfirmationSE = LoadSound(Sounds(), "se_volume_check.wav", SoundInfo::AudioSourceType::AudioSourceName_SeMenu);
     panel->volumeConfirmationVoice = Voice("voice_volume_check.wav");

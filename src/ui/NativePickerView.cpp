@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "engine/assets/AssetStore.h"
 #include "engine/core/SceneObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
@@ -13,24 +12,16 @@
 #include "engine/ui/Screen.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiFactory.h"
+#include "frame/WindowLayout.h"
 #include "ui/NativePicker.h"
 
 namespace {
 
-constexpr engine::Color kInk{0.15f, 0.15f, 0.2f, 1};
+// The picker is a dialog: it builds with the dialogs' kit (parts hang by their
+// centre; texts take no touches).
+using WindowLayout::kInk;
+using WindowLayout::kit;
 constexpr engine::Color kFaint{0.55f, 0.55f, 0.6f, 1};
-
-engine::ui::Text* Label(engine::SceneObject& parent, const char* name, engine::Vec2 at, engine::Vec2 size, int fontSize)
-{
-    auto* text = engine::ui::CreateText(parent, name);
-    auto* rect = text->GetComponent<engine::ui::RectTransform>();
-    rect->SetAnchoredPosition(at);
-    rect->SetSizeDelta(size);
-    text->SetAlignment(engine::ui::Text::Anchor::MiddleCenter);
-    text->SetFontSize(fontSize);
-    text->SetColor(kInk);
-    return text;
-}
 
 }  // namespace
 
@@ -40,33 +31,22 @@ NativePickerView* NativePickerView::Create(engine::Scene& scene)
     auto* picker = owner->AddComponent<NativePickerView>();
     auto* canvas = engine::ui::CreateRootCanvas(scene, "NativePickerCanvas", kSortingOrder);
     auto* root = canvas->Owner();
-    // The dim ground takes every touch beside the dialog.
-    auto* ground = engine::ui::CreateStretchedUiObject(*root, "Ground")->Owner()->AddComponent<engine::ui::Image>();
-    ground->SetColor({0, 0, 0, 0.5f});
-    auto* panelRect = engine::ui::CreateUiObject(*root, "Dialog");
-    panelRect->SetSizeDelta({820, 1000});
-    auto& panel = *panelRect->Owner();
-    panel.AddComponent<engine::ui::Image>()->SetColor({0.98f, 0.98f, 1, 1});
-    picker->messageText = engine::Ref<engine::ui::Text>(Label(panel, "Message", {0, 410}, {760, 90}, 44));
+    // The dim ground and the dialog's panel take every touch they cover.
+    kit.Picture(*root, "Ground", "", LookKit::kFill, {0, 0, 0, 0.5f}, true);
+    auto& panel = *kit.Picture(*root, "Dialog", "", {.size = {820, 1000}}, {0.98f, 0.98f, 1, 1}, true)->Owner();
+    picker->messageText =
+        engine::Ref<engine::ui::Text>(kit.Label(panel, "Message", "", 44, {.offset = {0, 410}, .size = {760, 90}}));
 
-    auto* listRect = engine::ui::CreateUiObject(panel, "List");
-    listRect->SetAnchoredPosition({0, 30});
-    listRect->SetSizeDelta({760, kRowHeight * kRows});
-    auto* list = listRect->Owner();
-    list->AddComponent<engine::ui::Image>()->SetColor({0.93f, 0.93f, 0.96f, 1});
+    // The list takes the drags; a tap on a row scrolls that row to the middle.
+    auto* list = kit.Picture(panel, "List", "", {.offset = {0, 30}, .size = {760, kRowHeight * kRows}},
+                             {0.93f, 0.93f, 0.96f, 1}, true)->Owner();
     list->AddComponent<NativePickerDragArea>()->view = engine::Ref<NativePickerView>(picker);
-    auto* band = engine::ui::CreateImage(*list, "Current");
-    band->GetComponent<engine::ui::RectTransform>()->SetSizeDelta({760, kRowHeight});
-    band->SetColor({0.94f, 0.55f, 0.71f, 0.35f});
-    band->SetRaycastTarget(false);
+    kit.Picture(*list, "Current", "", {.size = {760, kRowHeight}}, {0.94f, 0.55f, 0.71f, 0.35f});
     for (int i = 0; i < kRows; ++i) {
-        auto* row = engine::ui::CreateButton(*list, "Row" + std::to_string(i));
-        auto* rect = row->GetComponent<engine::ui::RectTransform>();
-        rect->SetAnchoredPosition({0, (kRows / 2 - i) * kRowHeight});
-        rect->SetSizeDelta({760, kRowHeight});
+        auto* row = kit.Press(*list, "Row" + std::to_string(i), "", "",
+                              {.offset = {0, (kRows / 2 - i) * kRowHeight}, .size = {760, kRowHeight}});
         row->GetComponent<engine::ui::Image>()->SetColor(engine::Color::Clear());
-        auto* text = Label(*row->Owner(), "Text", {0, 0}, {740, kRowHeight}, i == kRows / 2 ? 52 : 40);
-        text->SetRaycastTarget(false);
+        kit.Label(*row->Owner(), "Text", "", i == kRows / 2 ? 52 : 40, {.size = {740, kRowHeight}});
         const int offset = i - kRows / 2;
         row->OnClick().Add([picker = engine::Ref<NativePickerView>(picker), offset] {
             auto dialog = NativePicker::CurrentDialog();
@@ -75,13 +55,7 @@ NativePickerView* NativePickerView::Create(engine::Scene& scene)
         picker->rows[static_cast<size_t>(i)] = engine::Ref<engine::ui::Button>(row);
     }
 
-    auto* ok = engine::ui::CreateButton(panel, "OkButton");
-    auto* okRect = ok->GetComponent<engine::ui::RectTransform>();
-    okRect->SetAnchoredPosition({0, -400});
-    okRect->SetSizeDelta({360, 120});
-    ok->GetComponent<engine::ui::Image>()->SetSprite(engine::assets::ShippedSprite("Common/Button"));
-    Label(*ok->Owner(), "Text", {0, 0}, {360, 120}, 44)->SetRaycastTarget(false);
-    ok->Owner()->Find("Text")->GetComponent<engine::ui::Text>()->SetText("OK");
+    auto* ok = kit.Press(panel, "OkButton", "Common/Button", "OK", {.offset = {0, -400}, .size = {360, 120}}, 44);
     ok->OnClick().Add([] {
         if (auto dialog = NativePicker::CurrentDialog()) dialog->PressOk();
     });

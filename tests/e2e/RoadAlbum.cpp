@@ -80,7 +80,7 @@ std::string RoadAlbum::Shoot(const std::string& name)
     if (!renderer_) return "no renderer: " + error;
     renderer_->Draw();
     char number[8];
-    std::snprintf(number, sizeof number, "%02zu-", pages_.size() + 1);
+    std::snprintf(number, sizeof number, "%03zu-", pages_.size() + 1);
     if (!renderer_->SavePng(folder_ / (number + name + ".png"), &error)) return error;
     // Kept at a quarter of the screen's size; the sheet shrinks it further to its tiles.
     auto picture = renderer_->ReadPixels();

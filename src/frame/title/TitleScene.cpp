@@ -53,16 +53,10 @@ using namespace WindowLayout;
 engine::Ref<engine::ui::Text> Corner(SceneObject& parent, const char* name, engine::Vec2 corner,
                                      engine::ui::Text::Anchor alignment)
 {
-    auto text = Text(parent, name);
-    auto* rect = text->GetComponent<engine::ui::RectTransform>();
-    rect->SetAnchors(corner, corner);
-    rect->SetPivot(corner);
-    rect->SetAnchoredPosition({corner.x > 0 ? -36.0f : 36.0f, 30});
-    rect->SetSizeDelta({600, 56});
-    text->SetAlignment(alignment);
-    text->SetFontSize(36);
-    text->SetColor({0.1f, 0.1f, 0.15f, 1});
-    return text;
+    return engine::Ref<engine::ui::Text>(
+        kit.Label(parent, name, "", 36,
+                  {.anchor = corner, .offset = {corner.x > 0 ? -36.0f : 36.0f, 30}, .size = {600, 56}, .pivot = corner},
+                  {0.1f, 0.1f, 0.15f, 1}, alignment));
 }
 
 std::shared_ptr<const engine::AnimatorController> TitleLogoController()
@@ -96,7 +90,7 @@ void RegisterTemplates(engine::assets::ObjectTemplates& templates)
             const engine::Vec2 wide{640, 120};
             float y = 460;
             auto next = [&](const char* name, const char* caption) {
-                auto button = Button(panel, name, caption, {0, y}, wide);
+                auto button = Button(panel, name, caption, {.offset = {0, y}, .size = wide});
                 y -= 150;
                 return button;
             };
@@ -106,45 +100,48 @@ void RegisterTemplates(engine::assets::ObjectTemplates& templates)
             w.termsOfServiceButton = next("TermsOfServiceButton", "利用規約");
             w.privacyPolicyButton = next("PrivacyPolicyButton", "プライバシーポリシー");
             w.licenseButton = next("LicenseButton", "ライセンス");
-            w.cancelButton = Button(panel, "CancelButton", "閉じる", {0, -size.y / 2 + 110});
+            w.cancelButton = Button(panel, "CancelButton", "閉じる", Foot(size, 0));
         });
     });
     templates.Register(kSelection, [](SceneObject& root) {
         const engine::Vec2 size{880, 640};
         Window<TitleSelectionWindow>(root, size, [&](TitleSelectionWindow& w, SceneObject& panel) {
             w.titleText = Heading(panel, size, "");
-            w.explanationText = Label(panel, "Explanation", "", 20, {800, 260}, 38);
-            w.cancelButton = Button(panel, "CancelButton", "いいえ", {-kRowOffset, -size.y / 2 + 100});
-            w.okButton = Button(panel, "OkButton", "はい", {kRowOffset, -size.y / 2 + 100});
+            w.explanationText = Label(panel, "Explanation", "", 38, {.offset = {0, 20}, .size = {800, 260}});
+            w.cancelButton = Button(panel, "CancelButton", "いいえ", Foot(size, -kRowOffset, 100));
+            w.okButton = Button(panel, "OkButton", "はい", Foot(size, kRowOffset, 100));
         });
     });
     templates.Register(kCompletion, [](SceneObject& root) {
         const engine::Vec2 size{880, 640};
         Window<TitleCompletionWindow>(root, size, [&](TitleCompletionWindow& w, SceneObject& panel) {
             w.titleText = Heading(panel, size, "");
-            w.explanationText = Label(panel, "Explanation", "", 20, {800, 260}, 38);
-            w.okButton = Button(panel, "OkButton", "OK", {0, -size.y / 2 + 100});
+            w.explanationText = Label(panel, "Explanation", "", 38, {.offset = {0, 20}, .size = {800, 260}});
+            w.okButton = Button(panel, "OkButton", "OK", Foot(size, 0, 100));
         });
     });
     templates.Register(kTerms, [](SceneObject& root) {
         const engine::Vec2 size{880, 1400};
         Window<TermsOfServiceWindow>(root, size, [&](TermsOfServiceWindow& w, SceneObject& panel) {
             Heading(panel, size, "利用規約");
-            Label(panel, "Terms", "本アプリをご利用いただく前に、\n利用規約をお読みください。", 60, {780, 1000}, 36);
+            Label(panel, "Terms", "本アプリをご利用いただく前に、\n利用規約をお読みください。", 36,
+                  {.offset = {0, 60}, .size = {780, 1000}});
             // First time: agree or not; later: only close (the window's mode shows the ones it uses).
-            w.disagreeButton = Button(panel, "DisagreeButton", "同意しない", {-kRowOffset, -size.y / 2 + 110});
-            w.agreeButton = Button(panel, "AgreeButton", "同意する", {kRowOffset, -size.y / 2 + 110});
-            w.closeButton = Button(panel, "CloseButton", "閉じる", {0, -size.y / 2 + 110});
+            w.disagreeButton = Button(panel, "DisagreeButton", "同意しない", Foot(size, -kRowOffset));
+            w.agreeButton = Button(panel, "AgreeButton", "同意する", Foot(size, kRowOffset));
+            w.closeButton = Button(panel, "CloseButton", "閉じる", Foot(size, 0));
         });
     });
     templates.Register(kPrivacy, [](SceneObject& root) {
         const engine::Vec2 size{880, 900};
         Window<PrivacyPolicyConfirmationWindow>(root, size, [&](PrivacyPolicyConfirmationWindow& w, SceneObject& panel) {
             Heading(panel, size, "プライバシーポリシー");
-            Label(panel, "Explanation", "プライバシーポリシーをお読みのうえ、\n同意してください。", 140, {800, 200}, 36);
-            w.privacyPolicyButton = Button(panel, "PrivacyPolicyButton", "ポリシーを読む", {0, -60}, {560, 110});
-            w.disagreeButton = Button(panel, "DisagreeButton", "同意しない", {-kRowOffset, -size.y / 2 + 110});
-            w.agreeButton = Button(panel, "AgreeButton", "同意する", {kRowOffset, -size.y / 2 + 110});
+            Label(panel, "Explanation", "プライバシーポリシーをお読みのうえ、\n同意してください。", 36,
+                  {.offset = {0, 140}, .size = {800, 200}});
+            w.privacyPolicyButton =
+                Button(panel, "PrivacyPolicyButton", "ポリシーを読む", {.offset = {0, -60}, .size = {560, 110}});
+            w.disagreeButton = Button(panel, "DisagreeButton", "同意しない", Foot(size, -kRowOffset));
+            w.agreeButton = Button(panel, "AgreeButton", "同意する", Foot(size, kRowOffset));
         });
     });
     templates.Register(kChoice, [](SceneObject& root) {
@@ -152,10 +149,12 @@ void RegisterTemplates(engine::assets::ObjectTemplates& templates)
         Window<RegistrationTakeoverSelectionWindow>(root, size, [&](RegistrationTakeoverSelectionWindow& w, SceneObject& panel) {
             Heading(panel, size, "はじめに");
             Label(panel, "Explanation", "はじめて遊ぶ方は「はじめから」、\n別の端末のデータを使う方は\n「データ引き継ぎ」を選んでください。",
-                  150, {800, 240}, 34);
-            w.registrationButton = Button(panel, "RegistrationButton", "はじめから", {-kRowOffset, -90});
-            w.takeoverButton = Button(panel, "TakeoverButton", "データ引き継ぎ", {kRowOffset, -90});
-            w.cancelButton = Button(panel, "CancelButton", "キャンセル", {0, -size.y / 2 + 110});
+                  34, {.offset = {0, 150}, .size = {800, 240}});
+            w.registrationButton =
+                Button(panel, "RegistrationButton", "はじめから", {.offset = {-kRowOffset, -90}, .size = kButtonSize});
+            w.takeoverButton =
+                Button(panel, "TakeoverButton", "データ引き継ぎ", {.offset = {kRowOffset, -90}, .size = kButtonSize});
+            w.cancelButton = Button(panel, "CancelButton", "キャンセル", Foot(size, 0));
         });
     });
     templates.Register(kTakeover, [](SceneObject& root) {
@@ -164,16 +163,17 @@ void RegisterTemplates(engine::assets::ObjectTemplates& templates)
             Heading(panel, size, "データ引き継ぎ");
             w.userIdField = Entry(panel, "UserIdField", "ユーザーID", 170, false);
             w.passwordField = Entry(panel, "PasswordField", "パスワード", -90, true);
-            w.cancelButton = Button(panel, "CancelButton", "キャンセル", {-kRowOffset, -size.y / 2 + 110});
-            w.okButton = Button(panel, "OkButton", "OK", {kRowOffset, -size.y / 2 + 110});
+            w.cancelButton = Button(panel, "CancelButton", "キャンセル", Foot(size, -kRowOffset));
+            w.okButton = Button(panel, "OkButton", "OK", Foot(size, kRowOffset));
         });
     });
     templates.Register(kLicense, [](SceneObject& root) {
         const engine::Vec2 size{880, 1400};
         Window<ScrollWindow>(root, size, [&](ScrollWindow& w, SceneObject& panel) {
             Heading(panel, size, "ライセンス");
-            Label(panel, "LicenseText", "このアプリケーションが使うソフトウェアのライセンス", 60, {780, 1000}, 32);
-            w.closeButton = Button(panel, "CloseButton", "閉じる", {0, -size.y / 2 + 110});
+            Label(panel, "LicenseText", "このアプリケーションが使うソフトウェアのライセンス", 32,
+                  {.offset = {0, 60}, .size = {780, 1000}});
+            w.closeButton = Button(panel, "CloseButton", "閉じる", Foot(size, 0));
             w.CloseButtonResult = ScrollWindow::DialogResult::Cancel;
         });
     });
@@ -181,57 +181,30 @@ void RegisterTemplates(engine::assets::ObjectTemplates& templates)
 
 void BuildTitleScene(engine::Scene& scene, const std::filesystem::path& contentDir)
 {
-    using engine::ui::RectTransform;
     auto* canvas = engine::ui::CreateRootCanvas(scene, "TitleCanvas", 0);
     auto* root = canvas->Owner();
-    auto* background = engine::ui::CreateStretchedUiObject(*root, "Background")->Owner()->AddComponent<engine::ui::Image>();
-    background->SetSprite(engine::assets::ShippedSprite("Title/Background"));
+    kit.Picture(*root, "Background", "Title/Background", LookKit::kFill, engine::Color::White(), true);
 
-    auto* logoRect = engine::ui::CreateUiObject(*root, "TitleLogo");
-    logoRect->SetAnchoredPosition({0, 420});
-    logoRect->SetSizeDelta({900, 460});
-    auto* logo = logoRect->Owner();
-    auto* logoImage = logo->AddComponent<engine::ui::Image>();
-    logoImage->SetSprite(engine::assets::ShippedSprite("Title/TitleLogo"));
-    logoImage->SetRaycastTarget(false);
+    auto* logo = kit.Picture(*root, "TitleLogo", "Title/TitleLogo", {.offset = {0, 420}, .size = {900, 460}})->Owner();
     auto* animator = logo->AddComponent<engine::Animator>();
     animator->SetController(kTitleLogoController.Get());
 
     // The start button covers the screen; its label shows where to tap.
-    auto home = Button(*root, "HomeButton");
-    home->GetComponent<RectTransform>()->Stretch();
+    auto* home = kit.Press(*root, "HomeButton", "", "", LookKit::kFill);
     home->GetComponent<engine::ui::Image>()->SetColor(engine::Color::Clear());
-    auto* label = engine::ui::CreateImage(*home->Owner(), "StartLabel");
-    label->SetSprite(engine::assets::ShippedSprite("Title/TapToStart"));
-    label->SetRaycastTarget(false);
-    auto* labelRect = label->GetComponent<RectTransform>();
-    labelRect->SetAnchoredPosition({0, -560});
-    labelRect->SetSizeDelta({640, 110});
-    auto* labelText = engine::ui::CreateText(*label->Owner(), "Text", "タップしてスタート");
-    labelText->GetComponent<RectTransform>()->Stretch();
-    labelText->SetAlignment(engine::ui::Text::Anchor::MiddleCenter);
-    labelText->SetFontSize(52);
-    labelText->SetColor({0.15f, 0.15f, 0.2f, 1});
+    auto* label =
+        kit.Picture(*home->Owner(), "StartLabel", "Title/TapToStart", {.offset = {0, -560}, .size = {640, 110}});
+    kit.Label(*label->Owner(), "Text", "タップしてスタート", 52, LookKit::kFill);
     home->Owner()->SetActive(false);  // shown after the logo performance
-    auto skip = Button(*root, "AnimationSkipButton");
-    skip->GetComponent<RectTransform>()->Stretch();
+    auto* skip = kit.Press(*root, "AnimationSkipButton", "", "", LookKit::kFill);
     skip->GetComponent<engine::ui::Image>()->SetColor(engine::Color::Clear());
     skip->Owner()->SetActive(false);
-    auto support = Button(*root, "SupportWindowButton");
-    auto* supportRect = support->GetComponent<RectTransform>();
-    supportRect->SetAnchors({1, 1}, {1, 1});
-    supportRect->SetAnchoredPosition({-150, -100});
-    supportRect->SetSizeDelta({220, 96});
-    support->GetComponent<engine::ui::Image>()->SetSprite(engine::assets::ShippedSprite("Title/SupportButton"));
-    auto* supportText = engine::ui::CreateText(*support->Owner(), "Text", "サポート");
-    supportText->GetComponent<RectTransform>()->Stretch();
-    supportText->SetAlignment(engine::ui::Text::Anchor::MiddleCenter);
-    supportText->SetFontSize(40);
-    supportText->SetColor({0.15f, 0.15f, 0.2f, 1});
+    auto* support = kit.Press(*root, "SupportWindowButton", "Title/SupportButton", "サポート",
+                              {.anchor = {1, 1}, .offset = {-150, -100}, .size = {220, 96}});
 
     auto* titleObject = scene.CreateObject("Title");
     auto* directing = titleObject->AddComponent<TitleStartDirecting>();
-    directing->animationSkipButton = skip;
+    directing->animationSkipButton = engine::Ref<engine::ui::Button>(skip);
     directing->titleLogoAnimator = engine::Ref<engine::Animator>(animator);
     const auto sounds = contentDir / "sounds";
     if (!contentDir.empty()) {
@@ -253,8 +226,8 @@ void BuildTitleScene(engine::Scene& scene, const std::filesystem::path& contentD
     title->userRegistration = engine::Ref<UserRegistration>(registration);
     title->titleStartDirecting = engine::Ref<TitleStartDirecting>(directing);
     title->canvas = engine::Ref<engine::ui::Canvas>(canvas);
-    title->homeButton = home;
-    title->supportWindowButton = support;
+    title->homeButton = engine::Ref<engine::ui::Button>(home);
+    title->supportWindowButton = engine::Ref<engine::ui::Button>(support);
     title->versionText = Corner(*root, "VersionText", {0, 0}, engine::ui::Text::Anchor::LowerLeft);
     title->playerIdText = Corner(*root, "PlayerIdText", {1, 0}, engine::ui::Text::Anchor::LowerRight);
     if (!contentDir.empty()) {

@@ -41,8 +41,7 @@ const engine::Color kPanel{0, 0, 0, 0.35f};
 // A small check box with its caption, the check shown while on.
 engine::ui::Toggle* SmallToggle(SceneObject& parent, const char* name, const char* caption, Vec2 position)
 {
-    auto* object = engine::ui::CreateUiObject(parent, name);
-    kit.Place(object, {kLeft, position, {220, 64}});
+    auto* object = kit.Area(parent, name, {kLeft, position, {220, 64}});
     // The whole row answers a touch, the caption too.
     auto* hit = object->Owner()->AddComponent<engine::ui::Image>();
     hit->SetColor({0, 0, 0, 0});
@@ -71,8 +70,7 @@ void OverlayTemplate(SceneObject& root)
     canvas->SetSortingOrder(kOverlayCanvasOrder);
     // A column from the top of the panel: what a play has no use for is hidden
     // and leaves no gap.
-    auto* panel = engine::ui::CreateUiObject(root, "Panel");
-    kit.Place(panel, {kLeft, {130, 290}, {250, 820}});
+    auto* panel = kit.Area(root, "Panel", {kLeft, {130, 290}, {250, 820}});
     panel->SetPivot({0.5f, 1});
     panel->Owner()->AddComponent<engine::ui::Image>()->SetColor(kPanel);
     auto* column = panel->Owner()->AddComponent<engine::ui::VerticalLayoutGroup>();
@@ -110,8 +108,7 @@ void BuildDebugLiveSelect(engine::Scene& scene)
     auto* canvas = engine::ui::CreateRootCanvas(scene, "DebugLiveSelectCanvas", 0);
     auto* ui = canvas->Owner();
     engine::ui::CreateStretchedUiObject(*ui, "Background")->Owner()->AddComponent<engine::ui::Image>()->SetColor({0.2f, 0.2f, 0.26f, 1});
-    auto* column = engine::ui::CreateUiObject(*ui, "Column");
-    kit.Place(column, {{0.5f, 0.5f}, {0, 0}, {1000, 1700}});
+    auto* column = kit.Area(*ui, "Column", {{0.5f, 0.5f}, {0, 0}, {1000, 1700}});
     column->Owner()->AddComponent<engine::ui::VerticalLayoutGroup>()->SetSpacing(30);
     auto& c = *column->Owner();
     DebugWidgets::Label(c, "Title", "ライブ選択（デバッグ）", {900, 90});

@@ -15,13 +15,11 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/net/Http.h"
 #include "engine/net/Url.h"
+#include "support/FuzzTarget.h"
 
 namespace {
 
-void Require(bool condition)
-{
-    if (!condition) __builtin_trap();
-}
+using tn_fuzz::Require;
 
 bool IsLowerHex40(const std::string& s)
 {

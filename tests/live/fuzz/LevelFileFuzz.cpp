@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/Log.h"
 #include "live/LevelData.h"
 #include "live/LevelReader.h"
 #include "live/LiveLevelDataControl.h"
 #include "live/MusicScoreTime.h"
+#include "support/FuzzTarget.h"
 #include "training/MiniGameLevelRules.h"
 #include "training/dance/DanceGame.h"
 #include "training/etiquette/EtiquetteGame.h"
@@ -31,10 +31,7 @@
 
 namespace {
 
-void Require(bool condition)
-{
-    if (!condition) __builtin_trap();
-}
+using tn_fuzz::Require;
 
 // The timing offsets a player can set (liveTiming 0 to 99, less 49).
 constexpr int kTimingOffsets[] = {-49, 0, 50};
@@ -114,11 +111,7 @@ const std::function<std::string(const MiniGameLevelData&)> kLevelChecks[] = {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool quiet = [] {
-        engine::Log::SetConsoleLevel(engine::LogLevel::Error);
-        return true;
-    }();
-    (void)quiet;
+    tn_fuzz::QuietLog();
     const auto bytes = std::as_bytes(std::span(data, size));
 
     LiveLevelData read;

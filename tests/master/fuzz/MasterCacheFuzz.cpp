@@ -32,6 +32,7 @@
 #include "savedata/PathInfo.h"
 #include "savedata/cipher/Encryptor.h"
 #include "savedata/cipher/LookupTable.h"
+#include "support/FuzzTarget.h"
 
 namespace {
 
@@ -39,10 +40,7 @@ namespace {
 using Tables = std::tuple<CitiesMaster, LivesMaster, LoginBonusesMaster, EventStoryConditionsMaster, ShopItemMaster,
                           InteriorItemMaster>;
 
-void Require(bool condition)
-{
-    if (!condition) __builtin_trap();
-}
+using tn_fuzz::Require;
 
 void WriteRaw(const std::filesystem::path& path, const std::string& bytes)
 {
@@ -56,9 +54,9 @@ std::string Enciphered(const std::string& plain)
 }
 
 struct FuzzWorld {
-    std::filesystem::path dir;
-    std::shared_ptr<const LookupTable> table;
-    std::unique_ptr<engine::Engine> engine;  // when no engine runs (under libFuzzer)
+    tn_fuzz::ScratchDir dir;
+    std::shared_ptr<const LookupTable> table = tn_fuzz::FixedLookupTable();
+    std::unique_ptr<engine::Engine> engine;  // when no engine runs (under libFuzzer); goes before the folder
 
     engine::Engine& Engine()
     {
@@ -66,26 +64,6 @@ struct FuzzWorld {
         engine::Log::SetConsoleEnabled(false);  // the fuzzer's own output stays readable
         engine = std::make_unique<engine::Engine>();
         return *engine;
-    }
-
-    FuzzWorld()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tn-fuzz-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        dir = pattern;
-        std::vector<std::uint8_t> light(1024), dark(1024), pixel(768);
-        for (std::size_t i = 0; i < 1024; ++i) {
-            light[i] = static_cast<std::uint8_t>(i * 7 + 3);
-            dark[i] = static_cast<std::uint8_t>(i * 13 + 5);
-        }
-        for (std::size_t i = 0; i < 768; ++i) pixel[i] = static_cast<std::uint8_t>(i * 31 + 11);
-        table = std::make_shared<const LookupTable>(light, dark, pixel, 100, 500);
-    }
-    ~FuzzWorld()
-    {
-        engine.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
 };
 
@@ -133,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     FuzzWorld& world = World();
     if (size < 2) return 0;
-    engine::Application::SetDataPath(world.dir);
+    engine::Application::SetDataPath(world.dir.Path());
     LookupTable::Install(world.table);
     const Utilities::PathInfo cache = AppFilePathUtility::CacheDataPath();
     Utilities::PathInfo::SafeCreateDirectory(cache);

@@ -16,36 +16,18 @@
 #include <string>
 
 #include "engine/platform/Application.h"
-#include "engine/platform/Log.h"
 #include "savedata/cipher/Encryptor.h"
 #include "savedata/cipher/LookupTable.h"
 #include "savedata/SaveDataLoaders.h"
+#include "support/FuzzTarget.h"
 
 namespace {
 
 struct FuzzWorld {
-    std::filesystem::path dir;
-    std::shared_ptr<const LookupTable> table;
+    tn_fuzz::ScratchDir dir;
+    std::shared_ptr<const LookupTable> table = tn_fuzz::FixedLookupTable();
 
-    FuzzWorld()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tn-fuzz-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        dir = pattern;
-        std::vector<std::uint8_t> light(1024), dark(1024), pixel(768);
-        for (std::size_t i = 0; i < 1024; ++i) {
-            light[i] = static_cast<std::uint8_t>(i * 7 + 3);
-            dark[i] = static_cast<std::uint8_t>(i * 13 + 5);
-        }
-        for (std::size_t i = 0; i < 768; ++i) pixel[i] = static_cast<std::uint8_t>(i * 31 + 11);
-        table = std::make_shared<const LookupTable>(light, dark, pixel, 100, 500);
-        engine::Log::SetConsoleLevel(engine::LogLevel::Error);
-    }
-    ~FuzzWorld()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
+    FuzzWorld() { tn_fuzz::QuietLog(); }
 };
 
 void WriteRaw(const std::filesystem::path& path, const std::string& bytes)
@@ -54,10 +36,7 @@ void WriteRaw(const std::filesystem::path& path, const std::string& bytes)
     out << bytes;
 }
 
-void Require(bool condition)
-{
-    if (!condition) __builtin_trap();
-}
+using tn_fuzz::Require;
 
 }  // namespace
 
@@ -65,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static FuzzWorld world;
     if (size == 0) return 0;
-    engine::Application::SetDataPath(world.dir);
+    engine::Application::SetDataPath(world.dir.Path());
     LookupTable::Install(world.table);
 
     const int mode = data[0] % 3;

@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "engine/json/Json.h"
-#include "engine/platform/Log.h"
 #include "savedata/cipher/Encryptor.h"
 #include "savedata/cipher/LookupTable.h"
 #include "server/Server.h"
 #include "server/bodies/Bodies.h"
+#include "support/FuzzTarget.h"
 
 namespace {
 
@@ -36,24 +36,11 @@ using Responses = std::tuple<
     MissionListResponseBody, MissionRewardResponseBody, RoomSettingResponseBody, InteriorPlacementResponseBody,
     StoryEventDecisionResponseBody, StoryDoneResponseBody>;
 
-void Require(bool condition)
-{
-    if (!condition) __builtin_trap();
-}
+using tn_fuzz::Require;
 
 struct FuzzWorld {
-    FuzzWorld()
-    {
-        std::vector<std::uint8_t> light(1024), dark(1024), pixel(768);
-        for (std::size_t i = 0; i < 1024; ++i) {
-            light[i] = static_cast<std::uint8_t>(i * 7 + 3);
-            dark[i] = static_cast<std::uint8_t>(i * 13 + 5);
-        }
-        for (std::size_t i = 0; i < 768; ++i) pixel[i] = static_cast<std::uint8_t>(i * 31 + 11);
-        table = std::make_shared<const LookupTable>(light, dark, pixel, 100, 500);
-        engine::Log::SetConsoleLevel(engine::LogLevel::Error);
-    }
-    std::shared_ptr<const LookupTable> table;
+    FuzzWorld() { tn_fuzz::QuietLog(); }
+    std::shared_ptr<const LookupTable> table = tn_fuzz::FixedLookupTable();
 };
 
 template <typename T>

@@ -11,18 +11,15 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "engine/platform/Log.h"
 #include "engine/vn/AdvCommand.h"
 #include "engine/vn/AdvScenarioData.h"
+#include "support/FuzzTarget.h"
 
 namespace {
 
 using namespace engine::vn;
 
-void Require(bool condition)
-{
-    if (!condition) __builtin_trap();
-}
+using tn_fuzz::Require;
 
 // Settings every parsed row may name.
 const AdvImportScenarios& Settings()
@@ -64,11 +61,7 @@ void CheckChapter(const AdvChapterData& chapter)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool quiet = [] {
-        engine::Log::SetConsoleLevel(engine::LogLevel::Error);
-        return true;
-    }();
-    (void)quiet;
+    tn_fuzz::QuietLog();
     if (size == 0) return 0;
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
     try {
