@@ -160,6 +160,7 @@ void RegisterUiTemplates()
         ui->markImage = Ref<engine::ui::Image>(mark);
         ui->enableMarkSprite = Interior::RoomSprite("Interior/ToggleMark", {40, 40});
         auto* label = kit.Label(root, "TagText", "", 30, LookKit::kFill, engine::Color::White());
+        label->SetRaycastTarget(false);  // the toggle takes the tap
         ui->tagText = Ref<engine::ui::Text>(label);
     });
     once(kHashTagChip, [](SceneObject& root) {
@@ -171,6 +172,7 @@ void RegisterUiTemplates()
         auto* chip = root.AddComponent<EnableHashTagUIController>();
         chip->disableButton = Ref<engine::ui::Button>(button);
         auto* label = kit.Label(root, "TagText", "", 26, LookKit::kFill, engine::Color::White());
+        label->SetRaycastTarget(false);  // the chip takes the tap
         chip->tagText = Ref<engine::ui::Text>(label);
     });
     auto pages = [](const char* name, std::vector<std::string> texts) {

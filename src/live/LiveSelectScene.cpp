@@ -267,6 +267,7 @@ void LyricsWindowTemplate(SceneObject& root)
     auto* content = kit.Area(*view->Owner(), "Content", kFromTheTop);
     auto* text = kit.Label(*content->Owner(), "Lyrics", "", 34, kFromTheTop, {0.25f, 0.18f, 0.3f, 1},
                            engine::ui::Text::Anchor::UpperCenter);
+    text->SetRaycastTarget(false);  // drags on the lyrics scroll them
     text->SetSupportRichText(false);  // the lyrics as the song's text holds them
     window->lyrics = RefOf(text);
     auto* scroll = view->Owner()->AddComponent<engine::ui::ScrollRect>();

@@ -153,9 +153,9 @@ void RegisterTemplates(engine::assets::ObjectTemplates& templates)
     }
 }
 
-// The story's screen: white captions, plain colour panels that take no
-// touches unless they are a control's own ground.
-constexpr LookKit::Kit kit{{.ink = engine::Color::White(), .sprite = LookKit::ShippedPicture}};
+// The story's screen: white captions, plain colour panels; neither takes
+// touches (a tap anywhere turns the page) unless it is a control's own ground.
+constexpr LookKit::Kit kit{{.ink = engine::Color::White(), .sprite = LookKit::ShippedPicture, .textRaycast = false}};
 using LookKit::kFill;
 
 // The speech bubble: its tail, frame, name plate and message, the speakers'

@@ -79,7 +79,6 @@ ui::Button* Kit::Press(SceneObject& parent, std::string name, std::string_view k
         text->SetFontSize(fontSize ? fontSize : theme_.captionSize);
         text->SetColor(theme_.ink);
         text->SetAlignment(ui::Text::Anchor::MiddleCenter);
-        text->SetRaycastTarget(theme_.textRaycast);
     }
     return button;
 }

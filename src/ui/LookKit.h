@@ -127,7 +127,7 @@ public:
                                engine::Color color = engine::Color::White(),
                                std::optional<bool> takesTouches = std::nullopt) const;
     // A button with the picture of `key` and, when given, its caption "Caption"
-    // (fontSize 0: the theme's), which takes touches as the theme's texts do.
+    // (fontSize 0: the theme's); the caption takes no touches, the button does.
     engine::ui::Button* Press(engine::SceneObject& parent, std::string name, std::string_view key, std::string caption,
                               const Layout& layout, int fontSize = 0) const;
 

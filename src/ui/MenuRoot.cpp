@@ -121,7 +121,7 @@ std::shared_ptr<const engine::AnimatorController> MenuPopAnimation() { return kP
 namespace {
 
 // The menu's bars: white counts on the dark bars, captions in the buttons' ink.
-constexpr LookKit::Kit kit{{.ink = engine::Color::White(), .sprite = LookKit::ShippedPicture}};
+constexpr LookKit::Kit kit{{.ink = engine::Color::White(), .sprite = LookKit::ShippedPicture, .textRaycast = false}};
 using LookKit::kFill;
 constexpr Vec2 kLeftMiddle{0, 0.5f};  // the header's boxes sit along its strip from the left
 

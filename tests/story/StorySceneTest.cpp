@@ -205,6 +205,9 @@ TEST_F(StorySceneTest, AStoryReadByTapsAutomaticallyOrSkippedIsReportedOnceAndLe
         auto* tap = Eng().GetSceneManager().ActiveScene()->FindDeep("TapArea")->GetComponent<engine::ui::Button>();
         tn_test::ScreenPlayer player(Eng());
         const engine::Vec2 tapAt = tap->GetComponent<engine::ui::RectTransform>()->WorldRect().Center();
+        // A player taps the bubble as often as the picture: the text leaves the tap to the page.
+        const engine::Vec2 onTheText = Eng().GetSceneManager().ActiveScene()->FindDeep("Message")
+                                           ->GetComponent<engine::ui::RectTransform>()->WorldRect().Center();
         switch (how) {
         case Read::Taps:
             for (int i = 0; i < 100 && !adv->IsEndScenario(); ++i) {
@@ -214,7 +217,7 @@ TEST_F(StorySceneTest, AStoryReadByTapsAutomaticallyOrSkippedIsReportedOnceAndLe
                 player.TapAt(tapAt);
                 ASSERT_TRUE(page.IsInPage() && page.PageNo() == pageNo) << "the first tap keeps the page";
                 EXPECT_EQ(page.ShownLength(), page.TextLength()) << "and shows its whole text";
-                player.TapAt(tapAt);
+                player.TapAt(onTheText);
                 EXPECT_TRUE(!page.IsInPage() || page.PageNo() != pageNo || adv->IsEndScenario()) << "the second ends it";
                 RunUntil([&] { return page.IsInPage() || adv->IsEndScenario(); }, 600);
             }

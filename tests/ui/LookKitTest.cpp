@@ -6,7 +6,11 @@
 
 #include <string>
 
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
 #include "support/EngineFixture.h"
@@ -70,5 +74,22 @@ TEST_F(LookKitTest, ALayoutPlacesThePartWhereItSays)
         EXPECT_NEAR(rect.y, c.expected.y, 0.01f);
         EXPECT_NEAR(rect.width, c.expected.width, 0.01f);
         EXPECT_NEAR(rect.height, c.expected.height, 0.01f);
+    }
+}
+
+TEST_F(LookKitTest, TextsTakeTouchesAsTheThemeSaysAndAButtonsCaptionLeavesThemToItsButton)
+{
+    for (bool textsTakeTouches : {true, false}) {
+        SCOPED_TRACE(textsTakeTouches ? "texts take touches" : "texts take none");
+        auto& panel = Panel();
+        const LookKit::Kit kit{{.textRaycast = textsTakeTouches}};
+        auto* button = kit.Press(panel, "Button", "", "OK", {.offset = {-200, 0}, .size = {300, 120}});
+        auto* label = kit.Label(panel, "Label", "ラベル", 36, {.offset = {200, 0}, .size = {300, 120}});
+        Frames(1);
+        const auto centre = [](const engine::ui::Graphic& g) { return g.GetRectTransform()->WorldRect().Center(); };
+        EXPECT_EQ(engine::ui::RaycastTop(centre(*button->TargetGraphic())), button->Owner());
+        EXPECT_EQ(engine::ui::RaycastTop(centre(*label)), textsTakeTouches ? label->Owner() : nullptr);
+        engine::Destroy(panel.Parent());  // and its canvas
+        Frames(1);
     }
 }

@@ -7,33 +7,25 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/UiFactory.h"
+#include "ui/LookKit.h"
 
 namespace DebugWidgets {
 namespace {
 
-using engine::ui::RectTransform;
 using Type = DebugInputDatePart::DateType;
 
 constexpr engine::Color kControl{0.85f, 0.85f, 0.88f, 1};
 constexpr engine::Color kInk{0.1f, 0.1f, 0.1f, 1};
 constexpr engine::Color kCaption{1, 1, 1, 1};
 
-engine::ui::Text* CentredText(engine::SceneObject& parent, const std::string& text, int fontSize, engine::Color colour)
-{
-    auto* label = engine::ui::CreateText(parent, "Text", text);
-    label->GetComponent<RectTransform>()->Stretch();
-    label->SetAlignment(engine::ui::Text::Anchor::MiddleCenter);
-    label->SetFontSize(fontSize);
-    label->SetColor(colour);
-    return label;
-}
+// Dark text on the grey controls; the layout groups place every widget, so
+// a widget's layout is only its size.
+constexpr LookKit::Kit kit{{.ink = kInk, .textRaycast = false}};
 
-RectTransform* Sized(engine::SceneObject& parent, const std::string& name, engine::Vec2 size)
+// The text a field or a choice list shows, over the whole control.
+engine::ui::Text* ControlText(engine::SceneObject& control)
 {
-    auto* rect = engine::ui::CreateUiObject(parent, name);
-    rect->SetSizeDelta(size);
-    return rect;
+    return kit.Label(control, "Text", "", 36, LookKit::kFill);
 }
 
 const char* CaptionOf(Type type)
@@ -53,47 +45,38 @@ const char* CaptionOf(Type type)
 
 engine::ui::Text* Label(engine::SceneObject& parent, const std::string& name, const std::string& text, engine::Vec2 size)
 {
-    auto* label = engine::ui::CreateText(parent, name, text);
-    label->GetComponent<RectTransform>()->SetSizeDelta(size);
-    label->SetAlignment(engine::ui::Text::Anchor::MiddleCenter);
-    label->SetFontSize(34);
-    label->SetColor(kCaption);
-    return label;
+    return kit.Label(parent, name, text, 34, {.size = size}, kCaption);
 }
 
 engine::ui::Button* Button(engine::SceneObject& parent, const std::string& name, const std::string& caption,
                            engine::Vec2 size)
 {
-    auto* button = engine::ui::CreateButton(parent, name);
-    button->GetComponent<RectTransform>()->SetSizeDelta(size);
+    auto* button = kit.Press(parent, name, "", "", {.size = size});
     button->TargetGraphic()->SetColor(kControl);
-    CentredText(*button->Owner(), caption, 38, kInk);
+    kit.Label(*button->Owner(), "Text", caption, 38, LookKit::kFill);  // also when empty: the menus fill it in later
     return button;
 }
 
 engine::ui::InputField* Field(engine::SceneObject& parent, const std::string& name, engine::Vec2 size)
 {
-    auto* rect = Sized(parent, name, size);
+    auto* rect = kit.Area(parent, name, {.size = size});
     auto* ground = rect->Owner()->AddComponent<engine::ui::Image>();
     auto* field = rect->Owner()->AddComponent<engine::ui::InputField>();
     field->SetTargetGraphic(ground);
-    field->SetTextComponent(CentredText(*rect->Owner(), "", 36, kInk));
+    field->SetTextComponent(ControlText(*rect->Owner()));
     return field;
 }
 
 engine::ui::Toggle* Toggle(engine::SceneObject& parent, const std::string& name, const std::string& caption)
 {
-    auto* row = Sized(parent, name + "Row", {600, 90})->Owner();
+    auto* row = kit.Area(parent, name + "Row", {.size = {600, 90}})->Owner();
     row->AddComponent<engine::ui::HorizontalLayoutGroup>()->SetSpacing(20);
-    auto* box = Sized(*row, name, {90, 90});
+    auto* box = kit.Area(*row, name, {.size = {90, 90}});
     auto* ground = box->Owner()->AddComponent<engine::ui::Image>();
     ground->SetColor(kControl);
     auto* toggle = box->Owner()->AddComponent<engine::ui::Toggle>();
     toggle->SetTargetGraphic(ground);
-    auto* check = engine::ui::CreateImage(*box->Owner(), "Check");
-    check->GetComponent<RectTransform>()->SetSizeDelta({50, 50});
-    check->SetColor(kInk);
-    check->SetRaycastTarget(false);
+    auto* check = kit.Picture(*box->Owner(), "Check", "", {.size = {50, 50}}, kInk);
     toggle->SetCheckGraphic(check);
     Label(*row, "Caption", caption, {480, 90});
     return toggle;
@@ -102,21 +85,21 @@ engine::ui::Toggle* Toggle(engine::SceneObject& parent, const std::string& name,
 engine::ui::Dropdown* Choice(engine::SceneObject& parent, const std::string& name,
                              const std::vector<std::string>& options)
 {
-    auto* rect = Sized(parent, name, {600, 90});
+    auto* rect = kit.Area(parent, name, {.size = {600, 90}});
     rect->Owner()->AddComponent<engine::ui::Image>()->SetColor(kControl);
     auto* dropdown = rect->Owner()->AddComponent<engine::ui::Dropdown>();
-    dropdown->SetCaptionText(CentredText(*rect->Owner(), "", 36, kInk));
+    dropdown->SetCaptionText(ControlText(*rect->Owner()));
     dropdown->AddOptions(options);
     return dropdown;
 }
 
 DebugInputDate* DateEntry(engine::SceneObject& parent, const std::string& name, const std::vector<Type>& types)
 {
-    auto* row = Sized(parent, name, {1000, 330})->Owner();
+    auto* row = kit.Area(parent, name, {.size = {1000, 330}})->Owner();
     row->AddComponent<engine::ui::HorizontalLayoutGroup>()->SetSpacing(12);
     auto* entry = row->AddComponent<DebugInputDate>();
     for (Type type : types) {
-        auto* column = Sized(*row, CaptionOf(type), {150, 330})->Owner();
+        auto* column = kit.Area(*row, CaptionOf(type), {.size = {150, 330}})->Owner();
         column->AddComponent<engine::ui::VerticalLayoutGroup>()->SetSpacing(6);
         auto* part = column->AddComponent<DebugInputDatePart>();
         part->InputDateType = type;
