@@ -102,10 +102,9 @@ struct Select {
     Ref<engine::ui::Text> text;
     Ref<engine::ui::Dropdown> dropdown;
 };
-Select MakeSelect(SceneObject& panel, const char* name, Vec2 at, Vec2 size)
+Select MakeSelect(SceneObject& panel, const char* name, const LookKit::Layout& layout)
 {
     Select s;
-    const LookKit::Layout layout{.offset = at, .size = size};
     auto* button = kit.Press(panel, std::string(name) + "SelectButton", "Profile/SelectBox", "", layout);
     s.button = Ref<engine::ui::Button>(button);
     // The caption, empty until a value is chosen.
@@ -148,7 +147,7 @@ void RegisterTemplates(engine::assets::ObjectTemplates& templates)
         Window<PrefecturesWindow>(root, kInputWindow, [](PrefecturesWindow& w, SceneObject& panel) {
             Heading(panel, kInputWindow, "住まい");
             Label(panel, "Explanation", "お住まいの都道府県を選んでください", 34, {.offset = {0, 130}, .size = {800, 70}});
-            auto select = MakeSelect(panel, "Prefectures", {0, 10}, {560, 110});
+            auto select = MakeSelect(panel, "Prefectures", {.offset = {0, 10}, .size = {560, 110}});
             w.prefecturesSelectButton = select.button;
             w.prefecturesSelectText = select.text;
             w.prefecturesDropdown = select.dropdown;
@@ -159,8 +158,8 @@ void RegisterTemplates(engine::assets::ObjectTemplates& templates)
         Window<BirthdayWindow>(root, kInputWindow, [](BirthdayWindow& w, SceneObject& panel) {
             Heading(panel, kInputWindow, "生年月");
             Label(panel, "Explanation", "生まれた年と月を選んでください", 34, {.offset = {0, 130}, .size = {800, 70}});
-            auto year = MakeSelect(panel, "Year", {-150, 10}, {340, 110});
-            auto month = MakeSelect(panel, "Month", {210, 10}, {240, 110});
+            auto year = MakeSelect(panel, "Year", {.offset = {-150, 10}, .size = {340, 110}});
+            auto month = MakeSelect(panel, "Month", {.offset = {210, 10}, .size = {240, 110}});
             w.yearSelectButton = year.button;
             w.yearSelectText = year.text;
             w.yearDropdown = year.dropdown;

@@ -50,10 +50,8 @@ ui::ScrollRect* ScrollList(SceneObject& parent, const char* name, float spacing)
     scroll->SetHorizontal(false);
     scroll->SetInertia(true);  // a flick glides on, as lists on a phone do
     view->Owner()->AddComponent<ui::RectMask2D>();
-    auto* content = kit.Area(*view->Owner(), "Content", {{0.5f, 1}, {0, 0}, {view->SizeDelta().x, 0}});
-    content->SetAnchors({0, 1}, {1, 1});
-    content->SetPivot({0.5f, 1});
-    content->SetSizeDelta({0, 0});
+    // The view's width, hung from its top: the layout makes it as tall as its rows.
+    auto* content = kit.Area(*view->Owner(), "Content", {.anchor = {0, 1}, .stretchTo = Vec2{1, 1}, .pivot = Vec2{0.5f, 1}});
     auto* layout = content->Owner()->AddComponent<ui::VerticalLayoutGroup>();
     layout->SetSpacing(spacing);
     layout->SetChildAlignment(ui::LayoutGroup::Alignment::Start);
@@ -295,7 +293,7 @@ void RegisterShopTemplates()
     auto& templates = engine::assets::ObjectTemplates::Shared();
     if (templates.Contains(kShopTutorialPages)) return;
     templates.Register(kShopTutorialPages, [](SceneObject& root) {
-        root.AddComponent<ui::RectTransform>()->Stretch();
+        kit.Place(root.AddComponent<ui::RectTransform>(), LookKit::kFill);
         auto* info = root.AddComponent<TutorialInfo>();
         info->tutorialName = "ショップ";
         const char* const texts[] = {"パックを買うとギフトアイテムが1つ手に入ります。\nネコにプレゼントしましょう。",

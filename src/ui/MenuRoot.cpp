@@ -127,17 +127,14 @@ constexpr Vec2 kLeftMiddle{0, 0.5f};  // the header's boxes sit along its strip 
 
 MenuHeader* BuildHeader(engine::SceneObject& layer, MenuRoot& root)
 {
-    auto* bar = engine::ui::CreateUiObject(layer, "Header");
-    bar->SetPivot({0.5f, 1});
-    bar->SetSizeDelta({0, 0});  // the full width; the layout sets the height
+    // The safe-area layout stretches it over the width and sets its height.
+    auto* bar = kit.Area(layer, "Header", {.pivot = Vec2{0.5f, 1}});
     auto* barImage = bar->Owner()->AddComponent<engine::ui::Image>();
     barImage->SetColor({0.12f, 0.1f, 0.18f, 0.9f});
     auto* layout = bar->Owner()->AddComponent<SafeAreaLayout>();
     layout->layoutEdge = SafeAreaLayout::Edge::Top;
     layout->SetContentSize(kHeaderContentHeight);
-    auto* content = engine::ui::CreateUiObject(*bar->Owner(), "HeaderContent");
-    content->SetPivot({0.5f, 0});
-    content->SetSizeDelta({0, 0});
+    auto* content = kit.Area(*bar->Owner(), "HeaderContent", {.pivot = Vec2{0.5f, 0}});
     layout->contentRect = Ref<RectTransform>(content);
     auto* header = bar->Owner()->AddComponent<MenuHeader>();
     auto& strip = *content->Owner();
@@ -198,17 +195,13 @@ void BuildMenuContent(engine::SceneObject& content)
 
 MenuFooter* BuildFooter(engine::SceneObject& layer, MenuRoot& root)
 {
-    auto* bar = engine::ui::CreateUiObject(layer, "Footer");
-    bar->SetPivot({0.5f, 0});
-    bar->SetSizeDelta({0, 0});
+    auto* bar = kit.Area(layer, "Footer", {.pivot = Vec2{0.5f, 0}});
     auto* barImage = bar->Owner()->AddComponent<engine::ui::Image>();
     barImage->SetColor({0.12f, 0.1f, 0.18f, 0.9f});
     auto* layout = bar->Owner()->AddComponent<SafeAreaLayout>();
     layout->layoutEdge = SafeAreaLayout::Edge::Bottom;
     layout->SetContentSize(kFooterContentHeight);
-    auto* content = engine::ui::CreateUiObject(*bar->Owner(), "FooterContent");
-    content->SetPivot({0.5f, 1});
-    content->SetSizeDelta({0, 0});
+    auto* content = kit.Area(*bar->Owner(), "FooterContent", {.pivot = Vec2{0.5f, 1}});
     layout->contentRect = Ref<RectTransform>(content);
     content->Owner()->AddComponent<engine::ui::HorizontalLayoutGroup>()->SetSpacing(20);
     auto* footer = bar->Owner()->AddComponent<MenuFooter>();
@@ -281,9 +274,7 @@ MenuRoot* MenuRoot::Create(engine::Scene& scene, const std::string& systemWindow
     auto& layer = *menuLayer->Owner();
 
     // Behind the header and footer, so that the menu button still closes the menu.
-    auto* background = engine::ui::CreateImage(layer, "MenuBackground");
-    background->GetComponent<RectTransform>()->Stretch();
-    background->SetColor({0, 0, 0, 0.6f});
+    auto* background = kit.Picture(layer, "MenuBackground", "", kFill, {0, 0, 0, 0.6f}, true);
     background->SetEnabled(false);
     root->backgroundImage = Ref<engine::ui::Image>(background);
     root->menuHeader = Ref<::MenuHeader>(BuildHeader(layer, *root));

@@ -58,20 +58,17 @@ engine::ui::Toggle* SmallToggle(SceneObject& parent, const char* name, const cha
 
 engine::ui::Button* SmallButton(SceneObject& parent, const char* name, const char* caption, Vec2 position)
 {
-    auto* b = Button(parent, name, caption, {kLeft, position, {220, 70}});
-    b->GetComponent<RectTransform>()->SetAnchors(kLeft, kLeft);
-    return b;
+    return Button(parent, name, caption, {kLeft, position, {220, 70}});
 }
 
 void OverlayTemplate(SceneObject& root)
 {
-    root.AddComponent<RectTransform>()->Stretch();
+    kit.Place(root.AddComponent<RectTransform>(), LookKit::kFill);
     auto* canvas = root.AddComponent<engine::ui::Canvas>();
     canvas->SetSortingOrder(kOverlayCanvasOrder);
     // A column from the top of the panel: what a play has no use for is hidden
     // and leaves no gap.
-    auto* panel = kit.Area(root, "Panel", {kLeft, {130, 290}, {250, 820}});
-    panel->SetPivot({0.5f, 1});
+    auto* panel = kit.Area(root, "Panel", {.anchor = kLeft, .offset = {130, 290}, .size = {250, 820}, .pivot = Vec2{0.5f, 1}});
     panel->Owner()->AddComponent<engine::ui::Image>()->SetColor(kPanel);
     auto* column = panel->Owner()->AddComponent<engine::ui::VerticalLayoutGroup>();
     column->SetSpacing(6);
@@ -112,8 +109,7 @@ void BuildDebugLiveSelect(engine::Scene& scene)
     column->Owner()->AddComponent<engine::ui::VerticalLayoutGroup>()->SetSpacing(30);
     auto& c = *column->Owner();
     DebugWidgets::Label(c, "Title", "ライブ選択（デバッグ）", {900, 90});
-    auto* jacket = engine::ui::CreateImage(c, "Jaket");
-    jacket->GetComponent<RectTransform>()->SetSizeDelta({360, 360});
+    auto* jacket = kit.Picture(c, "Jaket", "", {.size = {360, 360}}, engine::Color::White(), true);
     auto* songs = DebugWidgets::Choice(c, "LiveData", {});
     auto* difficulty = DebugWidgets::Choice(c, "DifficultyLevel", {"NORMAL", "HARD"});
     auto* live = DebugWidgets::Button(c, "LiveButton", "ライブ");
