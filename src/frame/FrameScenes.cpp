@@ -20,6 +20,7 @@
 #include "frame/Common.h"
 #include "frame/SystemWindow.h"
 #include "frame/TutorialWindow.h"
+#include "frame/WindowLayout.h"
 #include "frame/Logo.h"
 #include "frame/title/TitleScene.h"
 #include "home/HomeScenes.h"
@@ -173,16 +174,9 @@ void BuildCommonScene(engine::Scene& scene, const FrameSceneOptions& options)
     auto* loading = fadeObject->CreateChild("Loading");
     loading->SetActive(false);
     fade->loading = engine::Ref<engine::SceneObject>(loading);
-    auto* iconRect = engine::ui::CreateUiObject(*top, "ConnectingIcon");
-    iconRect->SetAnchors({1, 0}, {1, 0});
-    iconRect->SetAnchoredPosition({-110, 110});
-    iconRect->SetSizeDelta({120, 120});
-    auto* iconObject = iconRect->Owner();
-    auto* spinner = engine::ui::CreateImage(*iconObject, "Spinner");
-    spinner->SetSprite(engine::assets::ShippedSprite("Common/ConnectingIcon"));
-    spinner->GetComponent<engine::ui::RectTransform>()->Stretch();
-    spinner->SetRaycastTarget(false);
-    spinner->Owner()->SetActive(false);
+    using WindowLayout::kit;
+    auto* iconObject = kit.Area(*top, "ConnectingIcon", {.anchor = {1, 0}, .offset = {-110, 110}, .size = {120, 120}})->Owner();
+    kit.Picture(*iconObject, "Spinner", "Common/ConnectingIcon", LookKit::kFill)->Owner()->SetActive(false);
     auto* iconAnimator = iconObject->AddComponent<engine::Animator>();
     iconAnimator->SetController(kConnectingController.Get());
     auto* icon = iconObject->AddComponent<ConnectingIcon>();
@@ -223,15 +217,12 @@ void BuildCommonScene(engine::Scene& scene, const FrameSceneOptions& options)
 
 void BuildLogoScene(engine::Scene& scene)
 {
+    using WindowLayout::kit;
     auto* canvas = engine::ui::CreateRootCanvas(scene, "LogoCanvas", 0);
-    auto* picture = engine::ui::CreateStretchedUiObject(*canvas->Owner(), "LogoPicture")->Owner();
-    picture->AddComponent<engine::ui::Image>();  // the white ground the logo stands on
-    auto* logo = engine::ui::CreateImage(*picture, "CompanyLogo");
-    logo->SetSprite(engine::assets::ShippedSprite("Logo/CompanyLogo"));
-    logo->GetComponent<engine::ui::RectTransform>()->SetSizeDelta({720, 360});
-    logo->SetRaycastTarget(false);
-    auto* button = engine::ui::CreateButton(*canvas->Owner(), "TransitionButton");
-    button->GetComponent<engine::ui::RectTransform>()->Stretch();
+    // The white ground the logo stands on.
+    auto* picture = kit.Picture(*canvas->Owner(), "LogoPicture", "", LookKit::kFill, engine::Color::White(), true)->Owner();
+    kit.Picture(*picture, "CompanyLogo", "Logo/CompanyLogo", {.size = {720, 360}});
+    auto* button = kit.Press(*canvas->Owner(), "TransitionButton", "", "", LookKit::kFill);
     button->GetComponent<engine::ui::Image>()->SetColor(engine::Color::Clear());  // the whole screen takes the tap
     button->Owner()->SetActive(false);
     auto* screen = scene.CreateObject("Logo")->AddComponent<Logo>();

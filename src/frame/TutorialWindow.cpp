@@ -177,8 +177,8 @@ namespace Frame {
 void RegisterTutorialWindowTemplate(engine::assets::ObjectTemplates& templates)
 {
     templates.Register(kTutorialWindowTemplate, [](engine::SceneObject& root) {
-        auto* rect = root.AddComponent<engine::ui::RectTransform>();
-        rect->SetAnchors({0.05f, 0.2f}, {0.95f, 0.8f});
+        WindowLayout::kit.Place(root.AddComponent<engine::ui::RectTransform>(),
+                                {.anchor = {0.05f, 0.2f}, .stretchTo = engine::Vec2{0.95f, 0.8f}});
         root.AddComponent<engine::ui::Image>();  // the panel
         auto* window = root.AddComponent<TutorialWindow>();
         auto* animator = root.AddComponent<engine::Animator>();

@@ -7,7 +7,6 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
-#include "ui/LookKit.h"
 
 namespace DebugWidgets {
 namespace {
@@ -15,12 +14,7 @@ namespace {
 using Type = DebugInputDatePart::DateType;
 
 constexpr engine::Color kControl{0.85f, 0.85f, 0.88f, 1};
-constexpr engine::Color kInk{0.1f, 0.1f, 0.1f, 1};
 constexpr engine::Color kCaption{1, 1, 1, 1};
-
-// Dark text on the grey controls; the layout groups place every widget, so
-// a widget's layout is only its size.
-constexpr LookKit::Kit kit{{.ink = kInk, .textRaycast = false}};
 
 // The text a field or a choice list shows, over the whole control.
 engine::ui::Text* ControlText(engine::SceneObject& control)

@@ -8,6 +8,7 @@
 
 #include "engine/core/Math.h"
 #include "frame/debug/DebugInputDate.h"
+#include "ui/LookKit.h"
 
 namespace engine {
 class SceneObject;
@@ -21,6 +22,12 @@ class Toggle;
 }  // namespace engine::ui
 
 namespace DebugWidgets {
+
+inline constexpr engine::Color kInk{0.1f, 0.1f, 0.1f, 1};
+// Dark text on the grey controls, taking no touches. The layout groups place
+// the widgets, so the functions below take only a size; the panels place
+// what stands on its own through the kit.
+inline constexpr LookKit::Kit kit{{.ink = kInk, .textRaycast = false}};
 
 engine::ui::Text* Label(engine::SceneObject& parent, const std::string& name, const std::string& text,
                         engine::Vec2 size = {600, 60});

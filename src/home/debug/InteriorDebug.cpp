@@ -83,18 +83,11 @@ void InteriorRoomDebug::UpdateCostText()
 engine::SceneObject* BuildInteriorDebugPanel(engine::SceneObject& buttonParent, engine::SceneObject& panelParent)
 {
     using engine::ui::RectTransform;
+    using DebugWidgets::kit;
     auto* toggle = DebugWidgets::Button(buttonParent, "InteriorDebugButton", "DEBUG", {200, 60});
-    auto* toggleRect = toggle->GetComponent<RectTransform>();
-    toggleRect->SetAnchors({0, 0}, {0, 0});
-    toggleRect->SetPivot({0, 0});
-    toggleRect->SetAnchoredPosition({30, 24});
+    kit.Place(toggle->GetComponent<RectTransform>(), {.anchor = {0, 0}, .offset = {30, 24}, .size = {200, 60}});
 
-    auto* panelRect = engine::ui::CreateUiObject(panelParent, "InteriorDebug");
-    panelRect->SetAnchors({0, 1}, {0, 1});
-    panelRect->SetPivot({0, 1});
-    panelRect->SetAnchoredPosition({0, 0});
-    panelRect->SetSizeDelta({640, 1100});
-    auto* panel = panelRect->Owner();
+    auto* panel = kit.Area(panelParent, "InteriorDebug", {.anchor = {0, 1}, .size = {640, 1100}})->Owner();
     panel->SetActive(false);  // it wakes when first shown, with its parts set
     panel->AddComponent<engine::ui::Image>()->SetColor({0, 0, 0, 0.75f});
     panel->AddComponent<engine::ui::VerticalLayoutGroup>()->SetSpacing(12);

@@ -241,17 +241,14 @@ void BuildRequestDebugMenu(engine::Scene& scene)
 {
     auto* canvas = engine::ui::CreateRootCanvas(scene, "RequestDebug", 2000);  // above the top layer
     auto* root = canvas->Owner();
-    auto* trigger = engine::ui::CreateUiObject(*root, "ShowInputRect");
-    trigger->SetAnchors({0, 1}, {0, 1});
-    trigger->SetPivot({0, 1});
-    trigger->SetSizeDelta({200, 200});
+    using DebugWidgets::kit;
+    auto* trigger = kit.Area(*root, "ShowInputRect", {.anchor = {0, 1}, .size = {200, 200}});
     auto* menu = engine::ui::CreateStretchedUiObject(*root, "DebugMenuRoot")->Owner();
     menu->AddComponent<engine::ui::Image>()->SetColor({0, 0, 0, 0.85f});
     auto corner = [&](const char* name, const char* caption, float x) {
         auto* button = DebugWidgets::Button(*menu, name, caption, {240, 100});
-        auto* rect = button->GetComponent<engine::ui::RectTransform>();
-        rect->SetAnchors({x, 1}, {x, 1});
-        rect->SetAnchoredPosition({x > 0.5f ? -150.0f : 150.0f, -90});
+        kit.Place(button->GetComponent<engine::ui::RectTransform>(),
+                  {.anchor = {x, 1}, .offset = {x > 0.5f ? -150.0f : 150.0f, -90}, .size = {240, 100}, .pivot = engine::Vec2{0.5f, 0.5f}});
         return engine::Ref<engine::ui::Button>(button);
     };
     // One button a panel, in the panels' order.

@@ -54,12 +54,8 @@ void AdvTestDebugController::Run()
 void BuildAdvTestDebugPanel(engine::Scene& scene)
 {
     auto* canvas = engine::ui::CreateRootCanvas(scene, "AdvTestDebugCanvas", 1);
-    auto* panel = engine::ui::CreateUiObject(*canvas->Owner(), "AdvTestDebug");
-    panel->SetAnchors({0.5f, 0}, {0.5f, 0});
-    panel->SetPivot({0.5f, 0});
-    panel->SetAnchoredPosition({0, 60});
-    panel->SetSizeDelta({700, 520});
-    auto* root = panel->Owner();
+    auto* root = DebugWidgets::kit.Area(*canvas->Owner(), "AdvTestDebug", {.anchor = {0.5f, 0}, .offset = {0, 60}, .size = {700, 520}})
+                     ->Owner();
     root->AddComponent<engine::ui::VerticalLayoutGroup>()->SetSpacing(20);
     auto* controller = root->AddComponent<AdvTestDebugController>();
     DebugWidgets::Label(*root, "Caption", "ストーリー (種類, ID)", {700, 60});
