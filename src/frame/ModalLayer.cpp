@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiFactory.h"
+#include "frame/WindowLayout.h"
 
 namespace {
 
@@ -299,8 +300,7 @@ ModalLayer* ModalLayer::Create(engine::SceneObject& parent, std::string name, in
     auto* layer = canvas->Owner()->AddComponent<ModalLayer>();
     auto* content = engine::ui::CreateStretchedUiObject(*canvas->Owner(), "Content");
     content->Owner()->AddComponent<engine::ui::CanvasGroup>();  // lets touches pass while the layer moves
-    auto* background = engine::ui::CreateButton(*content->Owner(), "Background");
-    background->GetComponent<engine::ui::RectTransform>()->Stretch();
+    auto* background = WindowLayout::kit.Press(*content->Owner(), "Background", "", "", LookKit::kFill);
     background->TargetGraphic()->SetColor({0, 0, 0, 0.5f});
     background->SetInteractable(false);  // until a dialog lets a touch on it cancel
     background->SetTransition(engine::ui::Button::Transition::None);  // the same shade either way

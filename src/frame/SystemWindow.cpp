@@ -161,8 +161,7 @@ std::vector<std::shared_ptr<const engine::ui::Sprite>> ButtonSprites()
 
 void BuildButton(engine::SceneObject& root)
 {
-    auto* rect = root.AddComponent<RectTransform>();
-    rect->SetSizeDelta({360, 120});
+    WindowLayout::kit.Place(root.AddComponent<RectTransform>(), {.size = {360, 120}});
     auto* image = root.AddComponent<engine::ui::Image>();
     auto* control = root.AddComponent<engine::ui::Button>();
     control->SetTargetGraphic(image);
@@ -176,8 +175,7 @@ void BuildButton(engine::SceneObject& root)
 
 void BuildWindow(engine::SceneObject& root)
 {
-    auto* rect = root.AddComponent<RectTransform>();
-    rect->SetSizeDelta(SystemWindow::kWindowSize);
+    WindowLayout::kit.Place(root.AddComponent<RectTransform>(), {.size = SystemWindow::kWindowSize});
     auto* panel = root.AddComponent<engine::ui::Image>();  // taps on the panel stay on the window
     panel->SetSprite(engine::assets::ShippedSprite("Common/WindowFrame"));
     panel->SetType(engine::ui::Image::Type::Sliced);

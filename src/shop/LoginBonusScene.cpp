@@ -68,8 +68,7 @@ SoundInfo Sound(const char* file, SoundInfo::AudioSourceType type = SoundInfo::A
 // A full-screen control that takes taps and shows nothing.
 ui::Button* TapArea(SceneObject& parent, std::string name)
 {
-    auto* button = ui::CreateButton(parent, std::move(name));
-    button->GetComponent<ui::RectTransform>()->Stretch();
+    auto* button = kit.Press(parent, std::move(name), "", "", LookKit::kFill);
     if (auto* image = dynamic_cast<ui::Image*>(button->TargetGraphic())) image->SetColor(engine::Color::Clear());
     button->Owner()->SetActive(false);
     return button;
@@ -145,7 +144,7 @@ void Build(engine::Scene& scene)
 {
     auto* canvas = ui::CreateRootCanvas(scene, "LoginBonusCanvas", 0);
     auto* root = canvas->Owner();
-    kit.Picture(*root, "Background", "LoginBonus/Background", {kCentre, {0, 0}, {0, 0}})->GetRectTransform()->Stretch();
+    kit.Picture(*root, "Background", "LoginBonus/Background", LookKit::kFill);
 
     // The title telop: its picture is set as each kind begins.
     auto* telop = Slot(*root, "TitleTelop", {kCentre, {0, 0}, {900, 200}});

@@ -318,7 +318,7 @@ void BuildShop(engine::Scene& scene)
     // Under the menu frame: the header's balances and the footer stay in view.
     auto* canvas = ui::CreateRootCanvas(scene, "ShopCanvas", MenuRoot::kMenuLayerSortingOrder - 1);
     auto* root = canvas->Owner();
-    kit.Picture(*root, "Background", "Shop/Background", {{0.5f, 0.5f}, {0, 0}, {1080, 1920}})->GetRectTransform()->Stretch();
+    kit.Picture(*root, "Background", "Shop/Background", LookKit::kFill);
     auto* shop = scene.CreateObject("ShopScene")->AddComponent<ShopScene>();
     shop->canvas = Ref<ui::Canvas>(canvas);
     shop->shopTab = Ref<TabButtonGroup>(Tabs(*root, "ShopTabs", {"パック", "インテリア"}, {{0.5f, 1}, {0, -236}, {420, 96}}));

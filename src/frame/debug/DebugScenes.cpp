@@ -21,7 +21,7 @@ void RegisterDebugScenes(engine::SceneManager& scenes)
     auto& templates = engine::assets::ObjectTemplates::Shared();
     if (!templates.Contains(kDebugMenuButtonTemplate))
         templates.Register(kDebugMenuButtonTemplate, [](engine::SceneObject& root) {
-            root.AddComponent<engine::ui::RectTransform>()->SetSizeDelta({700, 120});
+            DebugWidgets::kit.Place(root.AddComponent<engine::ui::RectTransform>(), {.size = {700, 120}});
             DebugWidgets::Button(root, "DebugButton", "", {700, 120});
         });
     scenes.Register(kDebugMenuScenePath, [](engine::Scene& scene) {

@@ -172,8 +172,7 @@ engine::SceneObject* Column(engine::SceneObject& parent, const char* name, float
 std::pair<engine::ui::Button*, engine::ui::Button*> ButtonRow(engine::SceneObject& parent, const char* name,
                                                               const char* left, const char* right)
 {
-    auto* row = engine::ui::CreateUiObject(parent, name);
-    row->SetSizeDelta({900, 100});
+    auto* row = DebugWidgets::kit.Area(parent, name, {.size = {900, 100}});
     row->Owner()->AddComponent<engine::ui::HorizontalLayoutGroup>()->SetSpacing(40);
     return {DebugWidgets::Button(*row->Owner(), left, left, {400, 100}),
             DebugWidgets::Button(*row->Owner(), right, right, {400, 100})};
