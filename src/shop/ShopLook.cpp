@@ -23,11 +23,6 @@ using engine::SceneObject;
 using engine::Vec2;
 namespace ui = engine::ui;
 
-std::shared_ptr<const ui::Sprite> ShopSprite(std::string_view key, Vec2)
-{
-    return key.empty() ? nullptr : engine::assets::ShippedSprite(key);
-}
-
 ui::Slider* Gauge(SceneObject& parent, std::string name, const LookKit::Layout& layout, engine::Color fill)
 {
     auto* rect = kit.Area(parent, std::move(name), layout);

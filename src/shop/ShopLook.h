@@ -38,15 +38,13 @@ inline constexpr engine::Color kInk{0.22f, 0.13f, 0.18f, 1};
 inline constexpr engine::Color kPaper{1, 0.97f, 0.95f, 1};
 inline constexpr engine::Color kAccent{0.36f, 0.02f, 0.17f, 1};
 
-// The shop's pictures: the shipped catalogue's (none for an empty key).
-std::shared_ptr<const engine::ui::Sprite> ShopSprite(std::string_view key, engine::Vec2 size);
 // "Reset" (hidden), "Enter" (scales "Panel" up) to "Loop", "Exit" to "Reset".
 std::shared_ptr<const engine::AnimatorController> WindowController();
 
 // The shop's parts hang by their anchor point; its windows grow in from the
 // middle and play the hub's button sounds.
 inline constexpr LookKit::Kit kit{{.ink = kInk,
-                                   .sprite = ShopSprite,
+                                   .sprite = LookKit::ShippedPicture,
                                    .captionSize = 36,
                                    .window = {.frameKey = "Shop/WindowFrame",
                                               .frameColor = kPaper,

@@ -5,7 +5,7 @@
 // subsystem keeps one Kit with its Theme (its ink, where its pictures come
 // from, its window frame) and builds everything through it:
 //
-//   constexpr LookKit::Kit kit{{.ink = kInk, .sprite = ShopSprite, .window = {...}}};
+//   constexpr LookKit::Kit kit{{.ink = kInk, .sprite = LookKit::ShippedPicture, .window = {...}}};
 //   kit.Label(panel, "Title", "ショップ", 44, {.anchor = {0.5f, 1}, .offset = {0, -40}, .size = {700, 70}});
 //   auto* window = kit.TextWindow<InteriorWindow, InteriorDialogButton, R>(
 //       parent, "CancelWindow", "確認", "保存せずに戻りますか？", {{"いいえ", R::No}, {"はい", R::Yes}});
